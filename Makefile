@@ -1,0 +1,32 @@
+# Orvane: `make run` installs what is missing, builds and starts the application;
+# `make test` installs, builds and runs every test; `make bench` runs the benchmarks.
+PRESET ?= $(if $(CI),ci,default)
+BUILD  := build
+
+.PHONY: deps configure build run test bench clean
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display found (DISPLAY and WAYLAND_DISPLAY are unset)."; \
+	  echo "Start Orvane from a desktop session, or under Xvfb: xvfb-run -a make run"; \
+	  exit 1; \
+	fi
+	@$(BUILD)/src/orvane
+
+test: build
+	@ctest --preset $(PRESET)
+
+bench: build
+	@$(BUILD)/bench/orvane_bench
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,14 @@
+// Orvane benchmarks: one JSON object a line, {"scenario":…, "n":…, "ms":…}.
+// Scenarios register themselves with BENCH_SCENARIO; the synthetic caseload generator
+// lives in bench/caseload.{h,cpp}.
+#include "bench.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList only = app.arguments().mid(1);
+    return bench::runAll(only);
+}

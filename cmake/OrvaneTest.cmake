@@ -1,0 +1,22 @@
+# orvane_add_test(<source> <library>): one QtTest executable per source file, run by ctest
+# in a machine-independent environment (offscreen platform, fixed time zone and locale,
+# private data and settings folders).
+function(orvane_add_test source library)
+  get_filename_component(name ${source} NAME_WE)
+  get_filename_component(dir ${source} DIRECTORY)
+  get_filename_component(subsystem ${dir} NAME)
+  if(subsystem STREQUAL "views")
+    get_filename_component(parent ${dir} DIRECTORY)
+    get_filename_component(subsystem ${parent} NAME)
+    set(subsystem "${subsystem}_views")
+  endif()
+  set(target "${subsystem}_${name}")
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE ${library} orvane_testsupport Qt6::Test)
+  target_compile_definitions(${target} PRIVATE ORVANE_TEST_DATA="${dir}/data")
+  add_test(NAME ${target} COMMAND ${target})
+  set(home "${CMAKE_BINARY_DIR}/test-home/${target}")
+  set_tests_properties(${target} PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/New_York;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;QT_NO_XDG_DESKTOP_PORTAL=1")
+endfunction()
