@@ -1,4 +1,4 @@
-#include "core/Result.h"
+#include "model/Result.h"
 
 #include <QtTest>
 
