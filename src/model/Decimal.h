@@ -42,7 +42,7 @@ public:
     // Exact conversion from any integer type (bool excluded). There is deliberately no conversion
     // from floating point.
     template<std::integral I>
-    requires(!std::same_as<I, bool>) constexpr Decimal(I value)
+    requires(!std::same_as<I, bool> && sizeof(I) <= 8) constexpr Decimal(I value)
     {
         if constexpr (std::is_signed_v<I>) {
             m_negative = value < 0;
