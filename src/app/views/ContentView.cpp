@@ -1,17 +1,13 @@
 #include "app/views/ContentView.h"
 
+#include "app/AppSettings.h"
 #include "app/views/DetailArea.h"
 #include "app/views/SidebarView.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QSettings>
 #include <QShowEvent>
 #include <QSplitter>
-
-namespace {
-const QString hasSeenFeatureTourKey = QStringLiteral("hasSeenFeatureTour");
-}
 
 ContentView::ContentView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
@@ -63,12 +59,10 @@ void ContentView::hideEvent(QHideEvent* event)
 
 void ContentView::runFirstRun()
 {
-    QSettings settings;
-    if (settings.value(hasSeenFeatureTourKey, false).toBool())
+    if (AppSettings::hasSeenFeatureTour())
         return;
     // Recorded before the tour opens, so it never opens twice even if opening it fails.
-    settings.setValue(hasSeenFeatureTourKey, true);
-    settings.sync();
+    AppSettings::setHasSeenFeatureTour(true);
     if (m_env.openWindow)
         m_env.openWindow(QStringLiteral("feature-tour"));
 }

@@ -1,5 +1,7 @@
 #include "app/views/MyApp.h"
 
+#include "app/AppUpdater.h"
+#include "app/GlobalQuickAddHotKey.h"
 #include "app/StoreOpening.h"
 #include "app/views/AppCommands.h"
 #include "app/views/FeatureTourWindow.h"
@@ -25,22 +27,33 @@ void bringForward(QWidget* window)
 } // namespace
 
 MyApp::MyApp()
-    : MyApp(&openApplicationStore)
+    : MyApp(&openApplicationStore, new AppUpdater)
 {}
 
-MyApp::MyApp(StoreOpener opener, QObject* parent)
+MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
     : QObject(parent)
     , m_opener(std::move(opener))
+    , m_updater(updater)
 {
+    if (m_updater)
+        m_updater->setParent(this);
     m_commands = new AppCommands(&m_navigation,
                                  {
                                      [this](const QString& id) { openWindow(id); },
                                      [this] { openSettings(); },
-                                     {},
+                                     [this] {
+                                         if (m_updater)
+                                             m_updater->checkForUpdates();
+                                     },
                                      [this] { showAbout(); },
                                      [this] { quit(); },
                                  },
                                  this);
+    if (m_updater) {
+        m_commands->setCanCheckForUpdates(m_updater->canCheckForUpdates());
+        connect(m_updater, &AppUpdater::canCheckForUpdatesChanged, m_commands,
+                &AppCommands::setCanCheckForUpdates);
+    }
     m_mainWindow = std::make_unique<MainWindow>(*m_commands);
     connect(m_mainWindow.get(), &MainWindow::tryAgainRequested, this, &MyApp::openContainer);
     connect(m_mainWindow.get(), &MainWindow::contentShown, this, &MyApp::mainContentShown);
@@ -52,6 +65,7 @@ MyApp::MyApp(StoreOpener opener, QObject* parent)
 MyApp::~MyApp()
 {
     m_contactCheck.stop();
+    GlobalQuickAddHotKey::shared().setAction({});
     delete m_quickAdd;
     delete m_featureTour;
     delete m_settings;
@@ -156,8 +170,11 @@ void MyApp::openSettings()
 
 void MyApp::mainContentShown()
 {
-    // The global quick-add hot key gets its action (bring the application forward and open
-    // "quick-add") and the stored shortcut is applied, every time the main content is shown.
+    // Every time the main content is shown, the global hot key gets its action (bring the
+    // application forward and open "quick-add") and the stored shortcut is applied again.
+    GlobalQuickAddHotKey& hotKey = GlobalQuickAddHotKey::shared();
+    hotKey.setAction([this] { openWindow(QStringLiteral("quick-add")); });
+    hotKey.loadAndApply();
     m_contactCheck.start();
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppCommands;
+class AppUpdater;
 #include "app/views/FeatureTourWindow.h"
 class MainWindow;
 class ModelContext;
@@ -29,8 +30,10 @@ public:
     enum class StoreState { opening, open, failed };
     using StoreOpener = std::function<Result<std::shared_ptr<ModelContext>, QString>()>;
 
-    // opener opens and seeds the store; tests pass their own.
-    explicit MyApp(StoreOpener opener, QObject* parent = nullptr);
+    // opener opens and seeds the store; updater (taken over; none leaves "Check for Updates…"
+    // disabled) checks for new versions. Tests pass their own.
+    explicit MyApp(StoreOpener opener, AppUpdater* updater = nullptr, QObject* parent = nullptr);
+    // The application as it runs: the store at its default location and the update feed.
     MyApp();
     ~MyApp() override;
 
@@ -52,6 +55,7 @@ public:
     AppNavigation* navigation() { return &m_navigation; }
     ContactCheckSchedule* contactCheck() { return &m_contactCheck; }
     AppCommands* commands() const { return m_commands; }
+    AppUpdater* appUpdater() const { return m_updater; }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     QuickAddWindow* quickAddWindow() const { return m_quickAdd; }
     FeatureTourWindow* featureTourWindow() const { return m_featureTour; }
@@ -77,6 +81,7 @@ private:
     bool m_open = false;
     std::optional<QString> m_storeError;
     SidebarCounter m_sidebarCounter;
+    AppUpdater* m_updater;
     AppCommands* m_commands;
     std::unique_ptr<MainWindow> m_mainWindow;
     QPointer<QuickAddWindow> m_quickAdd;
