@@ -1,6 +1,8 @@
-#include "app/views/MainWindow.h"
+#include "app/views/MyApp.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 
 int main(int argc, char* argv[])
 {
@@ -9,8 +11,12 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("orvane"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // ORVANE_APPEARANCE=dark forces the dark appearance (otherwise the desktop's palette is used).
+    if (qEnvironmentVariable("ORVANE_APPEARANCE") == QLatin1String("dark"))
+        QApplication::setPalette(Theme::darkPalette());
 
-    MainWindow window;
-    window.show();
+    MyApp orvane;
+    orvane.start();
     return app.exec();
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/UpdateFeedChecker.h"
+
+#include <QObject>
+
+// The application's view of the update service: mirrors its can-check state and its two automatic
+// switches, and starts checks. One instance, owned by the application object for the whole run; used on
+// the main thread. Properties notify only when their value changes.
+class AppUpdater : public QObject {
+    Q_OBJECT
+public:
+    // Takes ownership of controller.
+    explicit AppUpdater(UpdateFeedChecker* controller, QObject* parent = nullptr);
+    // Over a checker of the running version with the stored feed address.
+    explicit AppUpdater(QObject* parent = nullptr);
+
+    UpdateFeedChecker* controller() const { return m_controller; }
+
+    bool canCheckForUpdates() const { return m_canCheckForUpdates; }
+    bool automaticallyChecksForUpdates() const { return m_automaticallyChecksForUpdates; }
+    bool automaticallyDownloadsUpdates() const { return m_automaticallyDownloadsUpdates; }
+    // Stores the value and writes it through to the service on every call.
+    void setAutomaticallyChecksForUpdates(bool on);
+    void setAutomaticallyDownloadsUpdates(bool on);
+
+    // Starts a check; its answer comes through the service's result signals.
+    void checkForUpdates();
+    // The host the check asks, for the texts that name it.
+    QString updateHost() const;
+    // Opens a release's download page in the browser (nothing is downloaded or run by Orvane).
+    static bool openDownloadPage(const UpdateRelease& release);
+
+signals:
+    void canCheckForUpdatesChanged(bool canCheck);
+    void automaticallyChecksForUpdatesChanged(bool on);
+    void automaticallyDownloadsUpdatesChanged(bool on);
+
+private:
+    void receiveCanCheck(bool canCheck);
+    void receiveAutomaticallyChecks(bool on);
+    void receiveAutomaticallyDownloads(bool on);
+
+    UpdateFeedChecker* m_controller;
+    bool m_canCheckForUpdates = false;
+    bool m_automaticallyChecksForUpdates = false;
+    bool m_automaticallyDownloadsUpdates = false;
+};

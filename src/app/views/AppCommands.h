@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/SidebarSection.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+class AppNavigation;
+class QAction;
+class QMenuBar;
+
+// The application's menu commands. "New Student…", "Import & Export…" and the "Go" items stay
+// disabled until the store is open; "Quick Add Interaction…" and "Feature Tour…" always work;
+// "Check for Updates…" follows whether the updater can check.
+class AppCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(const QString& id)> openWindow;
+        std::function<void()> openSettings;
+        std::function<void()> checkForUpdates;
+        std::function<void()> showAbout;
+        std::function<void()> quit;
+    };
+
+    AppCommands(AppNavigation* navigation, Actions actions, QObject* parent = nullptr);
+
+    // Fills a window's menu bar: File, Go and Help.
+    void populate(QMenuBar* menuBar) const;
+
+    void setStoreOpen(bool open);
+    void setCanCheckForUpdates(bool can);
+
+    QAction* newStudent() const { return m_newStudent; }
+    QAction* importExport() const { return m_importExport; }
+    QAction* go(SidebarSection section) const { return m_go.value(section); }
+    QAction* quickAdd() const { return m_quickAdd; }
+    QAction* featureTour() const { return m_featureTour; }
+    QAction* checkForUpdates() const { return m_checkForUpdates; }
+    QAction* settings() const { return m_settings; }
+
+private:
+    AppNavigation* m_navigation;
+    Actions m_actions;
+    QAction* m_newStudent;
+    QAction* m_importExport;
+    QHash<SidebarSection, QAction*> m_go;
+    QAction* m_quickAdd;
+    QAction* m_featureTour;
+    QAction* m_checkForUpdates;
+    QAction* m_settings;
+    QAction* m_about;
+    QAction* m_quit;
+};

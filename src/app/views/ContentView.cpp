@@ -1,0 +1,68 @@
+#include "app/views/ContentView.h"
+
+#include "app/AppSettings.h"
+#include "app/views/DetailArea.h"
+#include "app/views/SidebarView.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QSplitter>
+
+ContentView::ContentView(const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(environment)
+    , m_sidebar(new SidebarView(environment))
+    , m_detail(new DetailArea(environment))
+{
+    setMinimumSize(1042, 600);
+    // The window is tinted teal: selection and links take the accent.
+    QPalette tinted = palette();
+    tinted.setColor(QPalette::Highlight, Theme::teal.resolve(palette()));
+    tinted.setColor(QPalette::Link, Theme::teal.resolve(palette()));
+    setPalette(tinted);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(1);
+    split->addWidget(m_sidebar);
+    split->addWidget(m_detail);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({215, 827});
+    m_sidebar->setAutoFillBackground(true);
+    QPalette sidebarPalette = m_sidebar->palette();
+    sidebarPalette.setColor(QPalette::Window,
+                            palette().color(QPalette::Window).darker(Theme::isDark(palette()) ? 115 : 104));
+    m_sidebar->setPalette(sidebarPalette);
+    layout->addWidget(split);
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Un-minimising the window does not count as showing the content again.
+    if (event->spontaneous())
+        return;
+    runFirstRun();
+    emit shown();
+}
+
+void ContentView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit hidden();
+}
+
+void ContentView::runFirstRun()
+{
+    if (AppSettings::hasSeenFeatureTour())
+        return;
+    // Recorded before the tour opens, so it never opens twice even if opening it fails.
+    AppSettings::setHasSeenFeatureTour(true);
+    if (m_env.openWindow)
+        m_env.openWindow(QStringLiteral("feature-tour"));
+}

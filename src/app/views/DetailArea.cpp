@@ -1,0 +1,51 @@
+#include "app/views/DetailArea.h"
+
+#include "app/AppNavigation.h"
+#include "app/views/SectionScreens.h"
+#include "ui/Theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+DetailArea::DetailArea(const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(environment)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_env.navigation, &AppNavigation::sectionChanged, this,
+            [this] { showSection(m_env.navigation->section()); });
+    m_shown = m_env.navigation->section().value_or(SidebarSection::dashboard);
+    m_screen = makeSectionScreen(m_shown, m_env);
+    layout->addWidget(m_screen);
+}
+
+void DetailArea::showSection(std::optional<SidebarSection> section)
+{
+    const SidebarSection next = section.value_or(SidebarSection::dashboard);
+    if (next == m_shown && m_screen)
+        return;
+    m_shown = next;
+    QWidget* screen = makeSectionScreen(next, m_env);
+    if (m_screen) {
+        layout()->replaceWidget(m_screen, screen);
+        m_screen->deleteLater();
+    } else {
+        layout()->addWidget(screen);
+    }
+    m_screen = screen;
+    if (Theme::reduceMotion())
+        return;
+    auto* effect = new QGraphicsOpacityEffect(screen);
+    effect->setOpacity(0);
+    screen->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(Theme::easeOutDurationMs);
+    fade->setEasingCurve(Theme::easeOutCurve());
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    // Drop the effect once the fade is over: it would otherwise render the screen off-screen forever.
+    connect(fade, &QPropertyAnimation::finished, screen, [screen] { screen->setGraphicsEffect(nullptr); });
+    fade->start();
+}

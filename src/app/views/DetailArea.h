@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/SidebarSection.h"
+#include "app/views/ViewEnvironment.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+// The main window's detail area: the screen of the selected section (the dashboard when none
+// is selected). A change of section replaces the screen by a fresh one that fades in.
+class DetailArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit DetailArea(const ViewEnvironment& environment, QWidget* parent = nullptr);
+
+    // The section whose screen is shown.
+    SidebarSection shownSection() const { return m_shown; }
+    QWidget* screen() const { return m_screen; }
+
+private:
+    void showSection(std::optional<SidebarSection> section);
+
+    ViewEnvironment m_env;
+    SidebarSection m_shown = SidebarSection::dashboard;
+    QPointer<QWidget> m_screen;
+};

@@ -1,0 +1,201 @@
+#include "app/views/MyApp.h"
+
+#include "app/AppUpdater.h"
+#include "app/GlobalQuickAddHotKey.h"
+#include "app/StoreOpening.h"
+#include "app/views/AppCommands.h"
+#include "app/views/FeatureTourWindow.h"
+#include "app/views/MainWindow.h"
+#include "app/views/QuickAddWindow.h"
+#include "app/views/SettingsWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+void bringForward(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+MyApp::MyApp()
+    : MyApp(&openApplicationStore, new AppUpdater)
+{}
+
+MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
+    : QObject(parent)
+    , m_opener(std::move(opener))
+    , m_updater(updater)
+{
+    if (m_updater)
+        m_updater->setParent(this);
+    m_commands = new AppCommands(&m_navigation,
+                                 {
+                                     [this](const QString& id) { openWindow(id); },
+                                     [this] { openSettings(); },
+                                     [this] {
+                                         if (m_updater)
+                                             m_updater->checkForUpdates();
+                                     },
+                                     [this] { showAbout(); },
+                                     [this] { quit(); },
+                                 },
+                                 this);
+    if (m_updater) {
+        m_commands->setCanCheckForUpdates(m_updater->canCheckForUpdates());
+        connect(m_updater, &AppUpdater::canCheckForUpdatesChanged, m_commands,
+                &AppCommands::setCanCheckForUpdates);
+    }
+    m_mainWindow = std::make_unique<MainWindow>(*m_commands);
+    connect(m_mainWindow.get(), &MainWindow::tryAgainRequested, this, &MyApp::openContainer);
+    connect(m_mainWindow.get(), &MainWindow::contentShown, this, &MyApp::mainContentShown);
+    connect(m_mainWindow.get(), &MainWindow::contentHidden, this, &MyApp::mainContentHidden);
+    // Closing the main window ends the application, as on any Linux desktop.
+    connect(m_mainWindow.get(), &MainWindow::closed, this, &MyApp::quit);
+}
+
+MyApp::~MyApp()
+{
+    m_contactCheck.stop();
+    GlobalQuickAddHotKey::shared().setAction({});
+    delete m_quickAdd;
+    delete m_featureTour;
+    delete m_settings;
+    m_mainWindow.reset();
+}
+
+void MyApp::start()
+{
+    m_mainWindow->show();
+    // Opening starts once the indicator is on screen.
+    QTimer::singleShot(0, this, &MyApp::openContainer);
+}
+
+MyApp::StoreState MyApp::state() const
+{
+    if (m_open)
+        return StoreState::open;
+    return m_storeError ? StoreState::failed : StoreState::opening;
+}
+
+void MyApp::openContainer()
+{
+    if (m_open)
+        return;
+    auto opened = m_opener();
+    if (!opened) {
+        m_storeError = opened.error();
+    } else {
+        m_context = std::move(*opened);
+        m_open = true;
+        m_storeError.reset();
+    }
+    showStoreState();
+    emit storeStateChanged();
+}
+
+ViewEnvironment MyApp::environment()
+{
+    ViewEnvironment env;
+    env.navigation = &m_navigation;
+    env.context = m_context.get();
+    env.openWindow = [this](const QString& id) { openWindow(id); };
+    env.openSettings = [this] { openSettings(); };
+    env.sidebarCounts = [this](const QDateTime& now) {
+        return m_sidebarCounter ? m_sidebarCounter(now) : SidebarCounts{};
+    };
+    return env;
+}
+
+void MyApp::showStoreState()
+{
+    m_commands->setStoreOpen(m_open);
+    switch (state()) {
+    case StoreState::opening:
+        m_mainWindow->showOpening();
+        if (m_quickAdd)
+            m_quickAdd->showOpening();
+        break;
+    case StoreState::failed:
+        m_mainWindow->showFailure(*m_storeError);
+        if (m_quickAdd)
+            m_quickAdd->showError(*m_storeError);
+        break;
+    case StoreState::open:
+        m_mainWindow->showContent(environment());
+        if (m_quickAdd)
+            m_quickAdd->showForm(environment());
+        break;
+    }
+}
+
+void MyApp::openWindow(const QString& id)
+{
+    if (id == QLatin1String("quick-add")) {
+        if (!m_quickAdd) {
+            m_quickAdd = new QuickAddWindow;
+            m_quickAdd->setAttribute(Qt::WA_DeleteOnClose);
+            if (m_open)
+                m_quickAdd->showForm(environment());
+            else if (m_storeError)
+                m_quickAdd->showError(*m_storeError);
+        }
+        bringForward(m_quickAdd);
+    } else if (id == QLatin1String("feature-tour")) {
+        if (!m_featureTour) {
+            // A fresh window each time: the tour starts again at its first slide.
+            m_featureTour = new FeatureTourWindow;
+            m_featureTour->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        bringForward(m_featureTour);
+    }
+}
+
+void MyApp::openSettings()
+{
+    if (!m_settings) {
+        m_settings = new SettingsWindow;
+        m_settings->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    bringForward(m_settings);
+}
+
+void MyApp::mainContentShown()
+{
+    // Every time the main content is shown, the global hot key gets its action (bring the
+    // application forward and open "quick-add") and the stored shortcut is applied again.
+    GlobalQuickAddHotKey& hotKey = GlobalQuickAddHotKey::shared();
+    hotKey.setAction([this] { openWindow(QStringLiteral("quick-add")); });
+    hotKey.loadAndApply();
+    m_contactCheck.start();
+}
+
+void MyApp::mainContentHidden()
+{
+    m_contactCheck.stop();
+}
+
+void MyApp::showAbout()
+{
+    QMessageBox::about(m_mainWindow.get(), QStringLiteral("About Orvane"),
+                       QStringLiteral("Orvane %1").arg(QApplication::applicationVersion()));
+}
+
+void MyApp::quit()
+{
+    m_contactCheck.stop();
+    for (QWidget* window : {static_cast<QWidget*>(m_quickAdd), static_cast<QWidget*>(m_featureTour),
+                            static_cast<QWidget*>(m_settings)}) {
+        if (window)
+            window->close();
+    }
+    QCoreApplication::quit();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/AppNavigation.h"
+#include "app/ContactCheckSchedule.h"
+#include "app/SidebarBadges.h"
+#include "app/views/ViewEnvironment.h"
+#include "model/Result.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppCommands;
+class AppUpdater;
+#include "app/views/FeatureTourWindow.h"
+class MainWindow;
+class ModelContext;
+#include "app/views/QuickAddWindow.h"
+#include "app/views/SettingsWindow.h"
+
+// The application object: owns for the whole run the navigation state, the contact check,
+// the menu commands, the windows and, once opened, the store. It opens the store (on start and
+// on "Try Again"), decides what the main window shows, and opens the other windows by id.
+class MyApp : public QObject {
+    Q_OBJECT
+public:
+    enum class StoreState { opening, open, failed };
+    using StoreOpener = std::function<Result<std::shared_ptr<ModelContext>, QString>()>;
+
+    // opener opens and seeds the store; updater (taken over; none leaves "Check for Updates…"
+    // disabled) checks for new versions. Tests pass their own.
+    explicit MyApp(StoreOpener opener, AppUpdater* updater = nullptr, QObject* parent = nullptr);
+    // The application as it runs: the store at its default location and the update feed.
+    MyApp();
+    ~MyApp() override;
+
+    // Shows the main window with "Opening advising data…" and opens the store right after.
+    void start();
+    // Opens the store, synchronously. On success the main content replaces whatever the main
+    // window shows; on failure the failure screen shows the new error (the previous one stays up
+    // until then). Once open, the store stays open: later calls do nothing.
+    void openContainer();
+
+    // Opens the window with this id ("quick-add", "feature-tour"), or brings it forward when it
+    // is already open. Unknown ids do nothing.
+    void openWindow(const QString& id);
+    void openSettings();
+
+    StoreState state() const;
+    std::optional<QString> storeError() const { return m_storeError; }
+    ModelContext* context() const { return m_context.get(); }
+    AppNavigation* navigation() { return &m_navigation; }
+    ContactCheckSchedule* contactCheck() { return &m_contactCheck; }
+    AppCommands* commands() const { return m_commands; }
+    AppUpdater* appUpdater() const { return m_updater; }
+    MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    QuickAddWindow* quickAddWindow() const { return m_quickAdd; }
+    FeatureTourWindow* featureTourWindow() const { return m_featureTour; }
+    ViewEnvironment environment();
+
+    // The sidebar's counts (zero until the rules that compute them are given).
+    void setSidebarCounter(SidebarCounter counter) { m_sidebarCounter = std::move(counter); }
+
+signals:
+    void storeStateChanged();
+
+private:
+    void mainContentShown();
+    void mainContentHidden();
+    void showStoreState();
+    void quit();
+    void showAbout();
+
+    StoreOpener m_opener;
+    AppNavigation m_navigation;
+    ContactCheckSchedule m_contactCheck;
+    std::shared_ptr<ModelContext> m_context;
+    bool m_open = false;
+    std::optional<QString> m_storeError;
+    SidebarCounter m_sidebarCounter;
+    AppUpdater* m_updater;
+    AppCommands* m_commands;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    QPointer<QuickAddWindow> m_quickAdd;
+    QPointer<FeatureTourWindow> m_featureTour;
+    QPointer<SettingsWindow> m_settings;
+};

@@ -1,0 +1,55 @@
+#include "app/views/QuickAddWindow.h"
+
+#include "app/views/OpeningView.h"
+#include "app/views/SectionPlaceholder.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+QuickAddWindow::QuickAddWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("quick-add"));
+    setWindowTitle(QStringLiteral("Quick Add"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    resize(520, 440);
+    showOpening();
+}
+
+void QuickAddWindow::setContent(QWidget* content)
+{
+    if (m_content) {
+        layout()->replaceWidget(m_content, content);
+        m_content->deleteLater();
+    } else {
+        layout()->addWidget(content);
+    }
+    m_content = content;
+}
+
+void QuickAddWindow::showOpening()
+{
+    auto* opening = new OpeningView;
+    opening->setMinimumSize(460, 380);
+    setContent(opening);
+}
+
+void QuickAddWindow::showError(const QString& error)
+{
+    auto* label = new QLabel(error);
+    label->setObjectName(QStringLiteral("storeError"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setMargin(16);
+    label->setMinimumSize(460, 380);
+    setContent(label);
+}
+
+void QuickAddWindow::showForm(const ViewEnvironment& environment)
+{
+    Q_UNUSED(environment);
+    setContent(new SectionPlaceholder(QStringLiteral("Quick Add")));
+}

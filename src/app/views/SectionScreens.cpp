@@ -1,0 +1,42 @@
+#include "app/views/SectionScreens.h"
+
+#include "app/views/SectionPlaceholder.h"
+#include "app/views/StackedSection.h"
+
+namespace {
+
+// The section's own screen. Sections whose screen is not built yet show a placeholder.
+QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
+{
+    Q_UNUSED(environment);
+    switch (section) {
+    case SidebarSection::dashboard:
+    case SidebarSection::students:
+    case SidebarSection::tracker:
+    case SidebarSection::needsContact:
+    case SidebarSection::partners:
+    case SidebarSection::practicaPlanning:
+    case SidebarSection::catalog:
+    case SidebarSection::academicCalendar:
+    case SidebarSection::programSOPs:
+    case SidebarSection::importExport:
+        break;
+    }
+    return new SectionPlaceholder(title(section), systemImage(section));
+}
+
+} // namespace
+
+bool isStackedSection(SidebarSection section)
+{
+    return section != SidebarSection::students && section != SidebarSection::programSOPs &&
+           section != SidebarSection::importExport;
+}
+
+QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& environment)
+{
+    QWidget* screen = makeScreen(section, environment);
+    if (!isStackedSection(section))
+        return screen;
+    return new StackedSection(screen, environment);
+}

@@ -1,0 +1,98 @@
+#include "app/views/SidebarView.h"
+
+#include "app/AppNavigation.h"
+#include "app/views/SidebarNavigationRow.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace std::chrono_literals;
+
+SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(environment)
+    , m_settings(new SidebarNavigationRow(QStringLiteral("Settings"), QStringLiteral("gearshape")))
+{
+    setMinimumWidth(190);
+    setAccessibleName(QStringLiteral("Orvane"));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(10, 14, 10, 12);
+    layout->setSpacing(2);
+
+    auto* heading = new QLabel(QStringLiteral("Orvane"), list);
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.45);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    heading->setContentsMargins(8, 0, 0, 6);
+    layout->addWidget(heading);
+
+    const auto& groups = sidebarGroups();
+    for (const SidebarGroup& group : groups) {
+        auto* header = new QLabel(group.title, list);
+        QFont headerFont = header->font();
+        headerFont.setPointSizeF(headerFont.pointSizeF() * 0.85);
+        headerFont.setWeight(QFont::DemiBold);
+        header->setFont(headerFont);
+        QPalette pal = header->palette();
+        pal.setColor(QPalette::WindowText, Theme::secondary(palette()));
+        header->setPalette(pal);
+        header->setContentsMargins(8, 12, 0, 4);
+        layout->addWidget(header);
+        for (SidebarSection section : group.sections) {
+            auto* row = new SidebarNavigationRow(title(section), systemImage(section), list);
+            connect(row, &SidebarNavigationRow::clicked, this,
+                    [this, section] { m_env.navigation->setSection(section); });
+            m_rows.insert(section, row);
+            layout->addWidget(row);
+        }
+    }
+    m_settings->setParent(list);
+    m_settings->setToolTip(QStringLiteral("Open Settings"));
+    connect(m_settings, &SidebarNavigationRow::clicked, this, [this] {
+        if (m_env.openSettings)
+            m_env.openSettings();
+    });
+    layout->addWidget(m_settings);
+    layout->addStretch(1);
+    scroll->setWidget(list);
+
+    connect(m_env.navigation, &AppNavigation::sectionChanged, this, [this] {
+        showSelection();
+        refreshBadges();
+    });
+    m_redraw.setInterval(60s);
+    connect(&m_redraw, &QTimer::timeout, this, &SidebarView::refreshBadges);
+    m_redraw.start();
+    showSelection();
+    refreshBadges();
+}
+
+void SidebarView::showSelection()
+{
+    const auto selected = m_env.navigation->section();
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        it.value()->setSelected(selected && *selected == it.key());
+}
+
+void SidebarView::refreshBadges()
+{
+    const SidebarCounts counts =
+        m_env.sidebarCounts ? m_env.sidebarCounts(QDateTime::currentDateTime()) : SidebarCounts{};
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        it.value()->setBadge(badgeText(it.key(), counts));
+}

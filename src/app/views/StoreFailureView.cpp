@@ -1,0 +1,66 @@
+#include "app/views/StoreFailureView.h"
+
+#include "ui/Symbol.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+StoreFailureView::StoreFailureView(const QString& error, QWidget* parent)
+    : QWidget(parent)
+    , m_error(new QLabel(error, this))
+    , m_tryAgain(new QPushButton(QStringLiteral("Try Again"), this))
+{
+    setMinimumSize(600, 350);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addStretch(1);
+
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(Symbol::icon(u"externaldrive.badge.exclamationmark", Theme::secondary(palette()))
+                          .pixmap(QSize(48, 48), devicePixelRatioF()));
+    layout->addWidget(symbol, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+
+    auto* title = new QLabel(QStringLiteral("Unable to open advising data"), this);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+
+    auto* explanation =
+        new QLabel(QStringLiteral("Your existing data has not been replaced. Check available disk "
+                                  "space and access to your data, then try again."),
+                   this);
+    QPalette secondary = explanation->palette();
+    secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
+    for (QLabel* label : {explanation, m_error}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter);
+        label->setMaximumWidth(520);
+        label->setPalette(secondary);
+    }
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_error->setTextFormat(Qt::PlainText);
+    layout->addWidget(explanation, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    layout->addWidget(m_error, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    layout->addWidget(m_tryAgain, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    connect(m_tryAgain, &QPushButton::clicked, this, &StoreFailureView::tryAgainRequested);
+}
+
+QString StoreFailureView::error() const
+{
+    return m_error->text();
+}
+
+void StoreFailureView::setError(const QString& error)
+{
+    m_error->setText(error);
+}

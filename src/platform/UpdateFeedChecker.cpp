@@ -1,0 +1,231 @@
+#include "platform/UpdateFeedChecker.h"
+
+#include "app/AppSettings.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+
+namespace {
+
+const QString kAutoCheckKey = QStringLiteral("updateAutomaticallyChecks");
+const QString kAutoDownloadKey = QStringLiteral("updateAutomaticallyDownloads");
+const QString kFeedKey = QStringLiteral("updateFeedURL");
+const QString kLastCheckKey = QStringLiteral("updateLastCheck");
+constexpr char kTooLargeProperty[] = "orvaneFeedTooLarge";
+constexpr qint64 kCheckIntervalSecs = 24 * 60 * 60;
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+}
+
+std::optional<QList<int>> versionParts(const QString& version)
+{
+    QList<int> parts;
+    for (const QString& part : version.split(QLatin1Char('.'))) {
+        bool ok = false;
+        const int number = part.toInt(&ok);
+        if (!ok || number < 0 || part.isEmpty() || !part.at(0).isDigit())
+            return std::nullopt;
+        parts << number;
+    }
+    return parts;
+}
+
+bool isHttps(const QUrl& url)
+{
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+} // namespace
+
+namespace UpdateFeed {
+
+Result<UpdateRelease, QString> parse(const QByteArray& document)
+{
+    const QString invalid = QStringLiteral("The update feed could not be read.");
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(document, &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return fail(invalid);
+    const QJsonObject object = json.object();
+    const QJsonValue version = object.value(QStringLiteral("version"));
+    const QJsonValue page = object.value(QStringLiteral("downloadPage"));
+    const QJsonValue notes = object.value(QStringLiteral("notes"));
+    if (!version.isString() || !versionParts(version.toString()) || !page.isString() ||
+        !(notes.isString() || notes.isUndefined()))
+        return fail(invalid);
+    const QUrl url(page.toString(), QUrl::StrictMode);
+    if (!isHttps(url))
+        return fail(QStringLiteral("The update feed names a download page that is not an https address."));
+    return UpdateRelease{version.toString(), notes.toString(), url};
+}
+
+bool isNewer(const QString& candidate, const QString& current)
+{
+    auto a = versionParts(candidate);
+    auto b = versionParts(current);
+    if (!a || !b)
+        return false;
+    while (a->size() < b->size())
+        a->append(0);
+    while (b->size() < a->size())
+        b->append(0);
+    return *a > *b;
+}
+
+} // namespace UpdateFeed
+
+UpdateFeedChecker::UpdateFeedChecker(const QString& currentVersion, QObject* parent)
+    : QObject(parent)
+    , m_currentVersion(currentVersion)
+    , m_network(new QNetworkAccessManager(this))
+{
+    m_network->setCookieJar(nullptr);
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Started at once: a due background check runs a minute after launch, then the schedule is hourly.
+    m_schedule.setInterval(std::chrono::hours(1));
+    connect(&m_schedule, &QTimer::timeout, this, &UpdateFeedChecker::backgroundCheckIfDue);
+    m_schedule.start();
+    QTimer::singleShot(std::chrono::minutes(1), this, &UpdateFeedChecker::backgroundCheckIfDue);
+}
+
+UpdateFeedChecker::~UpdateFeedChecker()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+QString UpdateFeedChecker::defaultFeedURL()
+{
+    return QStringLiteral("https://updates.orvane.app/feed.json");
+}
+
+QUrl UpdateFeedChecker::feedURL() const
+{
+    const QVariant stored = settings().value(kFeedKey);
+    return QUrl(stored.typeId() == QMetaType::QString ? stored.toString() : defaultFeedURL(),
+                QUrl::StrictMode);
+}
+
+bool UpdateFeedChecker::automaticallyChecksForUpdates() const
+{
+    return AppSettings::readBool(kAutoCheckKey.toLatin1().constData()).value_or(false);
+}
+
+void UpdateFeedChecker::setAutomaticallyChecksForUpdates(bool on)
+{
+    if (on == automaticallyChecksForUpdates())
+        return;
+    settings().setValue(kAutoCheckKey, on);
+    emit automaticallyChecksForUpdatesChanged(on);
+}
+
+bool UpdateFeedChecker::automaticallyDownloadsUpdates() const
+{
+    return AppSettings::readBool(kAutoDownloadKey.toLatin1().constData()).value_or(false);
+}
+
+void UpdateFeedChecker::setAutomaticallyDownloadsUpdates(bool on)
+{
+    if (on == automaticallyDownloadsUpdates())
+        return;
+    settings().setValue(kAutoDownloadKey, on);
+    emit automaticallyDownloadsUpdatesChanged(on);
+}
+
+void UpdateFeedChecker::checkForUpdates()
+{
+    startCheck(true);
+}
+
+void UpdateFeedChecker::backgroundCheckIfDue()
+{
+    if (!automaticallyChecksForUpdates() || m_reply)
+        return;
+    const QDateTime last = settings().value(kLastCheckKey).toDateTime();
+    if (last.isValid() && last.secsTo(QDateTime::currentDateTimeUtc()) < kCheckIntervalSecs)
+        return;
+    startCheck(false);
+}
+
+void UpdateFeedChecker::startCheck(bool userInitiated)
+{
+    if (m_reply)
+        return;
+    const QUrl url = feedURL();
+    if (!isHttps(url)) {
+        fail(QStringLiteral("Orvane only checks for updates over https; the update address \"") +
+                 url.toDisplayString() + QStringLiteral("\" is not an https address."),
+             userInitiated);
+        return;
+    }
+    settings().setValue(kLastCheckKey, QDateTime::currentDateTimeUtc());
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QString(QStringLiteral("Orvane/") + m_currentVersion));
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(20000);
+
+    QNetworkReply* reply = m_network->get(request);
+    reply->setReadBufferSize(UpdateFeed::kMaxFeedBytes + 1);
+    m_reply = reply;
+    emit canCheckForUpdatesChanged(false);
+
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > UpdateFeed::kMaxFeedBytes || total > UpdateFeed::kMaxFeedBytes) {
+            reply->setProperty(kTooLargeProperty, true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, userInitiated] { finish(reply, userInitiated); });
+}
+
+void UpdateFeedChecker::finish(QNetworkReply* reply, bool userInitiated)
+{
+    reply->deleteLater();
+    m_reply = nullptr;
+    emit canCheckForUpdatesChanged(true);
+
+    const QString host = feedURL().host();
+    if (reply->property(kTooLargeProperty).toBool() || reply->bytesAvailable() > UpdateFeed::kMaxFeedBytes) {
+        fail(QStringLiteral("The update feed at ") + host +
+                 QStringLiteral(" is larger than expected; it was not read."),
+             userInitiated);
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(QStringLiteral("Couldn't reach ") + host + QStringLiteral(" to check for updates (") +
+                 reply->errorString() + QStringLiteral("). Try again later."),
+             userInitiated);
+        return;
+    }
+    if (!isHttps(reply->url())) {
+        fail(QStringLiteral("The update feed moved to an address that is not https; it was not read."),
+             userInitiated);
+        return;
+    }
+    const auto release = UpdateFeed::parse(reply->read(UpdateFeed::kMaxFeedBytes));
+    if (!release) {
+        fail(release.error(), userInitiated);
+        return;
+    }
+    if (UpdateFeed::isNewer(release->version, m_currentVersion))
+        emit updateFound(*release, userInitiated);
+    else
+        emit noUpdateFound(userInitiated);
+}
+
+void UpdateFeedChecker::fail(const QString& message, bool userInitiated)
+{
+    emit checkFailed(message, userInitiated);
+}

@@ -1,0 +1,76 @@
+#include "ui/OptionalDateField.h"
+
+#include "ui/Symbol.h"
+#include "ui/Theme.h"
+
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+OptionalDateField::OptionalDateField(const QString& label, Components components, QWidget* parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_set(new QPushButton(QStringLiteral("Set date"), this))
+    , m_picker(new QDateTimeEdit(this))
+    , m_clear(new QToolButton(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_set);
+    row->addWidget(m_picker);
+    row->addWidget(m_clear);
+    row->addStretch(1);
+
+    m_picker->setCalendarPopup(true);
+    m_picker->setAccessibleName(label);
+    m_picker->setDisplayFormat(components == Components::date ? QStringLiteral("MMM d, yyyy")
+                                                              : QStringLiteral("MMM d, yyyy h:mm AP"));
+    m_picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    m_clear->setAutoRaise(true);
+    m_clear->setToolTip(QStringLiteral("Clear"));
+    m_clear->setAccessibleName(QStringLiteral("Clear"));
+    m_clear->setIcon(Symbol::icon(u"xmark.circle.fill", Theme::secondary(palette())));
+
+    connect(m_set, &QPushButton::clicked, this, [this] { userChanged(QDate::currentDate().startOfDay()); });
+    connect(m_clear, &QToolButton::clicked, this, [this] { userChanged(std::nullopt); });
+    connect(m_picker, &QDateTimeEdit::dateTimeChanged, this,
+            [this](const QDateTime& value) { userChanged(value); });
+    showState();
+}
+
+void OptionalDateField::setDate(std::optional<QDateTime> date)
+{
+    m_date = std::move(date);
+    showState();
+}
+
+void OptionalDateField::userChanged(std::optional<QDateTime> date)
+{
+    if (m_date == date)
+        return;
+    m_date = std::move(date);
+    showState();
+    emit dateChanged(m_date);
+}
+
+void OptionalDateField::showState()
+{
+    m_set->setVisible(!m_date);
+    m_picker->setVisible(m_date.has_value());
+    m_clear->setVisible(m_date.has_value());
+    if (m_date) {
+        const QSignalBlocker block(m_picker);
+        m_picker->setDateTime(*m_date);
+    }
+}
+
+void OptionalDateField::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        m_clear->setIcon(Symbol::icon(u"xmark.circle.fill", Theme::secondary(palette())));
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,327 @@
+#include "ui/Symbol.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPixmap>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace Symbol {
+namespace {
+
+// Every symbol is drawn on a 24×24 grid; pen() strokes at a weight that reads well at 16–20 px.
+using Draw = std::function<void(QPainter&, const QColor&)>;
+
+QPen pen(const QColor& color, qreal width = 1.7)
+{
+    QPen p(color, width);
+    p.setCapStyle(Qt::RoundCap);
+    p.setJoinStyle(Qt::RoundJoin);
+    return p;
+}
+
+void stroke(QPainter& p, const QColor& c, const QPainterPath& path, qreal width = 1.7)
+{
+    p.setPen(pen(c, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+void fill(QPainter& p, const QColor& c, const QPainterPath& path)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(path);
+}
+
+QPainterPath circle(qreal cx, qreal cy, qreal r)
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(cx, cy), r, r);
+    return path;
+}
+
+QPainterPath roundRect(qreal x, qreal y, qreal w, qreal h, qreal r)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x, y, w, h), r, r);
+    return path;
+}
+
+QPainterPath line(QPointF a, QPointF b)
+{
+    QPainterPath path(a);
+    path.lineTo(b);
+    return path;
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& pt : points) {
+        if (first)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+        first = false;
+    }
+    return path;
+}
+
+void gauge(QPainter& p, const QColor& c)
+{
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(3, 4, 18, 18), 200);
+    arc.arcTo(QRectF(3, 4, 18, 18), 200, -220);
+    stroke(p, c, arc);
+    // dots along the inside of the dial
+    for (int i = 0; i < 5; ++i) {
+        const qreal angle = (200.0 - 55.0 * i) * std::numbers::pi / 180.0;
+        fill(p, c, circle(12 + 6 * std::cos(angle), 13 - 6 * std::sin(angle), 0.9));
+    }
+    // the needle at one third of the dial
+    stroke(p, c, line(QPointF(12, 13), QPointF(8.2, 9.6)), 2.0);
+    fill(p, c, circle(12, 13, 1.8));
+}
+
+void person2(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(9, 8.5, 3.3));
+    QPainterPath body;
+    body.moveTo(3, 20);
+    body.cubicTo(3, 15, 6, 13.5, 9, 13.5);
+    body.cubicTo(12, 13.5, 15, 15, 15, 20);
+    body.closeSubpath();
+    stroke(p, c, body);
+    QPainterPath back;
+    back.arcMoveTo(QRectF(13.2, 4.8, 6.6, 6.6), 120);
+    back.arcTo(QRectF(13.2, 4.8, 6.6, 6.6), 120, -270);
+    stroke(p, c, back);
+    stroke(p, c, polyline({{17.3, 13.6}, {19, 13.9}, {21, 15.5}, {21.2, 19.5}, {17.5, 19.5}}));
+}
+
+void checklist(QPainter& p, const QColor& c)
+{
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = 5.5 + 6.5 * i;
+        stroke(p, c, polyline({{2.8, y}, {4.4, y + 1.6}, {7.4, y - 1.8}}));
+        stroke(p, c, line(QPointF(10.5, y), QPointF(21, y)));
+    }
+}
+
+void bellBadge(QPainter& p, const QColor& c)
+{
+    QPainterPath bell;
+    bell.moveTo(4, 17.5);
+    bell.lineTo(20, 17.5);
+    bell.cubicTo(18, 15.5, 18, 14, 18, 10.5);
+    bell.cubicTo(18, 6.5, 15.3, 4, 12, 4);
+    bell.cubicTo(8.7, 4, 6, 6.5, 6, 10.5);
+    bell.cubicTo(6, 14, 6, 15.5, 4, 17.5);
+    bell.closeSubpath();
+    stroke(p, c, bell);
+    stroke(p, c, line(QPointF(10, 20.5), QPointF(14, 20.5)));
+    fill(p, c, circle(18.8, 5.2, 3.2));
+}
+
+void building2(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(3, 3.5, 10, 17, 1.2));
+    stroke(p, c, roundRect(13, 9.5, 8, 11, 1.2));
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 2; ++col)
+            fill(p, c, roundRect(5.3 + col * 3.6, 6.2 + row * 3.8, 1.8, 1.8, 0.3));
+    }
+    fill(p, c, roundRect(16, 12.5, 2, 2, 0.3));
+    fill(p, c, roundRect(16, 16, 2, 2, 0.3));
+}
+
+void rect3Group(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(2.5, 4, 10, 16, 2));
+    stroke(p, c, roundRect(14.5, 4, 7, 7, 2));
+    stroke(p, c, roundRect(14.5, 13, 7, 7, 2));
+}
+
+void booksVertical(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(3, 4, 4.5, 16, 1));
+    stroke(p, c, roundRect(9, 4, 4.5, 16, 1));
+    QPainterPath leaning;
+    leaning.moveTo(15.2, 5.4);
+    leaning.lineTo(19.3, 4.3);
+    leaning.lineTo(22.6, 19.1);
+    leaning.lineTo(18.5, 20.2);
+    leaning.closeSubpath();
+    stroke(p, c, leaning);
+    stroke(p, c, line(QPointF(3, 8), QPointF(7.5, 8)), 1.2);
+    stroke(p, c, line(QPointF(9, 8), QPointF(13.5, 8)), 1.2);
+}
+
+void calendar(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(3, 5, 18, 16, 2.5));
+    fill(p, c, roundRect(3, 5, 18, 4.5, 2));
+    stroke(p, c, line(QPointF(8, 2.8), QPointF(8, 6.5)));
+    stroke(p, c, line(QPointF(16, 2.8), QPointF(16, 6.5)));
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 4; ++col)
+            fill(p, c, circle(6.8 + col * 3.5, 13.2 + row * 3.8, 0.95));
+    }
+}
+
+void listClipboard(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(4, 4, 16, 18, 2.2));
+    fill(p, c, roundRect(8.5, 2.2, 7, 3.6, 1.4));
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = 10.5 + 3.8 * i;
+        fill(p, c, circle(8, y, 1));
+        stroke(p, c, line(QPointF(11, y), QPointF(16.5, y)));
+    }
+}
+
+void arrowUpDown(QPainter& p, const QColor& c)
+{
+    stroke(p, c, line(QPointF(8, 4), QPointF(8, 20)));
+    stroke(p, c, polyline({{3.8, 8.2}, {8, 4}, {12.2, 8.2}}));
+    stroke(p, c, line(QPointF(16, 4), QPointF(16, 20)));
+    stroke(p, c, polyline({{11.8, 15.8}, {16, 20}, {20.2, 15.8}}));
+}
+
+void gearshape(QPainter& p, const QColor& c)
+{
+    QPainterPath gear;
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 2; ++i) {
+        const qreal mid = i * std::numbers::pi / teeth;
+        const qreal r = (i % 2 == 0) ? 9.6 : 7.4;
+        const qreal half = std::numbers::pi / teeth * 0.42;
+        const QPointF a(12 + r * std::cos(mid - half), 12 + r * std::sin(mid - half));
+        const QPointF b(12 + r * std::cos(mid + half), 12 + r * std::sin(mid + half));
+        if (i == 0)
+            gear.moveTo(a);
+        else
+            gear.lineTo(a);
+        gear.lineTo(b);
+    }
+    gear.closeSubpath();
+    stroke(p, c, gear, 1.6);
+    stroke(p, c, circle(12, 12, 3.2), 1.6);
+}
+
+void magnifyingglass(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(10.5, 10.5, 6.2), 2.0);
+    stroke(p, c, line(QPointF(15, 15), QPointF(20.5, 20.5)), 2.4);
+}
+
+void xmarkCircleFill(QPainter& p, const QColor& c)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(2.0);
+    stroker.setCapStyle(Qt::RoundCap);
+    QPainterPath cross = line(QPointF(8.5, 8.5), QPointF(15.5, 15.5));
+    cross.addPath(line(QPointF(15.5, 8.5), QPointF(8.5, 15.5)));
+    fill(p, c, circle(12, 12, 9.5).subtracted(stroker.createStroke(cross)));
+}
+
+void infoCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    fill(p, c, circle(12, 7.8, 1.25));
+    stroke(p, c, line(QPointF(12, 11), QPointF(12, 17)), 2.0);
+}
+
+void chevronLeft(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{15, 4.5}, {7.5, 12}, {15, 19.5}}), 2.2);
+}
+
+void chevronRight(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{9, 4.5}, {16.5, 12}, {9, 19.5}}), 2.2);
+}
+
+void driveExclamation(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(1.5, 10, 16, 8, 2));
+    fill(p, c, circle(5, 14, 1));
+    stroke(p, c, line(QPointF(8, 14), QPointF(13, 14)), 1.4);
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.6);
+    stroker.setCapStyle(Qt::RoundCap);
+    QPainterPath mark = stroker.createStroke(line(QPointF(18.5, 4.3), QPointF(18.5, 7.6)));
+    mark.addEllipse(QPointF(18.5, 9.9), 0.9, 0.9);
+    // The mark is cut out of the badge so it shows the background.
+    fill(p, c, circle(18.5, 7, 5).subtracted(mark));
+}
+
+const QHash<QString, Draw>& table()
+{
+    static const QHash<QString, Draw> symbols{
+        {QStringLiteral("gauge.with.dots.needle.33percent"), gauge},
+        {QStringLiteral("person.2"), person2},
+        {QStringLiteral("checklist"), checklist},
+        {QStringLiteral("bell.badge"), bellBadge},
+        {QStringLiteral("building.2"), building2},
+        {QStringLiteral("rectangle.3.group"), rect3Group},
+        {QStringLiteral("books.vertical"), booksVertical},
+        {QStringLiteral("calendar"), calendar},
+        {QStringLiteral("list.bullet.clipboard"), listClipboard},
+        {QStringLiteral("arrow.up.arrow.down"), arrowUpDown},
+        {QStringLiteral("gearshape"), gearshape},
+        {QStringLiteral("magnifyingglass"), magnifyingglass},
+        {QStringLiteral("xmark.circle.fill"), xmarkCircleFill},
+        {QStringLiteral("info.circle"), infoCircle},
+        {QStringLiteral("chevron.left"), chevronLeft},
+        {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
+    };
+    return symbols;
+}
+
+} // namespace
+
+bool exists(QStringView name)
+{
+    return table().contains(name.toString());
+}
+
+void paint(QPainter& painter, const QRectF& rect, QStringView name, const QColor& color)
+{
+    const auto it = table().constFind(name.toString());
+    if (it == table().cend())
+        return;
+    const qreal side = std::min(rect.width(), rect.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    painter.scale(side / 24.0, side / 24.0);
+    (*it)(painter, color);
+    painter.restore();
+}
+
+QIcon icon(QStringView name, const QColor& color)
+{
+    QIcon result;
+    for (int size : {16, 20, 24, 32, 48}) {
+        for (qreal dpr : {1.0, 2.0}) {
+            QPixmap pixmap(QSize(size, size) * dpr);
+            pixmap.setDevicePixelRatio(dpr);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            paint(painter, QRectF(0, 0, size, size), name, color);
+            painter.end();
+            result.addPixmap(pixmap);
+        }
+    }
+    return result;
+}
+
+} // namespace Symbol

@@ -1,0 +1,80 @@
+#include "app/views/FeatureTourView.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestFeatureTour : public QObject {
+    Q_OBJECT
+
+    static void goTo(FeatureTourView& tour, int index)
+    {
+        while (tour.index() < index)
+            tour.nextButton()->click();
+    }
+
+private slots:
+    void buttonsFollowThePosition_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("previousEnabled");
+        QTest::addColumn<QString>("primary");
+        QTest::newRow("first slide") << 0 << false << "Get Started";
+        QTest::newRow("second slide") << 1 << true << "Next";
+        QTest::newRow("ninth slide") << 8 << true << "Next";
+        QTest::newRow("last slide") << 9 << true << "Done";
+    }
+    void buttonsFollowThePosition()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, previousEnabled);
+        QFETCH(QString, primary);
+        FeatureTourView tour;
+        goTo(tour, index);
+        QCOMPARE(tour.index(), index);
+        QCOMPARE(tour.previousButton()->isEnabled(), previousEnabled);
+        QCOMPARE(tour.nextButton()->text(), primary);
+    }
+
+    void pagingStopsAtBothEnds()
+    {
+        FeatureTourView tour;
+        tour.previous();
+        QCOMPARE(tour.index(), 0);
+        goTo(tour, 9);
+        QCOMPARE(tour.currentSlide(), FeatureTourSlide::importExport);
+        tour.next();
+        QCOMPARE(tour.index(), 9);
+        tour.previousButton()->click();
+        QCOMPARE(tour.currentSlide(), FeatureTourSlide::academicCalendar);
+    }
+
+    void doneAndReturnCloseOnlyOnTheLastSlide()
+    {
+        FeatureTourView tour;
+        tour.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tour));
+        QSignalSpy done(&tour, &FeatureTourView::doneRequested);
+        QTest::keyClick(&tour, Qt::Key_Return);
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(tour.index(), 0); // Return is not a shortcut for Next
+        goTo(tour, 9);
+        QTest::keyClick(&tour, Qt::Key_Return);
+        QCOMPARE(done.count(), 1);
+        tour.nextButton()->click();
+        QCOMPARE(done.count(), 2);
+    }
+
+    void slideTints()
+    {
+        QCOMPARE(slideTint(FeatureTourSlide::needsContact), Theme::berry);
+        QCOMPARE(slideTint(FeatureTourSlide::tracker), Theme::blue);
+        QCOMPARE(slideTint(FeatureTourSlide::importExport), Theme::green);
+        QCOMPARE(slideTint(FeatureTourSlide::catalog), Theme::teal);
+        QCOMPARE(slideTitle(FeatureTourSlide::welcome), QStringLiteral("Lumaro"));
+        QCOMPARE(allFeatureTourSlides().size(), 10);
+    }
+};
+
+QTEST_MAIN(TestFeatureTour)
+#include "tst_featuretour.moc"

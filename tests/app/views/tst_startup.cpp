@@ -1,0 +1,220 @@
+#include "app/views/AppCommands.h"
+#include "app/views/ContentView.h"
+#include "app/views/DetailArea.h"
+#include "app/views/MainWindow.h"
+#include "app/views/MyApp.h"
+#include "app/views/OpeningView.h"
+#include "app/views/SidebarNavigationRow.h"
+#include "app/views/SidebarView.h"
+#include "app/views/StackedSection.h"
+#include "app/views/StoreFailureView.h"
+#include "app/views/StudentDestination.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+// Opens the store with whatever outcome the test sets next.
+struct FakeStore {
+    QList<std::optional<QString>> outcomes; // none = success, text = failure with that text
+    int opens = 0;
+
+    MyApp::StoreOpener opener()
+    {
+        return [this]() -> Result<std::shared_ptr<ModelContext>, QString> {
+            ++opens;
+            const auto outcome = outcomes.isEmpty() ? std::nullopt : outcomes.takeFirst();
+            if (outcome)
+                return fail(*outcome);
+            return std::shared_ptr<ModelContext>();
+        };
+    }
+};
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    static void openedAndShown(MyApp& app)
+    {
+        app.start();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::open);
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
+    }
+    void init()
+    {
+        // Every test but the first-run one behaves as a returning user.
+        QSettings().setValue(QStringLiteral("hasSeenFeatureTour"), true);
+    }
+
+    void failureScreenKeepsOldErrorUntilTheRetryOutcome()
+    {
+        FakeStore store;
+        store.outcomes = {QStringLiteral("The disk is full."), QStringLiteral("Permission denied."),
+                          std::nullopt};
+        MyApp app(store.opener());
+        QVERIFY(qobject_cast<OpeningView*>(app.mainWindow()->centralWidget()));
+        QVERIFY(!app.commands()->newStudent()->isEnabled());
+
+        app.start();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::failed);
+        StoreFailureView* failure = app.mainWindow()->failureView();
+        QVERIFY(failure);
+        QCOMPARE(failure->error(), QStringLiteral("The disk is full."));
+        QCOMPARE(app.mainWindow()->centralWidget(), failure);
+        QVERIFY(failure->findChild<QLabel*>()); // the fixed texts are present
+        const auto labels = failure->findChildren<QLabel*>();
+        const bool hasFixedText = std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
+            return l->text() ==
+                   QStringLiteral("Your existing data has not been replaced. Check available disk space "
+                                  "and access to your data, then try again.");
+        });
+        QVERIFY(hasFixedText);
+        QVERIFY(!app.commands()->newStudent()->isEnabled());
+        QVERIFY(!app.commands()->go(SidebarSection::students)->isEnabled());
+        QVERIFY(app.commands()->quickAdd()->isEnabled());
+
+        // The Quick Add window shows the same error.
+        app.openWindow(QStringLiteral("quick-add"));
+        auto* quickAddError = app.quickAddWindow()->findChild<QLabel*>(QStringLiteral("storeError"));
+        QVERIFY(quickAddError);
+        QCOMPARE(quickAddError->text(), QStringLiteral("The disk is full."));
+
+        failure->tryAgainButton()->click();
+        QCOMPARE(app.state(), MyApp::StoreState::failed);
+        QCOMPARE(app.mainWindow()->failureView(), failure); // same screen, new text
+        QCOMPARE(failure->error(), QStringLiteral("Permission denied."));
+
+        failure->tryAgainButton()->click();
+        QCOMPARE(app.state(), MyApp::StoreState::open);
+        QCOMPARE(app.storeError(), std::nullopt);
+        QVERIFY(app.mainWindow()->contentView());
+        QVERIFY(app.commands()->newStudent()->isEnabled());
+        QVERIFY(app.commands()->go(SidebarSection::importExport)->isEnabled());
+        QCOMPARE(store.opens, 3);
+        app.openContainer(); // once open, the store stays open
+        QCOMPARE(store.opens, 3);
+    }
+
+    void contentShownStartsTheContactCheck()
+    {
+        FakeStore store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        QVERIFY(app.contactCheck()->isRunning());
+        app.mainWindow()->contentView()->hide();
+        QVERIFY(!app.contactCheck()->isRunning());
+    }
+
+    void tourOpensOnFirstRunOnly()
+    {
+        QSettings().remove(QStringLiteral("hasSeenFeatureTour"));
+        {
+            FakeStore store;
+            MyApp app(store.opener());
+            app.start();
+            QTRY_COMPARE(app.state(), MyApp::StoreState::open);
+            QVERIFY(app.featureTourWindow());
+            QTRY_VERIFY(app.featureTourWindow()->isVisible());
+            QCOMPARE(QSettings().value(QStringLiteral("hasSeenFeatureTour")).toBool(), true);
+        }
+        FakeStore store;
+        MyApp again(store.opener());
+        openedAndShown(again);
+        QVERIFY(!again.featureTourWindow());
+    }
+
+    void windowsAreSingleAndRaised()
+    {
+        FakeStore store;
+        MyApp app(store.opener());
+        app.openWindow(QStringLiteral("quick-add"));
+        QuickAddWindow* first = app.quickAddWindow();
+        QVERIFY(qobject_cast<OpeningView*>(first->content())); // store not open yet
+        app.commands()->quickAdd()->trigger();
+        QCOMPARE(app.quickAddWindow(), first);
+        app.commands()->featureTour()->trigger();
+        FeatureTourWindow* tour = app.featureTourWindow();
+        QVERIFY(tour && tour->isVisible());
+        app.openWindow(QStringLiteral("feature-tour"));
+        QCOMPARE(app.featureTourWindow(), tour);
+    }
+
+    void menuCommandsNavigate()
+    {
+        FakeStore store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        AppNavigation* nav = app.navigation();
+        QVERIFY(QTest::qWaitForWindowActive(app.mainWindow()));
+
+        QTest::keyClick(app.mainWindow(), Qt::Key_9, Qt::ControlModifier);
+        QCOMPARE(nav->section(), std::optional(SidebarSection::programSOPs));
+        QTest::keyClick(app.mainWindow(), Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(nav->section(), std::optional(SidebarSection::tracker));
+        QVERIFY(app.commands()->go(SidebarSection::importExport)->shortcut().isEmpty());
+
+        QTest::keyClick(app.mainWindow(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(nav->section(), std::optional(SidebarSection::importExport));
+
+        QTest::keyClick(app.mainWindow(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(nav->section(), std::optional(SidebarSection::students));
+        QCOMPARE(nav->newStudentRequested(), true);
+    }
+
+    void sidebarAndDetailFollowTheSection()
+    {
+        FakeStore store;
+        MyApp app(store.opener());
+        app.setSidebarCounter([](const QDateTime&) { return SidebarCounts{2, 0}; });
+        openedAndShown(app);
+        ContentView* content = app.mainWindow()->contentView();
+        SidebarView* sidebar = content->sidebar();
+        QVERIFY(sidebar->row(SidebarSection::dashboard)->isSelected());
+        QCOMPARE(sidebar->row(SidebarSection::needsContact)->badge(), QStringLiteral("2"));
+        QCOMPARE(sidebar->row(SidebarSection::tracker)->badge(), QString());
+
+        sidebar->row(SidebarSection::tracker)->click();
+        QCOMPARE(app.navigation()->section(), std::optional(SidebarSection::tracker));
+        QVERIFY(sidebar->row(SidebarSection::tracker)->isSelected());
+        QVERIFY(!sidebar->row(SidebarSection::dashboard)->isSelected());
+        QVERIFY(qobject_cast<StackedSection*>(content->detail()->screen()));
+
+        app.navigation()->setSection(SidebarSection::students);
+        QVERIFY(!qobject_cast<StackedSection*>(content->detail()->screen()));
+
+        app.navigation()->setSection(std::nullopt);
+        QCOMPARE(content->detail()->shownSection(), SidebarSection::dashboard);
+        for (SidebarSection section : allCases<SidebarSection>())
+            QVERIFY(!sidebar->row(section)->isSelected());
+    }
+
+    void stackedSectionOpensAStudentInPlace()
+    {
+        FakeStore store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        auto* stack = qobject_cast<StackedSection*>(app.mainWindow()->contentView()->detail()->screen());
+        QVERIFY(stack);
+        QCOMPARE(StackedSection::enclosing(stack->content()), stack);
+        QVERIFY(StackedSection::openStudent(stack->content(), StudentRoute{QUuid::createUuid()}));
+        QCOMPARE(stack->depth(), 2);
+        auto* destination = qobject_cast<StudentDestination*>(stack->currentWidget());
+        QVERIFY(destination);
+        QCOMPARE(destination->shownText(), QStringLiteral("Student not found"));
+        stack->pop();
+        QCOMPARE(stack->currentWidget(), stack->content());
+        QVERIFY(!StackedSection::openStudent(app.mainWindow(), StudentRoute{QUuid::createUuid()}));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
