@@ -1,3 +1,4 @@
+#include "FakeHotKeyBackend.h"
 #include "app/AppSettings.h"
 #include "app/GlobalQuickAddHotKey.h"
 
@@ -6,58 +7,6 @@
 #include <QTest>
 
 namespace {
-
-// Stands in for the system's hot-key service and records every call.
-struct FakeBackend : HotKeyBackend {
-    struct Registration {
-        quint32 keyCode;
-        quint32 modifiers;
-        quint32 id;
-    };
-
-    bool installResult = true;
-    QString installReason;
-    qint32 nextResult = kNoError; // what the next registration answers
-    bool answerWithoutReference = false;
-    int installCalls = 0;
-    QStringList calls;
-    QList<Registration> attempts;
-    QHash<quint64, Registration> registered;
-    PressHandler handler;
-    quint64 nextRef = 1;
-
-    bool installHandler(PressHandler h, QString* reason) override
-    {
-        ++installCalls;
-        calls << QStringLiteral("install");
-        if (!installResult) {
-            *reason = installReason;
-            return false;
-        }
-        handler = std::move(h);
-        return true;
-    }
-    qint32 registerHotKey(quint32 keyCode, quint32 modifiers, quint32 signature, quint32 id,
-                          quint64* ref) override
-    {
-        calls << QStringLiteral("register %1").arg(keyCode);
-        attempts.append({keyCode, modifiers, id});
-        if (signature != GlobalQuickAddHotKey::kSignature)
-            return -1;
-        if (nextResult != kNoError)
-            return nextResult;
-        if (answerWithoutReference)
-            return kNoError;
-        *ref = nextRef++;
-        registered.insert(*ref, {keyCode, modifiers, id});
-        return kNoError;
-    }
-    void unregisterHotKey(quint64 ref) override
-    {
-        calls << QStringLiteral("unregister %1").arg(registered.value(ref).keyCode);
-        registered.remove(ref);
-    }
-};
 
 const HotKeyShortcut kDefault{34, 6400};
 const HotKeyShortcut kCommandShiftK{40, 0x0300};
@@ -73,7 +22,7 @@ QSettings store()
 class TestGlobalQuickAddHotKey : public QObject {
     Q_OBJECT
 
-    FakeBackend* fake = nullptr;
+    FakeHotKeyBackend* fake = nullptr;
     std::unique_ptr<GlobalQuickAddHotKey> hotKey;
 
     static QString statusText(const GlobalQuickAddHotKey& key) { return key.status().message; }
@@ -82,7 +31,7 @@ private slots:
     void init()
     {
         store().clear();
-        auto backend = std::make_unique<FakeBackend>();
+        auto backend = std::make_unique<FakeHotKeyBackend>();
         fake = backend.get();
         hotKey = std::make_unique<GlobalQuickAddHotKey>(std::move(backend));
     }

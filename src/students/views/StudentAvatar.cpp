@@ -1,6 +1,7 @@
 #include "students/views/StudentAvatar.h"
 
 #include "students/StudentPhoto.h"
+#include "ui/Theme.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -130,8 +131,7 @@ void StudentAvatar::paintEvent(QPaintEvent*)
         QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);
         canvas.setDevicePixelRatio(ratio);
-        QColor outline = palette().color(QPalette::WindowText);
-        outline.setAlphaF(0.12f);
+        const QColor outline = Theme::primary(palette(), 0.12);
         {
             QPainter painter(&canvas);
             paint(&painter, QRectF(0, 0, m_size, m_size), reduced, outline);

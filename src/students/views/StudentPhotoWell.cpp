@@ -2,6 +2,7 @@
 
 #include "students/StudentPhoto.h"
 #include "students/views/StudentAvatar.h"
+#include "ui/Theme.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,21 +24,6 @@ namespace {
 
 constexpr int previewSize = 72;
 constexpr qreal targetedRingWidth = 3;
-constexpr int ringAnimationMs = 250;
-
-// The house colours, chosen by the palette's appearance (light or dark).
-bool isDark(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < 128;
-}
-QColor teal(const QPalette& palette)
-{
-    return isDark(palette) ? QColor(0x4F, 0xB0, 0xD6) : QColor(0x24, 0x7B, 0xA0);
-}
-QColor red(const QPalette& palette)
-{
-    return isDark(palette) ? QColor(0xFF, 0x6B, 0x7F) : QColor(0xC8, 0x10, 0x2F);
-}
 
 QFont captionFont(QFont font)
 {
@@ -101,7 +87,7 @@ protected:
             return; // a pen of width 0 would still draw a hairline
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(teal(palette()), m_width));
+        painter.setPen(QPen(Theme::teal.resolve(palette()), m_width));
         painter.setBrush(Qt::NoBrush);
         const qreal inset = m_width / 2;
         painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
@@ -131,8 +117,8 @@ StudentPhotoWell::StudentPhotoWell(QWidget* parent)
     setAcceptDrops(true);
 
     m_targetRing->setGeometry(m_preview->rect());
-    m_ringAnimation->setDuration(ringAnimationMs);
-    m_ringAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    m_ringAnimation->setDuration(Theme::easeOutDurationMs);
+    m_ringAnimation->setEasingCurve(Theme::easeOutCurve());
     connect(m_ringAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         static_cast<TargetRing*>(m_targetRing)->setLineWidth(value.toReal());
     });
@@ -284,6 +270,10 @@ void StudentPhotoWell::setPhotoTargeted(bool targeted)
                               ? m_ringAnimation->currentValue().toReal()
                               : (targeted ? 0 : targetedRingWidth);
     m_ringAnimation->stop();
+    if (Theme::reduceMotion()) {
+        static_cast<TargetRing*>(m_targetRing)->setLineWidth(targeted ? targetedRingWidth : 0);
+        return;
+    }
     m_ringAnimation->setStartValue(current);
     m_ringAnimation->setEndValue(targeted ? targetedRingWidth : 0);
     m_ringAnimation->start();
@@ -303,17 +293,17 @@ void StudentPhotoWell::applyColours()
     const QPalette current = palette();
 
     QPalette hintPalette = m_hint->palette();
-    hintPalette.setColor(QPalette::WindowText, current.color(QPalette::PlaceholderText));
+    hintPalette.setColor(QPalette::WindowText, Theme::secondary(current));
     m_hint->setPalette(hintPalette);
 
     QPalette errorPalette = m_errorText->palette();
-    errorPalette.setColor(QPalette::WindowText, red(current));
+    errorPalette.setColor(QPalette::WindowText, Theme::red.resolve(current));
     m_errorText->setPalette(errorPalette);
     const int symbolSide = QFontMetrics(m_errorText->font()).height();
-    m_errorIcon->setPixmap(warningSymbol(red(current), symbolSide, devicePixelRatioF()));
+    m_errorIcon->setPixmap(warningSymbol(Theme::red.resolve(current), symbolSide, devicePixelRatioF()));
 
     // "Remove Photo" is destructive: its title is drawn in red.
     QPalette removePalette = m_removeButton->palette();
-    removePalette.setColor(QPalette::ButtonText, red(current));
+    removePalette.setColor(QPalette::ButtonText, Theme::red.resolve(current));
     m_removeButton->setPalette(removePalette);
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+// The first-launch catalog seed: thirteen courses of catalog year "2025-2026" and, for every
+// catalog year present, the seven default requirement groups of "No concentration".
+// Nothing here saves; the caller saves the context afterwards.
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class CatalogCourse;
+class ModelContext;
+
+namespace CatalogSeed {
+inline constexpr auto seedYear = u"2025-2026";
+inline constexpr auto seedNote = u"Seed entry — verify against the published catalog.";
+} // namespace CatalogSeed
+
+// Adds the seed courses when the store holds no catalog course and the seed groups when it
+// holds no requirement group. A count or fetch that fails skips its step (the next launch tries
+// again), so a second set is never created beside existing data.
+void seedCatalogIfNeeded(ModelContext& ctx);
+// The thirteen seed courses of a catalog year, in table order, not inserted.
+std::vector<std::unique_ptr<CatalogCourse>> makeSeedCatalogCourses(const QString& catalogYear);
+// Inserts the seven seed groups for every distinct catalog year of the catalog courses, in
+// ascending year order.
+void seedRequirementGroups(ModelContext& ctx);
+// Inserts the seven seed groups of one year, linked to that year's courses by code.
+void seedRequirementGroupsForYear(ModelContext& ctx, const QString& catalogYear);

@@ -1,0 +1,162 @@
+#pragma once
+
+// ModelContext: the one owner of the caseload's records, over one SQLite store file.
+//
+// - Records are inserted (ownership passes to the context), changed through their setters and
+//   deleted with remove(); nothing reaches the disk until save(), which writes every pending
+//   insert, change and delete in one transaction.
+// - Relationships are kept consistent on both sides at once, and remove() applies the delete
+//   rules (cascade or nullify) in memory immediately.
+// - A deleted record is a tombstone (Record::isDeleted()) until the context is destroyed.
+// - fetch()/fetchCount()/find() see unsaved inserts and never deleted records.
+// - Every write marks the context changed; changed() is emitted once per event-loop turn.
+// - Use from the main thread only.
+
+#include "model/Record.h"
+#include "model/Result.h"
+#include "model/StoreError.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace sqlite {
+class Database;
+}
+struct StoreSchema;
+
+class ModelContext : public QObject {
+    Q_OBJECT
+public:
+    // The schema version recorded in every store this build writes and the only one it opens.
+    static QString schemaVersion();
+    // <AppDataLocation>/default.store.
+    static QString defaultStorePath();
+
+    // Opens the store at path, creating it (and its folder, owner-only) when no file exists,
+    // and loads every record. A file that is not an Orvane store, or is one of another schema
+    // version, is refused and left untouched; nothing is ever deleted, moved or recreated.
+    static Result<std::unique_ptr<ModelContext>, StoreError> open(const QString& path);
+
+    ~ModelContext() override;
+
+    QString path() const { return m_path; }
+
+    // Takes ownership of a record that belongs to no context and queues it for the next save.
+    // Records created by its operations before the insert (matter events) join with it.
+    // Returns the record, or nullptr when it was null or already belonged to a context.
+    template<typename T> T* insert(std::unique_ptr<T> record)
+    {
+        T* raw = record.get();
+        return adopt(std::move(record)) ? raw : nullptr;
+    }
+    // Constructs a record with its designated constructor and inserts it.
+    template<typename T, typename... Args> T* create(Args&&... args)
+    {
+        return insert(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+
+    // Deletes a record of this context: applies the delete rules at once (cascades delete the
+    // owned records, inverse lists lose it) and removes its row at the next save. The record
+    // stays readable as a tombstone. Records of another context, or already deleted, are ignored.
+    void remove(Record* record);
+
+    // The live records of type T that satisfy pred (all when empty), stably sorted by order
+    // (load and insert order when empty). Fails only when fetch failure is injected for tests.
+    template<typename T>
+    Result<QList<T*>, StoreError> fetch(const std::function<bool(const T*)>& pred = {},
+                                        const std::function<bool(const T*, const T*)>& order = {}) const
+    {
+        if (m_failFetches)
+            return fail(fetchError());
+        QList<T*> out;
+        for (const auto& r : m_records[int(T::staticType)]) {
+            if (r->isDeleted())
+                continue;
+            T* t = static_cast<T*>(r.get());
+            if (!pred || pred(t))
+                out.append(t);
+        }
+        if (order)
+            std::stable_sort(out.begin(), out.end(), order);
+        return out;
+    }
+    // fetch() where a failed fetch counts as no records (the rule of most screens). Use this,
+    // not `*fetch<T>()`, in a range-for: the Result is a temporary.
+    template<typename T>
+    QList<T*> fetchOrEmpty(const std::function<bool(const T*)>& pred = {},
+                           const std::function<bool(const T*, const T*)>& order = {}) const
+    {
+        auto result = fetch<T>(pred, order);
+        return result ? std::move(*result) : QList<T*>();
+    }
+    // The number of live records of type T that satisfy pred.
+    template<typename T>
+    Result<qsizetype, StoreError> fetchCount(const std::function<bool(const T*)>& pred = {}) const
+    {
+        if (m_failFetches)
+            return fail(fetchError());
+        qsizetype n = 0;
+        for (const auto& r : m_records[int(T::staticType)]) {
+            if (!r->isDeleted() && (!pred || pred(static_cast<const T*>(r.get()))))
+                ++n;
+        }
+        return n;
+    }
+    // The live record of type T with this id, or nullptr.
+    template<typename T> T* find(const QUuid& id) const
+    {
+        return static_cast<T*>(findRecord(T::staticType, id));
+    }
+    Record* findRecord(RecordType type, const QUuid& id) const;
+
+    // True while inserts, changes or deletes wait for a save.
+    bool hasChanges() const { return !m_pending.isEmpty(); }
+
+    // Writes every pending change in one transaction. On failure nothing reaches the disk and
+    // every change stays pending (the caller may retry, undo its own work or rollback()).
+    Result<void, StoreError> save();
+
+    // Returns every record to its stored state: unsaved inserts become tombstones, deleted
+    // stored records come back, changed values and relationships are restored.
+    void rollback();
+
+    // Test hooks: make fetch()/fetchCount() fail, or make save() fail before it writes.
+    void setFetchFailureForTesting(bool fail) { m_failFetches = fail; }
+    void setSaveFailureForTesting(bool fail) { m_failSaves = fail; }
+
+Q_SIGNALS:
+    // Something in the context changed; emitted at most once per event-loop turn.
+    void changed();
+
+private:
+    friend class Record;
+    friend struct StoreSchema;
+    ModelContext();
+
+    bool adopt(std::unique_ptr<Record> record);
+    void markPending(Record* r);
+    void markChanged();
+    void idChanged(Record* r, const QUuid& old);
+    bool loadBlob(const Record* r, int index, QByteArray& out) const;
+    StoreError fetchError() const;
+    Result<void, StoreError> load();
+    Result<void, StoreError> writePending();
+
+    QString m_path;
+    std::unique_ptr<sqlite::Database> m_db;
+    std::unique_ptr<StoreSchema> m_schema;
+    std::array<std::vector<std::unique_ptr<Record>>, recordTypeCount> m_records;
+    std::array<QHash<QUuid, Record*>, recordTypeCount> m_byId;
+    std::array<qint64, recordTypeCount> m_nextPk{};
+    QList<Record*> m_pending;
+    bool m_changeQueued = false;
+    bool m_failFetches = false;
+    bool m_failSaves = false;
+};

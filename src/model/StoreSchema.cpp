@@ -1,0 +1,379 @@
+#include "model/StoreSchema.h"
+
+#include "model/Decimal.h"
+#include "model/RecordAccess.h"
+
+#include <QDateTime>
+
+#include <type_traits>
+
+namespace {
+
+using sqlite::Statement;
+
+template<typename T> struct IsOptional : std::false_type {};
+template<typename T> struct IsOptional<std::optional<T>> : std::true_type {};
+
+// How one value type is stored in one column.
+template<typename V> struct Codec;
+
+template<> struct Codec<QString> {
+    static QByteArray sqlType() { return "TEXT NOT NULL"; }
+    static void bind(Statement& s, int i, const QString& v) { s.bindText(i, v); }
+    static void read(const Statement& s, int i, QString& v, const LoadIndex&) { v = s.columnText(i); }
+};
+template<> struct Codec<qint64> {
+    static QByteArray sqlType() { return "INTEGER NOT NULL"; }
+    static void bind(Statement& s, int i, qint64 v) { s.bindInt(i, v); }
+    static void read(const Statement& s, int i, qint64& v, const LoadIndex&) { v = s.columnInt(i); }
+};
+template<> struct Codec<bool> {
+    static QByteArray sqlType() { return "INTEGER NOT NULL"; }
+    static void bind(Statement& s, int i, bool v) { s.bindInt(i, v ? 1 : 0); }
+    static void read(const Statement& s, int i, bool& v, const LoadIndex&) { v = s.columnInt(i) != 0; }
+};
+// Dates: milliseconds since the epoch, read back as local time.
+template<> struct Codec<QDateTime> {
+    static QByteArray sqlType() { return "INTEGER NOT NULL"; }
+    static void bind(Statement& s, int i, const QDateTime& v)
+    {
+        s.bindInt(i, v.isValid() ? v.toMSecsSinceEpoch() : 0);
+    }
+    static void read(const Statement& s, int i, QDateTime& v, const LoadIndex&)
+    {
+        v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i));
+    }
+};
+// Decimals: their plain text, so that no digit is ever lost.
+template<> struct Codec<Decimal> {
+    static QByteArray sqlType() { return "TEXT NOT NULL"; }
+    static void bind(Statement& s, int i, const Decimal& v) { s.bindText(i, decimalText(v)); }
+    static void read(const Statement& s, int i, Decimal& v, const LoadIndex&)
+    {
+        if (auto parsed = Decimal::fromText(s.columnText(i)))
+            v = *parsed;
+    }
+};
+// Enumerations: the case's title, parsed once here.
+template<typename E>
+requires std::is_enum_v<E>
+struct Codec<E> {
+    static QByteArray sqlType() { return "TEXT NOT NULL"; }
+    static void bind(Statement& s, int i, E v) { s.bindText(i, title(v)); }
+    static void read(const Statement& s, int i, E& v, const LoadIndex&)
+    {
+        const auto [p, n] = s.columnUtf8(i);
+        if (auto parsed = fromTitle<E>(QString::fromUtf8(p, n)))
+            v = *parsed;
+    }
+};
+// To-one relationships: the target's pk.
+template<typename T>
+requires std::is_base_of_v<Record, T>
+struct Codec<T*> {
+    static QByteArray sqlType()
+    {
+        return QByteArray("INTEGER REFERENCES \"") + recordTableName(T::staticType) +
+               "\"(pk) DEFERRABLE INITIALLY DEFERRED";
+    }
+    static void bind(Statement& s, int i, T* v);
+    static void read(const Statement& s, int i, T*& v, const LoadIndex& index)
+    {
+        v = s.isNull(i) ? nullptr : static_cast<T*>(index.get(T::staticType, s.columnInt(i)));
+    }
+    static QByteArray recordTableName(RecordType t);
+};
+template<typename V> struct Codec<std::optional<V>> {
+    static QByteArray sqlType()
+    {
+        QByteArray t = Codec<V>::sqlType();
+        t.replace(" NOT NULL", "");
+        return t;
+    }
+    static void bind(Statement& s, int i, const std::optional<V>& v)
+    {
+        if (v)
+            Codec<V>::bind(s, i, *v);
+        else
+            s.bindNull(i);
+    }
+    static void read(const Statement& s, int i, std::optional<V>& v, const LoadIndex& index)
+    {
+        if (s.isNull(i)) {
+            v.reset();
+            return;
+        }
+        V value{};
+        Codec<V>::read(s, i, value, index);
+        v = std::move(value);
+    }
+};
+
+const char* const tableNames[recordTypeCount] = {
+    "Student",          "CourseAttempt",   "AdvisingMatter",     "MatterEvent",   "AdvisingTask",
+    "Interaction",      "AuditAdjustment", "PlannedTerm",        "LeavePeriod",   "PlacementPlan",
+    "Partner",          "PartnerContact",  "PracticumPlacement", "CatalogCourse", "CourseOffering",
+    "RequirementGroup", "ProgramSOP",
+};
+
+template<typename T>
+requires std::is_base_of_v<Record, T> QByteArray Codec<T*>::recordTableName(RecordType t)
+{
+    return tableNames[int(t)];
+}
+
+template<typename T>
+requires std::is_base_of_v<Record, T>
+void Codec<T*>::bind(Statement& s, int i, T* v)
+{
+    const qint64 pk = v ? RecordAccess::pk(v) : 0;
+    if (pk > 0)
+        s.bindInt(i, pk);
+    else
+        s.bindNull(i);
+}
+
+template<typename R, typename V> ColumnSpec column(const char* name, V R::Data::*field)
+{
+    ColumnSpec c;
+    c.name = name;
+    c.sqlType = Codec<V>::sqlType();
+    c.bind = [field](const Record* r, Statement& s, int i) {
+        Codec<V>::bind(s, i, RecordAccess::data(static_cast<const R*>(r)).*field);
+    };
+    c.read = [field](Record* r, const Statement& s, int i, const LoadIndex& index) {
+        Codec<V>::read(s, i, RecordAccess::data(static_cast<R*>(r)).*field, index);
+    };
+    return c;
+}
+
+template<typename R> BlobSpec blob(const char* name, LazyBlob R::Data::*field)
+{
+    BlobSpec b;
+    b.table = QByteArray(tableNames[int(R::staticType)]) + '_' + name;
+    b.field = [field](Record* r) -> LazyBlob& { return RecordAccess::data(static_cast<R*>(r)).*field; };
+    return b;
+}
+
+template<typename R> TableSpec table(std::vector<ColumnSpec> columns, std::vector<BlobSpec> blobs = {})
+{
+    TableSpec t;
+    t.type = R::staticType;
+    t.name = tableNames[int(R::staticType)];
+    t.columns = std::move(columns);
+    t.blobs = std::move(blobs);
+    t.makeForLoad = [] { return std::unique_ptr<Record>(RecordAccess::makeForLoad<R>().release()); };
+    return t;
+}
+
+template<typename A, typename D, typename B> JoinSpec join(const char* name, QList<B*> D::*field)
+{
+    JoinSpec j;
+    j.table = QByteArray(tableNames[int(A::staticType)]) + '_' + name;
+    j.owner = A::staticType;
+    j.target = B::staticType;
+    j.targets = [field](const Record* owner) {
+        QList<Record*> out;
+        for (B* b : RecordAccess::data(static_cast<const A*>(owner)).*field)
+            out.append(b);
+        return out;
+    };
+    j.appendLoaded = [field](Record* owner, Record* target) {
+        (RecordAccess::data(static_cast<A*>(owner)).*field).append(static_cast<B*>(target));
+    };
+    return j;
+}
+
+#define COL(R, name) column<R>(#name, &R::Data::name)
+
+} // namespace
+
+StoreSchema::StoreSchema()
+{
+    tables[int(RecordType::Student)] =
+        table<Student>({COL(Student, msItemID),
+                        COL(Student, title),
+                        COL(Student, firstName),
+                        COL(Student, lastName),
+                        COL(Student, hvEmailAddress),
+                        COL(Student, startTerm),
+                        COL(Student, expectedGraduationDate),
+                        COL(Student, totalCreditsEarned),
+                        COL(Student, location),
+                        COL(Student, gpa),
+                        COL(Student, studentStatus),
+                        COL(Student, graduationDate),
+                        COL(Student, reasonForWithdrawal),
+                        COL(Student, coursesTaken),
+                        COL(Student, displayName),
+                        COL(Student, firstSemester),
+                        COL(Student, preferredName),
+                        COL(Student, coopInterested),
+                        COL(Student, supportRequested),
+                        COL(Student, msModified),
+                        COL(Student, msCreated),
+                        COL(Student, msCreatedBy),
+                        COL(Student, msModifiedBy),
+                        COL(Student, localCreated),
+                        COL(Student, localModified),
+                        COL(Student, catalogYear),
+                        COL(Student, concentration),
+                        COL(Student, timelineReviewReason),
+                        COL(Student, contactNotificationSentForDueDate),
+                        COL(Student, interestsRaw),
+                        COL(Student, capstoneTitle),
+                        COL(Student, preceptor),
+                        COL(Student, capstoneDocumentName),
+                        COL(Student, capstonePartner)},
+                       {blob<Student>("photoData", &StudentData::photoData),
+                        blob<Student>("capstoneDocumentData", &StudentData::capstoneDocumentData)});
+    tables[int(RecordType::CourseAttempt)] = table<CourseAttempt>(
+        {COL(CourseAttempt, student), COL(CourseAttempt, courseCode), COL(CourseAttempt, courseTitle),
+         COL(CourseAttempt, term), COL(CourseAttempt, credits), COL(CourseAttempt, status),
+         COL(CourseAttempt, grade), COL(CourseAttempt, notes)});
+    tables[int(RecordType::AdvisingMatter)] = table<AdvisingMatter>(
+        {COL(AdvisingMatter, student), COL(AdvisingMatter, title), COL(AdvisingMatter, category),
+         COL(AdvisingMatter, status), COL(AdvisingMatter, summary), COL(AdvisingMatter, openedDate),
+         COL(AdvisingMatter, resolvedDate), COL(AdvisingMatter, outcome), COL(AdvisingMatter, links),
+         COL(AdvisingMatter, localModified)});
+    tables[int(RecordType::MatterEvent)] =
+        table<MatterEvent>({COL(MatterEvent, matter), COL(MatterEvent, date), COL(MatterEvent, note),
+                            COL(MatterEvent, statusChange)});
+    tables[int(RecordType::AdvisingTask)] = table<AdvisingTask>(
+        {COL(AdvisingTask, matter), COL(AdvisingTask, nextAction), COL(AdvisingTask, dueDate),
+         COL(AdvisingTask, status), COL(AdvisingTask, responsiblePerson), COL(AdvisingTask, completedDate),
+         COL(AdvisingTask, notes)});
+    tables[int(RecordType::Interaction)] =
+        table<Interaction>({COL(Interaction, student), COL(Interaction, date), COL(Interaction, kind),
+                            COL(Interaction, direction), COL(Interaction, outcome), COL(Interaction, subject),
+                            COL(Interaction, notes), COL(Interaction, meetingSummary),
+                            COL(Interaction, isPlacementConversation), COL(Interaction, isBulk)});
+    tables[int(RecordType::AuditAdjustment)] = table<AuditAdjustment>(
+        {COL(AuditAdjustment, student), COL(AuditAdjustment, kind), COL(AuditAdjustment, group),
+         COL(AuditAdjustment, sourceCourse), COL(AuditAdjustment, credits), COL(AuditAdjustment, decision),
+         COL(AuditAdjustment, decisionDate), COL(AuditAdjustment, decidedBy),
+         COL(AuditAdjustment, rationale)});
+    tables[int(RecordType::PlannedTerm)] =
+        table<PlannedTerm>({COL(PlannedTerm, student), COL(PlannedTerm, term), COL(PlannedTerm, startDate),
+                            COL(PlannedTerm, pace), COL(PlannedTerm, notes)});
+    tables[int(RecordType::LeavePeriod)] = table<LeavePeriod>(
+        {COL(LeavePeriod, student), COL(LeavePeriod, requestedDate), COL(LeavePeriod, requestedStart),
+         COL(LeavePeriod, requestedEnd), COL(LeavePeriod, status), COL(LeavePeriod, decisionDate),
+         COL(LeavePeriod, approvedStart), COL(LeavePeriod, approvedEnd), COL(LeavePeriod, expectedReturn),
+         COL(LeavePeriod, reason), COL(LeavePeriod, notes)});
+    tables[int(RecordType::PlacementPlan)] = table<PlacementPlan>(
+        {COL(PlacementPlan, student), COL(PlacementPlan, kind), COL(PlacementPlan, targetTerm),
+         COL(PlacementPlan, interests), COL(PlacementPlan, preferences), COL(PlacementPlan, status),
+         COL(PlacementPlan, confirmationDate), COL(PlacementPlan, confirmationDetails),
+         COL(PlacementPlan, notes), COL(PlacementPlan, confirmedPartner)});
+    tables[int(RecordType::Partner)] = table<Partner>(
+        {COL(Partner, name), COL(Partner, sector), COL(Partner, website), COL(Partner, notes),
+         COL(Partner, orgDescription), COL(Partner, orgType), COL(Partner, location),
+         COL(Partner, foundedYear), COL(Partner, staffSize), COL(Partner, annualBudget),
+         COL(Partner, populationServed), COL(Partner, contactPersonName), COL(Partner, contactPersonEmail)},
+        {blob<Partner>("logoData", &PartnerData::logoData)});
+    tables[int(RecordType::PartnerContact)] = table<PartnerContact>(
+        {COL(PartnerContact, partner), COL(PartnerContact, name), COL(PartnerContact, role),
+         COL(PartnerContact, contactType), COL(PartnerContact, email), COL(PartnerContact, phone),
+         COL(PartnerContact, notes)});
+    tables[int(RecordType::PracticumPlacement)] = table<PracticumPlacement>(
+        {COL(PracticumPlacement, student), COL(PracticumPlacement, partner), COL(PracticumPlacement, kind),
+         COL(PracticumPlacement, isConfirmed), COL(PracticumPlacement, allowsDifferentPartner),
+         COL(PracticumPlacement, term), COL(PracticumPlacement, projectTitle),
+         COL(PracticumPlacement, projectDescription), COL(PracticumPlacement, localModified)});
+    tables[int(RecordType::CatalogCourse)] = table<CatalogCourse>(
+        {COL(CatalogCourse, catalogYear), COL(CatalogCourse, courseCode), COL(CatalogCourse, courseTitle),
+         COL(CatalogCourse, credits), COL(CatalogCourse, campusRaw), COL(CatalogCourse, modality),
+         COL(CatalogCourse, notes), COL(CatalogCourse, courseDescription)});
+    tables[int(RecordType::CourseOffering)] =
+        table<CourseOffering>({COL(CourseOffering, course), COL(CourseOffering, term),
+                               COL(CourseOffering, section), COL(CourseOffering, instructor),
+                               COL(CourseOffering, syllabusFileName), COL(CourseOffering, localModified)},
+                              {blob<CourseOffering>("syllabusData", &CourseOfferingData::syllabusData)});
+    tables[int(RecordType::RequirementGroup)] =
+        table<RequirementGroup>({COL(RequirementGroup, catalogYear), COL(RequirementGroup, concentration),
+                                 COL(RequirementGroup, name), COL(RequirementGroup, requiredCount),
+                                 COL(RequirementGroup, sortIndex)});
+    tables[int(RecordType::ProgramSOP)] =
+        table<ProgramSOP>({COL(ProgramSOP, title), COL(ProgramSOP, summary), COL(ProgramSOP, url),
+                           COL(ProgramSOP, stepsText), COL(ProgramSOP, lastUpdated)});
+
+    joins.push_back(join<AdvisingMatter>("interactions", &AdvisingMatterData::interactions));
+    joins.push_back(join<PlacementPlan>("potentialPartners", &PlacementPlanData::potentialPartners));
+    joins.push_back(join<RequirementGroup>("courses", &RequirementGroupData::courses));
+}
+
+QByteArray StoreSchema::createSql() const
+{
+    QByteArray sql;
+    for (const TableSpec& t : tables) {
+        sql += "CREATE TABLE \"" + t.name + "\" (pk INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE";
+        for (const ColumnSpec& c : t.columns)
+            sql += ", \"" + c.name + "\" " + c.sqlType;
+        sql += ");\n";
+        for (const ColumnSpec& c : t.columns) {
+            if (c.sqlType.startsWith("INTEGER REFERENCES"))
+                sql += "CREATE INDEX \"" + t.name + "_" + c.name + "\" ON \"" + t.name + "\"(\"" + c.name +
+                       "\");\n";
+        }
+        for (const BlobSpec& b : t.blobs) {
+            sql += "CREATE TABLE \"" + b.table + "\" (pk INTEGER PRIMARY KEY REFERENCES \"" + t.name +
+                   "\"(pk) DEFERRABLE INITIALLY DEFERRED, data BLOB NOT NULL);\n";
+        }
+    }
+    for (const JoinSpec& j : joins) {
+        sql += "CREATE TABLE \"" + j.table + "\" (owner INTEGER NOT NULL REFERENCES \"" +
+               tableNames[int(j.owner)] +
+               "\"(pk) DEFERRABLE INITIALLY DEFERRED, target INTEGER NOT NULL REFERENCES \"" +
+               tableNames[int(j.target)] +
+               "\"(pk) DEFERRABLE INITIALLY DEFERRED, PRIMARY KEY(owner, target)) " + "WITHOUT ROWID;\n";
+        sql += "CREATE INDEX \"" + j.table + "_target\" ON \"" + j.table + "\"(target);\n";
+    }
+    return sql;
+}
+
+bool StoreSchema::prepare(const sqlite::Database& db)
+{
+    bool ok = true;
+    auto prep = [&](Statement& s, const QByteArray& sql) {
+        s = db.prepare(sql.constData());
+        ok = ok && s.isValid();
+    };
+    for (TableSpec& t : tables) {
+        QByteArray cols = "pk, id", marks = "?, ?", sets = "id = ?";
+        for (const ColumnSpec& c : t.columns) {
+            cols += ", \"" + c.name + '"';
+            marks += ", ?";
+            sets += ", \"" + c.name + "\" = ?";
+        }
+        prep(t.insert, "INSERT INTO \"" + t.name + "\" (" + cols + ") VALUES (" + marks + ")");
+        prep(t.update, "UPDATE \"" + t.name + "\" SET " + sets + " WHERE pk = ?");
+        prep(t.remove, "DELETE FROM \"" + t.name + "\" WHERE pk = ?");
+        t.blobStatements.resize(t.blobs.size());
+        for (size_t i = 0; i < t.blobs.size(); ++i) {
+            const BlobSpec& b = t.blobs[i];
+            BlobStatements& bs = t.blobStatements[i];
+            prep(bs.insert, "INSERT OR REPLACE INTO \"" + b.table + "\" (pk, data) VALUES (?, ?)");
+            prep(bs.remove, "DELETE FROM \"" + b.table + "\" WHERE pk = ?");
+            prep(bs.select, "SELECT data FROM \"" + b.table + "\" WHERE pk = ?");
+        }
+    }
+    for (JoinSpec& j : joins) {
+        prep(j.insert, "INSERT OR IGNORE INTO \"" + j.table + "\" (owner, target) VALUES (?, ?)");
+        prep(j.removeOwner, "DELETE FROM \"" + j.table + "\" WHERE owner = ?");
+        prep(j.removeTarget, "DELETE FROM \"" + j.table + "\" WHERE target = ?");
+    }
+    return ok;
+}
+
+const std::array<RecordType, recordTypeCount>& StoreSchema::loadOrder()
+{
+    using T = RecordType;
+    static const std::array<RecordType, recordTypeCount> order = {
+        T::Partner,        T::PartnerContact, T::Student,       T::CourseAttempt,      T::AdvisingMatter,
+        T::MatterEvent,    T::AdvisingTask,   T::Interaction,   T::RequirementGroup,   T::AuditAdjustment,
+        T::PlannedTerm,    T::LeavePeriod,    T::PlacementPlan, T::PracticumPlacement, T::CatalogCourse,
+        T::CourseOffering, T::ProgramSOP,
+    };
+    return order;
+}

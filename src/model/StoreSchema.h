@@ -1,0 +1,73 @@
+#pragma once
+
+// Internal to the model: how each record type maps onto the store's tables, and the
+// prepared statements that read and write them. Not for use outside src/model.
+
+#include "model/Record.h"
+#include "model/Sqlite.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// pk -> record, per type, while a store is being loaded.
+struct LoadIndex {
+    std::array<std::vector<Record*>, recordTypeCount> byPk;
+    Record* get(RecordType type, qint64 pk) const
+    {
+        const auto& v = byPk[int(type)];
+        return pk > 0 && pk < qint64(v.size()) ? v[pk] : nullptr;
+    }
+};
+
+struct ColumnSpec {
+    QByteArray name;
+    QByteArray sqlType;
+    std::function<void(const Record*, sqlite::Statement&, int)> bind;
+    std::function<void(Record*, const sqlite::Statement&, int, const LoadIndex&)> read;
+};
+
+struct BlobSpec {
+    QByteArray table; // side table holding the bytes, one row per present value
+    std::function<LazyBlob&(Record*)> field;
+};
+
+struct BlobStatements {
+    sqlite::Statement insert, remove, select;
+};
+
+struct TableSpec {
+    RecordType type;
+    QByteArray name;
+    std::vector<ColumnSpec> columns;
+    std::vector<BlobSpec> blobs;
+    std::vector<BlobStatements> blobStatements; // one per blob, made by prepare()
+    std::function<std::unique_ptr<Record>()> makeForLoad;
+    sqlite::Statement insert, update, remove;
+};
+
+// A many-to-many link stored as (owner pk, target pk) rows; the owner keeps the list.
+struct JoinSpec {
+    QByteArray table;
+    RecordType owner;
+    RecordType target;
+    std::function<QList<Record*>(const Record*)> targets;
+    std::function<void(Record*, Record*)> appendLoaded; // owner, target: stored side only
+    sqlite::Statement insert, removeOwner, removeTarget;
+};
+
+struct StoreSchema {
+    std::array<TableSpec, recordTypeCount> tables;
+    std::vector<JoinSpec> joins;
+
+    StoreSchema();
+    // The CREATE statements of a new store.
+    QByteArray createSql() const;
+    // Prepares every write statement; false on failure.
+    bool prepare(const sqlite::Database& db);
+    // Table load order: every to-one target is loaded before the records that name it.
+    static const std::array<RecordType, recordTypeCount>& loadOrder();
+};

@@ -1,0 +1,569 @@
+#include "TempStore.h"
+#include "model/ModelContext.h"
+#include "model/Records.h"
+
+#include <QCryptographicHash>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+// A small caseload touching every relationship, with each record named for the tests.
+struct Fixture {
+    QHash<QString, Record*> named;
+
+    template<typename T> T* get(const QString& name) const { return static_cast<T*>(named.value(name)); }
+
+    explicit Fixture(ModelContext& ctx)
+    {
+        auto* s = ctx.create<Student>();
+        s->setFirstName(QStringLiteral("Ada"));
+        auto* other = ctx.create<Student>();
+        auto* attempt = ctx.create<CourseAttempt>(QStringLiteral("vorn5101"), QString(), QString(),
+                                                  Decimal(3), CourseAttemptStatus::completed);
+        attempt->setStudent(s);
+        auto* matter = ctx.create<AdvisingMatter>(QStringLiteral("Transfer"), MatterCategory::transferCredit);
+        matter->setStudent(s);
+        auto* task =
+            ctx.create<AdvisingTask>(QStringLiteral("Call"), std::nullopt, QStringLiteral("Advisor"));
+        task->setMatter(matter);
+        auto* event = ctx.create<MatterEvent>(QDateTime::currentDateTime(), QStringLiteral("Opened"));
+        event->setMatter(matter);
+        auto* interaction = ctx.create<Interaction>(QDateTime::currentDateTime(), InteractionKind::call);
+        interaction->setStudent(s);
+        interaction->setMatters({matter});
+        auto* group = ctx.create<RequirementGroup>(
+            QStringLiteral("2025-2026"), QStringLiteral("No concentration"), QStringLiteral("Core"), 2, 0);
+        auto* adjustment = ctx.create<AuditAdjustment>(AdjustmentKind::exemption);
+        adjustment->setStudent(s);
+        adjustment->setGroup(group);
+        auto* term = ctx.create<PlannedTerm>(QStringLiteral("Fall 2026"), std::nullopt, StudyPace::partTime);
+        term->setStudent(s);
+        auto* leave = ctx.create<LeavePeriod>();
+        leave->setStudent(s);
+        auto* partner = ctx.create<Partner>(QStringLiteral("Clinic"));
+        auto* partner2 = ctx.create<Partner>(QStringLiteral("Hospital"));
+        auto* plan = ctx.create<PlacementPlan>();
+        s->setPlacementPlan(plan);
+        plan->setPotentialPartners({partner, partner2});
+        plan->setConfirmedPartner(partner);
+        auto* card = ctx.create<PracticumPlacement>(PracticumKind::coop, QStringLiteral("Fall 2026"));
+        card->setStudent(s);
+        card->setPartner(partner);
+        s->setCapstonePartner(partner);
+        auto* contact1 = ctx.create<PartnerContact>(QStringLiteral("Kim"), PartnerContactType::finance);
+        auto* contact2 = ctx.create<PartnerContact>(QStringLiteral("Lee"), PartnerContactType::other);
+        partner->setContacts({contact1, contact2});
+        auto* course = ctx.create<CatalogCourse>(QStringLiteral("2025-2026"), QStringLiteral("VORN 5101"));
+        auto* course2 = ctx.create<CatalogCourse>(QStringLiteral("2025-2026"), QStringLiteral("VORN 6201"));
+        auto* offering =
+            ctx.create<CourseOffering>(QStringLiteral("Fall 2025"), QStringLiteral("01"), QString());
+        offering->setCourse(course);
+        group->setCourses({course, course2});
+        auto* sop = ctx.create<ProgramSOP>(QStringLiteral("Enrol"));
+        named = {{"student", s},
+                 {"otherStudent", other},
+                 {"attempt", attempt},
+                 {"matter", matter},
+                 {"task", task},
+                 {"event", event},
+                 {"interaction", interaction},
+                 {"group", group},
+                 {"adjustment", adjustment},
+                 {"term", term},
+                 {"leave", leave},
+                 {"partner", partner},
+                 {"partner2", partner2},
+                 {"plan", plan},
+                 {"card", card},
+                 {"contact1", contact1},
+                 {"contact2", contact2},
+                 {"course", course},
+                 {"course2", course2},
+                 {"offering", offering},
+                 {"sop", sop}};
+    }
+};
+
+// Every link of every live record names a live record whose other side agrees.
+QString inconsistency(ModelContext& ctx)
+{
+    QStringList problems;
+    auto expect = [&](bool ok, const QString& what) {
+        if (!ok)
+            problems << what;
+    };
+    auto liveList = [](const auto& list) {
+        return std::all_of(list.begin(), list.end(), [](const Record* r) { return r && !r->isDeleted(); });
+    };
+    for (Student* s : ctx.fetchOrEmpty<Student>()) {
+        expect(liveList(s->courseAttempts()) && liveList(s->matters()) && liveList(s->interactions()) &&
+                   liveList(s->auditAdjustments()) && liveList(s->plannedTerms()) &&
+                   liveList(s->leavePeriods()) && liveList(s->practicumPlacements()),
+               "student lists a deleted record");
+        for (auto* a : s->courseAttempts())
+            expect(a->student() == s, "attempt side");
+        for (auto* m : s->matters())
+            expect(m->student() == s, "matter side");
+        for (auto* i : s->interactions())
+            expect(i->student() == s, "interaction side");
+        for (auto* a : s->auditAdjustments())
+            expect(a->student() == s, "adjustment side");
+        for (auto* p : s->practicumPlacements())
+            expect(p->student() == s, "placement side");
+        if (s->placementPlan())
+            expect(s->placementPlan()->student() == s && !s->placementPlan()->isDeleted(), "plan side");
+        if (s->capstonePartner())
+            expect(s->capstonePartner()->capstoneStudents().contains(s), "capstone partner side");
+    }
+    for (AdvisingMatter* m : ctx.fetchOrEmpty<AdvisingMatter>()) {
+        expect(!m->student() || m->student()->matters().contains(m), "matter's student");
+        for (auto* t : m->tasks())
+            expect(!t->isDeleted() && t->matter() == m, "task side");
+        for (auto* e : m->events())
+            expect(!e->isDeleted() && e->matter() == m, "event side");
+        for (auto* i : m->interactions())
+            expect(!i->isDeleted() && i->matters().contains(m), "interaction matters");
+    }
+    for (Interaction* i : ctx.fetchOrEmpty<Interaction>()) {
+        expect(!i->student() || i->student()->interactions().contains(i), "interaction's student");
+        for (auto* m : i->matters())
+            expect(!m->isDeleted() && m->interactions().contains(i), "matter interactions");
+    }
+    for (PlacementPlan* p : ctx.fetchOrEmpty<PlacementPlan>()) {
+        expect(!p->student() || p->student()->placementPlan() == p, "plan's student");
+        for (auto* partner : p->potentialPartners())
+            expect(!partner->isDeleted() && partner->prospectivePlacements().contains(p),
+                   "potential partner");
+        if (p->confirmedPartner())
+            expect(p->confirmedPartner()->confirmedPlacements().contains(p), "confirmed partner");
+    }
+    for (Partner* p : ctx.fetchOrEmpty<Partner>()) {
+        expect(liveList(p->contacts()) && liveList(p->prospectivePlacements()) &&
+                   liveList(p->confirmedPlacements()) && liveList(p->practicumPlacements()) &&
+                   liveList(p->capstoneStudents()),
+               "partner lists a deleted record");
+        for (auto* c : p->contacts())
+            expect(c->partner() == p, "contact side");
+        for (auto* c : p->practicumPlacements())
+            expect(c->partner() == p, "card side");
+        for (auto* s : p->capstoneStudents())
+            expect(s->capstonePartner() == p, "capstone student side");
+    }
+    for (CatalogCourse* c : ctx.fetchOrEmpty<CatalogCourse>()) {
+        for (auto* o : c->offerings())
+            expect(!o->isDeleted() && o->course() == c, "offering side");
+        for (auto* g : c->groups())
+            expect(!g->isDeleted() && g->courses().contains(c), "group courses");
+    }
+    for (RequirementGroup* g : ctx.fetchOrEmpty<RequirementGroup>()) {
+        for (auto* c : g->courses())
+            expect(!c->isDeleted() && c->groups().contains(g), "course groups");
+        for (auto* a : g->adjustments())
+            expect(!a->isDeleted() && a->group() == g, "adjustment group");
+    }
+    for (auto* x : ctx.fetchOrEmpty<CourseAttempt>())
+        expect(!x->student() || x->student()->courseAttempts().contains(x), "attempt's student");
+    for (auto* x : ctx.fetchOrEmpty<PracticumPlacement>()) {
+        expect(!x->student() || x->student()->practicumPlacements().contains(x), "card's student");
+        expect(!x->partner() || x->partner()->practicumPlacements().contains(x), "card's partner");
+    }
+    for (auto* x : ctx.fetchOrEmpty<PartnerContact>())
+        expect(!x->partner() || x->partner()->contacts().contains(x), "contact's partner");
+    for (auto* x : ctx.fetchOrEmpty<CourseOffering>())
+        expect(!x->course() || x->course()->offerings().contains(x), "offering's course");
+    for (auto* x : ctx.fetchOrEmpty<AuditAdjustment>())
+        expect(!x->group() || x->group()->adjustments().contains(x), "adjustment's group");
+    return problems.join(u"; ");
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+bool execSql(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void savedRecordsReadBackWithTheirIdsValuesAndLinks()
+    {
+        TempStore store;
+        QHash<QString, QUuid> ids;
+        const QDateTime due = QDateTime(QDate(2026, 3, 4), QTime(9, 30));
+        {
+            auto ctx = store.open();
+            QVERIFY(ctx);
+            Fixture f(*ctx);
+            for (auto it = f.named.cbegin(); it != f.named.cend(); ++it)
+                ids.insert(it.key(), it.value()->id());
+            auto* s = f.get<Student>("student");
+            s->setGpa(Decimal::fromText(u"3.85"));
+            s->setMsItemID(QStringLiteral("42"));
+            s->setCoopInterested(false);
+            s->setExpectedGraduationDate(due);
+            s->setPhotoData(QByteArray("\x89PNG", 4));
+            s->setCapstoneDocumentData(QByteArray()); // present, no bytes
+            f.get<AdvisingTask>("task")->setDueDate(due);
+            f.get<CatalogCourse>("course")->setModality(CourseModality::synchronousOnline);
+            QVERIFY(ctx->save());
+            QVERIFY(!ctx->hasChanges());
+        }
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        auto* s = ctx->find<Student>(ids["student"]);
+        QVERIFY(s);
+        QCOMPARE(s->id(), ids["student"]);
+        QCOMPARE(s->firstName(), QStringLiteral("Ada"));
+        QCOMPARE(s->gpa(), Decimal::fromText(u"3.85"));
+        QCOMPARE(s->msItemID(), std::optional<QString>(QStringLiteral("42")));
+        QCOMPARE(s->coopInterested(), std::optional<bool>(false));
+        QCOMPARE(s->totalCreditsEarned(), std::nullopt);
+        QCOMPARE(s->expectedGraduationDate(), std::optional(due));
+        QCOMPARE(s->concentration(), QStringLiteral("No concentration"));
+        QCOMPARE(s->photoData(), std::optional(QByteArray("\x89PNG", 4)));
+        QCOMPARE(s->capstoneDocumentData().has_value(), true);
+        QCOMPARE(s->capstoneDocumentData()->size(), 0);
+        QCOMPARE(s->courseAttempts().size(), 1);
+        QCOMPARE(s->courseAttempts().first()->courseCode(), QStringLiteral("VORN 5101"));
+        QCOMPARE(s->courseAttempts().first()->status(), CourseAttemptStatus::completed);
+        QCOMPARE(s->placementPlan()->id(), ids["plan"]);
+        QCOMPARE(s->placementPlan()->potentialPartners().size(), 2);
+        QCOMPARE(s->capstonePartner()->id(), ids["partner"]);
+        auto* matter = ctx->find<AdvisingMatter>(ids["matter"]);
+        QCOMPARE(matter->tasks().first()->dueDate(), std::optional(due));
+        QCOMPARE(matter->interactions().first()->id(), ids["interaction"]);
+        QCOMPARE(matter->interactions().first()->matters(), QList<AdvisingMatter*>{matter});
+        auto* group = ctx->find<RequirementGroup>(ids["group"]);
+        QCOMPARE(group->courses().size(), 2);
+        QCOMPARE(group->requiredCount(), 2);
+        QCOMPARE(group->adjustments().first()->kind(), AdjustmentKind::exemption);
+        QCOMPARE(ctx->find<CatalogCourse>(ids["course"])->modality(), CourseModality::synchronousOnline);
+        QCOMPARE(ctx->find<Partner>(ids["partner"])->contacts().size(), 2);
+        QCOMPARE(ctx->find<Partner>(ids["partner"])->logoData(), std::nullopt);
+        QCOMPARE(inconsistency(*ctx), QString());
+    }
+
+    void inversesFollowEitherSide()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        Fixture f(*ctx);
+        auto* s = f.get<Student>("student");
+        auto* other = f.get<Student>("otherStudent");
+        auto* attempt = f.get<CourseAttempt>("attempt");
+
+        // Moving a child through the parent's list takes it from its previous parent.
+        other->setCourseAttempts({attempt});
+        QCOMPARE(attempt->student(), other);
+        QVERIFY(s->courseAttempts().isEmpty());
+        attempt->setStudent(s);
+        QCOMPARE(s->courseAttempts(), QList<CourseAttempt*>{attempt});
+        QVERIFY(other->courseAttempts().isEmpty());
+
+        // Many-to-many from the undeclared side.
+        auto* course = f.get<CatalogCourse>("course");
+        auto* group2 = ctx->create<RequirementGroup>(QString(), QString(), QStringLiteral("Extra"), 1, 1);
+        course->setGroups({f.get<RequirementGroup>("group"), group2});
+        QCOMPARE(group2->courses(), QList<CatalogCourse*>{course});
+        course->setGroups({group2});
+        QVERIFY(!f.get<RequirementGroup>("group")->courses().contains(course));
+        QCOMPARE(f.get<RequirementGroup>("group")->courses().size(), 1);
+
+        // One plan per student: a second plan takes the student from the first.
+        auto* plan = f.get<PlacementPlan>("plan");
+        auto* plan2 = ctx->create<PlacementPlan>();
+        plan2->setStudent(s);
+        QCOMPARE(s->placementPlan(), plan2);
+        QCOMPARE(plan->student(), nullptr);
+
+        // The same partner may be potential and confirmed at once.
+        auto* partner2 = f.get<Partner>("partner2");
+        plan2->setPotentialPartners({partner2});
+        plan2->setConfirmedPartner(partner2);
+        QVERIFY(partner2->prospectivePlacements().contains(plan2));
+        QVERIFY(partner2->confirmedPlacements().contains(plan2));
+        QCOMPARE(inconsistency(*ctx), QString());
+
+        const QUuid studentId = s->id(), plan2Id = plan2->id(), courseId = course->id();
+        QVERIFY(ctx->save());
+        ctx.reset();
+        ctx = store.open();
+        QCOMPARE(inconsistency(*ctx), QString());
+        QCOMPARE(ctx->find<Student>(studentId)->placementPlan()->id(), plan2Id);
+        QCOMPARE(ctx->find<CatalogCourse>(courseId)->groups().size(), 1);
+    }
+
+    void deleteRules_data()
+    {
+        QTest::addColumn<QString>("victim");
+        QTest::addColumn<QStringList>("alsoGone");
+        QTest::newRow("student takes its records, not its partner")
+            << "student" << QStringList{"attempt",    "matter", "task",  "event", "interaction",
+                                        "adjustment", "term",   "leave", "plan",  "card"};
+        QTest::newRow("matter takes tasks and events, interactions stay")
+            << "matter" << QStringList{"task", "event"};
+        QTest::newRow("interaction") << "interaction" << QStringList{};
+        QTest::newRow("task") << "task" << QStringList{};
+        QTest::newRow("event") << "event" << QStringList{};
+        QTest::newRow("attempt") << "attempt" << QStringList{};
+        QTest::newRow("planned term") << "term" << QStringList{};
+        QTest::newRow("leave") << "leave" << QStringList{};
+        QTest::newRow("adjustment") << "adjustment" << QStringList{};
+        QTest::newRow("plan") << "plan" << QStringList{};
+        QTest::newRow("card") << "card" << QStringList{};
+        QTest::newRow("partner takes its contacts only") << "partner" << QStringList{"contact1", "contact2"};
+        QTest::newRow("contact") << "contact1" << QStringList{};
+        QTest::newRow("course takes its offerings") << "course" << QStringList{"offering"};
+        QTest::newRow("offering") << "offering" << QStringList{};
+        QTest::newRow("group keeps courses and decisions") << "group" << QStringList{};
+        QTest::newRow("sop") << "sop" << QStringList{};
+    }
+
+    void deleteRules()
+    {
+        QFETCH(QString, victim);
+        QFETCH(QStringList, alsoGone);
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        Fixture f(*ctx);
+        QVERIFY(ctx->save());
+
+        const QStringList gone = QStringList{victim} + alsoGone;
+        QHash<QString, std::pair<RecordType, QUuid>> keys;
+        for (auto it = f.named.cbegin(); it != f.named.cend(); ++it)
+            keys.insert(it.key(), {it.value()->recordType(), it.value()->id()});
+        auto check = [&](ModelContext& c, bool tombstones) {
+            for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+                Record* live = c.findRecord(it->first, it->second);
+                QVERIFY2((live == nullptr) == gone.contains(it.key()), qPrintable(it.key()));
+                if (tombstones)
+                    QCOMPARE(f.named[it.key()]->isDeleted(), gone.contains(it.key()));
+            }
+            QCOMPARE(inconsistency(c), QString());
+        };
+
+        ctx->remove(f.named.value(victim));
+        check(*ctx, true);
+        // Nullified sides in memory, before the save.
+        auto* partner = f.get<Partner>("partner");
+        if (victim == u"student") {
+            QVERIFY(partner->capstoneStudents().isEmpty());
+            QVERIFY(partner->practicumPlacements().isEmpty());
+            QVERIFY(partner->prospectivePlacements().isEmpty());
+            QVERIFY(partner->confirmedPlacements().isEmpty());
+            QVERIFY(f.get<RequirementGroup>("group")->adjustments().isEmpty());
+        } else if (victim == u"matter") {
+            QVERIFY(f.get<Interaction>("interaction")->matters().isEmpty());
+            QVERIFY(f.get<Student>("student")->matters().isEmpty());
+        } else if (victim == u"partner") {
+            QCOMPARE(f.get<PlacementPlan>("plan")->confirmedPartner(), nullptr);
+            QCOMPARE(f.get<PlacementPlan>("plan")->potentialPartners(),
+                     QList<Partner*>{f.get<Partner>("partner2")});
+            QCOMPARE(f.get<PracticumPlacement>("card")->partner(), nullptr);
+            QCOMPARE(f.get<Student>("student")->capstonePartner(), nullptr);
+        } else if (victim == u"course") {
+            QCOMPARE(f.get<RequirementGroup>("group")->courses(),
+                     QList<CatalogCourse*>{f.get<CatalogCourse>("course2")});
+            QCOMPARE(f.get<RequirementGroup>("group")->requiredCount(), 2);
+        } else if (victim == u"group") {
+            QCOMPARE(f.get<AuditAdjustment>("adjustment")->group(), nullptr);
+            QVERIFY(f.get<CatalogCourse>("course")->groups().isEmpty());
+        } else if (victim == u"plan") {
+            QCOMPARE(f.get<Student>("student")->placementPlan(), nullptr);
+        }
+
+        QVERIFY(ctx->save());
+        ctx.reset();
+        ctx = store.open();
+        QVERIFY(ctx);
+        check(*ctx, false);
+        if (victim == u"partner") {
+            auto* plan = ctx->find<PlacementPlan>(keys["plan"].second);
+            QCOMPARE(plan->confirmedPartner(), nullptr);
+            QCOMPARE(plan->potentialPartners().size(), 1);
+            QCOMPARE(ctx->find<PracticumPlacement>(keys["card"].second)->partner(), nullptr);
+        }
+        if (victim == u"group")
+            QCOMPARE(ctx->find<AuditAdjustment>(keys["adjustment"].second)->group(), nullptr);
+    }
+
+    void failedSaveLeavesStoreAndKeepsChangesPending()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        Fixture f(*ctx);
+        QVERIFY(ctx->save());
+        auto* s = f.get<Student>("student");
+        auto* matter = f.get<AdvisingMatter>("matter");
+        const QUuid studentId = s->id(), matterId = matter->id();
+
+        s->setFirstName(QStringLiteral("Changed"));
+        s->setPhotoData(QByteArray("new"));
+        ctx->remove(matter);
+        auto* added = ctx->create<Student>();
+        added->setLastName(QStringLiteral("New"));
+
+        // Another connection adds a trigger that aborts any insert of a student.
+        QVERIFY(execSql(
+            store.path(),
+            "CREATE TRIGGER refuse BEFORE INSERT ON Student BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+        auto saved = ctx->save();
+        QVERIFY(!saved);
+        QVERIFY(saved.error().text().contains(u"refused"));
+        QVERIFY(ctx->hasChanges());
+        {
+            auto other = store.open(); // what is on disk
+            QVERIFY(other);
+            QCOMPARE(other->find<Student>(studentId)->firstName(), QStringLiteral("Ada"));
+            QVERIFY(other->find<AdvisingMatter>(matterId));
+            QCOMPARE(*other->fetchCount<Student>(), 2);
+        }
+
+        ctx->rollback();
+        QVERIFY(!ctx->hasChanges());
+        QCOMPARE(s->firstName(), QStringLiteral("Ada"));
+        QCOMPARE(s->photoData(), std::nullopt);
+        QVERIFY(added->isDeleted());
+        QVERIFY(!matter->isDeleted());
+        QCOMPARE(s->matters(), QList<AdvisingMatter*>{matter});
+        QCOMPARE(matter->tasks().size(), 1);
+        QCOMPARE(f.get<Interaction>("interaction")->matters(), QList<AdvisingMatter*>{matter});
+        QCOMPARE(inconsistency(*ctx), QString());
+
+        // The same changes again, now that the store accepts them.
+        QVERIFY(execSql(store.path(), "DROP TRIGGER refuse;"));
+        s->setFirstName(QStringLiteral("Changed"));
+        ctx->create<Student>();
+        QVERIFY(ctx->save());
+        ctx.reset();
+        ctx = store.open();
+        QCOMPARE(ctx->find<Student>(studentId)->firstName(), QStringLiteral("Changed"));
+        QCOMPARE(*ctx->fetchCount<Student>(), 3);
+    }
+
+    void fetchSeesUnsavedInsertsAndNoDeletedRecords()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        auto* a = ctx->create<Student>();
+        a->setLastName(QStringLiteral("Zed"));
+        auto* b = ctx->create<Student>();
+        b->setLastName(QStringLiteral("Abe"));
+        auto byName = [](const Student* x, const Student* y) { return x->lastName() < y->lastName(); };
+        QCOMPARE(*ctx->fetch<Student>({}, byName), (QList<Student*>{b, a}));
+        ctx->remove(b);
+        QCOMPARE(*ctx->fetch<Student>(), QList<Student*>{a});
+        QCOMPARE(*ctx->fetchCount<Student>(), 1);
+        QCOMPARE(ctx->find<Student>(b->id()), nullptr);
+        QCOMPARE(ctx->find<Student>(a->id()), a);
+        QVERIFY(b->isDeleted());
+        QCOMPARE(b->lastName(), QStringLiteral("Abe")); // a tombstone stays readable
+        QCOMPARE(*ctx->fetchCount<Student>([](const Student* s) { return s->lastName() == u"Zed"; }), 1);
+
+        ctx->setFetchFailureForTesting(true);
+        QVERIFY(!ctx->fetch<Student>());
+        QVERIFY(!ctx->fetchCount<Student>());
+    }
+
+    void changedIsEmittedOncePerTurn()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        QSignalSpy spy(ctx.get(), &ModelContext::changed);
+        auto* s = ctx->create<Student>();
+        s->setFirstName(QStringLiteral("A"));
+        s->setLastName(QStringLiteral("B"));
+        QCOMPARE(spy.count(), 0);
+        QTRY_COMPARE(spy.count(), 1);
+        QTest::qWait(20);
+        QCOMPARE(spy.count(), 1);
+        s->setLastName(QStringLiteral("C"));
+        QTRY_COMPARE(spy.count(), 2);
+    }
+
+    void refusesFilesThatAreNotThisStore_data()
+    {
+        QTest::addColumn<QByteArray>("setupSql"); // empty: a text file
+        QTest::addColumn<int>("kind");
+        QTest::newRow("text file") << QByteArray() << int(StoreError::Kind::NotAStore);
+        QTest::newRow("another application's database")
+            << QByteArray("CREATE TABLE notes(x TEXT); INSERT INTO notes VALUES ('keep me');")
+            << int(StoreError::Kind::NotAStore);
+        QTest::newRow("another schema version")
+            << QByteArray("CREATE TABLE orvane_metadata(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                          "INSERT INTO orvane_metadata VALUES ('format', 'Orvane advising store');"
+                          "INSERT INTO orvane_metadata VALUES ('schemaVersion', '2.0.0');")
+            << int(StoreError::Kind::WrongVersion);
+    }
+
+    void refusesFilesThatAreNotThisStore()
+    {
+        QFETCH(QByteArray, setupSql);
+        QFETCH(int, kind);
+        TempStore store;
+        if (setupSql.isEmpty()) {
+            QFile f(store.path());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("These are my notes, not a database.\n");
+        } else {
+            QVERIFY(execSql(store.path(), setupSql.constData()));
+        }
+        const QByteArray before = fileHash(store.path());
+        auto opened = ModelContext::open(store.path());
+        QVERIFY(!opened);
+        QCOMPARE(int(opened.error().kind), kind);
+        QVERIFY(!opened.error().text().isEmpty());
+        QVERIFY(opened.error().text().contains(QDir::toNativeSeparators(store.path())));
+        QCOMPARE(fileHash(store.path()), before);
+        if (kind == int(StoreError::Kind::WrongVersion))
+            QVERIFY(opened.error().text().contains(u"2.0.0"));
+    }
+
+    void newStoreIsOwnerOnlyAndRecordsItsVersion()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("nested/folder/default.store"));
+        {
+            auto opened = ModelContext::open(path);
+            QVERIFY(opened);
+        }
+        QCOMPARE(QFile::permissions(path) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM orvane_metadata WHERE key = 'schemaVersion'", -1, &s,
+                           nullptr);
+        QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                 QStringLiteral("1.0.0"));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        QVERIFY(ModelContext::open(path)); // and it reopens
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
