@@ -7,8 +7,9 @@
 #include "students/StudentDraft.h"
 
 #include <QCollator>
-#include <QSet>
 #include <QLocale>
+#include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -40,9 +41,8 @@ QDateTime startOfDay(const QDateTime& now)
 bool hasOverdueTask(const Student& s, const QDateTime& todayStart)
 {
     const QList<AdvisingTask*> tasks = s.openTasks();
-    return std::any_of(tasks.begin(), tasks.end(), [&](const AdvisingTask* t) {
-        return t->dueDate() && *t->dueDate() < todayStart;
-    });
+    return std::any_of(tasks.begin(), tasks.end(),
+                       [&](const AdvisingTask* t) { return t->dueDate() && *t->dueDate() < todayStart; });
 }
 
 } // namespace

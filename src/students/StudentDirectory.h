@@ -18,13 +18,19 @@
 class Student;
 
 // The attention facet, in the order the Students screen offers it. Its title is its identity.
-enum class StudentAttention { all, needsContact, overdueTasks, unresolvedMatters, timelineReview, approvedLeave };
+enum class StudentAttention {
+    all,
+    needsContact,
+    overdueTasks,
+    unresolvedMatters,
+    timelineReview,
+    approvedLeave
+};
 
-template<>
-struct EnumTitles<StudentAttention> {
+template<> struct EnumTitles<StudentAttention> {
     static constexpr auto titles =
-        std::to_array<QStringView>({u"All students", u"Needs contact", u"Overdue tasks", u"Unresolved matters",
-                                    u"Timing needs review", u"On approved leave"});
+        std::to_array<QStringView>({u"All students", u"Needs contact", u"Overdue tasks",
+                                    u"Unresolved matters", u"Timing needs review", u"On approved leave"});
 };
 
 inline size_t qHash(StudentAttention attention, size_t seed = 0) noexcept
@@ -33,8 +39,8 @@ inline size_t qHash(StudentAttention attention, size_t seed = 0) noexcept
 }
 
 struct StudentDirectory {
-    QString search;                // only its trimmed form is used
-    std::optional<Campus> campus;  // none: every campus
+    QString search;               // only its trimmed form is used
+    std::optional<Campus> campus; // none: every campus
     StudentStatusFilter status = StudentStatusFilter::currentlyEnrolled();
     StudentAttention attention = StudentAttention::all;
 

@@ -102,7 +102,8 @@ void TestStudentDirectory::searchAndCampus_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("no filter") << "" << -1 << QStringList{"Ann", "Bob", "Cy", "Dee"};
-    QTest::newRow("spaces and newlines are no search") << " \n\t " << -1 << QStringList{"Ann", "Bob", "Cy", "Dee"};
+    QTest::newRow("spaces and newlines are no search")
+        << " \n\t " << -1 << QStringList{"Ann", "Bob", "Cy", "Dee"};
     QTest::newRow("case-insensitive name") << "aNN" << -1 << QStringList{"Ann"};
     QTest::newRow("trimmed search") << "  bob\n" << -1 << QStringList{"Bob"};
     QTest::newRow("by e-mail") << "cy@" << -1 << QStringList{"Cy"};
@@ -187,7 +188,8 @@ void TestStudentDirectory::overdueTasks()
         {"no due date", std::nullopt, TaskStatus::toDo, MatterStatus::open, false},
         {"done last year", now.addYears(-1), TaskStatus::done, MatterStatus::open, false},
         {"cancelled last year", now.addYears(-1), TaskStatus::cancelled, MatterStatus::open, false},
-        {"open task of a resolved matter", now.addDays(-3), TaskStatus::waiting, MatterStatus::resolved, true},
+        {"open task of a resolved matter", now.addDays(-3), TaskStatus::waiting, MatterStatus::resolved,
+         true},
     };
     QStringList expected;
     for (const Case& k : cases) {
@@ -291,11 +293,26 @@ void TestStudentDirectory::rowTexts_data()
     QTest::addColumn<QString>("startTerm");
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("subtitle");
-    QTest::newRow("location and term") << "Quellby" << "Fall 2025" << "a@x.edu" << "Quellby \u00B7 Fall 2025";
-    QTest::newRow("term only") << "" << "Fall 2025" << "a@x.edu" << "Fall 2025";
-    QTest::newRow("a space counts as present") << " " << "" << "a@x.edu" << " ";
-    QTest::newRow("e-mail fallback") << "" << "" << "a@x.edu" << "a@x.edu";
-    QTest::newRow("nothing") << "" << "" << "" << "";
+    QTest::newRow("location and term") << "Quellby"
+                                       << "Fall 2025"
+                                       << "a@x.edu"
+                                       << "Quellby \u00B7 Fall 2025";
+    QTest::newRow("term only") << ""
+                               << "Fall 2025"
+                               << "a@x.edu"
+                               << "Fall 2025";
+    QTest::newRow("a space counts as present") << " "
+                                               << ""
+                                               << "a@x.edu"
+                                               << " ";
+    QTest::newRow("e-mail fallback") << ""
+                                     << ""
+                                     << "a@x.edu"
+                                     << "a@x.edu";
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << ""
+                             << "";
 }
 
 void TestStudentDirectory::rowTexts()

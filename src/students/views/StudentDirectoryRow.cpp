@@ -15,8 +15,7 @@
 
 StudentDirectoryModel::StudentDirectoryModel(QObject* parent)
     : QAbstractListModel(parent)
-{
-}
+{}
 
 void StudentDirectoryModel::setStudents(const QList<Student*>& students, const QDateTime& now)
 {
@@ -162,7 +161,8 @@ qreal paintBadge(QPainter& p, const QPointF& at, const QFont& base, const QStrin
     p.drawRoundedRect(capsule, height / 2, height / 2);
     qreal x = capsule.left() + 8;
     if (!glyph.isEmpty()) {
-        paintBadgeGlyph(p, QRectF(x, capsule.center().y() - glyphSide / 2, glyphSide, glyphSide), glyph, color);
+        paintBadgeGlyph(p, QRectF(x, capsule.center().y() - glyphSide / 2, glyphSide, glyphSide), glyph,
+                        color);
         x += glyphSide + 4;
     }
     p.setFont(font);
@@ -186,7 +186,8 @@ Theme::Color statusColor(StudentStatusCategory category, const QPalette& palette
 
 } // namespace
 
-QSize StudentDirectoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize StudentDirectoryRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
 {
     Q_UNUSED(index);
     return QSize(280, 2 * verticalPadding + avatarSide + lineSpacing + badgeHeight(option.font));
@@ -213,12 +214,14 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     const QPalette& pal = option.palette;
     const QColor primary = pal.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor secondary = selected ? primary : Theme::secondary(pal);
-    const QRect r = option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const QRect r =
+        option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
 
     painter->save();
     // First line: avatar, name and subtitle, then the task count and the timing flag at the right.
     const QRectF avatar(r.left(), r.top(), avatarSide, avatarSide);
-    StudentAvatar::paint(painter, avatar, StudentAvatar::pictureFor(student, avatarSide), Theme::secondary(pal));
+    StudentAvatar::paint(painter, avatar, StudentAvatar::pictureFor(student, avatarSide),
+                         Theme::secondary(pal));
 
     qreal right = r.right();
     if (row.timingNeedsReview) {
@@ -232,7 +235,6 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     if (!row.taskCount.isEmpty()) {
         QFont f = scaled(option.font, 0.78, QFont::Medium);
         f.setStyleHint(QFont::Monospace, QFont::PreferDefault);
-        f.setFeature("tnum", 1);
         painter->setFont(f);
         painter->setPen(secondary);
         const qreal w = QFontMetricsF(f).horizontalAdvance(row.taskCount);
@@ -256,14 +258,17 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
         y += nameMetrics.height() + 2;
         painter->setFont(subFont);
         painter->setPen(secondary);
-        painter->drawText(QRectF(textLeft, y, textWidth, subMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(QRectF(textLeft, y, textWidth, subMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
                           subMetrics.elidedText(row.subtitle, Qt::ElideRight, textWidth));
     }
 
     // Second line: the status badge and, for students in the program, the contact badge.
     QPointF at(r.left(), r.top() + avatarSide + lineSpacing);
     const StudentStatusCategory category = studentStatusCategory(student->studentStatus());
-    at.rx() += paintBadge(*painter, at, option.font, row.statusText, statusColor(category, pal).resolve(pal), {}) + 6;
+    at.rx() +=
+        paintBadge(*painter, at, option.font, row.statusText, statusColor(category, pal).resolve(pal), {}) +
+        6;
     if (!row.contactText.isEmpty()) {
         Theme::Color color = Theme::green;
         QStringView glyph = u"checkmark";

@@ -36,8 +36,8 @@ private:
 // What a row shows, computed from the student at a moment; for drawing and for tests.
 struct StudentDirectoryRowContent {
     QString name;
-    QString subtitle;    // empty: no subtitle line
-    QString taskCount;   // empty: no count
+    QString subtitle;  // empty: no subtitle line
+    QString taskCount; // empty: no count
     bool timingNeedsReview = false;
     QString statusText;  // the trimmed status, or "Status not recorded"
     QString contactText; // empty for a graduated or withdrawn student
@@ -49,6 +49,7 @@ class StudentDirectoryRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

@@ -44,7 +44,8 @@ QToolButton* toolbarButton(const QString& text, const QString& symbol, const QSt
     auto* button = new QToolButton(parent);
     button->setText(text);
     button->setIcon(Symbol::icon(symbol, parent->palette().color(QPalette::ButtonText)));
-    button->setToolButtonStyle(Symbol::exists(symbol) ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
+    button->setToolButtonStyle(Symbol::exists(symbol) ? Qt::ToolButtonTextBesideIcon
+                                                      : Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
     if (!help.isEmpty())
         button->setToolTip(help);
@@ -125,15 +126,15 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     QPushButton* emptyAdd = m_noStudents->addAction(QStringLiteral("Add Student"), QStringLiteral("plus"));
     emptyAdd->setEnabled(studentEditorAvailable());
     connect(emptyAdd, &QPushButton::clicked, this, &StudentsView::addStudent);
-    connect(m_noStudents->addAction(QStringLiteral("Import & Export"), {}, false), &QPushButton::clicked, this,
-            [this] { m_env.navigation->setSection(SidebarSection::importExport); });
+    connect(m_noStudents->addAction(QStringLiteral("Import & Export"), {}, false), &QPushButton::clicked,
+            this, [this] { m_env.navigation->setSection(SidebarSection::importExport); });
     m_leftContent->addWidget(m_noStudents);
 
     m_noEnrolled = new ContentUnavailableView(
         QStringLiteral("No currently enrolled students"), QStringLiteral("person.2"),
         QStringLiteral("Everyone in this caseload has a different or unrecorded status."), m_leftContent);
-    connect(m_noEnrolled->addAction(QStringLiteral("Show all students"), {}, false), &QPushButton::clicked, this,
-            [this] {
+    connect(m_noEnrolled->addAction(QStringLiteral("Show all students"), {}, false), &QPushButton::clicked,
+            this, [this] {
                 StudentDirectory f = m_filters;
                 f.status = StudentStatusFilter::all();
                 setFilters(f);
@@ -239,7 +240,8 @@ QWidget* StudentsView::buildFilterBar()
     auto* layout = new QVBoxLayout(bar);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
-    m_search = new SearchField(QStringLiteral("Name, email, or student ID"), std::chrono::milliseconds(150), bar);
+    m_search =
+        new SearchField(QStringLiteral("Name, email, or student ID"), std::chrono::milliseconds(150), bar);
     connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
         StudentDirectory f = m_filters;
         f.search = text;
@@ -485,9 +487,11 @@ QMenu* StudentsView::rowMenu(const QUuid& id, QWidget* parent)
     auto* menu = new QMenu(parent);
     const QColor ink = menu->palette().color(QPalette::Text);
     // The interaction, matter and capstone sheets are not part of this screen yet.
-    menu->addAction(Symbol::icon(u"square.and.pencil", ink), QStringLiteral("Log Interaction…"))->setEnabled(false);
+    menu->addAction(Symbol::icon(u"square.and.pencil", ink), QStringLiteral("Log Interaction…"))
+        ->setEnabled(false);
     menu->addAction(Symbol::icon(u"checklist", ink), QStringLiteral("New Matter…"))->setEnabled(false);
-    menu->addAction(Symbol::icon(u"graduationcap", ink), QStringLiteral("Capstone Details…"))->setEnabled(false);
+    menu->addAction(Symbol::icon(u"graduationcap", ink), QStringLiteral("Capstone Details…"))
+        ->setEnabled(false);
     menu->addSeparator();
     QAction* remove = menu->addAction(Symbol::icon(u"trash", Theme::red.resolve(menu->palette())),
                                       QStringLiteral("Delete Student"));
@@ -508,9 +512,10 @@ void StudentsView::requestDeletion(const QUuid& id)
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(QStringLiteral("Delete student?"));
     box->setText(QStringLiteral("Delete student?"));
-    box->setInformativeText(QStringLiteral(
-        "This permanently deletes the student and their linked advising, interaction, and academic records."));
-    QPushButton* confirm = box->addButton(QStringLiteral("Delete ") + s->fullName(), QMessageBox::DestructiveRole);
+    box->setInformativeText(QStringLiteral("This permanently deletes the student and their linked advising, "
+                                           "interaction, and academic records."));
+    QPushButton* confirm =
+        box->addButton(QStringLiteral("Delete ") + s->fullName(), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     connect(confirm, &QPushButton::clicked, this, [this, id] { deleteStudent(id); });

@@ -9,6 +9,7 @@
 #include "students/StudentDirectory.h"
 
 #include <QDateTime>
+#include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -20,7 +21,6 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QMenu;
-class QMessageBox;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
