@@ -8,51 +8,12 @@
 #include "model/Interaction.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
-#include "model/StudyPlan.h"
 
-#include <QRandomGenerator>
+#include "Caseload.h"
+
 #include <QTemporaryDir>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int studentCount = 10'000;
-
-// Deterministic: a fixed seed, dates spread over the two years before `now`, one interaction
-// in twelve future-dated, one student in eight with approved leave (some open-ended).
-void fillCaseload(ModelContext& ctx, const QDateTime& now)
-{
-    QRandomGenerator rng(20250301);
-    const auto outcomes = allCases<InteractionOutcome>();
-    for (int i = 0; i < studentCount; ++i) {
-        Student* student = ctx.create<Student>();
-        student->setLocalCreated(now.addDays(-730 + int(rng.bounded(365))));
-        if (rng.bounded(2) == 0)
-            student->setMsCreated(now.addDays(-900 + int(rng.bounded(365))));
-        const int interactions = 2 + int(rng.bounded(17)); // 2..18, about 10 on average
-        for (int k = 0; k < interactions; ++k) {
-            const qint64 secs = rng.bounded(730 * 86'400) - (k % 12 == 11 ? -30 * 86'400 : 0);
-            Interaction* interaction =
-                ctx.create<Interaction>(now.addSecs(-secs), InteractionKind(rng.bounded(5)));
-            interaction->setOutcome(outcomes[rng.bounded(int(outcomes.size()))]);
-            interaction->setDirection(InteractionDirection(rng.bounded(2)));
-            interaction->setIsBulk(rng.bounded(10) == 0);
-            interaction->setStudent(student);
-        }
-        if (i % 8 == 0) {
-            LeavePeriod* leave = ctx.create<LeavePeriod>();
-            leave->setStatus(LeaveStatus::approved);
-            const QDateTime start = now.addDays(-int(rng.bounded(200)));
-            leave->setApprovedStart(start);
-            if (i % 64 != 0)
-                leave->setApprovedEnd(start.addDays(20 + int(rng.bounded(100))));
-            leave->setStudent(student);
-        }
-    }
-}
-
-} // namespace
 
 BENCH_SCENARIO("contact_status_10k_students")
 {
@@ -61,8 +22,10 @@ BENCH_SCENARIO("contact_status_10k_students")
     if (!opened)
         return;
     ModelContext& ctx = **opened;
-    const QDateTime now(QDate(2025, 3, 1), QTime(12, 0));
-    fillCaseload(ctx, now);
+    caseload::Options options;
+    options.students = 10'000;
+    const QDateTime now = options.now;
+    caseload::generate(ctx, options);
     const QList<Student*> students = ctx.fetchOrEmpty<Student>();
     const int months = ContactStatus::thresholdMonthsSetting();
 
