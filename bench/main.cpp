@@ -1,6 +1,6 @@
 // Orvane benchmarks: one JSON object a line, {"scenario":…, "n":…, "ms":…}.
 // Scenarios register themselves with BENCH_SCENARIO; the synthetic caseload generator
-// lives in bench/caseload.{h,cpp}.
+// lives in tests/support/Caseload.{h,cpp}.
 #include "bench.h"
 
 #include <QCoreApplication>

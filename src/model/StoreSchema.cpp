@@ -32,16 +32,16 @@ template<> struct Codec<bool> {
     static void bind(Statement& s, int i, bool v) { s.bindInt(i, v ? 1 : 0); }
     static void read(const Statement& s, int i, bool& v, const LoadIndex&) { v = s.columnInt(i) != 0; }
 };
-// Dates: milliseconds since the epoch, read back as local time.
+// Dates: milliseconds since the epoch, read back in the system time zone.
 template<> struct Codec<QDateTime> {
     static QByteArray sqlType() { return "INTEGER NOT NULL"; }
     static void bind(Statement& s, int i, const QDateTime& v)
     {
         s.bindInt(i, v.isValid() ? v.toMSecsSinceEpoch() : 0);
     }
-    static void read(const Statement& s, int i, QDateTime& v, const LoadIndex&)
+    static void read(const Statement& s, int i, QDateTime& v, const LoadIndex& index)
     {
-        v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i));
+        v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i), index.zone);
     }
 };
 // Decimals: their plain text, so that no digit is ever lost.

@@ -7,6 +7,7 @@
 #include "model/Sqlite.h"
 
 #include <QByteArray>
+#include <QTimeZone>
 
 #include <array>
 #include <functional>
@@ -15,6 +16,9 @@
 
 // pk -> record, per type, while a store is being loaded.
 struct LoadIndex {
+    // Dates are read into the system time zone once resolved, which is far cheaper per value
+    // than the C library's local-time conversion.
+    QTimeZone zone = QTimeZone::systemTimeZone();
     std::array<std::vector<Record*>, recordTypeCount> byPk;
     Record* get(RecordType type, qint64 pk) const
     {

@@ -357,6 +357,49 @@ void driveExclamation(QPainter& p, const QColor& c)
     fill(p, c, circle(18.5, 7, 5).subtracted(mark));
 }
 
+void plus(QPainter& p, const QColor& c)
+{
+    stroke(p, c, line(QPointF(12, 4.5), QPointF(12, 19.5)), 2.0);
+    stroke(p, c, line(QPointF(4.5, 12), QPointF(19.5, 12)), 2.0);
+}
+
+void pauseCircleFill(QPainter& p, const QColor& c)
+{
+    QPainterPath bars;
+    bars.addRoundedRect(QRectF(8.6, 7.5, 2.4, 9), 0.8, 0.8);
+    bars.addRoundedRect(QRectF(13, 7.5, 2.4, 9), 0.8, 0.8);
+    fill(p, c, circle(12, 12, 9.5).subtracted(bars));
+}
+
+void exclamationTriangleFill(QPainter& p, const QColor& c)
+{
+    QPainterPath triangle;
+    triangle.moveTo(12, 2.5);
+    triangle.lineTo(22, 20.5);
+    triangle.lineTo(2, 20.5);
+    triangle.closeSubpath();
+    QPainterPathStroker stroker;
+    stroker.setWidth(2.0);
+    stroker.setCapStyle(Qt::RoundCap);
+    QPainterPath mark = stroker.createStroke(line(QPointF(12, 9), QPointF(12, 14)));
+    mark.addEllipse(QPointF(12, 17.3), 1.1, 1.1);
+    fill(p, c, triangle.subtracted(mark));
+}
+
+void calendarExclamation(QPainter& p, const QColor& c)
+{
+    stroke(p, c,
+           polyline({{14, 21}, {5.5, 21}, {3, 18.5}, {3, 7.5}, {5.5, 5}, {18.5, 5}, {21, 7.5}, {21, 11}}));
+    fill(p, c, roundRect(3, 5, 18, 4.5, 2));
+    stroke(p, c, line(QPointF(8, 2.8), QPointF(8, 6.5)));
+    stroke(p, c, line(QPointF(16, 2.8), QPointF(16, 6.5)));
+    fill(p, c, circle(7.5, 13.5, 0.95));
+    fill(p, c, circle(11, 13.5, 0.95));
+    fill(p, c, circle(7.5, 17.3, 0.95));
+    stroke(p, c, line(QPointF(18.5, 13.5), QPointF(18.5, 18.5)), 2.0);
+    fill(p, c, circle(18.5, 21.6, 1.1));
+}
+
 const QHash<QString, Draw>& table()
 {
     static const QHash<QString, Draw> symbols{
@@ -387,6 +430,10 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("chevron.left"), chevronLeft},
         {QStringLiteral("chevron.right"), chevronRight},
         {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
+        {QStringLiteral("plus"), plus},
+        {QStringLiteral("pause.circle.fill"), pauseCircleFill},
+        {QStringLiteral("exclamationmark.triangle.fill"), exclamationTriangleFill},
+        {QStringLiteral("calendar.badge.exclamationmark"), calendarExclamation},
     };
     return symbols;
 }

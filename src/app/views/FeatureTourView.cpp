@@ -146,7 +146,8 @@ QWidget* makeSlideView(FeatureTourSlide slide, QWidget* parent)
                         .arg(slideDetail(slide).toHtmlEscaped()));
     detail->setWordWrap(true);
     detail->setAlignment(Qt::AlignHCenter);
-    detail->setMaximumWidth(540);
+    // At most 540 wide: a fixed width lets the centred lines wrap instead of shrinking the label.
+    detail->setFixedWidth(540);
     QPalette secondary = detail->palette();
     secondary.setColor(QPalette::WindowText, Theme::secondary(view->palette()));
     detail->setPalette(secondary);
@@ -233,7 +234,8 @@ FeatureTourView::FeatureTourView(QWidget* parent)
     m_next->setMinimumWidth(120);
     QPalette prominent = m_next->palette();
     prominent.setColor(QPalette::Button, Theme::teal.resolve(this));
-    prominent.setColor(QPalette::ButtonText, Qt::white);
+    prominent.setColor(QPalette::ButtonText,
+                       Theme::isDark(palette()) ? QColor(0x0F, 0x17, 0x2A) : QColor(Qt::white));
     m_next->setPalette(prominent);
 
     connect(m_previous, &QPushButton::clicked, this, &FeatureTourView::previous);
@@ -300,7 +302,7 @@ void FeatureTourView::showSlide(bool animated)
         m_next->setIcon(QIcon());
     } else {
         m_next->setText(m_index == 0 ? QStringLiteral("Get Started") : QStringLiteral("Next"));
-        m_next->setIcon(Symbol::icon(u"chevron.right", Qt::white));
+        m_next->setIcon(Symbol::icon(u"chevron.right", m_next->palette().color(QPalette::ButtonText)));
     }
     m_doneShortcut->setEnabled(isLast());
     m_dots->update();

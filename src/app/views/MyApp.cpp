@@ -2,12 +2,14 @@
 
 #include "app/AppUpdater.h"
 #include "app/GlobalQuickAddHotKey.h"
+#include "app/SidebarCounting.h"
 #include "app/StoreOpening.h"
 #include "app/views/AppCommands.h"
 #include "app/views/FeatureTourWindow.h"
 #include "app/views/MainWindow.h"
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
+#include "model/ModelContext.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -110,7 +112,9 @@ ViewEnvironment MyApp::environment()
     env.openWindow = [this](const QString& id) { openWindow(id); };
     env.openSettings = [this] { openSettings(); };
     env.sidebarCounts = [this](const QDateTime& now) {
-        return m_sidebarCounter ? m_sidebarCounter(now) : SidebarCounts{};
+        if (m_sidebarCounter)
+            return m_sidebarCounter(now);
+        return m_context ? countSidebarBadges(*m_context, now) : SidebarCounts{};
     };
     return env;
 }

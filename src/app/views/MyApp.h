@@ -61,7 +61,7 @@ public:
     FeatureTourWindow* featureTourWindow() const { return m_featureTour; }
     ViewEnvironment environment();
 
-    // The sidebar's counts (zero until the rules that compute them are given).
+    // Replaces how the sidebar counts (by default, from the open store).
     void setSidebarCounter(SidebarCounter counter) { m_sidebarCounter = std::move(counter); }
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "app/AppNavigation.h"
 #include "app/views/SidebarNavigationRow.h"
+#include "model/ModelContext.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -75,6 +76,8 @@ SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
         showSelection();
         refreshBadges();
     });
+    if (m_env.context)
+        connect(m_env.context, &ModelContext::changed, this, &SidebarView::refreshBadges);
     m_redraw.setInterval(60s);
     connect(&m_redraw, &QTimer::timeout, this, &SidebarView::refreshBadges);
     m_redraw.start();

@@ -3,6 +3,7 @@
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,14 +41,23 @@ StoreFailureView::StoreFailureView(const QString& error, QWidget* parent)
     for (QLabel* label : {explanation, m_error}) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignHCenter);
-        label->setMaximumWidth(520);
         label->setPalette(secondary);
     }
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_error->setTextFormat(Qt::PlainText);
-    layout->addWidget(explanation, 0, Qt::AlignHCenter);
-    layout->addSpacing(8);
-    layout->addWidget(m_error, 0, Qt::AlignHCenter);
+    // The two texts, centred and at most 520 wide, wrap over as many lines as they need.
+    auto* texts = new QWidget(this);
+    texts->setMaximumWidth(520);
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(explanation);
+    column->addWidget(m_error);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(texts, 4);
+    centred->addStretch(1);
+    layout->addLayout(centred);
     layout->addSpacing(16);
     layout->addWidget(m_tryAgain, 0, Qt::AlignHCenter);
     layout->addStretch(1);

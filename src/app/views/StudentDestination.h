@@ -5,10 +5,10 @@
 
 #include <QWidget>
 
-class QLabel;
+class StudentDetailLoader;
 
-// The screen a StudentRoute leads to inside a StackedSection: the student's name, or
-// "Student not found" when no student has the route's id. Re-reads the store on each change.
+// The screen a StudentRoute leads to inside a StackedSection: a "Back" bar above the student's
+// detail loader (the detail screen, or "Student not found" when no student has the route's id).
 class StudentDestination : public QWidget {
     Q_OBJECT
 public:
@@ -16,15 +16,15 @@ public:
                        QWidget* parent = nullptr);
 
     StudentRoute route() const { return m_route; }
+    StudentDetailLoader* loader() const { return m_loader; }
+    // "Student not found" while the placeholder shows, else the student's full name.
     QString shownText() const;
 
 signals:
     void backRequested();
 
 private:
-    void refresh();
-
     StudentRoute m_route;
     ViewEnvironment m_env;
-    QLabel* m_name;
+    StudentDetailLoader* m_loader;
 };

@@ -1,5 +1,6 @@
 #include "students/views/StudentAvatar.h"
 
+#include "model/Student.h"
 #include "students/StudentPhoto.h"
 #include "ui/Theme.h"
 
@@ -44,6 +45,23 @@ StudentAvatar::StudentAvatar(qreal size, std::optional<QByteArray> photoData, QS
     setFocusPolicy(Qt::NoFocus);
 }
 
+StudentAvatar::StudentAvatar(const Student* student, qreal size, QWidget* parent)
+    : StudentAvatar(size, std::nullopt, {}, parent)
+{
+    setStudent(student);
+}
+
+void StudentAvatar::setStudent(const Student* student)
+{
+    if (!student) {
+        setPhoto(std::nullopt, {});
+        return;
+    }
+    std::optional<QByteArray> photo = student->photoData();
+    const QString key = cacheKey(student->id(), photo, m_size);
+    setPhoto(std::move(photo), key);
+}
+
 void StudentAvatar::setPhoto(std::optional<QByteArray> photoData, const QString& cacheKey)
 {
     m_photoData = std::move(photoData);
@@ -61,6 +79,11 @@ QString StudentAvatar::cacheKey(const QUuid& studentId, const std::optional<QByt
            QString::number(points);
 }
 
+QString StudentAvatar::cacheKey(const Student& student, qreal size)
+{
+    return cacheKey(student.id(), student.photoData(), size);
+}
+
 QImage StudentAvatar::defaultPicture()
 {
     static const QImage picture = drawDefaultPicture();
@@ -75,6 +98,14 @@ QImage StudentAvatar::pictureFor(const std::optional<QByteArray>& photoData, con
             return decoded;
     }
     return defaultPicture();
+}
+
+QImage StudentAvatar::pictureFor(const Student* student, qreal size)
+{
+    if (!student)
+        return defaultPicture();
+    const std::optional<QByteArray> photo = student->photoData();
+    return pictureFor(photo, cacheKey(student->id(), photo, size));
 }
 
 QImage StudentAvatar::picture() const

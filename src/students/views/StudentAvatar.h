@@ -10,6 +10,7 @@
 #include <optional>
 
 class QPainter;
+class Student;
 
 // The circular picture of a student: the stored photo decoded through the shared image cache,
 // scaled to fill a `size` × `size` square, clipped to a circle and outlined; the default profile
@@ -22,6 +23,10 @@ public:
     explicit StudentAvatar(qreal size, std::optional<QByteArray> photoData = std::nullopt,
                            QString cacheKey = {}, QWidget* parent = nullptr);
 
+    // The avatar of a student (none: the default picture, with no cache key), copying the
+    // student's photo bytes now; the student is not kept.
+    StudentAvatar(const Student* student, qreal size, QWidget* parent = nullptr);
+
     qreal avatarSize() const { return m_size; }
     const std::optional<QByteArray>& photoData() const { return m_photoData; }
     const QString& cacheKey() const { return m_cacheKey; }
@@ -29,9 +34,13 @@ public:
     // Shows other photo bytes under another key (screens call it when the student's photo changes).
     void setPhoto(std::optional<QByteArray> photoData, const QString& cacheKey);
 
+    // Shows another student (or none), as a new avatar made from it would.
+    void setStudent(const Student* student);
+
     // The key of a student's picture: the id's upper-case text, "-", the photo's byte count (0
     // without a photo), "-" and the size truncated to an integer, e.g. "…-812-64".
     static QString cacheKey(const QUuid& studentId, const std::optional<QByteArray>& photoData, qreal size);
+    static QString cacheKey(const Student& student, qreal size);
 
     // The picture shown before clipping: the decoded photo, or defaultPicture().
     QImage picture() const;
@@ -46,6 +55,8 @@ public:
     static void paint(QPainter* painter, const QRectF& square, const QImage& picture, const QColor& outline);
     // The picture for photo bytes under a key, falling back to defaultPicture().
     static QImage pictureFor(const std::optional<QByteArray>& photoData, const QString& cacheKey);
+    // The picture of a student's avatar at `size` (the default picture without a student).
+    static QImage pictureFor(const Student* student, qreal size);
 
     QSize sizeHint() const override;
 

@@ -1,3 +1,4 @@
+#include "model/Student.h"
 #include "students/views/StudentAvatar.h"
 
 #include <QBuffer>
@@ -37,6 +38,29 @@ private Q_SLOTS:
         QFETCH(QString, suffix);
         const QUuid id(QStringLiteral("{0f8e2c1a-3b4d-4e5f-8a9b-0c1d2e3f4a5b}"));
         QCOMPARE(StudentAvatar::cacheKey(id, photo, size), "0F8E2C1A-3B4D-4E5F-8A9B-0C1D2E3F4A5B" + suffix);
+    }
+
+    void avatarOfAStudent()
+    {
+        Student student;
+        student.setId(QUuid(QStringLiteral("{0f8e2c1a-3b4d-4e5f-8a9b-0c1d2e3f4a5b}")));
+        const QString id = QStringLiteral("0F8E2C1A-3B4D-4E5F-8A9B-0C1D2E3F4A5B");
+        StudentAvatar withoutPhoto(&student, 32);
+        QCOMPARE(withoutPhoto.cacheKey(), id + "-0-32");
+        QVERIFY(!withoutPhoto.photoData().has_value());
+
+        student.setPhotoData(QByteArray(812, 'x'));
+        const StudentAvatar small(&student, 32);
+        const StudentAvatar large(&student, 64);
+        QCOMPARE(small.cacheKey(), id + "-812-32");
+        QCOMPARE(large.cacheKey(), id + "-812-64");
+        QCOMPARE(large.photoData(), std::optional(QByteArray(812, 'x')));
+
+        // Without a student: no photo, no key, the default picture.
+        const StudentAvatar nobody(nullptr, 64);
+        QVERIFY(!nobody.photoData().has_value());
+        QCOMPARE(nobody.cacheKey(), QString());
+        QVERIFY(nobody.showsDefaultPicture());
     }
 
     void defaultPictureStandsInForMissingOrBadPhotos_data()

@@ -1,0 +1,50 @@
+// orvane_caseload --students N --out PATH: writes a synthetic caseload store of N students.
+#include "Caseload.h"
+#include "model/ModelContext.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes a synthetic Orvane caseload store."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("students"), QStringLiteral("Number of students (default 60)."),
+                      QStringLiteral("N"), QStringLiteral("60")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("SEED"),
+                      QStringLiteral("20250901")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Store file to create (must not exist)."),
+                      QStringLiteral("PATH")});
+    parser.process(app);
+    if (!parser.isSet(QStringLiteral("out")))
+        parser.showHelp(1);
+    bool ok = false;
+    caseload::Options options;
+    options.students = parser.value(QStringLiteral("students")).toInt(&ok);
+    if (!ok || options.students < 0) {
+        std::fprintf(stderr, "orvane_caseload: --students needs a non-negative number\n");
+        return 1;
+    }
+    options.seed = parser.value(QStringLiteral("seed")).toUInt();
+    const QString out = parser.value(QStringLiteral("out"));
+    if (QFile::exists(out)) {
+        std::fprintf(stderr, "orvane_caseload: %s already exists\n", qPrintable(out));
+        return 1;
+    }
+    auto ctx = ModelContext::open(out);
+    if (!ctx) {
+        std::fprintf(stderr, "orvane_caseload: %s\n", qPrintable(ctx.error().text()));
+        return 1;
+    }
+    caseload::generate(**ctx, options);
+    if (auto saved = (*ctx)->save(); !saved) {
+        std::fprintf(stderr, "orvane_caseload: %s\n", qPrintable(saved.error().text()));
+        return 1;
+    }
+    return 0;
+}

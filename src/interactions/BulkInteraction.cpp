@@ -1,0 +1,141 @@
+#include "interactions/BulkInteraction.h"
+
+#include "model/Interaction.h"
+#include "model/ModelContext.h"
+#include "model/Student.h"
+#include "platform/MailtoLink.h"
+
+namespace BulkInteraction {
+
+QString BulkInteractionError::text() const
+{
+    switch (kind) {
+    case Kind::blankSubject:
+        return QStringLiteral("Enter a nonblank subject.");
+    case Kind::noRecipients:
+        return QStringLiteral("No students match the current filters.");
+    case Kind::futureRequiresScheduled:
+        return QStringLiteral(
+            "A future date is allowed only for a Scheduled outcome. Change the date or outcome.");
+    }
+    return {};
+}
+
+QString RecordError::text() const
+{
+    if (const auto* bulk = bulkError())
+        return bulk->text();
+    return std::get<StoreError>(cause).text();
+}
+
+bool isUsableEmailAddress(const QString& address)
+{
+    if (address.isEmpty())
+        return false;
+    const QChar at(u'@');
+    if (!address.contains(at))
+        return false;
+    if (address.front() == at || address.back() == at)
+        return false;
+    if (address.count(at) != 1)
+        return false;
+    // QChar::isSpace is the Unicode White_Space set (line breaks included).
+    for (const QChar c : address) {
+        if (c.isSpace())
+            return false;
+    }
+    return !address.contains(u',') && !address.contains(u';');
+}
+
+std::optional<QUrl> mailURL(const QStringList& addresses, const std::optional<QString>& subject,
+                            const std::optional<QString>& body)
+{
+    QStringList usable;
+    for (const QString& address : addresses) {
+        const QString trimmed = address.trimmed();
+        if (isUsableEmailAddress(trimmed))
+            usable.append(trimmed);
+    }
+    if (usable.isEmpty())
+        return std::nullopt;
+    QList<MailtoLink::Header> headers{{QStringLiteral("bcc"), usable, {}}};
+    if (subject && !subject->isEmpty())
+        headers.append({QStringLiteral("subject"), {}, *subject});
+    if (body && !body->isEmpty())
+        headers.append({QStringLiteral("body"), {}, *body});
+    return MailtoLink::build({}, headers);
+}
+
+QString loggedNotes(const QString& notes, const std::optional<QString>& advisorName)
+{
+    const QString name = advisorName.value_or(QString()).trimmed();
+    if (name.isEmpty())
+        return notes;
+    QString logged = QStringLiteral("Logged by ") + name;
+    if (!notes.isEmpty())
+        logged += QLatin1Char('\n') + notes;
+    return logged;
+}
+
+Result<int, RecordError> record(const Draft& draft, const QList<QUuid>& studentIDs,
+                                const std::optional<QString>& advisorName, ModelContext& ctx,
+                                const QDateTime& now)
+{
+    using Kind = BulkInteractionError::Kind;
+    const QString subject = draft.subject.trimmed();
+    if (subject.isEmpty())
+        return fail(RecordError(BulkInteractionError{Kind::blankSubject}));
+
+    // The sheet kept ids across event-loop turns; only students still in the context are logged.
+    QList<Student*> students;
+    students.reserve(studentIDs.size());
+    for (const QUuid& id : studentIDs) {
+        if (Student* student = ctx.find<Student>(id))
+            students.append(student);
+    }
+    if (students.isEmpty())
+        return fail(RecordError(BulkInteractionError{Kind::noRecipients}));
+    if (draft.date > now && draft.outcome != InteractionOutcome::scheduled)
+        return fail(RecordError(BulkInteractionError{Kind::futureRequiresScheduled}));
+
+    const QString notes = loggedNotes(draft.notes, advisorName);
+
+    struct Snapshot {
+        QDateTime localModified;
+        QList<Interaction*> interactions;
+    };
+    QList<Snapshot> snapshots;
+    snapshots.reserve(students.size());
+    for (const Student* student : students)
+        snapshots.append({student->localModified(), student->interactions()});
+
+    QList<Interaction*> created;
+    created.reserve(students.size());
+    for (Student* student : students) {
+        auto interaction = std::make_unique<Interaction>(draft.date, draft.kind);
+        interaction->setDirection(draft.direction);
+        interaction->setOutcome(draft.outcome);
+        interaction->setSubject(subject);
+        interaction->setNotes(notes);
+        interaction->setIsBulk(true);
+        Interaction* inserted = ctx.insert(std::move(interaction));
+        inserted->setStudent(student);
+        student->setLocalModified(QDateTime::currentDateTime());
+        created.append(inserted);
+    }
+
+    if (auto saved = ctx.save(); !saved) {
+        for (Interaction* interaction : created) {
+            interaction->setStudent(nullptr);
+            ctx.remove(interaction);
+        }
+        for (qsizetype i = 0; i < students.size(); ++i) {
+            students[i]->setLocalModified(snapshots[i].localModified);
+            students[i]->setInteractions(snapshots[i].interactions);
+        }
+        return fail(RecordError(saved.error()));
+    }
+    return int(created.size());
+}
+
+} // namespace BulkInteraction

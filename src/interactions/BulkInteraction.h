@@ -1,0 +1,92 @@
+#pragma once
+
+// Operations behind the bulk-actions sheet: one e-mail link to every usable student address
+// (blind copy), and logging one bulk interaction per student in one save. Bulk interactions
+// never count as contact.
+
+#include "model/Enums.h"
+#include "model/Result.h"
+#include "model/StoreError.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+#include <variant>
+
+class ModelContext;
+
+namespace BulkInteraction {
+
+// The sheet's form of one bulk interaction.
+struct Draft {
+    QDateTime date;
+    InteractionKind kind = InteractionKind::email;
+    InteractionDirection direction = InteractionDirection::advisorOutreach;
+    InteractionOutcome outcome = InteractionOutcome::noResponse;
+    QString subject;
+    QString notes;
+
+    // A new draft dated now.
+    static Draft make(const QDateTime& now)
+    {
+        Draft draft;
+        draft.date = now;
+        return draft;
+    }
+};
+
+struct BulkInteractionError {
+    enum class Kind { blankSubject, noRecipients, futureRequiresScheduled };
+    Kind kind = Kind::blankSubject;
+
+    QString text() const;
+    friend bool operator==(const BulkInteractionError&, const BulkInteractionError&) = default;
+};
+
+// The failure of record(): a validation error, or the context's save error.
+struct RecordError {
+    std::variant<BulkInteractionError, StoreError> cause;
+
+    RecordError() = default;
+    RecordError(BulkInteractionError error)
+        : cause(error)
+    {}
+    RecordError(StoreError error)
+        : cause(std::move(error))
+    {}
+
+    QString text() const;
+    const BulkInteractionError* bulkError() const { return std::get_if<BulkInteractionError>(&cause); }
+    const StoreError* storeError() const { return std::get_if<StoreError>(&cause); }
+};
+
+// Whether a (trimmed) text may be used as a recipient: not empty, exactly one "@" that is
+// neither first nor last, no white space, no "," and no ";". Nothing more is checked.
+bool isUsableEmailAddress(const QString& address);
+
+// A mailto link with every usable address (each trimmed first; order and duplicates kept) in
+// "bcc", then "subject" and "body" when given and not empty (not trimmed). None when no
+// address is usable. Every address and value is percent-encoded (see MailtoLink).
+std::optional<QUrl> mailURL(const QStringList& addresses, const std::optional<QString>& subject,
+                            const std::optional<QString>& body);
+
+// The notes of a logged interaction: "Logged by <trimmed name>" (plus a line feed and the
+// draft's notes when they are not empty) when the trimmed name is not empty, else the notes.
+QString loggedNotes(const QString& notes, const std::optional<QString>& advisorName);
+
+// Logs one bulk interaction per student in one save and returns how many were created.
+// Students are given by id and looked up again in ctx: an id whose student has been deleted
+// (or never existed) is skipped. Errors, before anything changes: blankSubject, then
+// noRecipients (no live student), then futureRequiresScheduled. When the save fails, every
+// created interaction is unlinked and deleted, each student's interactions and localModified
+// are put back, and the store's error is returned.
+Result<int, RecordError> record(const Draft& draft, const QList<QUuid>& studentIDs,
+                                const std::optional<QString>& advisorName, ModelContext& ctx,
+                                const QDateTime& now);
+
+} // namespace BulkInteraction

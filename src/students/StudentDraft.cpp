@@ -1,0 +1,276 @@
+#include "students/StudentDraft.h"
+
+#include "model/ModelContext.h"
+#include "model/Student.h"
+
+#include <QRegularExpression>
+
+QString trimmedWhitespace(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    while (end > begin && text.at(end - 1).isSpace())
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+StudentDraft::StudentDraft()
+    : id(QUuid::createUuid())
+{}
+
+StudentDraft::StudentDraft(const Student* student)
+    : StudentDraft()
+{
+    if (!student)
+        return;
+    id = student->id();
+    msItemID = student->msItemID().value_or(QString());
+    title = student->title();
+    firstName = student->firstName();
+    lastName = student->lastName();
+    hvEmailAddress = student->hvEmailAddress();
+    startTerm = student->startTerm();
+    expectedGraduationDate = student->expectedGraduationDate();
+    totalCreditsEarned = decimalText(student->totalCreditsEarned());
+    location = student->location();
+    gpa = decimalText(student->gpa());
+    studentStatus = student->studentStatus();
+    graduationDate = student->graduationDate();
+    reasonForWithdrawal = student->reasonForWithdrawal();
+    coursesTaken = student->coursesTaken();
+    firstSemester = student->firstSemester();
+    preferredName = student->preferredName();
+    coopInterested = student->coopInterested();
+    supportRequested = student->supportRequested();
+    catalogYear = student->catalogYear().isEmpty() ? defaultCatalogYear() : student->catalogYear();
+    concentration = student->concentration();
+    const QList<HealthInformaticsInterest> stored = student->interests();
+    interests = std::set<HealthInformaticsInterest>(stored.begin(), stored.end());
+    photoData = student->photoData();
+}
+
+std::optional<Decimal> parseOptionalDecimal(const QString& text, const QString& label,
+                                            const std::optional<Decimal>& upperBound, QStringList& messages)
+{
+    const QString trimmed = trimmedWhitespace(text);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression shape(
+        QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+    std::optional<Decimal> value;
+    if (shape.match(trimmed).hasMatch())
+        value = Decimal::fromText(trimmed);
+    if (!value) {
+        messages.append(label +
+                        QStringLiteral(" must be a valid decimal number using a period, or left blank."));
+        return std::nullopt;
+    }
+    if (*value < Decimal(0))
+        messages.append(label + QStringLiteral(" cannot be negative."));
+    else if (upperBound && *value > *upperBound)
+        messages.append(label + QStringLiteral(" must be between 0 and ") + decimalText(*upperBound) +
+                        QStringLiteral("."));
+    return value;
+}
+
+Result<StudentDraft::ValidatedValues, StudentDraft::ValidationError>
+StudentDraft::validate(const QList<Student*>& allStudents) const
+{
+    QStringList messages;
+    if (trimmedWhitespace(firstName).isEmpty() && trimmedWhitespace(lastName).isEmpty() &&
+        trimmedWhitespace(preferredName).isEmpty() && trimmedWhitespace(hvEmailAddress).isEmpty())
+        messages.append(QStringLiteral("Enter a first, last, or preferred name, or an HV Email Address."));
+
+    const QString itemID = trimmedWhitespace(msItemID);
+    if (!itemID.isEmpty()) {
+        for (const Student* other : allStudents) {
+            if (other->id() == id)
+                continue;
+            if (trimmedWhitespace(other->msItemID().value_or(QString())) == itemID) {
+                messages.append(QStringLiteral("Microsoft Item ID \u201C") + itemID +
+                                QStringLiteral("\u201D is already assigned to another student."));
+                break;
+            }
+        }
+    }
+
+    ValidatedValues values;
+    values.totalCreditsEarned = parseOptionalDecimal(
+        totalCreditsEarned, QStringLiteral("Total Credits Earned"), std::nullopt, messages);
+    values.gpa = parseOptionalDecimal(gpa, QStringLiteral("GPA"), Decimal(4), messages);
+    if (!messages.isEmpty())
+        return fail(ValidationError{messages});
+    if (!itemID.isEmpty())
+        values.msItemID = itemID;
+    return values;
+}
+
+QString StudentDraft::composedDisplayName(const QString& firstName, const QString& preferredName,
+                                          const QString& lastName)
+{
+    const QString given = trimmedWhitespace(preferredName).isEmpty() ? firstName : preferredName;
+    QStringList parts;
+    if (!trimmedWhitespace(given).isEmpty())
+        parts.append(given);
+    if (!trimmedWhitespace(lastName).isEmpty())
+        parts.append(lastName);
+    return parts.join(QLatin1Char(' '));
+}
+
+void StudentDraft::apply(Student& student, const ValidatedValues& values) const
+{
+    student.setMsItemID(values.msItemID);
+    student.setTitle(title);
+    student.setFirstName(firstName);
+    student.setLastName(lastName);
+    student.setHvEmailAddress(hvEmailAddress);
+    student.setStartTerm(startTerm);
+    student.setExpectedGraduationDate(expectedGraduationDate);
+    student.setTotalCreditsEarned(values.totalCreditsEarned);
+    student.setLocation(location);
+    student.setGpa(values.gpa);
+    student.setStudentStatus(studentStatus);
+    student.setGraduationDate(graduationDate);
+    student.setReasonForWithdrawal(reasonForWithdrawal);
+    student.setCoursesTaken(coursesTaken);
+    student.setFirstSemester(firstSemester);
+    student.setPreferredName(preferredName);
+    student.setCoopInterested(coopInterested);
+    student.setSupportRequested(supportRequested);
+    student.setCatalogYear(catalogYear);
+    student.setConcentration(concentration);
+    // std::set keeps the interests in declaration order whatever order they were chosen in.
+    student.setInterests(QList<HealthInformaticsInterest>(interests.begin(), interests.end()));
+    student.setDisplayName(composedDisplayName(firstName, preferredName, lastName));
+    student.setPhotoData(photoData);
+}
+
+namespace StudentEditing {
+
+QString EditingError::text() const
+{
+    return QStringLiteral("This student is no longer available in this editing context. Close the editor "
+                          "and reopen the student.");
+}
+
+QString SaveError::text() const
+{
+    return std::visit([](const auto& e) { return e.text(); }, error);
+}
+
+namespace {
+
+// The stored values that apply() may overwrite, copied raw so that a refused save can put the
+// record back exactly as it was (display name, catalog year and unknown interests included).
+struct Snapshot {
+    explicit Snapshot(const Student& s)
+        : msItemID(s.msItemID())
+        , title(s.title())
+        , firstName(s.firstName())
+        , lastName(s.lastName())
+        , hvEmailAddress(s.hvEmailAddress())
+        , startTerm(s.startTerm())
+        , expectedGraduationDate(s.expectedGraduationDate())
+        , totalCreditsEarned(s.totalCreditsEarned())
+        , location(s.location())
+        , gpa(s.gpa())
+        , studentStatus(s.studentStatus())
+        , graduationDate(s.graduationDate())
+        , reasonForWithdrawal(s.reasonForWithdrawal())
+        , coursesTaken(s.coursesTaken())
+        , firstSemester(s.firstSemester())
+        , preferredName(s.preferredName())
+        , coopInterested(s.coopInterested())
+        , supportRequested(s.supportRequested())
+        , catalogYear(s.catalogYear())
+        , concentration(s.concentration())
+        , interestsRaw(s.interestsRaw())
+        , displayName(s.displayName())
+        , photoData(s.photoData())
+        , localModified(s.localModified())
+    {}
+
+    void restore(Student& s) const
+    {
+        s.setMsItemID(msItemID);
+        s.setTitle(title);
+        s.setFirstName(firstName);
+        s.setLastName(lastName);
+        s.setHvEmailAddress(hvEmailAddress);
+        s.setStartTerm(startTerm);
+        s.setExpectedGraduationDate(expectedGraduationDate);
+        s.setTotalCreditsEarned(totalCreditsEarned);
+        s.setLocation(location);
+        s.setGpa(gpa);
+        s.setStudentStatus(studentStatus);
+        s.setGraduationDate(graduationDate);
+        s.setReasonForWithdrawal(reasonForWithdrawal);
+        s.setCoursesTaken(coursesTaken);
+        s.setFirstSemester(firstSemester);
+        s.setPreferredName(preferredName);
+        s.setCoopInterested(coopInterested);
+        s.setSupportRequested(supportRequested);
+        s.setCatalogYear(catalogYear);
+        s.setConcentration(concentration);
+        s.setInterestsRaw(interestsRaw);
+        s.setDisplayName(displayName);
+        if (s.photoData() != photoData)
+            s.setPhotoData(photoData);
+        s.setLocalModified(localModified);
+    }
+
+    std::optional<QString> msItemID;
+    QString title, firstName, lastName, hvEmailAddress, startTerm;
+    std::optional<QDateTime> expectedGraduationDate;
+    std::optional<Decimal> totalCreditsEarned;
+    QString location;
+    std::optional<Decimal> gpa;
+    QString studentStatus;
+    std::optional<QDateTime> graduationDate;
+    QString reasonForWithdrawal, coursesTaken, firstSemester, preferredName;
+    std::optional<bool> coopInterested;
+    QString supportRequested, catalogYear, concentration, interestsRaw, displayName;
+    std::optional<QByteArray> photoData;
+    QDateTime localModified;
+};
+
+} // namespace
+
+Result<QUuid, SaveError> save(const StudentDraft& draft, Student* existing, ModelContext& context)
+{
+    if (existing && (existing->context() != &context || existing->isDeleted() || existing->id() != draft.id))
+        return fail(SaveError{EditingError{}});
+
+    auto students = context.fetch<Student>();
+    if (!students)
+        return fail(SaveError{students.error()});
+    auto values = draft.validate(*students);
+    if (!values)
+        return fail(SaveError{values.error()});
+
+    if (existing) {
+        const Snapshot snapshot(*existing);
+        draft.apply(*existing, *values);
+        existing->setLocalModified(QDateTime::currentDateTime());
+        if (auto saved = context.save(); !saved) {
+            snapshot.restore(*existing);
+            return fail(SaveError{saved.error()});
+        }
+        return draft.id;
+    }
+
+    auto created = std::make_unique<Student>();
+    created->setId(draft.id);
+    draft.apply(*created, *values);
+    created->setLocalModified(QDateTime::currentDateTime());
+    Student* inserted = context.insert(std::move(created));
+    if (auto saved = context.save(); !saved) {
+        context.remove(inserted);
+        return fail(SaveError{saved.error()});
+    }
+    return draft.id;
+}
+
+} // namespace StudentEditing

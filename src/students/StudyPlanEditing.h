@@ -1,0 +1,128 @@
+#pragma once
+
+// A student's study plan and leave of absence as the Study & leave tab and its two editors show
+// and change them: the display orders, the date texts, "Mark reviewed", and the drafts with their
+// save and delete transactions. Every save and delete here runs on the given (main) context; a
+// failed save puts back by hand exactly what it changed, a failed delete rolls the context back.
+//
+// Timing-review notes: saving or removing a planned term always appends a note; saving a leave
+// appends one when it is approved or its status, approved dates or expected return changed, and
+// otherwise only stamps the student's localModified. Deleting a leave appends none.
+
+#include "model/Enums.h"
+#include "model/Result.h"
+#include "model/StoreError.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class ModelContext;
+class Student;
+class PlannedTerm;
+class LeavePeriod;
+
+namespace StudyPlan {
+
+// Planned terms by start date (undated last), then by term text in the localized standard order
+// (case-insensitive, numeric runs by value), then by the id's upper-case text.
+bool plannedTermLess(const PlannedTerm* a, const PlannedTerm* b);
+QList<PlannedTerm*> sortedPlannedTerms(const Student& student);
+
+// Leave periods newest requested first; equal request dates by the id's upper-case text.
+bool leavePeriodLess(const LeavePeriod* a, const LeavePeriod* b);
+QList<LeavePeriod*> sortedLeavePeriods(const Student& student);
+
+// "Dec 15, 2026" (the local day, US English abbreviated style), or "—" for none.
+QString dateText(const std::optional<QDateTime>& date);
+// "<first> – <second>", each side a date text.
+QString dateRangeText(const std::optional<QDateTime>& first, const std::optional<QDateTime>& second);
+
+// Empties the student's timing-review note, stamps localModified with now and saves. When the
+// save fails both values are put back (the context is not rolled back) and the error returned.
+Result<void, StoreError> markReviewed(ModelContext& context, Student& student, const QDateTime& now);
+
+} // namespace StudyPlan
+
+// The editable fields of one planned term.
+struct PlannedTermDraft {
+    QString term;
+    std::optional<QDateTime> startDate;
+    StudyPace pace = StudyPace::fullTime;
+    QString notes;
+
+    // A new term: the title of the academic term containing now ("Fall 2025"), full-time.
+    static PlannedTermDraft forNewTerm(const QDateTime& now);
+    static PlannedTermDraft from(const PlannedTerm& term);
+
+    // The term trimmed of whitespace and newlines is not empty.
+    bool canSave() const;
+};
+
+namespace PlannedTermEditing {
+
+// "Planned term <term> added; review graduation and placement timing." ("updated" when !added).
+QString savedReason(const QString& trimmedTerm, bool added);
+// "Removed <term> from study plan; …", with "planned term" for an empty stored term.
+QString removedReason(const QString& storedTerm);
+
+// Writes the draft into existing (or into a new term of the student when null: inserted and
+// linked), with the term trimmed and the notes as typed, appends the note and saves. Returns the
+// written term. On a failed save every change is undone (a new term leaves the student and the
+// context) and the store's error is returned. A draft that cannot be saved changes nothing and
+// fails with an empty text.
+Result<PlannedTerm*, QString> save(ModelContext& context, Student& student, PlannedTerm* existing,
+                                   const PlannedTermDraft& draft);
+
+// Deletes the term, appends the removal note and saves. On failure the context is rolled back,
+// the student's note and stamp are put back and the store's error is returned.
+Result<void, QString> remove(ModelContext& context, Student& student, PlannedTerm& term);
+
+} // namespace PlannedTermEditing
+
+// The editable fields of one leave period.
+struct LeaveDraft {
+    QDateTime requestedDate;
+    std::optional<QDateTime> requestedStart;
+    std::optional<QDateTime> requestedEnd;
+    LeaveStatus status = LeaveStatus::requested;
+    std::optional<QDateTime> decisionDate;
+    std::optional<QDateTime> approvedStart;
+    std::optional<QDateTime> approvedEnd;
+    std::optional<QDateTime> expectedReturn;
+    QString reason;
+    QString notes;
+
+    // A new request made now: status requested, no other dates, empty texts.
+    static LeaveDraft forNewLeave(const QDateTime& now);
+    static LeaveDraft from(const LeavePeriod& leave);
+
+    // The first date-order refusal (requested pair, approved pair, expected return against the
+    // approved start when there is no approved end), or none. Equal dates pass.
+    std::optional<QString> validationMessage() const;
+    // Whether a leave with these values would pause contact monitoring: approved, with an approved
+    // start, and an end (approved end, else expected return, else open) not before the start.
+    bool pausesMonitoring() const;
+};
+
+namespace LeaveEditing {
+
+// "Leave period (<status in lower case>) updated; review graduation and placement timing."
+QString savedReason(LeaveStatus status);
+
+// Writes the draft into existing (or a new leave of the student when null), then appends the
+// note when the new status is approved or the status, approved start, approved end or expected
+// return changed (a new leave compares against a fresh request), else stamps localModified with
+// now; then saves. On a failed save every change is undone and the store's error returned. A draft
+// with a validation message changes nothing and fails with that message.
+Result<LeavePeriod*, QString> save(ModelContext& context, Student& student, LeavePeriod* existing,
+                                   const LeaveDraft& draft, const QDateTime& now);
+
+// Deletes the leave, stamps localModified with now and saves (no note). On failure the context
+// is rolled back and the store's error returned.
+Result<void, QString> remove(ModelContext& context, Student& student, LeavePeriod& leave,
+                             const QDateTime& now);
+
+} // namespace LeaveEditing

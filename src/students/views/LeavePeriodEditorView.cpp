@@ -1,0 +1,261 @@
+#include "students/views/LeavePeriodEditorView.h"
+
+#include "model/ModelContext.h"
+#include "model/Student.h"
+#include "model/StudyPlan.h"
+#include "students/views/StudyLeaveTabStyle.h"
+#include "ui/OptionalDateField.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace StudyLeaveStyle;
+
+namespace {
+const QString pausingHint =
+    QStringLiteral("Approved leave with dates pauses contact monitoring during the approved "
+                   "interval.");
+const QString idleHint =
+    QStringLiteral("Only approved leave with an approved start date pauses contact monitoring.");
+} // namespace
+
+LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid& studentId,
+                                             std::optional<QUuid> leaveId, QWidget* parent,
+                                             const QDateTime& now)
+    : QDialog(parent)
+    , m_context(context)
+    , m_studentId(studentId)
+    , m_leaveId(std::move(leaveId))
+{
+    const LeavePeriod* existing = m_leaveId ? m_context.find<LeavePeriod>(*m_leaveId) : nullptr;
+    m_draft = existing ? LeaveDraft::from(*existing) : LeaveDraft::forNewLeave(now);
+
+    setWindowTitle(isEditing() ? QStringLiteral("Edit leave period") : QStringLiteral("Add leave request"));
+    setMinimumSize(500, 540);
+    resize(560, 680);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* heading = label(windowTitle(), TextStyle::title2, this);
+    heading->setContentsMargins(16, 16, 16, 8);
+    column->addWidget(heading);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* form = new QWidget(scroll);
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(16, 8, 16, 16);
+
+    // Request
+    auto* requestBox = new QGroupBox(QStringLiteral("Request"), form);
+    auto* requestRows = new QFormLayout(requestBox);
+    m_requestedDate = new QDateTimeEdit(requestBox);
+    m_requestedDate->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_requestedDate->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    m_requestedDate->setCalendarPopup(true);
+    m_requestedDate->setDateTime(m_draft.requestedDate.toLocalTime());
+    m_requestedDate->setAccessibleName(QStringLiteral("Requested date"));
+    requestRows->addRow(QStringLiteral("Requested date"), m_requestedDate);
+    m_requestedStart = dateRow(QStringLiteral("Requested start"), &LeaveDraft::requestedStart, requestBox);
+    requestRows->addRow(QStringLiteral("Requested start"), m_requestedStart);
+    m_requestedEnd = dateRow(QStringLiteral("Requested end"), &LeaveDraft::requestedEnd, requestBox);
+    requestRows->addRow(QStringLiteral("Requested end"), m_requestedEnd);
+    m_reason = new QPlainTextEdit(requestBox);
+    m_reason->setPlainText(m_draft.reason);
+    m_reason->setPlaceholderText(QStringLiteral("Reason"));
+    m_reason->setAccessibleName(QStringLiteral("Reason"));
+    m_reason->setTabChangesFocus(true);
+    growWithLines(m_reason, 2, 5);
+    requestRows->addRow(QStringLiteral("Reason"), m_reason);
+    formLayout->addWidget(requestBox);
+
+    // Decision & approved dates
+    auto* decisionBox = new QGroupBox(QStringLiteral("Decision & approved dates"), form);
+    auto* decisionRows = new QFormLayout(decisionBox);
+    m_status = new QComboBox(decisionBox);
+    for (LeaveStatus status : allCases<LeaveStatus>())
+        m_status->addItem(title(status));
+    m_status->setCurrentIndex(int(m_draft.status));
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    decisionRows->addRow(QStringLiteral("Status"), m_status);
+    m_decisionDate = dateRow(QStringLiteral("Decision date"), &LeaveDraft::decisionDate, decisionBox);
+    decisionRows->addRow(QStringLiteral("Decision date"), m_decisionDate);
+    m_approvedStart = dateRow(QStringLiteral("Approved start"), &LeaveDraft::approvedStart, decisionBox);
+    decisionRows->addRow(QStringLiteral("Approved start"), m_approvedStart);
+    m_approvedEnd = dateRow(QStringLiteral("Approved end"), &LeaveDraft::approvedEnd, decisionBox);
+    decisionRows->addRow(QStringLiteral("Approved end"), m_approvedEnd);
+    m_expectedReturn = dateRow(QStringLiteral("Expected return"), &LeaveDraft::expectedReturn, decisionBox);
+    decisionRows->addRow(QStringLiteral("Expected return"), m_expectedReturn);
+    formLayout->addWidget(decisionBox);
+
+    auto* hint = new QWidget(form);
+    auto* hintLayout = new QHBoxLayout(hint);
+    hintLayout->setContentsMargins(4, 0, 4, 8);
+    m_hintIcon = new QLabel(hint);
+    hintLayout->addWidget(m_hintIcon, 0, Qt::AlignTop);
+    m_hintLabel = label(QString(), TextStyle::caption, hint);
+    hintLayout->addWidget(m_hintLabel, 1);
+    formLayout->addWidget(hint);
+
+    // Notes
+    auto* notesBox = new QGroupBox(QStringLiteral("Notes"), form);
+    auto* notesRows = new QVBoxLayout(notesBox);
+    m_notes = new QPlainTextEdit(notesBox);
+    m_notes->setPlainText(m_draft.notes);
+    m_notes->setPlaceholderText(QStringLiteral("Notes"));
+    m_notes->setAccessibleName(QStringLiteral("Notes"));
+    m_notes->setTabChangesFocus(true);
+    growWithLines(m_notes, 2, 6);
+    notesRows->addWidget(m_notes);
+    formLayout->addWidget(notesBox);
+    formLayout->addStretch(1);
+    scroll->setWidget(form);
+    column->addWidget(scroll, 1);
+
+    column->addWidget(divider(this));
+
+    auto* footer = new QWidget(this);
+    auto* footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(16, 12, 16, 16);
+    footerLayout->setSpacing(10);
+    m_errorRow = errorRow(footer, &m_errorLabel);
+    footerLayout->addWidget(m_errorRow);
+    auto* buttons = new QHBoxLayout();
+    if (isEditing()) {
+        m_deleteButton = destructiveButton(QStringLiteral("Delete"), footer);
+        connect(m_deleteButton, &QPushButton::clicked, this, &LeavePeriodEditorView::confirmDelete);
+        buttons->addWidget(m_deleteButton);
+    }
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), footer);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    m_saveButton = new QPushButton(QStringLiteral("Save"), footer);
+    m_saveButton->setDefault(true);
+    connect(m_saveButton, &QPushButton::clicked, this, &LeavePeriodEditorView::save);
+    buttons->addWidget(m_saveButton);
+    footerLayout->addLayout(buttons);
+    column->addWidget(footer);
+
+    connect(m_requestedDate, &QDateTimeEdit::dateChanged, this, [this](QDate day) {
+        // The picker shows the day only: keep the stored time of day.
+        QDateTime local = m_draft.requestedDate.toLocalTime();
+        if (local.date() != day) {
+            local.setDate(day);
+            m_draft.requestedDate = local;
+        }
+    });
+    connect(m_status, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_draft.status = allCases<LeaveStatus>().value(index, LeaveStatus::requested);
+        showState();
+    });
+    connect(m_reason, &QPlainTextEdit::textChanged, this,
+            [this] { m_draft.reason = m_reason->toPlainText(); });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_draft.notes = m_notes->toPlainText(); });
+    showState();
+}
+
+OptionalDateField* LeavePeriodEditorView::dateRow(const QString& title,
+                                                  std::optional<QDateTime> LeaveDraft::*field,
+                                                  QWidget* parent)
+{
+    auto* row = new OptionalDateField(title, OptionalDateField::Components::date, parent);
+    row->setDate(m_draft.*field);
+    connect(row, &OptionalDateField::dateChanged, this, [this, field](std::optional<QDateTime> date) {
+        m_draft.*field = keepTimeOfDay(m_draft.*field, date);
+        showState();
+    });
+    return row;
+}
+
+QString LeavePeriodEditorView::errorText() const
+{
+    if (m_saveError)
+        return *m_saveError;
+    return m_draft.validationMessage().value_or(QString());
+}
+
+QString LeavePeriodEditorView::hintText() const
+{
+    return m_hintLabel->text();
+}
+
+void LeavePeriodEditorView::showState()
+{
+    const QString message = errorText();
+    m_errorLabel->setText(message);
+    m_errorRow->setVisible(!message.isEmpty());
+    m_saveButton->setEnabled(!m_draft.validationMessage());
+
+    const bool pauses = m_draft.pausesMonitoring();
+    const QColor color = pauses ? Theme::teal.resolve(this) : Theme::secondary(palette());
+    m_hintLabel->setText(pauses ? pausingHint : idleHint);
+    setTextColor(m_hintLabel, color);
+    const int side = QFontMetrics(m_hintLabel->font()).height();
+    m_hintIcon->setPixmap(
+        Symbol::icon(pauses ? u"pause.circle.fill" : u"info.circle", color).pixmap(side, side));
+}
+
+void LeavePeriodEditorView::save()
+{
+    if (m_draft.validationMessage())
+        return;
+    m_saveError.reset();
+    Student* student = m_context.find<Student>(m_studentId);
+    LeavePeriod* leave = m_leaveId ? m_context.find<LeavePeriod>(*m_leaveId) : nullptr;
+    if (!student || (m_leaveId && !leave)) {
+        reject();
+        return;
+    }
+    auto saved = LeaveEditing::save(m_context, *student, leave, m_draft, QDateTime::currentDateTime());
+    if (saved) {
+        accept();
+        return;
+    }
+    m_saveError = saved.error();
+    showState();
+}
+
+void LeavePeriodEditorView::deleteLeave()
+{
+    if (!m_leaveId)
+        return;
+    Student* student = m_context.find<Student>(m_studentId);
+    LeavePeriod* leave = m_context.find<LeavePeriod>(*m_leaveId);
+    if (!student || !leave) {
+        reject();
+        return;
+    }
+    auto removed = LeaveEditing::remove(m_context, *student, *leave, QDateTime::currentDateTime());
+    if (removed) {
+        accept();
+        return;
+    }
+    m_saveError = removed.error();
+    showState();
+}
+
+void LeavePeriodEditorView::confirmDelete()
+{
+    auto* box = confirmation(QStringLiteral("Delete this leave record?"),
+                             QStringLiteral("If this leave was approved, contact monitoring will recalculate "
+                                            "immediately."),
+                             this);
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        if (box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole)
+            deleteLeave();
+        box->deleteLater();
+    });
+    box->open();
+}

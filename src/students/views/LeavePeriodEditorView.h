@@ -1,0 +1,86 @@
+#pragma once
+
+#include "students/StudyPlanEditing.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QUuid>
+
+#include <optional>
+
+class ModelContext;
+class OptionalDateField;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The sheet that records a student's leave of absence: the request, the decision and the
+// approved dates; the same sheet edits or deletes an existing leave. Dates out of order are
+// refused live (the message stands in the error row and "Save" is disabled), and the hint under
+// the decision shows whether the edited values would pause contact monitoring. It keeps ids,
+// finds the records again when it writes, and closes without writing when they have gone.
+class LeavePeriodEditorView : public QDialog {
+    Q_OBJECT
+public:
+    // leaveId none: a new request made now.
+    LeavePeriodEditorView(ModelContext& context, const QUuid& studentId, std::optional<QUuid> leaveId,
+                          QWidget* parent = nullptr, const QDateTime& now = QDateTime::currentDateTime());
+
+    bool isEditing() const { return m_leaveId.has_value(); }
+    const LeaveDraft& draft() const { return m_draft; }
+    std::optional<QString> saveError() const { return m_saveError; }
+    // The text of the error row (the save error, else the validation message), empty when hidden.
+    QString errorText() const;
+    // The monitoring hint under the decision section.
+    QString hintText() const;
+
+    // Writes the fields and saves; accepts the sheet on success. Nothing while dates are out of order.
+    void save();
+    // Deletes the edited leave and saves; accepts the sheet on success. Nothing when adding.
+    void deleteLeave();
+
+    QDateTimeEdit* requestedDateField() const { return m_requestedDate; }
+    OptionalDateField* requestedStartField() const { return m_requestedStart; }
+    OptionalDateField* requestedEndField() const { return m_requestedEnd; }
+    QComboBox* statusField() const { return m_status; }
+    OptionalDateField* decisionDateField() const { return m_decisionDate; }
+    OptionalDateField* approvedStartField() const { return m_approvedStart; }
+    OptionalDateField* approvedEndField() const { return m_approvedEnd; }
+    OptionalDateField* expectedReturnField() const { return m_expectedReturn; }
+    QPlainTextEdit* reasonField() const { return m_reason; }
+    QPlainTextEdit* notesField() const { return m_notes; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    // Null when adding.
+    QPushButton* deleteButton() const { return m_deleteButton; }
+
+private:
+    OptionalDateField* dateRow(const QString& title, std::optional<QDateTime> LeaveDraft::*field,
+                               QWidget* parent);
+    void confirmDelete();
+    void showState();
+
+    ModelContext& m_context;
+    QUuid m_studentId;
+    std::optional<QUuid> m_leaveId;
+    LeaveDraft m_draft;
+    std::optional<QString> m_saveError;
+
+    QDateTimeEdit* m_requestedDate = nullptr;
+    OptionalDateField* m_requestedStart = nullptr;
+    OptionalDateField* m_requestedEnd = nullptr;
+    QComboBox* m_status = nullptr;
+    OptionalDateField* m_decisionDate = nullptr;
+    OptionalDateField* m_approvedStart = nullptr;
+    OptionalDateField* m_approvedEnd = nullptr;
+    OptionalDateField* m_expectedReturn = nullptr;
+    QPlainTextEdit* m_reason = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+    QLabel* m_hintIcon = nullptr;
+    QLabel* m_hintLabel = nullptr;
+    QWidget* m_errorRow = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+};

@@ -1,0 +1,180 @@
+#include "students/views/PlannedTermEditorView.h"
+
+#include "model/ModelContext.h"
+#include "model/Student.h"
+#include "model/StudyPlan.h"
+#include "students/views/StudyLeaveTabStyle.h"
+#include "ui/OptionalDateField.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace StudyLeaveStyle;
+
+PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid& studentId,
+                                             std::optional<QUuid> termId, QWidget* parent,
+                                             const QDateTime& now)
+    : QDialog(parent)
+    , m_context(context)
+    , m_studentId(studentId)
+    , m_termId(std::move(termId))
+{
+    const PlannedTerm* existing = m_termId ? m_context.find<PlannedTerm>(*m_termId) : nullptr;
+    m_draft = existing ? PlannedTermDraft::from(*existing) : PlannedTermDraft::forNewTerm(now);
+
+    setWindowTitle(isEditing() ? QStringLiteral("Edit planned term") : QStringLiteral("Add planned term"));
+    setMinimumSize(460, 380);
+    resize(520, 420);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* heading = label(windowTitle(), TextStyle::title2, this);
+    heading->setContentsMargins(16, 16, 16, 8);
+    column->addWidget(heading);
+
+    auto* form = new QWidget(this);
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(16, 8, 16, 16);
+
+    auto* termBox = new QGroupBox(QStringLiteral("Term"), form);
+    auto* termRows = new QFormLayout(termBox);
+    m_termField = new QLineEdit(m_draft.term, termBox);
+    m_termField->setAccessibleName(QStringLiteral("Term (e.g. Fall 2026)"));
+    termRows->addRow(QStringLiteral("Term (e.g. Fall 2026)"), m_termField);
+    m_paceField = new QComboBox(termBox);
+    for (StudyPace pace : allCases<StudyPace>())
+        m_paceField->addItem(title(pace));
+    m_paceField->setCurrentIndex(int(m_draft.pace));
+    m_paceField->setAccessibleName(QStringLiteral("Study pace"));
+    termRows->addRow(QStringLiteral("Study pace"), m_paceField);
+    m_startField = new OptionalDateField(QStringLiteral("Term start date"),
+                                         OptionalDateField::Components::date, termBox);
+    m_startField->setDate(m_draft.startDate);
+    termRows->addRow(QStringLiteral("Term start date"), m_startField);
+    formLayout->addWidget(termBox);
+
+    auto* notesBox = new QGroupBox(QStringLiteral("Notes"), form);
+    auto* notesRows = new QVBoxLayout(notesBox);
+    m_notesField = new QPlainTextEdit(notesBox);
+    m_notesField->setPlainText(m_draft.notes);
+    m_notesField->setPlaceholderText(QStringLiteral("Notes"));
+    m_notesField->setAccessibleName(QStringLiteral("Notes"));
+    m_notesField->setTabChangesFocus(true);
+    growWithLines(m_notesField, 3, 8);
+    notesRows->addWidget(m_notesField);
+    formLayout->addWidget(notesBox);
+    formLayout->addWidget(
+        label(QStringLiteral("Changes to planned terms flag graduation and placement timing for "
+                             "review without altering expected dates."),
+              TextStyle::caption, form, true));
+    formLayout->addStretch(1);
+    column->addWidget(form, 1);
+
+    column->addWidget(divider(this));
+
+    auto* footer = new QWidget(this);
+    auto* footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(16, 12, 16, 16);
+    footerLayout->setSpacing(10);
+    m_errorRow = errorRow(footer, &m_errorLabel);
+    footerLayout->addWidget(m_errorRow);
+    auto* buttons = new QHBoxLayout();
+    if (isEditing()) {
+        m_deleteButton = destructiveButton(QStringLiteral("Delete"), footer);
+        connect(m_deleteButton, &QPushButton::clicked, this, &PlannedTermEditorView::confirmDelete);
+        buttons->addWidget(m_deleteButton);
+    }
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), footer);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    m_saveButton = new QPushButton(QStringLiteral("Save"), footer);
+    m_saveButton->setDefault(true);
+    connect(m_saveButton, &QPushButton::clicked, this, &PlannedTermEditorView::save);
+    buttons->addWidget(m_saveButton);
+    footerLayout->addLayout(buttons);
+    column->addWidget(footer);
+
+    connect(m_termField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_draft.term = text;
+        showState();
+    });
+    connect(m_paceField, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_draft.pace = allCases<StudyPace>().value(index, StudyPace::fullTime); });
+    connect(m_startField, &OptionalDateField::dateChanged, this, [this](std::optional<QDateTime> date) {
+        m_draft.startDate = keepTimeOfDay(m_draft.startDate, date);
+    });
+    connect(m_notesField, &QPlainTextEdit::textChanged, this,
+            [this] { m_draft.notes = m_notesField->toPlainText(); });
+    showState();
+}
+
+void PlannedTermEditorView::showState()
+{
+    m_saveButton->setEnabled(m_draft.canSave());
+    m_errorRow->setVisible(m_saveError.has_value());
+    m_errorLabel->setText(m_saveError.value_or(QString()));
+}
+
+void PlannedTermEditorView::save()
+{
+    if (!m_draft.canSave())
+        return;
+    m_saveError.reset();
+    Student* student = m_context.find<Student>(m_studentId);
+    PlannedTerm* term = m_termId ? m_context.find<PlannedTerm>(*m_termId) : nullptr;
+    if (!student || (m_termId && !term)) {
+        reject();
+        return;
+    }
+    auto saved = PlannedTermEditing::save(m_context, *student, term, m_draft);
+    if (saved) {
+        accept();
+        return;
+    }
+    m_saveError = saved.error();
+    showState();
+}
+
+void PlannedTermEditorView::deleteTerm()
+{
+    if (!m_termId)
+        return;
+    Student* student = m_context.find<Student>(m_studentId);
+    PlannedTerm* term = m_context.find<PlannedTerm>(*m_termId);
+    if (!student || !term) {
+        reject();
+        return;
+    }
+    auto removed = PlannedTermEditing::remove(m_context, *student, *term);
+    if (removed) {
+        accept();
+        return;
+    }
+    m_saveError = removed.error();
+    showState();
+}
+
+void PlannedTermEditorView::confirmDelete()
+{
+    auto* box =
+        confirmation(QStringLiteral("Delete this planned term?"),
+                     QStringLiteral("Removing a planned term will flag graduation and placement timing "
+                                    "for review."),
+                     this);
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        if (box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole)
+            deleteTerm();
+        box->deleteLater();
+    });
+    box->open();
+}

@@ -1,0 +1,36 @@
+#include "students/views/StudentDetailLoader.h"
+
+#include "model/ModelContext.h"
+#include "model/Student.h"
+#include "students/views/StudentDetailSeam.h"
+#include "ui/ContentUnavailableView.h"
+
+StudentDetailLoader::StudentDetailLoader(ModelContext* context, AppNavigation* navigation, const QUuid& id,
+                                         QWidget* parent)
+    : QStackedWidget(parent)
+    , m_context(context)
+    , m_navigation(navigation)
+    , m_id(id)
+    , m_placeholder(new ContentUnavailableView(QStringLiteral("Student not found"),
+                                               QStringLiteral("person.crop.circle.badge.questionmark")))
+{
+    addWidget(m_placeholder);
+    if (m_context)
+        connect(m_context, &ModelContext::changed, this, &StudentDetailLoader::refresh);
+    refresh();
+}
+
+void StudentDetailLoader::refresh()
+{
+    const bool present = m_context && m_navigation && m_context->find<Student>(m_id);
+    if (present && !m_detail) {
+        m_detail = makeStudentDetailView(*m_context, *m_navigation, m_id, this);
+        addWidget(m_detail);
+        setCurrentWidget(m_detail);
+    } else if (!present && m_detail) {
+        setCurrentWidget(m_placeholder);
+        removeWidget(m_detail);
+        m_detail->deleteLater();
+        m_detail = nullptr;
+    }
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+// Text styles and small building blocks shared by the Study & leave tab and its two editor
+// sheets: the type scale (title, title 2, headline, callout, caption relative to the body
+// font), secondary text, a symbol beside a text, and a plain-text field that grows with its
+// lines between a minimum and a maximum.
+
+#include "ui/Symbol.h"
+#include "ui/Theme.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace StudyLeaveStyle {
+
+enum class TextStyle { title, title2, headline, body, callout, caption };
+
+inline QFont font(const QWidget* widget, TextStyle style)
+{
+    QFont f = widget->font();
+    const qreal base = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
+    auto sized = [&](qreal factor, bool bold) {
+        f.setPointSizeF(base * factor);
+        f.setBold(bold);
+    };
+    switch (style) {
+    case TextStyle::title:
+        sized(1.7, true);
+        break;
+    case TextStyle::title2:
+        sized(1.35, true);
+        break;
+    case TextStyle::headline:
+        sized(1.0, true);
+        break;
+    case TextStyle::body:
+        sized(1.0, false);
+        break;
+    case TextStyle::callout:
+        sized(0.93, false);
+        break;
+    case TextStyle::caption:
+        sized(0.85, false);
+        break;
+    }
+    return f;
+}
+
+// A selectable label in the given style.
+inline QLabel* label(const QString& text, TextStyle style, QWidget* parent, bool secondary = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(font(parent, style));
+    l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setWordWrap(true);
+    if (secondary) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Theme::secondary(parent->palette()));
+        l->setPalette(p);
+    }
+    return l;
+}
+
+// Colours a label's text.
+inline void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+
+// A symbol drawn at the height of the label's font.
+inline QLabel* symbolLabel(QStringView name, const QColor& color, const QFont& font, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    const int side = QFontMetrics(font).height();
+    icon->setPixmap(Symbol::icon(name, color).pixmap(side, side));
+    icon->setFixedSize(side, side);
+    return icon;
+}
+
+// Makes a plain-text field as tall as its lines, between minLines and maxLines (it scrolls
+// beyond that).
+inline void growWithLines(QPlainTextEdit* edit, int minLines, int maxLines)
+{
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto fit = [edit, minLines, maxLines] {
+        // The plain-text layout measures its height in lines.
+        const int lines = int(edit->document()->documentLayout()->documentSize().height());
+        const int shown = std::clamp(lines, minLines, maxLines);
+        const int margins = int(2 * edit->document()->documentMargin()) + 2 * edit->frameWidth() +
+                            edit->contentsMargins().top() + edit->contentsMargins().bottom();
+        edit->setFixedHeight(shown * edit->fontMetrics().lineSpacing() + margins);
+    };
+    QObject::connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                     edit, fit);
+    fit();
+}
+
+} // namespace StudyLeaveStyle
+
+namespace StudyLeaveStyle {
+
+// The error row of an editor sheet: the warning symbol and a selectable message, both in the
+// theme's red. Hidden until a message is set.
+inline QWidget* errorRow(QWidget* parent, QLabel** messageLabel)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QColor red = Theme::red.resolve(parent);
+    layout->addWidget(symbolLabel(u"exclamationmark.triangle.fill", red, parent->font(), row), 0,
+                      Qt::AlignTop);
+    auto* message = label(QString(), TextStyle::body, row);
+    setTextColor(message, red);
+    layout->addWidget(message, 1);
+    row->hide();
+    *messageLabel = message;
+    return row;
+}
+
+// A horizontal divider line.
+inline QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace StudyLeaveStyle
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace StudyLeaveStyle {
+
+// A push button in the destructive style (its text in the theme's red).
+inline QPushButton* destructiveButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    QPalette p = button->palette();
+    p.setColor(QPalette::ButtonText, Theme::red.resolve(parent));
+    button->setPalette(p);
+    return button;
+}
+
+// A delete confirmation with one destructive "Delete" action and "Cancel". The caller connects
+// finished(), deletes the box from there (deleteLater) and opens it.
+inline QMessageBox* confirmation(const QString& title, const QString& message, QWidget* parent)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+    box->setInformativeText(message);
+    box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+    return box;
+}
+
+// A date chosen in a date-only picker keeps the time of day of the value it replaces, so a
+// value whose day is not changed stays exactly as stored. A newly set date is taken as it comes.
+inline std::optional<QDateTime> keepTimeOfDay(const std::optional<QDateTime>& old,
+                                              const std::optional<QDateTime>& chosen)
+{
+    if (!old || !chosen)
+        return chosen;
+    QDateTime local = old->toLocalTime();
+    const QDate day = chosen->toLocalTime().date();
+    if (local.date() == day)
+        return old;
+    local.setDate(day);
+    return local;
+}
+
+} // namespace StudyLeaveStyle

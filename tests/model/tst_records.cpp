@@ -1,0 +1,310 @@
+#include "TempStore.h"
+#include "model/Records.h"
+
+#include <QtTest>
+
+namespace {
+QDateTime at(int month, int day, int hour = 0)
+{
+    return QDateTime(QDate(2026, month, day), QTime(hour, 0));
+}
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fullName_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // preferred, first, last, display, email
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("preferred wins") << QStringList{"Sam", "Samuel", "Ortiz", "", ""} << "Sam Ortiz";
+        QTest::newRow("last only") << QStringList{"", "", "Ortiz", "", ""} << "Ortiz";
+        QTest::newRow("display name") << QStringList{"", "", "", "S. Ortiz", "s@x.edu"} << "S. Ortiz";
+        QTest::newRow("e-mail") << QStringList{"", "", "", "", "s@x.edu"} << "s@x.edu";
+        QTest::newRow("nothing") << QStringList{"", "", "", "", ""} << "Unnamed student";
+        QTest::newRow("untrimmed space counts") << QStringList{"", " ", "", "Shown", ""} << " ";
+    }
+    void fullName()
+    {
+        QFETCH(QStringList, parts);
+        Student s;
+        s.setPreferredName(parts[0]);
+        s.setFirstName(parts[1]);
+        s.setLastName(parts[2]);
+        s.setDisplayName(parts[3]);
+        s.setHvEmailAddress(parts[4]);
+        QTEST(s.fullName(), "expected");
+    }
+
+    void studentDefaultsInterestsAndReview()
+    {
+        Student s;
+        QCOMPARE(s.concentration(), QStringLiteral("No concentration"));
+        QVERIFY(s.localCreated().isValid());
+        QCOMPARE(s.localModified(), s.localCreated());
+        s.setInterestsRaw(QStringLiteral("Telehealth & remote monitoring,Knitting, Bioinformatics & genomics,"
+                                         "Clinical informatics"));
+        QCOMPARE(s.interests(),
+                 (QList<HealthInformaticsInterest>{HealthInformaticsInterest::telehealth,
+                                                   HealthInformaticsInterest::clinicalInformatics}));
+        s.setInterests({HealthInformaticsInterest::bioinformatics, HealthInformaticsInterest::telehealth});
+        QCOMPARE(s.interestsRaw(),
+                 QStringLiteral("Bioinformatics & genomics,Telehealth & remote monitoring"));
+
+        QVERIFY(!s.needsTimelineReview());
+        s.flagTimelineReview(QStringLiteral("Leave approved."));
+        s.flagTimelineReview(QStringLiteral("Term dropped."));
+        const QStringList lines = s.timelineReviewReason().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        const QString today = QLocale(QLocale::English, QLocale::UnitedStates)
+                                  .toString(QDate::currentDate(), QStringLiteral("MMM d, yyyy"));
+        QCOMPARE(lines[0], today + QStringLiteral(": Leave approved."));
+        QCOMPARE(lines[1], today + QStringLiteral(": Term dropped."));
+        QVERIFY(s.needsTimelineReview());
+
+        s.setMsItemID(QStringLiteral("7781"));
+        s.setFirstName(QStringLiteral("Ana"));
+        s.setLastName(QStringLiteral("Lima"));
+        QVERIFY(s.matchesSearch(QString()));
+        QVERIFY(s.matchesSearch(QStringLiteral("ANA LIMA")));
+        QVERIFY(s.matchesSearch(QStringLiteral("7781")));
+        QVERIFY(!s.matchesSearch(QStringLiteral("Lína")));
+    }
+
+    void changeStatusRecordsHistoryAndJoinsTheStore()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        auto* m = ctx->create<AdvisingMatter>(QStringLiteral("Leave"), MatterCategory::leaveOfAbsence);
+        m->changeStatus(MatterStatus::open, QStringLiteral("ignored"));
+        QVERIFY(m->events().isEmpty());
+
+        m->changeStatus(MatterStatus::resolved, QString());
+        QCOMPARE(m->events().size(), 1);
+        MatterEvent* e = m->events().first();
+        QCOMPARE(e->note(), QStringLiteral("Status changed from Open to Resolved"));
+        QCOMPARE(e->statusChange(), MatterStatus::resolved);
+        QCOMPARE(e->matter(), m);
+        QVERIFY(m->resolvedDate().has_value());
+
+        m->changeStatus(MatterStatus::inProgress, QStringLiteral(" "));
+        QCOMPARE(m->events().last()->note(), QStringLiteral(" "));
+        QCOMPARE(m->resolvedDate(), std::nullopt);
+        const QUuid id = m->id();
+        QVERIFY(ctx->save());
+        ctx.reset();
+        ctx = store.open();
+        QCOMPARE(ctx->find<AdvisingMatter>(id)->events().size(), 2);
+
+        // Before the matter is inserted, its events wait for it.
+        auto detached = std::make_unique<AdvisingMatter>(QString(), MatterCategory::other);
+        detached->changeStatus(MatterStatus::waiting, QString());
+        auto* inserted = ctx->insert(std::move(detached));
+        QCOMPARE(*ctx->fetchCount<MatterEvent>(), 3);
+        QCOMPARE(inserted->events().first()->note(), QStringLiteral("Status changed from Open to Waiting"));
+    }
+
+    void linkList()
+    {
+        AdvisingMatter m(QString(), MatterCategory::other);
+        m.setLinks(QStringLiteral("  https://a.example  \n\n\tdoc.pdf\r\n   \u2028x"));
+        QCOMPARE(m.linkList(), (QStringList{"https://a.example", "doc.pdf", "x"}));
+        m.setLinks(QString());
+        QVERIFY(m.linkList().isEmpty());
+    }
+
+    void taskOverdueAndStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QDateTime>("due");
+        QTest::addColumn<bool>("overdue");
+        const QDateTime yesterdayLate = at(3, 3, 23).addSecs(59 * 60);
+        QTest::newRow("waiting, due yesterday") << int(TaskStatus::waiting) << yesterdayLate << true;
+        QTest::newRow("due at midnight today") << int(TaskStatus::toDo) << at(3, 4) << false;
+        QTest::newRow("done") << int(TaskStatus::done) << at(1, 1) << false;
+        QTest::newRow("cancelled") << int(TaskStatus::cancelled) << at(1, 1) << false;
+        QTest::newRow("undated") << int(TaskStatus::toDo) << QDateTime() << false;
+    }
+    void taskOverdueAndStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(QDateTime, due);
+        AdvisingTask t(QStringLiteral("Call"), due.isValid() ? std::optional(due) : std::nullopt, QString());
+        QCOMPARE(t.responsiblePerson(), QString());
+        t.setStatus(TaskStatus(status));
+        QTEST(t.isOverdue(at(3, 4, 15)), "overdue");
+        t.updateStatus(TaskStatus::done);
+        QVERIFY(t.completedDate().has_value());
+        t.updateStatus(TaskStatus::waiting);
+        QCOMPARE(t.completedDate(), std::nullopt);
+    }
+
+    void approvedInterval_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QDateTime>("expectedReturn");
+        QTest::addColumn<QDateTime>("intervalEnd"); // invalid: no interval
+        const QDateTime none;
+        QTest::newRow("requested") << int(LeaveStatus::requested) << at(3, 1) << at(3, 31) << none << none;
+        QTest::newRow("approved, no start")
+            << int(LeaveStatus::approved) << none << at(3, 31) << at(4, 15) << none;
+        QTest::newRow("approved end")
+            << int(LeaveStatus::approved) << at(3, 1) << at(3, 31) << at(5, 1) << at(3, 31);
+        QTest::newRow("expected return")
+            << int(LeaveStatus::approved) << at(3, 1) << none << at(4, 15) << at(4, 15);
+        QTest::newRow("open-ended") << int(LeaveStatus::approved) << at(3, 1) << none << none
+                                    << LeavePeriod::distantFuture();
+        QTest::newRow("end before start")
+            << int(LeaveStatus::approved) << at(3, 1) << at(2, 1) << none << none;
+        QTest::newRow("zero length") << int(LeaveStatus::approved) << at(3, 1) << at(3, 1) << none
+                                     << at(3, 1);
+    }
+    void approvedInterval()
+    {
+        QFETCH(int, status);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(QDateTime, expectedReturn);
+        QFETCH(QDateTime, intervalEnd);
+        auto opt = [](const QDateTime& d) { return d.isValid() ? std::optional(d) : std::nullopt; };
+        LeavePeriod l;
+        l.setStatus(LeaveStatus(status));
+        l.setApprovedStart(opt(start));
+        l.setApprovedEnd(opt(end));
+        l.setExpectedReturn(opt(expectedReturn));
+        const auto interval = l.approvedInterval();
+        QCOMPARE(interval.has_value(), intervalEnd.isValid());
+        if (interval) {
+            QCOMPARE(interval->start, start);
+            QCOMPARE(interval->end, intervalEnd);
+        }
+    }
+
+    void countsAsContact_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<bool>("counts");
+        using O = InteractionOutcome;
+        using D = InteractionDirection;
+        QTest::newRow("completed") << int(O::completed) << int(D::advisorOutreach) << false << true;
+        QTest::newRow("bulk completed") << int(O::completed) << int(D::advisorOutreach) << true << false;
+        QTest::newRow("bulk responded")
+            << int(O::studentResponded) << int(D::studentInitiated) << true << false;
+        QTest::newRow("no response, student")
+            << int(O::noResponse) << int(D::studentInitiated) << false << true;
+        QTest::newRow("no response, outreach")
+            << int(O::noResponse) << int(D::advisorOutreach) << false << false;
+        QTest::newRow("scheduled") << int(O::scheduled) << int(D::studentInitiated) << false << false;
+    }
+    void countsAsContact()
+    {
+        QFETCH(int, outcome);
+        QFETCH(int, direction);
+        QFETCH(bool, bulk);
+        Interaction i(QDateTime::currentDateTime().addDays(30), InteractionKind::call);
+        i.setOutcome(InteractionOutcome(outcome));
+        i.setDirection(InteractionDirection(direction));
+        i.setIsBulk(bulk);
+        QTEST(i.countsAsContact(), "counts");
+    }
+
+    void placementRelatedThroughMatters()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        auto* i = ctx->create<Interaction>(QDateTime::currentDateTime(), InteractionKind::meeting);
+        QVERIFY(!i->isPlacementRelated());
+        auto* other = ctx->create<AdvisingMatter>(QString(), MatterCategory::courseSelection);
+        i->setMatters({other});
+        QVERIFY(!i->isPlacementRelated());
+        auto* placement = ctx->create<AdvisingMatter>(QString(), MatterCategory::placement);
+        placement->setInteractions({i});
+        QVERIFY(i->isPlacementRelated());
+    }
+
+    void catalogCampusAndCodes_data()
+    {
+        QTest::addColumn<QString>("campusRaw");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("offeredAtQuellby");
+        QTest::newRow("empty") << ""
+                               << "All campuses" << true;
+        QTest::newRow("lower case title") << "quellby"
+                                          << "All campuses" << true;
+        QTest::newRow("unknown") << "Unknown"
+                                 << "All campuses" << true;
+        QTest::newRow("Quellby") << "Quellby"
+                                 << "Quellby" << true;
+        QTest::newRow("Marrisford") << "Marrisford"
+                                    << "Marrisford" << false;
+    }
+    void catalogCampusAndCodes()
+    {
+        QFETCH(QString, campusRaw);
+        CatalogCourse c(QStringLiteral("2025-2026"), QStringLiteral("vorn5101"));
+        QCOMPARE(c.courseCode(), QStringLiteral("VORN 5101"));
+        QCOMPARE(c.campusRaw(), QStringLiteral("Unknown"));
+        c.setCourseCode(QStringLiteral("vorn5101"));
+        QCOMPARE(c.courseCode(), QStringLiteral("vorn5101"));
+        c.setCampusRaw(campusRaw);
+        QTEST(c.campusLabel(), "label");
+        QTEST(c.isOffered(Campus::quellby), "offeredAtQuellby");
+        QCOMPARE(c.isOffered(Campus::unknown), c.campus() == Campus::unknown);
+    }
+
+    void courseCodesAndSyllabus()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        auto* a = ctx->create<CatalogCourse>(QString(), QStringLiteral("VORN 6201"));
+        auto* b = ctx->create<CatalogCourse>();
+        b->setCourseCode(QStringLiteral("vorn6201"));
+        auto* g = ctx->create<RequirementGroup>(QString(), QString(), QString(), 1, 0);
+        QVERIFY(g->courseCodes().isEmpty());
+        g->setCourses({a, b});
+        QCOMPARE(g->courseCodes(), QSet<QString>{QStringLiteral("VORN 6201")});
+
+        CourseAttempt attempt(QStringLiteral("vorn5101"), QString(), QString(), Decimal(3),
+                              CourseAttemptStatus::planned);
+        QCOMPARE(attempt.courseCode(), QStringLiteral("VORN 5101"));
+
+        auto* o = ctx->create<CourseOffering>(QStringLiteral("Fall 2025"), QString(), QString());
+        const QDateTime stamped = o->localModified();
+        QTest::qWait(5);
+        o->removeSyllabus();
+        QVERIFY(o->localModified() > stamped);
+        o->attachSyllabus(QByteArray(), QStringLiteral("empty.pdf"));
+        QVERIFY(o->hasSyllabus());
+        const QUuid id = o->id();
+        QVERIFY(ctx->save());
+        ctx.reset();
+        ctx = store.open();
+        auto* loaded = ctx->find<CourseOffering>(id);
+        QVERIFY(loaded->hasSyllabus());
+        QCOMPARE(loaded->syllabusFileName(), QStringLiteral("empty.pdf"));
+        loaded->removeSyllabus();
+        QVERIFY(ctx->save());
+        ctx.reset();
+        ctx = store.open();
+        QVERIFY(!ctx->find<CourseOffering>(id)->hasSyllabus());
+    }
+
+    void sopStepsJoinedByLineFeeds()
+    {
+        const QDateTime when = at(2, 1, 12);
+        ProgramSOP sop(QStringLiteral(" Title "), QString(), QString(), {"One", "Two", "Three"}, when);
+        QCOMPARE(sop.title(), QStringLiteral(" Title "));
+        QCOMPARE(sop.stepsText(), QStringLiteral("One\nTwo\nThree"));
+        QCOMPARE(sop.lastUpdated(), when);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+// A deterministic synthetic caseload for tests, benchmarks and screenshots: students with
+// course attempts, interactions, matters with tasks and history, audit decisions, planned
+// terms, leaves, placement plans and cards, partners with contacts, and the seed catalog.
+// The same options always give the same records (ids apart).
+
+#include <QDateTime>
+
+class ModelContext;
+
+namespace caseload {
+
+struct Options {
+    int students = 60;
+    quint32 seed = 20250901;
+    // Every date is placed relative to this moment.
+    QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+};
+
+// Inserts the caseload into ctx; saves nothing.
+void generate(ModelContext& ctx, const Options& options = {});
+
+} // namespace caseload
