@@ -152,12 +152,6 @@ void graduationCap(QPainter& p, const QColor& c)
     stroke(p, c, line(QPointF(21, 10), QPointF(21, 16)));
 }
 
-void plus(QPainter& p, const QColor& c)
-{
-    stroke(p, c, line(QPointF(12, 4.5), QPointF(12, 19.5)), 2.0);
-    stroke(p, c, line(QPointF(4.5, 12), QPointF(19.5, 12)), 2.0);
-}
-
 void tray(QPainter& p, const QColor& c)
 {
     stroke(p, c, polyline({{3, 13}, {6, 5}, {18, 5}, {21, 13}, {21, 19}, {3, 19}, {3, 13}}));
@@ -189,24 +183,6 @@ void exclamationCircleFill(QPainter& p, const QColor& c)
     QPainterPath mark = strokedOutline(line(QPointF(12, 6.8), QPointF(12, 13)), 2.2);
     mark.addEllipse(QPointF(12, 16.8), 1.3, 1.3);
     discWithMark(p, c, mark);
-}
-
-void pauseCircleFill(QPainter& p, const QColor& c)
-{
-    QPainterPath mark;
-    mark.addRoundedRect(QRectF(8.6, 7.5, 2.4, 9), 1, 1);
-    mark.addRoundedRect(QRectF(13, 7.5, 2.4, 9), 1, 1);
-    discWithMark(p, c, mark);
-}
-
-void exclamationTriangleFill(QPainter& p, const QColor& c)
-{
-    QPainterPath triangle = strokedOutline(polyline({{12, 3.5}, {21.5, 20}, {2.5, 20}, {12, 3.5}}), 2.0);
-    triangle.addPolygon(QPolygonF({QPointF(12, 3.5), QPointF(21.5, 20), QPointF(2.5, 20)}));
-    triangle.setFillRule(Qt::WindingFill);
-    QPainterPath mark = strokedOutline(line(QPointF(12, 9), QPointF(12, 14)), 2.0);
-    mark.addEllipse(QPointF(12, 17.2), 1.2, 1.2);
-    fill(p, c, triangle.simplified().subtracted(mark));
 }
 
 void bellBadge(QPainter& p, const QColor& c)
@@ -410,12 +386,9 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("square.and.pencil"), squareAndPencil},
         {QStringLiteral("pencil"), pencil},
         {QStringLiteral("graduationcap"), graduationCap},
-        {QStringLiteral("plus"), plus},
         {QStringLiteral("tray"), tray},
         {QStringLiteral("checkmark.circle.fill"), checkmarkCircleFill},
         {QStringLiteral("exclamationmark.circle.fill"), exclamationCircleFill},
-        {QStringLiteral("pause.circle.fill"), pauseCircleFill},
-        {QStringLiteral("exclamationmark.triangle.fill"), exclamationTriangleFill},
         {QStringLiteral("bell.badge"), bellBadge},
         {QStringLiteral("building.2"), building2},
         {QStringLiteral("rectangle.3.group"), rect3Group},
