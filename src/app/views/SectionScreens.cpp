@@ -2,16 +2,19 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "students/views/StudentsView.h"
 
 namespace {
 
 // The section's own screen. Sections whose screen is not built yet show a placeholder.
 QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
 {
-    Q_UNUSED(environment);
     switch (section) {
-    case SidebarSection::dashboard:
     case SidebarSection::students:
+        if (environment.navigation)
+            return new StudentsView(environment);
+        break;
+    case SidebarSection::dashboard:
     case SidebarSection::tracker:
     case SidebarSection::needsContact:
     case SidebarSection::partners:

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 // Opens the store with whatever outcome the test sets next.
@@ -165,9 +166,12 @@ private slots:
         QTest::keyClick(app.mainWindow(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(nav->section(), std::optional(SidebarSection::importExport));
 
+        QSignalSpy requests(nav, &AppNavigation::newStudentRequestedChanged);
         QTest::keyClick(app.mainWindow(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(nav->section(), std::optional(SidebarSection::students));
-        QCOMPARE(nav->newStudentRequested(), true);
+        // The request is raised, then taken (and cleared) by the Students screen.
+        QTRY_COMPARE(requests.count(), 2);
+        QCOMPARE(nav->newStudentRequested(), false);
     }
 
     void sidebarAndDetailFollowTheSection()

@@ -1,0 +1,567 @@
+#include "students/views/StudentsView.h"
+
+#include "app/AppNavigation.h"
+#include "model/ModelContext.h"
+#include "model/Student.h"
+#include "students/views/StudentDetailLoader.h"
+#include "students/views/StudentDetailSeam.h"
+#include "students/views/StudentDirectoryRow.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/SearchField.h"
+#include "ui/Symbol.h"
+#include "ui/Theme.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
+    line->setPalette(pal);
+    return line;
+}
+
+QToolButton* toolbarButton(const QString& text, const QString& symbol, const QString& help, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setIcon(Symbol::icon(symbol, parent->palette().color(QPalette::ButtonText)));
+    button->setToolButtonStyle(Symbol::exists(symbol) ? Qt::ToolButtonTextBesideIcon
+                                                      : Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    if (!help.isEmpty())
+        button->setToolTip(help);
+    return button;
+}
+
+QLabel* secondaryLabel(const QString& text, qreal scale, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * scale);
+    label->setFont(f);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
+    label->setPalette(pal);
+    return label;
+}
+
+// One entry of an optional-campus picker: the campus's title, tagged with the campus.
+void addCampusPickerRow(QComboBox* picker, Campus campus)
+{
+    picker->addItem(title(campus), int(campus));
+}
+
+} // namespace
+
+StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(environment)
+    , m_now(QDateTime::currentDateTime())
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(buildToolbar());
+    outer->addWidget(divider(this));
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    outer->addWidget(split, 1);
+
+    // Left pane: filter bar, list or empty state, footer.
+    auto* left = new QWidget(split);
+    left->setMinimumWidth(260);
+    left->setMaximumWidth(420);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    leftLayout->addWidget(buildFilterBar());
+    leftLayout->addWidget(divider(left));
+
+    m_leftContent = new QStackedWidget(left);
+    m_list = new QListView(m_leftContent);
+    m_list->setObjectName(QStringLiteral("studentDirectory"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setSpacing(2);
+    m_model = new StudentDirectoryModel(this);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new StudentDirectoryRowDelegate(m_list));
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &StudentsView::listSelectionChanged);
+    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = m_list->indexAt(pos);
+        if (!index.isValid())
+            return;
+        QMenu* menu = rowMenu(index.data(StudentDirectoryModel::IdRole).toUuid(), this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_list->viewport()->mapToGlobal(pos));
+    });
+    m_leftContent->addWidget(m_list);
+
+    m_noStudents = new ContentUnavailableView(
+        QStringLiteral("No students yet"), QStringLiteral("person.2"),
+        QStringLiteral("Add a student to start building your local advising caseload."), m_leftContent);
+    QPushButton* emptyAdd = m_noStudents->addAction(QStringLiteral("Add Student"), QStringLiteral("plus"));
+    emptyAdd->setEnabled(studentEditorAvailable());
+    connect(emptyAdd, &QPushButton::clicked, this, &StudentsView::addStudent);
+    connect(m_noStudents->addAction(QStringLiteral("Import & Export"), {}, false), &QPushButton::clicked,
+            this, [this] { m_env.navigation->setSection(SidebarSection::importExport); });
+    m_leftContent->addWidget(m_noStudents);
+
+    m_noEnrolled = new ContentUnavailableView(
+        QStringLiteral("No currently enrolled students"), QStringLiteral("person.2"),
+        QStringLiteral("Everyone in this caseload has a different or unrecorded status."), m_leftContent);
+    connect(m_noEnrolled->addAction(QStringLiteral("Show all students"), {}, false), &QPushButton::clicked,
+            this, [this] {
+                StudentDirectory f = m_filters;
+                f.status = StudentStatusFilter::all();
+                setFilters(f);
+            });
+    m_leftContent->addWidget(m_noEnrolled);
+
+    m_noMatch = new ContentUnavailableView(
+        QStringLiteral("No matching students"), QStringLiteral("magnifyingglass"),
+        QStringLiteral("Try a different name, campus, status, or advising attention filter."), m_leftContent);
+    connect(m_noMatch->addAction(QStringLiteral("Reset filters"), {}, false), &QPushButton::clicked, this,
+            [this] { setFilters(StudentDirectory{}); });
+    m_leftContent->addWidget(m_noMatch);
+    leftLayout->addWidget(m_leftContent, 1);
+    leftLayout->addWidget(divider(left));
+
+    auto* footer = new QWidget(left);
+    auto* footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(12, 8, 12, 8);
+    m_footerCount = secondaryLabel(QString(), 0.85, footer);
+    m_footerCount->setObjectName(QStringLiteral("directoryFooterCount"));
+    footerLayout->addWidget(m_footerCount);
+    footerLayout->addStretch(1);
+    m_hiddenHint = new QLabel(QStringLiteral("Selected hidden by filter"), footer);
+    QFont hintFont = m_hiddenHint->font();
+    hintFont.setPointSizeF(hintFont.pointSizeF() * 0.78);
+    m_hiddenHint->setFont(hintFont);
+    QPalette hintPalette = m_hiddenHint->palette();
+    hintPalette.setColor(QPalette::WindowText, Theme::berry.resolve(hintPalette));
+    m_hiddenHint->setPalette(hintPalette);
+    footerLayout->addWidget(m_hiddenHint);
+    leftLayout->addWidget(footer);
+
+    // Right pane: the prompt or the selected student's detail loader.
+    m_right = new QStackedWidget(split);
+    m_right->setMinimumWidth(420);
+    m_selectPrompt = new ContentUnavailableView(
+        QStringLiteral("Select a student"), QStringLiteral("person.crop.rectangle.stack"),
+        QStringLiteral("Choose a student from the directory to view their profile, advising matters, "
+                       "interactions, and degree progress."),
+        m_right);
+    m_selectPromptAdd = m_selectPrompt->addAction(QStringLiteral("Add Student"), QStringLiteral("plus"));
+    m_selectPromptAdd->setEnabled(studentEditorAvailable());
+    connect(m_selectPromptAdd, &QPushButton::clicked, this, &StudentsView::addStudent);
+    m_right->addWidget(m_selectPrompt);
+
+    split->addWidget(left);
+    split->addWidget(m_right);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({320, 800});
+
+    if (m_env.context)
+        connect(m_env.context, &ModelContext::changed, this, &StudentsView::refresh);
+    connect(m_env.navigation, &AppNavigation::selectedStudentIDChanged, this, [this] {
+        updateDetailPane();
+        refresh();
+    });
+    connect(m_env.navigation, &AppNavigation::newStudentRequestedChanged, this,
+            &StudentsView::checkNewStudentRequest);
+
+    m_schedule = new QTimer(this);
+    m_schedule->setInterval(60 * 1000);
+    connect(m_schedule, &QTimer::timeout, this, [this] { tick(QDateTime::currentDateTime()); });
+    m_schedule->start();
+
+    rebuildStatusPicker();
+    updateDetailPane();
+    refresh();
+    QTimer::singleShot(0, this, &StudentsView::checkNewStudentRequest);
+}
+
+QWidget* StudentsView::buildToolbar()
+{
+    auto* bar = new QWidget(this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(14, 8, 10, 8);
+    m_title = new QLabel(QStringLiteral("Students"), bar);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont f = m_title->font();
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    f.setBold(true);
+    m_title->setFont(f);
+    layout->addWidget(m_title);
+    layout->addStretch(1);
+    m_importExport = toolbarButton(QStringLiteral("Import & Export"), QStringLiteral("arrow.up.arrow.down"),
+                                   QStringLiteral("Open CSV Import & Export"), bar);
+    connect(m_importExport, &QToolButton::clicked, this,
+            [this] { m_env.navigation->setSection(SidebarSection::importExport); });
+    // The bulk-actions sheet is not part of this screen yet: the action stays disabled.
+    m_bulkActions = toolbarButton(QStringLiteral("Bulk Actions"), QStringLiteral("envelope.badge"),
+                                  QStringLiteral("Act on the students matching the current filters"), bar);
+    m_addStudent = toolbarButton(QStringLiteral("Add Student"), QStringLiteral("plus"), {}, bar);
+    connect(m_addStudent, &QToolButton::clicked, this, &StudentsView::addStudent);
+    layout->addWidget(m_importExport);
+    layout->addWidget(m_bulkActions);
+    layout->addWidget(m_addStudent);
+    return bar;
+}
+
+QWidget* StudentsView::buildFilterBar()
+{
+    auto* bar = new QWidget(this);
+    auto* layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+    m_search =
+        new SearchField(QStringLiteral("Name, email, or student ID"), std::chrono::milliseconds(150), bar);
+    connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
+        StudentDirectory f = m_filters;
+        f.search = text;
+        setFilters(f);
+    });
+    layout->addWidget(m_search);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    const auto smallPicker = [bar](const QString& name) {
+        auto* picker = new QComboBox(bar);
+        picker->setAccessibleName(name);
+        picker->setToolTip(name);
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        QFont f = picker->font();
+        f.setPointSizeF(f.pointSizeF() * 0.9);
+        picker->setFont(f);
+        return picker;
+    };
+    m_campus = smallPicker(QStringLiteral("Campus"));
+    m_campus->addItem(QStringLiteral("All campuses"), -1);
+    for (Campus campus : allCases<Campus>())
+        addCampusPickerRow(m_campus, campus);
+    connect(m_campus, &QComboBox::activated, this, [this](int index) {
+        StudentDirectory f = m_filters;
+        const int value = m_campus->itemData(index).toInt();
+        f.campus = value < 0 ? std::nullopt : std::optional<Campus>(Campus(value));
+        setFilters(f);
+    });
+    m_status = smallPicker(QStringLiteral("Status"));
+    connect(m_status, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= m_statusFilters.size() || !m_statusFilters.at(index))
+            return;
+        StudentDirectory f = m_filters;
+        f.status = *m_statusFilters.at(index);
+        setFilters(f);
+    });
+    m_attention = smallPicker(QStringLiteral("Attention"));
+    for (StudentAttention attention : allCases<StudentAttention>())
+        m_attention->addItem(title(attention), int(attention));
+    connect(m_attention, &QComboBox::activated, this, [this](int index) {
+        StudentDirectory f = m_filters;
+        f.attention = StudentAttention(m_attention->itemData(index).toInt());
+        setFilters(f);
+    });
+    m_reset = new QPushButton(QStringLiteral("Reset"), bar);
+    m_reset->setToolTip(QStringLiteral("Back to currently enrolled students"));
+    m_reset->setFlat(true);
+    connect(m_reset, &QPushButton::clicked, this, [this] { setFilters(StudentDirectory{}); });
+    row->addWidget(m_campus);
+    row->addWidget(m_status);
+    row->addWidget(m_attention);
+    row->addWidget(m_reset);
+    row->addStretch(1);
+    layout->addLayout(row);
+    return bar;
+}
+
+QList<Student*> StudentsView::allStudents() const
+{
+    return m_env.context ? m_env.context->fetchOrEmpty<Student>() : QList<Student*>();
+}
+
+void StudentsView::setFilters(const StudentDirectory& filters)
+{
+    m_filters = filters;
+    if (m_search->text() != filters.search)
+        m_search->setText(filters.search);
+    syncPickers();
+    refresh();
+}
+
+void StudentsView::rebuildStatusPicker()
+{
+    const QSignalBlocker block(m_status);
+    m_status->clear();
+    m_statusFilters.clear();
+    m_status->addItem(QStringLiteral("Enrolled"));
+    m_statusFilters.append(StudentStatusFilter::currentlyEnrolled());
+    m_status->addItem(QStringLiteral("All statuses"));
+    m_statusFilters.append(StudentStatusFilter::all());
+    m_status->insertSeparator(m_status->count());
+    m_statusFilters.append(std::nullopt);
+    m_status->addItem(QStringLiteral("Not recorded"));
+    m_statusFilters.append(StudentStatusFilter::status(QString()));
+    for (const QString& text : statusOptions()) {
+        m_status->addItem(text);
+        m_statusFilters.append(StudentStatusFilter::status(text));
+    }
+    syncPickers();
+}
+
+void StudentsView::syncPickers()
+{
+    {
+        const QSignalBlocker block(m_campus);
+        m_campus->setCurrentIndex(m_campus->findData(m_filters.campus ? int(*m_filters.campus) : -1));
+    }
+    {
+        const QSignalBlocker block(m_status);
+        // A chosen exact status that no student has any more shows no entry.
+        m_status->setCurrentIndex(int(m_statusFilters.indexOf(std::optional(m_filters.status))));
+    }
+    {
+        const QSignalBlocker block(m_attention);
+        m_attention->setCurrentIndex(m_attention->findData(int(m_filters.attention)));
+    }
+    m_reset->setVisible(m_filters.isFiltering());
+}
+
+QStringList StudentsView::statusOptions() const
+{
+    return studentStatusOptions(allStudents());
+}
+
+Student* StudentsView::selectedStudent() const
+{
+    const auto id = m_env.navigation->selectedStudentID();
+    if (!id || !m_env.context)
+        return nullptr;
+    for (Student* s : allStudents()) {
+        if (s->id() == *id)
+            return s;
+    }
+    return nullptr;
+}
+
+QString StudentsView::navigationTitle() const
+{
+    const Student* s = selectedStudent();
+    return s ? s->fullName() : QStringLiteral("Students");
+}
+
+QList<Student*> StudentsView::shownStudents() const
+{
+    return m_shown;
+}
+
+void StudentsView::tick(const QDateTime& now)
+{
+    m_now = now;
+    refresh();
+}
+
+void StudentsView::refresh()
+{
+    const QList<Student*> all = allStudents();
+    QStringList current;
+    for (qsizetype i = 4; i < m_statusFilters.size(); ++i)
+        current.append(m_statusFilters.at(i)->statusText());
+    if (studentStatusOptions(all) != current)
+        rebuildStatusPicker();
+
+    m_shown = m_filters.filter(all, m_now);
+    {
+        const QScopedValueRollback guard(m_syncing, true);
+        m_model->setStudents(m_shown, m_now);
+    }
+    syncListSelection();
+
+    if (all.isEmpty())
+        m_leftContent->setCurrentWidget(m_noStudents);
+    else if (!m_shown.isEmpty())
+        m_leftContent->setCurrentWidget(m_list);
+    else if (!m_filters.isFiltering())
+        m_leftContent->setCurrentWidget(m_noEnrolled);
+    else
+        m_leftContent->setCurrentWidget(m_noMatch);
+
+    m_footerCount->setText(QStringLiteral("%1 of %2 students").arg(m_shown.size()).arg(all.size()));
+    const auto selected = m_env.navigation->selectedStudentID();
+    m_hiddenHint->setVisible(selected && m_model->rowOf(*selected) < 0);
+    m_selectPromptAdd->setVisible(all.isEmpty());
+    // Bulk actions run on the filtered list at the present moment; the sheet is not available yet.
+    m_bulkActions->setEnabled(false);
+    m_addStudent->setEnabled(studentEditorAvailable());
+
+    const QString title = navigationTitle();
+    if (m_title->text() != title) {
+        m_title->setText(title);
+        setWindowTitle(title);
+        emit titleChanged(title);
+    }
+}
+
+void StudentsView::syncListSelection()
+{
+    const QScopedValueRollback guard(m_syncing, true);
+    const auto selected = m_env.navigation->selectedStudentID();
+    const int row = selected ? m_model->rowOf(*selected) : -1;
+    if (row < 0) {
+        m_list->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_model->index(row);
+    m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void StudentsView::listSelectionChanged()
+{
+    if (m_syncing)
+        return;
+    const QModelIndexList rows = m_list->selectionModel()->selectedIndexes();
+    if (rows.isEmpty())
+        m_env.navigation->setSelectedStudentID(std::nullopt);
+    else
+        m_env.navigation->setSelectedStudentID(rows.first().data(StudentDirectoryModel::IdRole).toUuid());
+}
+
+QWidget* StudentsView::detailPane() const
+{
+    return m_right->currentWidget();
+}
+
+ContentUnavailableView* StudentsView::shownEmptyState() const
+{
+    return qobject_cast<ContentUnavailableView*>(m_leftContent->currentWidget());
+}
+
+void StudentsView::updateDetailPane()
+{
+    const auto selected = m_env.navigation->selectedStudentID();
+    if (m_loader && (!selected || m_loader->id() != *selected)) {
+        m_right->removeWidget(m_loader);
+        m_loader->deleteLater();
+        m_loader = nullptr;
+    }
+    if (!selected) {
+        m_right->setCurrentWidget(m_selectPrompt);
+        return;
+    }
+    if (!m_loader) {
+        // A fresh detail screen for every selection, so it starts on its first tab.
+        m_loader = new StudentDetailLoader(m_env.context, m_env.navigation, *selected, m_right);
+        m_right->addWidget(m_loader);
+    }
+    m_right->setCurrentWidget(m_loader);
+}
+
+QMenu* StudentsView::rowMenu(const QUuid& id, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const QColor ink = menu->palette().color(QPalette::Text);
+    // The interaction, matter and capstone sheets are not part of this screen yet.
+    menu->addAction(Symbol::icon(u"square.and.pencil", ink), QStringLiteral("Log Interaction…"))
+        ->setEnabled(false);
+    menu->addAction(Symbol::icon(u"checklist", ink), QStringLiteral("New Matter…"))->setEnabled(false);
+    menu->addAction(Symbol::icon(u"graduationcap", ink), QStringLiteral("Capstone Details…"))
+        ->setEnabled(false);
+    menu->addSeparator();
+    QAction* remove = menu->addAction(Symbol::icon(u"trash", Theme::red.resolve(menu->palette())),
+                                      QStringLiteral("Delete Student"));
+    connect(remove, &QAction::triggered, this, [this, id] { requestDeletion(id); });
+    return menu;
+}
+
+void StudentsView::requestDeletion(const QUuid& id)
+{
+    const Student* s = m_env.context ? m_env.context->find<Student>(id) : nullptr;
+    if (!s)
+        return;
+    if (m_confirmation)
+        m_confirmation->deleteLater();
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(QStringLiteral("Delete student?"));
+    box->setText(QStringLiteral("Delete student?"));
+    box->setInformativeText(QStringLiteral("This permanently deletes the student and their linked advising, "
+                                           "interaction, and academic records."));
+    QPushButton* confirm =
+        box->addButton(QStringLiteral("Delete ") + s->fullName(), QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    connect(confirm, &QPushButton::clicked, this, [this, id] { deleteStudent(id); });
+    m_confirmation = box;
+    box->open();
+}
+
+void StudentsView::deleteStudent(const QUuid& id)
+{
+    ModelContext* ctx = m_env.context;
+    Student* s = ctx ? ctx->find<Student>(id) : nullptr;
+    if (!s)
+        return;
+    ctx->remove(s);
+    if (auto saved = ctx->save(); !saved) {
+        ctx->rollback();
+        if (m_errorAlert)
+            m_errorAlert->deleteLater();
+        auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Unable to delete student"),
+                                      QStringLiteral("Unable to delete student"), QMessageBox::Ok, this);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        alert->setInformativeText(saved.error().text());
+        m_errorAlert = alert;
+        alert->open();
+    } else if (m_env.navigation->selectedStudentID() == id) {
+        m_env.navigation->setSelectedStudentID(std::nullopt);
+    }
+    refresh();
+}
+
+void StudentsView::addStudent()
+{
+    if (!m_env.context || !studentEditorAvailable())
+        return;
+    openStudentEditorSheet(this, *m_env.context, std::nullopt,
+                           [nav = QPointer<AppNavigation>(m_env.navigation)](const QUuid& id) {
+                               if (nav)
+                                   nav->setSelectedStudentID(id);
+                           });
+}
+
+void StudentsView::checkNewStudentRequest()
+{
+    if (!m_env.navigation->newStudentRequested())
+        return;
+    addStudent();
+    m_env.navigation->setNewStudentRequested(false);
+}

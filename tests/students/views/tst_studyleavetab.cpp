@@ -1,0 +1,321 @@
+#include "students/views/StudyLeaveTab.h"
+
+#include "TempStore.h"
+#include "model/Student.h"
+#include "model/StudyPlan.h"
+#include "students/views/LeavePeriodEditorView.h"
+#include "students/views/PlannedTermEditorView.h"
+#include "ui/OptionalDateField.h"
+#include "ui/StatusBadge.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
+QStringList labelTexts(const QWidget* root)
+{
+    QStringList out;
+    for (const QLabel* l : root->findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            out << l->text();
+    return out;
+}
+
+QStringList badgeTexts(const QWidget* root)
+{
+    QStringList out;
+    for (const StatusBadge* b : root->findChildren<StatusBadge*>())
+        out << b->text();
+    return out;
+}
+
+// Sets an optional date through its controls as the advisor would: "Set date", then the picker.
+void pick(OptionalDateField* field, QDate day)
+{
+    if (!field->date())
+        field->setDateButton()->click();
+    field->picker()->setDate(day);
+}
+
+} // namespace
+
+class TestStudyLeaveTab : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsPlanAndLeaves();
+    void markReviewed();
+    void everyEditOpensAFreshEditor();
+
+    void termEditorSaveFollowsTrimmedTerm();
+    void termEditorShowsFailedSave();
+
+    void leaveEditorRefusesDatesLive();
+    void leaveEditorHintFollowsValues();
+    void leaveEditorKeepsTimeOfDay();
+
+private:
+    std::unique_ptr<TempStore> m_store;
+    std::unique_ptr<ModelContext> m_ctx;
+    Student* m_student = nullptr;
+};
+
+void TestStudyLeaveTab::init()
+{
+    m_store = std::make_unique<TempStore>();
+    m_ctx = m_store->open();
+    QVERIFY(m_ctx);
+    m_student = m_ctx->create<Student>();
+    QVERIFY(m_ctx->save());
+}
+
+void TestStudyLeaveTab::cleanup()
+{
+    m_student = nullptr;
+    m_ctx.reset();
+    m_store.reset();
+}
+
+void TestStudyLeaveTab::showsPlanAndLeaves()
+{
+    StudyLeaveTab tab(*m_ctx, m_student->id());
+    QVERIFY(!tab.findChild<QGroupBox*>(QStringLiteral("timelineReviewBanner")));
+    QVERIFY(labelTexts(&tab).contains(QStringLiteral("No planned terms recorded.")));
+    QVERIFY(labelTexts(&tab).contains(QStringLiteral("No leave requests recorded.")));
+
+    m_student->setTimelineReviewReason(QStringLiteral("Jan 1, 2026: first\nJan 2, 2026: second"));
+    m_student->setExpectedGraduationDate(at(2027, 5, 15));
+    auto* named =
+        m_ctx->create<PlannedTerm>(QStringLiteral("Fall 2026"), at(2026, 9, 1), StudyPace::partTime);
+    named->setStudent(m_student);
+    m_ctx->create<PlannedTerm>(QString(), std::nullopt, StudyPace::leave)->setStudent(m_student);
+
+    auto leave = [this](LeaveStatus status, QDateTime requested) {
+        auto* l = m_ctx->create<LeavePeriod>();
+        l->setStudent(m_student);
+        l->setStatus(status);
+        l->setRequestedDate(requested);
+        return l;
+    };
+    auto* openEnded = leave(LeaveStatus::approved, at(2026, 3, 3));
+    openEnded->setApprovedStart(at(2026, 3, 10));
+    leave(LeaveStatus::approved, at(2026, 2, 1)); // no approved start
+    auto* pending = leave(LeaveStatus::requested, at(2026, 1, 10));
+    pending->setRequestedStart(at(2026, 4, 1));
+    pending->setApprovedStart(at(2026, 4, 1));
+    pending->setApprovedEnd(at(2026, 5, 1));
+    auto* reversed = leave(LeaveStatus::approved, at(2025, 12, 1));
+    reversed->setApprovedStart(at(2026, 4, 1));
+    reversed->setApprovedEnd(at(2026, 3, 1));
+    leave(LeaveStatus::withdrawn, at(2025, 11, 1));
+    tab.reload();
+
+    auto* note = tab.findChild<QLabel*>(QStringLiteral("timelineReviewNote"));
+    QVERIFY(note);
+    QCOMPARE(note->text(), QStringLiteral("Jan 1, 2026: first\nJan 2, 2026: second"));
+
+    const QStringList texts = labelTexts(&tab);
+    QVERIFY(texts.contains(QStringLiteral("May 15, 2027")));
+    QVERIFY(texts.contains(QStringLiteral("Unnamed term")));
+    QVERIFY(texts.contains(QStringLiteral("Part-time · Starts: Sep 1, 2026")));
+    QVERIFY(texts.contains(QStringLiteral("On leave · Starts: —")));
+    QVERIFY(texts.contains(QStringLiteral("Apr 1, 2026 – —")));
+    QVERIFY(texts.contains(QStringLiteral("— – —")));
+    QVERIFY(texts.indexOf(QStringLiteral("Fall 2026")) < texts.indexOf(QStringLiteral("Unnamed term")));
+
+    QList<QStringList> badges;
+    for (const QGroupBox* box : tab.findChildren<QGroupBox*>(QStringLiteral("leavePeriod")))
+        badges << badgeTexts(box);
+    QCOMPARE(badges, (QList<QStringList>{{"Approved", "Pauses contact monitoring"},
+                                         {"Approved"},
+                                         {"Requested"},
+                                         {"Approved"},
+                                         {"Withdrawn"}}));
+}
+
+void TestStudyLeaveTab::markReviewed()
+{
+    m_student->setTimelineReviewReason(QStringLiteral("Jan 1, 2026: check"));
+    QVERIFY(m_ctx->save());
+    const QDateTime stamp = m_student->localModified();
+    StudyLeaveTab tab(*m_ctx, m_student->id());
+
+    m_ctx->setSaveFailureForTesting(true);
+    tab.markReviewed();
+    QVERIFY(tab.reviewAlert());
+    QCOMPARE(tab.reviewAlert()->text(), QStringLiteral("Couldn't clear review flag"));
+    QVERIFY(tab.reviewError().has_value());
+    QCOMPARE(tab.reviewAlert()->informativeText(), *tab.reviewError());
+    QCOMPARE(m_student->timelineReviewReason(), QStringLiteral("Jan 1, 2026: check"));
+    QCOMPARE(m_student->localModified(), stamp);
+    tab.reviewAlert()->reject();
+    QVERIFY(!tab.reviewError());
+
+    m_ctx->setSaveFailureForTesting(false);
+    tab.markReviewed();
+    QVERIFY(!m_student->needsTimelineReview());
+    QTRY_VERIFY(!tab.findChild<QGroupBox*>(QStringLiteral("timelineReviewBanner")));
+}
+
+void TestStudyLeaveTab::everyEditOpensAFreshEditor()
+{
+    auto* term = m_ctx->create<PlannedTerm>(QStringLiteral("Fall 2026"), std::nullopt, StudyPace::fullTime);
+    term->setStudent(m_student);
+    StudyLeaveTab tab(*m_ctx, m_student->id());
+    QPushButton* edit = nullptr;
+    for (QPushButton* b : tab.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Edit"))
+            edit = b;
+    QVERIFY(edit);
+
+    edit->click();
+    QPointer<PlannedTermEditorView> first = tab.termEditor();
+    QVERIFY(first);
+    QVERIFY(first->isEditing());
+    first->reject();
+    edit->click();
+    QVERIFY(tab.termEditor());
+    QVERIFY(tab.termEditor() != first.data());
+    QCOMPARE(tab.termEditor()->termField()->text(), QStringLiteral("Fall 2026"));
+}
+
+void TestStudyLeaveTab::termEditorSaveFollowsTrimmedTerm()
+{
+    PlannedTermEditorView sheet(*m_ctx, m_student->id(), std::nullopt, nullptr, at(2026, 10, 2));
+    QCOMPARE(sheet.termField()->text(), QStringLiteral("Fall 2026"));
+    QVERIFY(!sheet.deleteButton());
+    QVERIFY(sheet.saveButton()->isEnabled());
+
+    sheet.show();
+    sheet.termField()->setFocus();
+    sheet.termField()->selectAll();
+    QTest::keyClicks(sheet.termField(), QStringLiteral("   "));
+    QVERIFY(!sheet.saveButton()->isEnabled());
+    QTest::keyClick(sheet.termField(), Qt::Key_Return);
+    QVERIFY(m_student->plannedTerms().isEmpty());
+    QVERIFY(sheet.isVisible());
+
+    QTest::keyClicks(sheet.termField(), QStringLiteral("Spring 2027 "));
+    QVERIFY(sheet.saveButton()->isEnabled());
+    QTest::keyClick(sheet.termField(), Qt::Key_Return);
+    QCOMPARE(sheet.result(), int(QDialog::Accepted));
+    QCOMPARE(m_student->plannedTerms().size(), 1);
+    QCOMPARE(m_student->plannedTerms().first()->term(), QStringLiteral("Spring 2027"));
+    QVERIFY(!m_ctx->hasChanges());
+}
+
+void TestStudyLeaveTab::termEditorShowsFailedSave()
+{
+    m_ctx->setSaveFailureForTesting(true);
+    PlannedTermEditorView sheet(*m_ctx, m_student->id(), std::nullopt);
+    sheet.show();
+    sheet.saveButton()->click();
+    QVERIFY(sheet.isVisible());
+    QVERIFY(sheet.saveError().has_value());
+    QCOMPARE(sheet.errorLabel()->text(), *sheet.saveError());
+    QVERIFY(sheet.errorLabel()->isVisibleTo(&sheet));
+    QVERIFY(m_student->plannedTerms().isEmpty());
+}
+
+void TestStudyLeaveTab::leaveEditorRefusesDatesLive()
+{
+    LeavePeriodEditorView sheet(*m_ctx, m_student->id(), std::nullopt);
+    QVERIFY(sheet.saveButton()->isEnabled());
+    QVERIFY(sheet.errorText().isEmpty());
+
+    pick(sheet.requestedStartField(), QDate(2026, 3, 1));
+    pick(sheet.requestedEndField(), QDate(2026, 3, 1));
+    QVERIFY(sheet.saveButton()->isEnabled());
+    pick(sheet.requestedEndField(), QDate(2026, 2, 28));
+    QCOMPARE(sheet.errorText(),
+             QStringLiteral("Requested end date cannot be earlier than requested start date."));
+    QVERIFY(!sheet.saveButton()->isEnabled());
+
+    // The approved pair is out of order too, but the requested pair's message stands.
+    pick(sheet.approvedStartField(), QDate(2026, 3, 1));
+    pick(sheet.approvedEndField(), QDate(2026, 2, 1));
+    QCOMPARE(sheet.errorText(),
+             QStringLiteral("Requested end date cannot be earlier than requested start date."));
+    sheet.requestedEndField()->clearButton()->click();
+    QCOMPARE(sheet.errorText(),
+             QStringLiteral("Approved end date cannot be earlier than approved start date."));
+    sheet.save();
+    QVERIFY(m_student->leavePeriods().isEmpty());
+
+    sheet.approvedEndField()->clearButton()->click();
+    QVERIFY(sheet.saveButton()->isEnabled());
+    sheet.saveButton()->click();
+    QCOMPARE(m_student->leavePeriods().size(), 1);
+}
+
+void TestStudyLeaveTab::leaveEditorHintFollowsValues()
+{
+    const QString pausing =
+        "Approved leave with dates pauses contact monitoring during the approved interval.";
+    const QString idle = "Only approved leave with an approved start date pauses contact monitoring.";
+    LeavePeriodEditorView sheet(*m_ctx, m_student->id(), std::nullopt);
+    QCOMPARE(sheet.hintText(), idle);
+    pick(sheet.approvedStartField(), QDate(2026, 3, 1));
+    QCOMPARE(sheet.hintText(), idle);
+    sheet.statusField()->setCurrentIndex(int(LeaveStatus::approved));
+    QCOMPARE(sheet.hintText(), pausing);
+    pick(sheet.approvedEndField(), QDate(2026, 2, 1));
+    QCOMPARE(sheet.hintText(), idle);
+}
+
+void TestStudyLeaveTab::leaveEditorKeepsTimeOfDay()
+{
+    const QDateTime requested(QDate(2026, 1, 5), QTime(14, 37, 12, 345));
+    const QDateTime start(QDate(2026, 2, 1), QTime(8, 5, 30, 250));
+    auto* leave = m_ctx->create<LeavePeriod>();
+    leave->setStudent(m_student);
+    leave->setRequestedDate(requested);
+    leave->setStatus(LeaveStatus::denied);
+    leave->setApprovedStart(start);
+    leave->setNotes(QStringLiteral("kept"));
+    QVERIFY(m_ctx->save());
+    const QDateTime stamp = m_student->localModified();
+
+    {
+        // Re-saving unchanged writes the same values and adds no note.
+        LeavePeriodEditorView sheet(*m_ctx, m_student->id(), leave->id());
+        QVERIFY(sheet.deleteButton());
+        sheet.saveButton()->click();
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+        QCOMPARE(leave->requestedDate(), requested);
+        QCOMPARE(leave->approvedStart(), std::optional(start));
+        QCOMPARE(m_student->timelineReviewReason(), QString());
+        QVERIFY(m_student->localModified() >= stamp);
+    }
+    {
+        // A new day keeps the stored time of day.
+        LeavePeriodEditorView sheet(*m_ctx, m_student->id(), leave->id());
+        sheet.requestedDateField()->setDate(QDate(2026, 1, 6));
+        pick(sheet.approvedStartField(), QDate(2026, 2, 3));
+        sheet.save();
+        QCOMPARE(leave->requestedDate(), QDateTime(QDate(2026, 1, 6), QTime(14, 37, 12, 345)));
+        QCOMPARE(leave->approvedStart(), std::optional(QDateTime(QDate(2026, 2, 3), QTime(8, 5, 30, 250))));
+        QCOMPARE(m_student->timelineReviewReason().count(u'\n'), 0);
+        QVERIFY(m_student->timelineReviewReason().endsWith(
+            QStringLiteral("Leave period (denied) updated; review graduation and placement timing.")));
+    }
+}
+
+QTEST_MAIN(TestStudyLeaveTab)
+#include "tst_studyleavetab.moc"
