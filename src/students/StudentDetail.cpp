@@ -1,8 +1,10 @@
 #include "students/StudentDetail.h"
 
+#include "interactions/BulkInteraction.h"
 #include "model/Advising.h"
 #include "model/Interaction.h"
 #include "model/Student.h"
+#include "platform/MailtoLink.h"
 
 #include <algorithm>
 #include <array>
@@ -15,20 +17,6 @@ constexpr std::array<QStringView, 6> sectionTitles{u"Overview",        u"Advisin
 bool isClosed(MatterStatus status)
 {
     return status == MatterStatus::resolved || status == MatterStatus::cancelled;
-}
-
-bool isUsableEmailAddress(const QString& address)
-{
-    if (address.isEmpty())
-        return false;
-    for (QChar c : address) {
-        if (c.isSpace() || c == u',' || c == u';')
-            return false;
-    }
-    if (address.count(u'@') != 1)
-        return false;
-    const qsizetype at = address.indexOf(u'@');
-    return at > 0 && at < address.size() - 1;
 }
 
 } // namespace
@@ -92,11 +80,9 @@ QString advisingTabEmptyText(bool includeClosed)
 std::optional<QUrl> studentEmailURL(const Student& student)
 {
     const QString address = student.hvEmailAddress().trimmed();
-    if (!isUsableEmailAddress(address))
+    if (!BulkInteraction::isUsableEmailAddress(address))
         return std::nullopt;
-    // Everything but the unreserved characters and the "@" is percent-encoded, so an address
-    // holding "?" or "&" cannot add headers (cc, body) to the message it opens.
-    const QUrl url = QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(address, "@"), QUrl::StrictMode);
+    const QUrl url = MailtoLink::forAddress(address);
     if (!url.isValid())
         return std::nullopt;
     return url;

@@ -66,47 +66,13 @@ void fillPicker(QComboBox* picker, const QList<PickerRow>& rows, const QString& 
     picker->setCurrentIndex(selected);
 }
 
-StudentEditorFields fieldsFor(const Student* student)
+// The draft of the sheet: the student's, or a new student's, who starts as enrolled.
+StudentDraft draftFor(const Student* student)
 {
-    StudentEditorFields f;
-    if (!student) {
-        f.id = QUuid::createUuid();
-        f.catalogYear = QStringLiteral("2025-2026");
-        f.concentration = QStringLiteral("No concentration");
-        f.studentStatus = QStringLiteral("Enrolled");
-        return f;
-    }
-    f.id = student->id();
-    f.msItemID = student->msItemID();
-    f.title = student->title();
-    f.firstName = student->firstName();
-    f.lastName = student->lastName();
-    f.preferredName = student->preferredName();
-    f.hvEmailAddress = student->hvEmailAddress();
-    f.location = student->location();
-    f.startTerm = student->startTerm();
-    f.studentStatus = student->studentStatus();
-    f.reasonForWithdrawal = student->reasonForWithdrawal();
-    f.expectedGraduationDate = student->expectedGraduationDate();
-    f.graduationDate = student->graduationDate();
-    f.totalCreditsEarned =
-        student->totalCreditsEarned() ? decimalText(*student->totalCreditsEarned()) : QString();
-    f.gpa = student->gpa() ? decimalText(*student->gpa()) : QString();
-    f.coursesTaken = student->coursesTaken();
-    f.firstSemester = student->firstSemester();
-    f.coopInterested = student->coopInterested();
-    f.supportRequested = student->supportRequested();
-    f.catalogYear = student->catalogYear().isEmpty() ? QStringLiteral("2025-2026") : student->catalogYear();
-    f.concentration = student->concentration();
-    f.interests = student->interests();
-    f.photoData = student->photoData();
-    return f;
-}
-
-// Saving goes through the student save transaction, which is not part of this build yet.
-std::optional<QString> saveFields(const StudentEditorFields&, Student*, ModelContext&)
-{
-    return QStringLiteral("Saving students is not available in this build yet.");
+    StudentDraft draft(student);
+    if (!student)
+        draft.studentStatus = QStringLiteral("Enrolled");
+    return draft;
 }
 
 } // namespace
@@ -118,8 +84,9 @@ StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid>
     , m_studentId(studentId)
     , m_onSave(std::move(onSave))
 {
-    const Student* student = studentId ? context.find<Student>(*studentId) : nullptr;
-    m_fields = fieldsFor(student);
+    m_student = studentId ? context.find<Student>(*studentId) : nullptr;
+    const Student* student = m_student;
+    m_fields = draftFor(student);
     setWindowTitle(isAdding() ? QStringLiteral("Add Student") : QStringLiteral("Edit Student"));
     setMinimumSize(560, 580);
 
@@ -237,11 +204,11 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
         section(QStringLiteral("Student Identity"),
                 QStringLiteral("Provide at least one name or HV Email Address. Person or Group text is "
                                "stored exactly as entered, without email parsing."));
-    addLine(identity, QStringLiteral("HVID"), &StudentEditorFields::title);
-    addLine(identity, QStringLiteral("First Name"), &StudentEditorFields::firstName);
-    addLine(identity, QStringLiteral("Last Name"), &StudentEditorFields::lastName);
-    addLine(identity, QStringLiteral("Preferred Name"), &StudentEditorFields::preferredName);
-    addMultiLine(identity, QStringLiteral("HV Email Address"), &StudentEditorFields::hvEmailAddress, 2, 5);
+    addLine(identity, QStringLiteral("HVID"), &StudentDraft::title);
+    addLine(identity, QStringLiteral("First Name"), &StudentDraft::firstName);
+    addLine(identity, QStringLiteral("Last Name"), &StudentDraft::lastName);
+    addLine(identity, QStringLiteral("Preferred Name"), &StudentDraft::preferredName);
+    addMultiLine(identity, QStringLiteral("HV Email Address"), &StudentDraft::hvEmailAddress, 2, 5);
 
     // 3. Academic details.
     auto* academic = section(
@@ -251,8 +218,8 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
             "from 0 to 4. Use a period for decimals, without grouping separators, or leave blank if "
             "unknown. Courses Taken is preserved as raw lookup text; it does not create or modify course "
             "attempts."));
-    addLine(academic, QStringLiteral("Location"), &StudentEditorFields::location);
-    addLine(academic, QStringLiteral("Start Term"), &StudentEditorFields::startTerm);
+    addLine(academic, QStringLiteral("Location"), &StudentDraft::location);
+    addLine(academic, QStringLiteral("Start Term"), &StudentDraft::startTerm);
     m_status = new QComboBox;
     m_status->setAccessibleName(QStringLiteral("Student Status"));
     academic->addRow(QStringLiteral("Student Status"), m_status);
@@ -262,7 +229,7 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
         updateWithdrawalRow();
     });
     m_reasonRow = addMultiLine(academic, QStringLiteral("Reason for Withdrawal"),
-                               &StudentEditorFields::reasonForWithdrawal, 3, 8);
+                               &StudentDraft::reasonForWithdrawal, 3, 8);
     m_reasonLabel = academic->labelForField(m_reasonRow);
     auto* expected = new OptionalDateField(QStringLiteral("Expected Graduation Date"),
                                            OptionalDateField::Components::dateAndTime);
@@ -276,9 +243,9 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     connect(graduated, &OptionalDateField::dateChanged, this,
             [this](std::optional<QDateTime> date) { m_fields.graduationDate = date; });
     academic->addRow(graduated->label(), graduated);
-    addLine(academic, QStringLiteral("Total Credits Earned"), &StudentEditorFields::totalCreditsEarned);
-    addLine(academic, QStringLiteral("GPA"), &StudentEditorFields::gpa);
-    addMultiLine(academic, QStringLiteral("Courses Taken"), &StudentEditorFields::coursesTaken, 3, 8);
+    addLine(academic, QStringLiteral("Total Credits Earned"), &StudentDraft::totalCreditsEarned);
+    addLine(academic, QStringLiteral("GPA"), &StudentDraft::gpa);
+    addMultiLine(academic, QStringLiteral("Courses Taken"), &StudentDraft::coursesTaken, 3, 8);
 
     // 4. Advising details.
     auto* advising = section(QStringLiteral("Advising Details"));
@@ -287,7 +254,7 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     connect(coop, &OptionalBoolPicker::valueChanged, this,
             [this](std::optional<bool> value) { m_fields.coopInterested = value; });
     advising->addRow(coop->label(), coop);
-    addMultiLine(advising, QStringLiteral("Support Requested"), &StudentEditorFields::supportRequested, 3, 8);
+    addMultiLine(advising, QStringLiteral("Support Requested"), &StudentDraft::supportRequested, 3, 8);
 
     // 5. Interests.
     auto* interests = section(QStringLiteral("Interests"), QStringLiteral("Check all that apply."));
@@ -295,9 +262,10 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
         auto* toggle = new QCheckBox(title(interest));
         toggle->setChecked(m_fields.interests.contains(interest));
         connect(toggle, &QCheckBox::toggled, this, [this, interest](bool on) {
-            m_fields.interests.removeAll(interest);
             if (on)
-                m_fields.interests.append(interest);
+                m_fields.interests.insert(interest);
+            else
+                m_fields.interests.erase(interest);
         });
         interests->addRow(toggle);
     }
@@ -347,8 +315,7 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     }
 }
 
-QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label,
-                                      QString StudentEditorFields::*field)
+QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label, QString StudentDraft::*field)
 {
     auto* edit = new QLineEdit(m_fields.*field);
     edit->setAccessibleName(label);
@@ -360,8 +327,7 @@ QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label,
 }
 
 QPlainTextEdit* StudentEditorView::addMultiLine(QFormLayout* form, const QString& label,
-                                                QString StudentEditorFields::*field, int minLines,
-                                                int maxLines)
+                                                QString StudentDraft::*field, int minLines, int maxLines)
 {
     auto* edit = new QPlainTextEdit(m_fields.*field);
     edit->setAccessibleName(label);
@@ -448,13 +414,20 @@ void StudentEditorView::showError(const QString& message)
 void StudentEditorView::save()
 {
     showError(QString());
-    Student* student = m_studentId ? m_context.find<Student>(*m_studentId) : nullptr;
-    if (auto failure = saveFields(m_fields, student, m_context)) {
-        showError(*failure);
+    if (m_studentId && !m_student) {
+        // The student was gone before the sheet opened: never save it as a new one.
+        showError(StudentEditing::EditingError().text());
+        return;
+    }
+    // The record pointer stays valid as a tombstone when the student is deleted meanwhile; the
+    // save then reports that the student is no longer available.
+    auto saved = StudentEditing::save(m_fields, m_student, m_context);
+    if (!saved) {
+        showError(saved.error().text());
         return;
     }
     if (m_onSave)
-        m_onSave(m_fields.id);
+        m_onSave(*saved);
     accept();
 }
 

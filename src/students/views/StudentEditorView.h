@@ -1,5 +1,6 @@
 #pragma once
 
+#include "students/StudentDraft.h"
 #include "students/StudentEditorChoices.h"
 
 #include <QDateTime>
@@ -23,23 +24,6 @@ class QPushButton;
 class QVBoxLayout;
 class Student;
 class StudentPhotoWell;
-enum class HealthInformaticsInterest;
-
-// The values the editor sheet edits: a copy of the student's editable fields (or a new
-// student's defaults), never the record itself.
-struct StudentEditorFields {
-    QUuid id;
-    std::optional<QString> msItemID;
-    QString title, firstName, lastName, preferredName, hvEmailAddress;
-    QString location, startTerm, studentStatus, reasonForWithdrawal;
-    std::optional<QDateTime> expectedGraduationDate, graduationDate;
-    QString totalCreditsEarned, gpa, coursesTaken, firstSemester;
-    std::optional<bool> coopInterested;
-    QString supportRequested;
-    QString catalogYear, concentration;
-    QList<HealthInformaticsInterest> interests;
-    std::optional<QByteArray> photoData;
-};
 
 // The sheet that adds a student or edits one: a form of sections (photo, identity, academic
 // details, advising details, interests, local metadata and, when editing, the read-only source
@@ -55,7 +39,8 @@ public:
                       std::function<void(const QUuid&)> onSave, QWidget* parent = nullptr);
 
     bool isAdding() const { return !m_studentId; }
-    const StudentEditorFields& fields() const { return m_fields; }
+    // The draft every control writes into.
+    const StudentDraft& fields() const { return m_fields; }
 
     // The rows the three pickers offer for the current values and catalog.
     QList<PickerRow> statusRows() const;
@@ -89,14 +74,15 @@ private:
     void rebuildPickers();
     void updateWithdrawalRow();
     void showError(const QString& message);
-    QLineEdit* addLine(class QFormLayout* form, const QString& label, QString StudentEditorFields::*field);
-    QPlainTextEdit* addMultiLine(class QFormLayout* form, const QString& label,
-                                 QString StudentEditorFields::*field, int minLines, int maxLines);
+    QLineEdit* addLine(class QFormLayout* form, const QString& label, QString StudentDraft::*field);
+    QPlainTextEdit* addMultiLine(class QFormLayout* form, const QString& label, QString StudentDraft::*field,
+                                 int minLines, int maxLines);
 
     ModelContext& m_context;
     std::optional<QUuid> m_studentId;
+    Student* m_student = nullptr; // the edited record (a tombstone once deleted); null when adding
     std::function<void(const QUuid&)> m_onSave;
-    StudentEditorFields m_fields;
+    StudentDraft m_fields;
     QStringList m_sectionTitles;
     QHash<QString, QLineEdit*> m_lines;
     QHash<QString, QPlainTextEdit*> m_multiLines;

@@ -1,5 +1,6 @@
 #include "students/views/StudentOverviewView.h"
 
+#include "interactions/ContactStatus.h"
 #include "model/ModelContext.h"
 #include "model/Partner.h"
 #include "model/Student.h"
@@ -24,11 +25,25 @@ namespace {
 
 constexpr int redrawIntervalMs = 60 * 1000;
 
-// The contact verdict of the student at now, from the contact-status rule.
-std::optional<OverviewContactStatus> contactStatusFor(const Student&, const QDateTime&)
+// The contact verdict of the student at now, from the shared contact-status rule.
+std::optional<OverviewContactStatus> contactStatusFor(const Student& student, const QDateTime& now)
 {
-    // The contact-status rule is not part of this build yet; the card says so until it is.
-    return std::nullopt;
+    const ContactStatus status = ContactStatus::compute(student, now);
+    OverviewContactStatus shown;
+    switch (status.state) {
+    case ContactStatus::State::ok:
+        shown.state = OverviewContactStatus::State::ok;
+        break;
+    case ContactStatus::State::overdue:
+        shown.state = OverviewContactStatus::State::overdue;
+        break;
+    case ContactStatus::State::paused:
+        shown.state = OverviewContactStatus::State::paused;
+        break;
+    }
+    shown.lastQualifyingContact = status.lastQualifyingContact;
+    shown.dueDate = status.dueDate;
+    return shown;
 }
 
 QLabel* selectable(const QString& text, QWidget* parent = nullptr)

@@ -6,9 +6,11 @@
 #include "students/views/StudentDetailView.h"
 #include "students/views/StudentEditorView.h"
 #include "students/views/StudentOverviewView.h"
+#include "ui/StatusBadge.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -36,6 +38,8 @@ private slots:
     void overviewContactBadges();
     void markReviewedFailureShowsAlert();
     void editorPickersAndSections();
+    void editorSave();
+    void overviewBadgeForEachContactState();
 
 private:
     TempStore* m_store = nullptr;
@@ -203,6 +207,83 @@ void StudentDetailViewTest::editorPickersAndSections()
     QTRY_COMPARE(comboTexts(editing.catalogYearPicker()),
                  QStringList({"Not selected", "2024-2025", "2025-2026"}));
     QCOMPARE(editing.catalogYearPicker()->currentText(), QStringLiteral("2025-2026"));
+}
+
+void StudentDetailViewTest::editorSave()
+{
+    QList<QUuid> saved;
+    StudentEditorView adding(*m_ctx, std::nullopt, [&](const QUuid& id) { saved.append(id); });
+    adding.show();
+    adding.save();
+    QCOMPARE(adding.errorText(),
+             QStringLiteral("Enter a first, last, or preferred name, or an HV Email Address."));
+    QCOMPARE(adding.errorAccessibleName(),
+             QStringLiteral(
+                 "Unable to save student. Enter a first, last, or preferred name, or an HV Email Address."));
+    QVERIFY(saved.isEmpty());
+
+    QTest::keyClicks(adding.textField(QStringLiteral("First Name")), QStringLiteral("Grace"));
+    QTest::keyClicks(adding.textField(QStringLiteral("GPA")), QStringLiteral("5"));
+    adding.save();
+    QCOMPARE(adding.errorText(), QStringLiteral("GPA must be between 0 and 4."));
+    adding.textField(QStringLiteral("GPA"))->clear();
+    QTest::keyClicks(adding.textField(QStringLiteral("GPA")), QStringLiteral("3.5"));
+    adding.save();
+    QCOMPARE(adding.errorText(), QString());
+    QCOMPARE(saved, QList<QUuid>{adding.fields().id});
+    QVERIFY(!adding.isVisible());
+    const Student* s = m_ctx->find<Student>(saved.first());
+    QVERIFY(s);
+    QCOMPARE(s->firstName(), QStringLiteral("Grace"));
+    QCOMPARE(s->studentStatus(), QStringLiteral("Enrolled"));
+
+    // Editing a student deleted while the sheet is open reports it instead of re-creating it.
+    StudentEditorView editing(*m_ctx, saved.first(), [&](const QUuid& id) { saved.append(id); });
+    m_ctx->remove(const_cast<Student*>(s));
+    editing.save();
+    QCOMPARE(editing.errorText(),
+             QStringLiteral("This student is no longer available in this editing context. "
+                            "Close the editor and reopen the student."));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(m_ctx->fetchOrEmpty<Student>().size(), 0);
+}
+
+void StudentDetailViewTest::overviewBadgeForEachContactState()
+{
+    const QDateTime now(QDate(2025, 6, 1), QTime(12, 0));
+    auto badgeTexts = [&](Student* s) {
+        StudentOverviewView view(*m_ctx, s->id());
+        view.setClock([now] { return now; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the page drawn before
+        QStringList texts;
+        for (auto* badge : view.findChildren<StatusBadge*>())
+            texts.append(badge->text());
+        return texts;
+    };
+    auto enrolled = [&] {
+        auto* s = m_ctx->create<Student>();
+        s->setStudentStatus(QStringLiteral("Enrolled"));
+        s->setLocalCreated(now.addYears(-1));
+        return s;
+    };
+    QCOMPARE(badgeTexts(enrolled()), QStringList({"Enrolled", "Needs contact"}));
+
+    auto* current = enrolled();
+    auto* call = m_ctx->create<Interaction>(now.addDays(-3), InteractionKind::call);
+    call->setStudent(current);
+    QCOMPARE(badgeTexts(current), QStringList({"Enrolled", "Contact current"}));
+
+    auto* onLeave = enrolled();
+    auto* leave = m_ctx->create<LeavePeriod>();
+    leave->setStatus(LeaveStatus::approved);
+    leave->setApprovedStart(now.addDays(-10));
+    leave->setApprovedEnd(now.addDays(30));
+    leave->setStudent(onLeave);
+    QCOMPARE(badgeTexts(onLeave), QStringList({"Enrolled", "Paused (approved leave)"}));
+
+    auto* graduated = enrolled();
+    graduated->setStudentStatus(QStringLiteral("Graduated"));
+    QCOMPARE(badgeTexts(graduated), QStringList({"Graduated"}));
 }
 
 QTEST_MAIN(StudentDetailViewTest)
