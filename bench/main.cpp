@@ -3,11 +3,15 @@
 // lives in tests/support/Caseload.{h,cpp}.
 #include "bench.h"
 
+#include "platform/LocalTimeZone.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
 int main(int argc, char* argv[])
 {
+    // As the application does, so that local-time conversions cost what they cost there.
+    LocalTimeZone::pinProcessTimeZone();
     QCoreApplication app(argc, argv);
     const QStringList only = app.arguments().mid(1);
     return bench::runAll(only);

@@ -1,4 +1,5 @@
 #include "app/views/MyApp.h"
+#include "platform/LocalTimeZone.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 
 int main(int argc, char* argv[])
 {
+    LocalTimeZone::pinProcessTimeZone();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));

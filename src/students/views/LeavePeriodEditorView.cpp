@@ -80,7 +80,8 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     formLayout->addWidget(requestBox);
 
     // Decision & approved dates
-    auto* decisionBox = new QGroupBox(QStringLiteral("Decision & approved dates"), form);
+    // "&&" shows one ampersand (a single one would mark a keyboard mnemonic).
+    auto* decisionBox = new QGroupBox(QStringLiteral("Decision && approved dates"), form);
     auto* decisionRows = new QFormLayout(decisionBox);
     m_status = new QComboBox(decisionBox);
     for (LeaveStatus status : allCases<LeaveStatus>())

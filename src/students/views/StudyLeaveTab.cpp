@@ -25,7 +25,9 @@ QWidget* labelledValue(const QString& name, const QString& value, QWidget* paren
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label(name, TextStyle::body, row), 0, Qt::AlignTop);
+    auto* title = label(name, TextStyle::body, row);
+    title->setWordWrap(false);
+    layout->addWidget(title, 0, Qt::AlignTop);
     layout->addStretch(1);
     auto* shown = label(value, TextStyle::body, row, true);
     shown->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -1,0 +1,290 @@
+#include "TempStore.h"
+#include "app/AppNavigation.h"
+#include "model/ModelContext.h"
+#include "model/Records.h"
+#include "students/views/StudentDetailLoader.h"
+#include "students/views/StudentsView.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/SearchField.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+struct Screen {
+    TempStore store;
+    std::unique_ptr<ModelContext> ctx = store.open();
+    AppNavigation navigation;
+    std::unique_ptr<StudentsView> view;
+
+    Student* add(const QString& first, const QString& status = QStringLiteral("Enrolled"))
+    {
+        auto* s = ctx->create<Student>();
+        s->setFirstName(first);
+        s->setStudentStatus(status);
+        return s;
+    }
+    StudentsView& open()
+    {
+        ViewEnvironment env;
+        env.navigation = &navigation;
+        env.context = ctx.get();
+        view = std::make_unique<StudentsView>(env);
+        view->resize(1100, 700);
+        view->show();
+        return *view;
+    }
+    // Lets the context's change notification reach the screen.
+    void settle() { QCoreApplication::processEvents(); }
+    QString emptyState() const
+    {
+        return view->shownEmptyState() ? view->shownEmptyState()->title() : QString();
+    }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (const Student* s : view->shownStudents())
+            out.append(s->fullName());
+        return out;
+    }
+    void chooseStatus(const QString& text)
+    {
+        QComboBox* picker = view->statusPicker();
+        const int index = picker->findText(text, Qt::MatchExactly);
+        QVERIFY(index >= 0);
+        picker->setCurrentIndex(index);
+        emit picker->activated(index);
+    }
+};
+
+} // namespace
+
+class TestStudentsView : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyStore();
+    void emptyStatesAndFilterBar();
+    void selectionFollowsNavigation();
+    void deleteAfterConfirmation();
+    void failedDeleteKeepsStudent();
+    void newStudentRequestIsTaken();
+    void loaderFollowsTheStore();
+};
+
+void TestStudentsView::emptyStore()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    StudentsView& view = s.open();
+    QCOMPARE(s.emptyState(), QStringLiteral("No students yet"));
+    QCOMPARE(view.shownEmptyState()->actions().size(), 2);
+    QCOMPARE(view.footerCount()->text(), QStringLiteral("0 of 0 students"));
+    QVERIFY(!view.bulkActionsButton()->isEnabled());
+    QVERIFY(!view.resetButton()->isVisible());
+    auto* prompt = qobject_cast<ContentUnavailableView*>(view.detailPane());
+    QVERIFY(prompt);
+    QCOMPARE(prompt->title(), QStringLiteral("Select a student"));
+    QCOMPARE(view.navigationTitle(), QStringLiteral("Students"));
+
+    // "Import & Export" in the empty state switches the section.
+    view.shownEmptyState()->actions().at(1)->click();
+    QCOMPARE(s.navigation.section(), std::optional(SidebarSection::importExport));
+}
+
+void TestStudentsView::emptyStatesAndFilterBar()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    s.add(QStringLiteral("Gia"), QStringLiteral("Graduated"));
+    s.add(QStringLiteral("Wes"), QStringLiteral("withdrawn"));
+    s.add(QStringLiteral("Ola"), QStringLiteral("On hold"));
+    s.add(QStringLiteral("Ona"), QStringLiteral("on hold"));
+    StudentsView& view = s.open();
+
+    QCOMPARE(s.emptyState(), QStringLiteral("No currently enrolled students"));
+    QCOMPARE(view.footerCount()->text(), QStringLiteral("0 of 4 students"));
+    // Status entries: the fixed ones, a divider, "Not recorded", then the stored texts in plain order.
+    QStringList entries;
+    for (int i = 0; i < view.statusPicker()->count(); ++i)
+        entries.append(view.statusPicker()->itemText(i));
+    QCOMPARE(entries, (QStringList{"Enrolled", "All statuses", "", "Not recorded", "Graduated", "On hold",
+                                   "on hold", "withdrawn"}));
+
+    view.shownEmptyState()->actions().at(0)->click(); // "Show all students"
+    QCOMPARE(view.statusPicker()->currentText(), QStringLiteral("All statuses"));
+    QCOMPARE(s.listed(), (QStringList{"Gia", "Ola", "Ona", "Wes"}));
+    QVERIFY(view.resetButton()->isVisible());
+
+    s.chooseStatus(QStringLiteral("on hold"));
+    QCOMPARE(s.listed(), QStringList{"Ona"});
+
+    StudentDirectory f = view.filters();
+    f.search = QStringLiteral("zzz");
+    view.setFilters(f);
+    QCOMPARE(s.emptyState(), QStringLiteral("No matching students"));
+    view.shownEmptyState()->actions().at(0)->click(); // "Reset filters"
+    QCOMPARE(view.filters(), StudentDirectory{});
+    QCOMPARE(view.searchField()->text(), QString());
+    QCOMPARE(view.statusPicker()->currentText(), QStringLiteral("Enrolled"));
+
+    // A blank search is still the default: the enrolled empty state and no Reset.
+    f = {};
+    f.search = QStringLiteral("   ");
+    view.setFilters(f);
+    QCOMPARE(s.emptyState(), QStringLiteral("No currently enrolled students"));
+    QVERIFY(!view.resetButton()->isVisible());
+}
+
+void TestStudentsView::selectionFollowsNavigation()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    Student* ann = s.add(QStringLiteral("Ann"));
+    Student* bo = s.add(QStringLiteral("Bo"));
+    StudentsView& view = s.open();
+    QCOMPARE(s.listed(), (QStringList{"Ann", "Bo"}));
+
+    // Choosing a row writes the navigation state; the detail pane and title follow.
+    view.list()->setCurrentIndex(view.list()->model()->index(1, 0));
+    QCOMPARE(s.navigation.selectedStudentID(), std::optional(bo->id()));
+    QCOMPARE(view.navigationTitle(), QStringLiteral("Bo"));
+    auto* loader = qobject_cast<StudentDetailLoader*>(view.detailPane());
+    QVERIFY(loader);
+    QCOMPARE(loader->id(), bo->id());
+    QVERIFY(!loader->showsPlaceholder());
+
+    // A write from elsewhere moves the highlight and builds a fresh detail screen.
+    s.navigation.setSelectedStudentID(ann->id());
+    QCOMPARE(view.list()->selectionModel()->selectedIndexes().value(0).row(), 0);
+    QCOMPARE(qobject_cast<StudentDetailLoader*>(view.detailPane())->id(), ann->id());
+
+    // Filtering the selection out keeps the detail and title, highlights nothing, shows the hint.
+    StudentDirectory f;
+    f.search = QStringLiteral("bo");
+    view.setFilters(f);
+    QCOMPARE(s.navigation.selectedStudentID(), std::optional(ann->id()));
+    QVERIFY(view.list()->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(view.hiddenSelectionHint()->isVisible());
+    QCOMPARE(view.navigationTitle(), QStringLiteral("Ann"));
+
+    // A selected id that names no student: the loader's placeholder, "Students", the hint.
+    s.navigation.setSelectedStudentID(QUuid::createUuid());
+    QVERIFY(qobject_cast<StudentDetailLoader*>(view.detailPane())->showsPlaceholder());
+    QCOMPARE(view.navigationTitle(), QStringLiteral("Students"));
+    QVERIFY(view.hiddenSelectionHint()->isVisible());
+}
+
+void TestStudentsView::deleteAfterConfirmation()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    Student* ann = s.add(QStringLiteral("Ann"));
+    Student* bo = s.add(QStringLiteral("Bo"));
+    auto* matter = s.ctx->create<AdvisingMatter>(QStringLiteral("M"), MatterCategory::other);
+    matter->setStudent(ann);
+    QVERIFY(s.ctx->save());
+    s.navigation.setSelectedStudentID(ann->id());
+    StudentsView& view = s.open();
+
+    // The row menu: three sheets not available here yet, then the deletion.
+    std::unique_ptr<QMenu> menu(view.rowMenu(bo->id(), &view));
+    QStringList labels;
+    for (QAction* a : menu->actions())
+        labels.append(a->text());
+    QCOMPARE(labels,
+             (QStringList{"Log Interaction…", "New Matter…", "Capstone Details…", "", "Delete Student"}));
+
+    // Cancelling deletes nothing.
+    menu->actions().last()->trigger();
+    menu.reset();
+    QVERIFY(view.deleteConfirmation());
+    view.deleteConfirmation()->button(QMessageBox::Cancel)->click();
+    QCOMPARE(*s.ctx->fetchCount<Student>(), 2);
+
+    // Deleting another student leaves the selection alone.
+    view.requestDeletion(bo->id());
+    QPushButton* confirm = nullptr;
+    for (QAbstractButton* b : view.deleteConfirmation()->buttons()) {
+        if (b->text() == QStringLiteral("Delete Bo"))
+            confirm = qobject_cast<QPushButton*>(b);
+    }
+    QVERIFY(confirm);
+    confirm->click();
+    QCOMPARE(s.listed(), QStringList{"Ann"});
+    QCOMPARE(s.navigation.selectedStudentID(), std::optional(ann->id()));
+
+    // Deleting the selected student clears the selection and removes its records from the store.
+    view.deleteStudent(ann->id());
+    QCOMPARE(s.navigation.selectedStudentID(), std::nullopt);
+    QCOMPARE(qobject_cast<ContentUnavailableView*>(view.detailPane())->title(),
+             QStringLiteral("Select a student"));
+    QCOMPARE(view.navigationTitle(), QStringLiteral("Students"));
+    QCOMPARE(s.emptyState(), QStringLiteral("No students yet"));
+    s.view.reset();
+    s.ctx.reset();
+    auto reopened = s.store.open();
+    QCOMPARE(*reopened->fetchCount<Student>(), 0);
+    QCOMPARE(*reopened->fetchCount<AdvisingMatter>(), 0);
+}
+
+void TestStudentsView::failedDeleteKeepsStudent()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    Student* ann = s.add(QStringLiteral("Ann"));
+    QVERIFY(s.ctx->save());
+    s.navigation.setSelectedStudentID(ann->id());
+    StudentsView& view = s.open();
+    s.ctx->setSaveFailureForTesting(true);
+    view.deleteStudent(ann->id());
+    s.settle();
+    QVERIFY(!ann->isDeleted());
+    QCOMPARE(s.listed(), QStringList{"Ann"});
+    QCOMPARE(s.navigation.selectedStudentID(), std::optional(ann->id()));
+    QVERIFY(view.deleteErrorAlert());
+    QCOMPARE(view.deleteErrorAlert()->text(), QStringLiteral("Unable to delete student"));
+    QVERIFY(!view.deleteErrorAlert()->informativeText().isEmpty());
+}
+
+void TestStudentsView::newStudentRequestIsTaken()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    s.navigation.setNewStudentRequested(true);
+    s.open();
+    QTRY_COMPARE(s.navigation.newStudentRequested(), false);
+    s.navigation.setNewStudentRequested(true);
+    QCOMPARE(s.navigation.newStudentRequested(), false);
+}
+
+void TestStudentsView::loaderFollowsTheStore()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    Student* ann = s.add(QStringLiteral("Ann"));
+    QVERIFY(s.ctx->save());
+    StudentDetailLoader loader(s.ctx.get(), &s.navigation, ann->id());
+    QVERIFY(!loader.showsPlaceholder());
+    s.ctx->remove(ann);
+    s.settle();
+    QVERIFY(loader.showsPlaceholder());
+    // Undoing the delete brings the student back with a fresh detail screen.
+    s.ctx->rollback();
+    s.settle();
+    QVERIFY(!loader.showsPlaceholder());
+
+    StudentDetailLoader missing(s.ctx.get(), &s.navigation, QUuid::createUuid());
+    QVERIFY(missing.showsPlaceholder());
+    QCOMPARE(qobject_cast<ContentUnavailableView*>(missing.currentWidget())->title(),
+             QStringLiteral("Student not found"));
+}
+
+QTEST_MAIN(TestStudentsView)
+#include "tst_studentsview.moc"
