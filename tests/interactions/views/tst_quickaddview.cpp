@@ -1,0 +1,191 @@
+#include "app/views/AppCommands.h"
+#include "app/views/MyApp.h"
+#include "app/views/QuickAddWindow.h"
+#include "interactions/InteractionEditing.h"
+#include "interactions/views/FormParts.h"
+#include "interactions/views/QuickAddView.h"
+#include "model/Interaction.h"
+#include "model/ModelContext.h"
+#include "model/Student.h"
+
+#include "TempStore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+Student* enrolled(ModelContext& context, const QString& first, const QString& email = {})
+{
+    Student* s = context.create<Student>();
+    s->setFirstName(first);
+    s->setHvEmailAddress(email);
+    s->setStudentStatus(QStringLiteral("Enrolled"));
+    return s;
+}
+
+QString errorText(const QuickAddView& view)
+{
+    return view.findChild<QLabel*>(QStringLiteral("errorText"))->text();
+}
+
+void choose(QuickAddView& view, const Student* student)
+{
+    const int index = view.studentPicker()->findData(student->id());
+    QVERIFY(index > 0);
+    view.studentPicker()->setCurrentIndex(index);
+    emit view.studentPicker()->activated(index);
+}
+
+} // namespace
+
+class TestQuickAddView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane"))
+            .setValue(QStringLiteral("hasSeenFeatureTour"), true);
+    }
+
+    void menuCommandOpensQuickAddAndASaveLandsOnTheTimeline()
+    {
+        TempStore store;
+        std::shared_ptr<ModelContext> context = store.open();
+        QVERIFY(context);
+        Student* ada = enrolled(*context, QStringLiteral("Ada"), QStringLiteral("ada@halvern.edu"));
+        QVERIFY(context->save());
+
+        MyApp app([context]() -> Result<std::shared_ptr<ModelContext>, QString> { return context; });
+        app.start();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::open);
+        app.commands()->quickAdd()->trigger();
+        QuickAddWindow* window = app.quickAddWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* view = qobject_cast<QuickAddView*>(window->content());
+        QVERIFY(view);
+        QTRY_VERIFY(view->titleEdit()->hasFocus());
+
+        QTest::keyClicks(view->titleEdit(), QStringLiteral("  Career chat  "));
+        view->descriptionEdit()->setPlainText(QStringLiteral(" notes as typed "));
+        QVERIFY(!view->saveButton()->isEnabled());
+        QTest::keyClicks(view->searchEdit(), QStringLiteral("HALVERN"));
+        QCOMPARE(view->resultButtons().size(), 1);
+        view->resultButtons().constFirst()->click();
+        QCOMPARE(view->selectedStudentID(), std::optional(ada->id()));
+        QVERIFY(view->saveButton()->isEnabled());
+
+        QPointer<QuickAddWindow> guard(window);
+        view->saveButton()->click();
+        QTRY_VERIFY(!guard); // the window closed (and went away)
+
+        QCOMPARE(ada->interactions().size(), 1);
+        const Interaction* saved = ada->interactions().constFirst();
+        QCOMPARE(saved->subject(), QStringLiteral("Career chat"));
+        QCOMPARE(saved->notes(), QStringLiteral(" notes as typed "));
+        QCOMPARE(saved->outcome(), InteractionOutcome::scheduled);
+        QCOMPARE(saved->kind(), InteractionKind::meeting);
+        QVERIFY(!context->hasChanges());
+
+        // Opened again: an empty form.
+        app.openWindow(QStringLiteral("quick-add"));
+        auto* again = qobject_cast<QuickAddView*>(app.quickAddWindow()->content());
+        QVERIFY(again);
+        QVERIFY(again->titleEdit()->text().isEmpty());
+        QCOMPARE(again->selectedStudentID(), std::nullopt);
+        app.quickAddWindow()->close();
+    }
+
+    void failedSaveKeepsTheFormAndCancelClearsIt()
+    {
+        TempStore store;
+        auto context = store.open();
+        QVERIFY(context);
+        Student* ada = enrolled(*context, QStringLiteral("Ada"));
+        enrolled(*context, QStringLiteral("Ben"));
+        QuickAddView view(context.get());
+        QSignalSpy closes(&view, &QuickAddView::closeRequested);
+        view.titleEdit()->setText(QStringLiteral("Call"));
+        choose(view, ada);
+        QVERIFY(view.saveButton()->isEnabled());
+
+        // The chosen student is deleted meanwhile: the picker drops her, Save stays enabled.
+        context->remove(ada);
+        QTRY_COMPARE(view.studentPicker()->count(), 2); // "Select a student" and Ben
+        QVERIFY(view.searchEdit()->isVisibleTo(&view));
+        QVERIFY(view.saveButton()->isEnabled());
+        view.save();
+        QCOMPARE(errorText(view),
+                 QStringLiteral("Unable to save interaction. ") +
+                     InteractionEditingError{InteractionEditingError::Kind::unavailableStudent}.text());
+        QCOMPARE(view.titleEdit()->text(), QStringLiteral("Call"));
+        QCOMPARE(view.selectedStudentID(), std::optional(ada->id()));
+        QCOMPARE(closes.size(), 0);
+
+        view.cancel();
+        QCOMPARE(closes.size(), 1);
+        QVERIFY(view.titleEdit()->text().isEmpty());
+        QCOMPARE(view.selectedStudentID(), std::nullopt);
+        QCOMPARE(view.errorMessage(), std::nullopt);
+    }
+
+    void saveWithoutAStudentAsksForOne()
+    {
+        TempStore store;
+        auto context = store.open();
+        QVERIFY(context);
+        QuickAddView view(context.get());
+        view.titleEdit()->setText(QStringLiteral("Call"));
+        view.save();
+        QCOMPARE(errorText(view), QStringLiteral("Unable to save interaction. Select a student."));
+    }
+
+    void studentAreaFollowsTheChoiceAndTheStore()
+    {
+        TempStore store;
+        auto context = store.open();
+        QVERIFY(context);
+        Student* grad = enrolled(*context, QStringLiteral("Grad"));
+        grad->setStudentStatus(QStringLiteral("Graduated"));
+        QuickAddView view(context.get());
+        auto* note = view.findChild<QLabel*>(QStringLiteral("noActiveStudents"));
+        QVERIFY(note->isVisibleTo(&view));
+        QVERIFY(!view.studentPicker()->isVisibleTo(&view));
+        view.titleEdit()->setText(QStringLiteral("Call"));
+        QVERIFY(!view.saveButton()->isEnabled());
+
+        // A status edited elsewhere brings the student in at the next drawing.
+        grad->setStudentStatus(QStringLiteral("active"));
+        QTRY_VERIFY(view.studentPicker()->isVisibleTo(&view));
+        QVERIFY(!note->isVisibleTo(&view));
+        QCOMPARE(view.studentPicker()->itemText(0), QStringLiteral("Select a student"));
+
+        view.searchEdit()->setText(QStringLiteral("nobody"));
+        auto* noMatches = [&] {
+            for (QLabel* label : view.findChildren<QLabel*>())
+                if (label->text() == QLatin1String("No matching active students."))
+                    return label;
+            return static_cast<QLabel*>(nullptr);
+        }();
+        QVERIFY(noMatches && noMatches->isVisibleTo(&view));
+
+        choose(view, grad);
+        QVERIFY(view.changeButton()->isVisibleTo(&view));
+        QVERIFY(!view.searchEdit()->isVisibleTo(&view));
+        view.changeButton()->click();
+        QCOMPARE(view.selectedStudentID(), std::nullopt);
+        QVERIFY(view.searchEdit()->text().isEmpty());
+        QVERIFY(view.searchEdit()->isVisibleTo(&view));
+    }
+};
+
+QTEST_MAIN(TestQuickAddView)
+#include "tst_quickaddview.moc"
