@@ -114,6 +114,77 @@ void checklist(QPainter& p, const QColor& c)
     }
 }
 
+void envelope(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(3, 5.5, 18, 13, 2));
+    stroke(p, c, polyline({{3.8, 7}, {12, 13}, {20.2, 7}}));
+}
+
+void squareAndPencil(QPainter& p, const QColor& c)
+{
+    stroke(p, c,
+           polyline({{12, 4.5},
+                     {5.5, 4.5},
+                     {3.5, 6.5},
+                     {3.5, 18.5},
+                     {5.5, 20.5},
+                     {17.5, 20.5},
+                     {19.5, 18.5},
+                     {19.5, 12}}));
+    stroke(p, c, polyline({{10, 14}, {10.6, 11.4}, {18.6, 3.4}, {20.6, 5.4}, {12.6, 13.4}, {10, 14}}));
+}
+
+void pencil(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{4, 20}, {5, 15.5}, {16, 4.5}, {19.5, 8}, {8.5, 19}, {4, 20}}));
+    stroke(p, c, line(QPointF(13.6, 6.9), QPointF(17.1, 10.4)));
+}
+
+void graduationCap(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{2, 9.5}, {12, 5}, {22, 9.5}, {12, 14}, {2, 9.5}}));
+    QPainterPath band;
+    band.moveTo(6, 11.5);
+    band.lineTo(6, 16);
+    band.cubicTo(8, 18.5, 16, 18.5, 18, 16);
+    band.lineTo(18, 11.5);
+    stroke(p, c, band);
+    stroke(p, c, line(QPointF(21, 10), QPointF(21, 16)));
+}
+
+void tray(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{3, 13}, {6, 5}, {18, 5}, {21, 13}, {21, 19}, {3, 19}, {3, 13}}));
+    stroke(p, c, polyline({{3, 13}, {8.5, 13}, {9.5, 15.5}, {14.5, 15.5}, {15.5, 13}, {21, 13}}));
+}
+
+// A filled disc with the mark cut out of it, so the mark shows the background.
+void discWithMark(QPainter& p, const QColor& c, const QPainterPath& mark)
+{
+    fill(p, c, circle(12, 12, 9.5).subtracted(mark));
+}
+
+QPainterPath strokedOutline(const QPainterPath& path, qreal width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
+void checkmarkCircleFill(QPainter& p, const QColor& c)
+{
+    discWithMark(p, c, strokedOutline(polyline({{7.5, 12.3}, {10.6, 15.3}, {16.5, 8.8}}), 2.2));
+}
+
+void exclamationCircleFill(QPainter& p, const QColor& c)
+{
+    QPainterPath mark = strokedOutline(line(QPointF(12, 6.8), QPointF(12, 13)), 2.2);
+    mark.addEllipse(QPointF(12, 16.8), 1.3, 1.3);
+    discWithMark(p, c, mark);
+}
+
 void bellBadge(QPainter& p, const QColor& c)
 {
     QPainterPath bell;
@@ -311,6 +382,13 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("gauge.with.dots.needle.33percent"), gauge},
         {QStringLiteral("person.2"), person2},
         {QStringLiteral("checklist"), checklist},
+        {QStringLiteral("envelope"), envelope},
+        {QStringLiteral("square.and.pencil"), squareAndPencil},
+        {QStringLiteral("pencil"), pencil},
+        {QStringLiteral("graduationcap"), graduationCap},
+        {QStringLiteral("tray"), tray},
+        {QStringLiteral("checkmark.circle.fill"), checkmarkCircleFill},
+        {QStringLiteral("exclamationmark.circle.fill"), exclamationCircleFill},
         {QStringLiteral("bell.badge"), bellBadge},
         {QStringLiteral("building.2"), building2},
         {QStringLiteral("rectangle.3.group"), rect3Group},

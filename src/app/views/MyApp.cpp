@@ -10,6 +10,7 @@
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
 #include "model/ModelContext.h"
+#include "platform/FreedesktopNotificationCenter.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,7 +31,9 @@ void bringForward(QWidget* window)
 
 MyApp::MyApp()
     : MyApp(&openApplicationStore, new AppUpdater)
-{}
+{
+    m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(QDBusConnection::sessionBus(), this));
+}
 
 MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
     : QObject(parent)
@@ -56,6 +59,17 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
         connect(m_updater, &AppUpdater::canCheckForUpdatesChanged, m_commands,
                 &AppCommands::setCanCheckForUpdates);
     }
+    // Each showing of the main content first asks for notification permission (the answer is not
+    // used), then refreshes at once and every hour after the previous refresh finished.
+    m_contactCheck.setAsyncRefresh([this](const QDateTime&, std::function<void()> finished) {
+        auto refresh = [this, finished = std::move(finished)] {
+            m_notifier.refresh(m_context.get(), QDateTime::currentDateTime(), finished);
+        };
+        if (std::exchange(m_askNotificationPermission, false))
+            m_notifier.requestAuthorization(std::move(refresh));
+        else
+            refresh();
+    });
     m_mainWindow = std::make_unique<MainWindow>(*m_commands);
     connect(m_mainWindow.get(), &MainWindow::tryAgainRequested, this, &MyApp::openContainer);
     connect(m_mainWindow.get(), &MainWindow::contentShown, this, &MyApp::mainContentShown);
@@ -179,6 +193,7 @@ void MyApp::mainContentShown()
     GlobalQuickAddHotKey& hotKey = GlobalQuickAddHotKey::shared();
     hotKey.setAction([this] { openWindow(QStringLiteral("quick-add")); });
     hotKey.loadAndApply();
+    m_askNotificationPermission = true;
     m_contactCheck.start();
 }
 

@@ -4,6 +4,7 @@
 #include "app/ContactCheckSchedule.h"
 #include "app/SidebarBadges.h"
 #include "app/views/ViewEnvironment.h"
+#include "interactions/ContactNotifier.h"
 #include "model/Result.h"
 
 #include <QObject>
@@ -54,6 +55,8 @@ public:
     ModelContext* context() const { return m_context.get(); }
     AppNavigation* navigation() { return &m_navigation; }
     ContactCheckSchedule* contactCheck() { return &m_contactCheck; }
+    // The hourly check-in notifier; posts nowhere until given a notification centre.
+    ContactNotifier* notifier() { return &m_notifier; }
     AppCommands* commands() const { return m_commands; }
     AppUpdater* appUpdater() const { return m_updater; }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
@@ -76,7 +79,9 @@ private:
 
     StoreOpener m_opener;
     AppNavigation m_navigation;
+    ContactNotifier m_notifier{&m_navigation};
     ContactCheckSchedule m_contactCheck;
+    bool m_askNotificationPermission = false;
     std::shared_ptr<ModelContext> m_context;
     bool m_open = false;
     std::optional<QString> m_storeError;

@@ -1,9 +1,10 @@
 #include "app/views/QuickAddWindow.h"
 
 #include "app/views/OpeningView.h"
-#include "app/views/SectionPlaceholder.h"
+#include "interactions/views/QuickAddView.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 QuickAddWindow::QuickAddWindow(QWidget* parent)
@@ -50,6 +51,10 @@ void QuickAddWindow::showError(const QString& error)
 
 void QuickAddWindow::showForm(const ViewEnvironment& environment)
 {
-    Q_UNUSED(environment);
-    setContent(new SectionPlaceholder(QStringLiteral("Quick Add")));
+    auto* form = new QuickAddView(environment.context);
+    // The form clears itself before it asks to close, so the window opens empty next time.
+    connect(form, &QuickAddView::closeRequested, this, &QWidget::close);
+    setContent(form);
+    if (isVisible())
+        form->titleEdit()->setFocus(Qt::OtherFocusReason);
 }

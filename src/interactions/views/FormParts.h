@@ -1,0 +1,54 @@
+#pragma once
+
+// Small pieces shared by the interaction editor and the Quick Add form.
+
+#include "ui/Theme.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QString>
+
+class QGroupBox;
+class QVBoxLayout;
+
+namespace InteractionForm {
+
+// A sheet's heading: the title-2 font, bold.
+QLabel* heading(const QString& text);
+// A caption (smaller, secondary) or secondary text that wraps.
+QLabel* caption(const QString& text);
+QLabel* secondary(const QString& text);
+// A horizontal divider.
+QFrame* divider();
+// Paints a label's text in a theme colour.
+void tint(QLabel* label, Theme::Color color);
+
+// A plain-text box whose height shows between minLines and maxLines lines.
+class GrowingTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    GrowingTextEdit(int minLines, int maxLines, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int linesHeight(int lines) const;
+    int m_minLines;
+    int m_maxLines;
+};
+
+// The error row: a warning symbol and a selectable, wrapping red text.
+class ErrorRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ErrorRow(QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const;
+
+private:
+    QLabel* m_symbol;
+    QLabel* m_text;
+};
+
+} // namespace InteractionForm

@@ -1,0 +1,342 @@
+#include "interactions/views/InteractionEditorView.h"
+
+#include "interactions/LinkableMatters.h"
+#include "interactions/views/FormParts.h"
+#include "model/Advising.h"
+#include "model/ModelContext.h"
+#include "ui/InfoHintButton.h"
+#include "ui/StatusBadge.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace InteractionForm;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct PreviewLook {
+    Theme::Color color;
+    QString symbol;
+};
+
+PreviewLook previewLook(ContactQualification qualification, const QPalette& palette)
+{
+    switch (qualification) {
+    case ContactQualification::qualifying:
+        return {Theme::green, QStringLiteral("checkmark.circle.fill")};
+    case ContactQualification::scheduled:
+        return {Theme::teal, QStringLiteral("clock")};
+    case ContactQualification::futureDated:
+        return {Theme::berry, QStringLiteral("exclamationmark.circle")};
+    case ContactQualification::notQualifying:
+        break;
+    }
+    return {Theme::Color::fixed(Theme::secondary(palette)), QStringLiteral("minus.circle")};
+}
+
+template<typename E> QComboBox* enumPicker(E current)
+{
+    auto* picker = new QComboBox;
+    for (const E value : allCases<E>()) {
+        picker->addItem(title(value), int(value));
+        if (value == current)
+            picker->setCurrentIndex(picker->count() - 1);
+    }
+    return picker;
+}
+
+template<typename E> E pickedValue(const QComboBox* picker)
+{
+    return E(picker->currentData().toInt());
+}
+
+QVBoxLayout* sectionLayout(QGroupBox* box)
+{
+    auto* layout = new QVBoxLayout(box);
+    return layout;
+}
+
+} // namespace
+
+InteractionEditorView::InteractionEditorView(const QUuid& studentID, const InteractionDraft& draft,
+                                             ModelContext* context, QWidget* parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_studentID(studentID)
+    , m_draft(draft)
+    , m_clock(&QDateTime::currentDateTime)
+    , m_subject(new QLineEdit(draft.subject))
+    , m_date(new QDateTimeEdit(draft.date))
+    , m_kind(enumPicker(draft.kind))
+    , m_direction(enumPicker(draft.direction))
+    , m_outcome(enumPicker(draft.outcome))
+    , m_badge(new StatusBadge(QString(), Theme::teal))
+    , m_meetingSection(new QGroupBox(QStringLiteral("Meeting summary")))
+    , m_meetingSummary(new GrowingTextEdit(8, 20))
+    , m_notes(new GrowingTextEdit(5, 12))
+    , m_placement(new QCheckBox(QStringLiteral("Placement conversation")))
+    , m_noMatters(secondary(QStringLiteral("No matters available for this student.")))
+    , m_matterList(new QWidget)
+    , m_matterLayout(new QVBoxLayout(m_matterList))
+    , m_unavailableWarning(new QLabel)
+    , m_removeUnavailable(new QPushButton(QStringLiteral("Remove unavailable links")))
+    , m_error(new ErrorRow)
+    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
+    , m_save(new QPushButton(QStringLiteral("Save")))
+{
+    setWindowTitle(draft.isNew ? QStringLiteral("Add Interaction") : QStringLiteral("Edit Interaction"));
+    setMinimumSize(520, 580);
+    resize(640, 760);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    QLabel* heading = InteractionForm::heading(windowTitle());
+    heading->setContentsMargins(16, 16, 16, 8);
+    stack->addWidget(heading);
+
+    auto* formArea = new QWidget;
+    auto* form = new QVBoxLayout(formArea);
+    form->setContentsMargins(16, 8, 16, 16);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(formArea);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    stack->addWidget(scroll, 1);
+
+    // Interaction
+    auto* interaction = new QGroupBox(QStringLiteral("Interaction"));
+    auto* fields = new QFormLayout(interaction);
+    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_subject->setPlaceholderText(QStringLiteral("Subject (required)"));
+    m_subject->setAccessibleName(QStringLiteral("Subject (required)"));
+    fields->addRow(QStringLiteral("Subject (required)"), m_subject);
+    m_date->setDisplayFormat(QStringLiteral("MMM d, yyyy h:mm AP"));
+    m_date->setCalendarPopup(true);
+    fields->addRow(QStringLiteral("Date and time"), m_date);
+    fields->addRow(QStringLiteral("Kind"), m_kind);
+    fields->addRow(QStringLiteral("Direction"), m_direction);
+    fields->addRow(QStringLiteral("Outcome"), m_outcome);
+    auto* preview = new QHBoxLayout;
+    preview->setSpacing(8);
+    preview->addWidget(m_badge, 0, Qt::AlignVCenter);
+    preview->addStretch(1);
+    preview->addWidget(
+        new InfoHintButton(
+            QStringLiteral("Contact timer rules"),
+            QStringLiteral("New entries start as Scheduled; future dates require Scheduled. The "
+                           "timer uses the latest qualifying contact date (student response or "
+                           "completed conversation), not the date you save. Unanswered advisor "
+                           "outreach, scheduled interactions, and bulk messages never reset it; "
+                           "approved leave pauses monitoring.")),
+        0, Qt::AlignVCenter);
+    fields->addRow(preview);
+    form->addWidget(interaction);
+
+    // Meeting summary, only for meetings; switching away keeps the text in the draft.
+    m_meetingSummary->setPlaceholderText(QStringLiteral("Paste meeting summary"));
+    m_meetingSummary->setAccessibleName(QStringLiteral("Paste meeting summary"));
+    m_meetingSummary->setPlainText(draft.meetingSummary);
+    sectionLayout(m_meetingSection)->addWidget(m_meetingSummary);
+    form->addWidget(m_meetingSection);
+
+    auto* notes = new QGroupBox(QStringLiteral("Notes"));
+    m_notes->setPlaceholderText(QStringLiteral("Notes"));
+    m_notes->setAccessibleName(QStringLiteral("Notes"));
+    m_notes->setPlainText(draft.notes);
+    sectionLayout(notes)->addWidget(m_notes);
+    form->addWidget(notes);
+
+    auto* placement = new QGroupBox(QStringLiteral("Placement"));
+    QVBoxLayout* placementLayout = sectionLayout(placement);
+    m_placement->setChecked(draft.isPlacementConversation);
+    placementLayout->addWidget(m_placement);
+    placementLayout->addWidget(caption(
+        QStringLiteral("This marks this same interaction for placement planning; it does not create a "
+                       "second record. Linking a placement matter also makes the interaction "
+                       "placement-related.")));
+    form->addWidget(placement);
+
+    auto* matters = new QGroupBox(QStringLiteral("Linked matters"));
+    QVBoxLayout* mattersLayout = sectionLayout(matters);
+    mattersLayout->addWidget(m_noMatters);
+    m_matterLayout->setContentsMargins(0, 0, 0, 0);
+    mattersLayout->addWidget(m_matterList);
+    m_unavailableWarning->setTextFormat(Qt::PlainText);
+    m_unavailableWarning->setWordWrap(true);
+    tint(m_unavailableWarning, Theme::berry);
+    mattersLayout->addWidget(m_unavailableWarning);
+    mattersLayout->addWidget(m_removeUnavailable, 0, Qt::AlignLeading);
+    form->addWidget(matters);
+    form->addWidget(caption(QStringLiteral(
+        "Only this student's matters can be linked. Existing links remain unchanged until you save.")));
+    form->addStretch(1);
+
+    stack->addWidget(divider());
+    auto* bottom = new QVBoxLayout;
+    bottom->setContentsMargins(16, 12, 16, 16);
+    bottom->setSpacing(12);
+    m_error->hide();
+    bottom->addWidget(m_error);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    bottom->addLayout(buttons);
+    stack->addLayout(bottom);
+
+    // Return saves (Save is never disabled), Escape cancels.
+    m_save->setDefault(true);
+    m_save->setAutoDefault(true);
+    m_cancel->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, &InteractionEditorView::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_removeUnavailable, &QPushButton::clicked, this, &InteractionEditorView::removeUnavailableLinks);
+
+    connect(m_subject, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.subject = text; });
+    connect(m_date, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& date) {
+        m_draft.date = date;
+        refreshPreview();
+    });
+    connect(m_kind, &QComboBox::activated, this, [this] {
+        m_draft.kind = pickedValue<InteractionKind>(m_kind);
+        m_meetingSection->setVisible(m_draft.kind == InteractionKind::meeting);
+        refreshPreview();
+    });
+    connect(m_direction, &QComboBox::activated, this, [this] {
+        m_draft.direction = pickedValue<InteractionDirection>(m_direction);
+        refreshPreview();
+    });
+    connect(m_outcome, &QComboBox::activated, this, [this] {
+        m_draft.outcome = pickedValue<InteractionOutcome>(m_outcome);
+        refreshPreview();
+    });
+    connect(m_meetingSummary, &QPlainTextEdit::textChanged, this,
+            [this] { m_draft.meetingSummary = m_meetingSummary->toPlainText(); });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_draft.notes = m_notes->toPlainText(); });
+    connect(m_placement, &QCheckBox::toggled, this,
+            [this](bool on) { m_draft.isPlacementConversation = on; });
+
+    m_meetingSection->setVisible(m_draft.kind == InteractionKind::meeting);
+    if (m_context)
+        connect(m_context, &ModelContext::changed, this, &InteractionEditorView::refreshMatters);
+    refreshMatters();
+
+    // The preview follows the clock so that a date just ahead becomes past without any edit.
+    m_previewTimer.setInterval(60s);
+    connect(&m_previewTimer, &QTimer::timeout, this, &InteractionEditorView::refreshPreview);
+    m_previewTimer.start();
+    refreshPreview();
+}
+
+void InteractionEditorView::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+    refreshPreview();
+}
+
+void InteractionEditorView::refreshPreview()
+{
+    m_shownQualification = m_draft.contactQualification(m_clock());
+    const PreviewLook look = previewLook(m_shownQualification, palette());
+    m_badge->setText(contactQualificationText(m_shownQualification));
+    m_badge->setColor(look.color);
+    m_badge->setSystemImage(look.symbol);
+}
+
+QList<AdvisingMatter*> InteractionEditorView::availableMatters() const
+{
+    return m_context ? linkableMatters(*m_context, m_studentID) : QList<AdvisingMatter*>();
+}
+
+QSet<QUuid> InteractionEditorView::unavailableMatterIDs() const
+{
+    return ::unavailableMatterIDs(m_draft.matterIDs, availableMatters());
+}
+
+void InteractionEditorView::refreshMatters()
+{
+    qDeleteAll(m_matterList->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    m_matterToggles.clear();
+    const QList<AdvisingMatter*> matters = availableMatters();
+    m_noMatters->setVisible(matters.isEmpty());
+    for (const AdvisingMatter* matter : matters) {
+        auto* row = new QWidget(m_matterList);
+        auto* rowLayout = new QVBoxLayout(row);
+        rowLayout->setContentsMargins(0, 2, 0, 2);
+        rowLayout->setSpacing(0);
+        const QString name = matter->title().isEmpty() ? QStringLiteral("Untitled matter") : matter->title();
+        auto* toggle = new QCheckBox(name);
+        toggle->setChecked(m_draft.matterIDs.contains(matter->id()));
+        const QUuid id = matter->id();
+        connect(toggle, &QCheckBox::toggled, this, [this, id](bool on) {
+            if (on)
+                m_draft.matterIDs.insert(id);
+            else
+                m_draft.matterIDs.remove(id);
+            refreshUnavailable();
+        });
+        rowLayout->addWidget(toggle);
+        QLabel* detail = caption(title(matter->category()) + QStringLiteral(" · ") + title(matter->status()));
+        // Lined up with the toggle's text.
+        detail->setContentsMargins(
+            toggle->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, toggle) +
+                toggle->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, toggle),
+            0, 0, 0);
+        rowLayout->addWidget(detail);
+        m_matterLayout->addWidget(row);
+        m_matterToggles.append(toggle);
+    }
+    refreshUnavailable();
+}
+
+void InteractionEditorView::refreshUnavailable()
+{
+    const qsizetype count = unavailableMatterIDs().size();
+    m_unavailableWarning->setVisible(count > 0);
+    m_removeUnavailable->setVisible(count > 0);
+    m_unavailableWarning->setText(
+        QString::number(count) +
+        QStringLiteral(" selected link(s) are no longer available for this student. Remove them explicitly "
+                       "before saving."));
+}
+
+void InteractionEditorView::removeUnavailableLinks()
+{
+    for (const QUuid& id : unavailableMatterIDs())
+        m_draft.matterIDs.remove(id);
+    refreshUnavailable();
+}
+
+void InteractionEditorView::showSaveError()
+{
+    m_error->setVisible(m_saveError.has_value());
+    m_error->setText(m_saveError ? QStringLiteral("Unable to save interaction. ") + *m_saveError : QString());
+}
+
+void InteractionEditorView::save()
+{
+    m_saveError.reset();
+    showSaveError();
+    const auto saved =
+        m_context ? saveInteraction(m_draft, m_studentID, *m_context, m_clock())
+                  : Result<void, InteractionSaveError>(fail(InteractionSaveError(
+                        InteractionEditingError{InteractionEditingError::Kind::unavailableStudent})));
+    if (!saved) {
+        m_saveError = saved.error().text();
+        showSaveError();
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+// The sheet that adds an interaction to a student or edits one. It edits only its copy of the
+// draft; Save hands the draft to saveInteraction() and closes the sheet (accepted) on success,
+// or shows "Unable to save interaction. " with the error's text and keeps every edit. Cancel
+// closes it (rejected) and writes nothing. A live preview, redrawn every 60 seconds, says how
+// the entry counts for contact monitoring. Only the student's own matters can be linked; a link
+// to a matter that is no longer available is reported, never dropped silently.
+
+#include "interactions/ContactQualification.h"
+#include "interactions/InteractionEditing.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class AdvisingMatter;
+class ModelContext;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class StatusBadge;
+
+namespace InteractionForm {
+class ErrorRow;
+class GrowingTextEdit;
+} // namespace InteractionForm
+
+class InteractionEditorView : public QDialog {
+    Q_OBJECT
+public:
+    // context: the open store's main context; it must outlive the sheet. The draft's isNew
+    // decides between "Add Interaction" and "Edit Interaction".
+    InteractionEditorView(const QUuid& studentID, const InteractionDraft& draft, ModelContext* context,
+                          QWidget* parent = nullptr);
+
+    const InteractionDraft& draft() const { return m_draft; }
+    QUuid studentID() const { return m_studentID; }
+    std::optional<QString> saveError() const { return m_saveError; }
+
+    // The Save action.
+    void save();
+    // Drops from the draft every linked id that is not one of the available matters.
+    void removeUnavailableLinks();
+
+    // The student's live matters in title order, and the draft's links outside them.
+    QList<AdvisingMatter*> availableMatters() const;
+    QSet<QUuid> unavailableMatterIDs() const;
+
+    // The verdict the preview shows, as of its last redraw.
+    ContactQualification shownQualification() const { return m_shownQualification; }
+    // Redraws the preview at the clock's current time (the 60-second schedule calls this).
+    void refreshPreview();
+    // Replaces the clock read by the preview and by Save (tests).
+    void setClock(std::function<QDateTime()> clock);
+    QTimer* previewTimer() { return &m_previewTimer; }
+
+    QLineEdit* subjectEdit() const { return m_subject; }
+    QDateTimeEdit* dateEdit() const { return m_date; }
+    QComboBox* kindPicker() const { return m_kind; }
+    QComboBox* directionPicker() const { return m_direction; }
+    QComboBox* outcomePicker() const { return m_outcome; }
+    StatusBadge* previewBadge() const { return m_badge; }
+    QGroupBox* meetingSummarySection() const { return m_meetingSection; }
+    InteractionForm::GrowingTextEdit* meetingSummaryEdit() const { return m_meetingSummary; }
+    InteractionForm::GrowingTextEdit* notesEdit() const { return m_notes; }
+    QCheckBox* placementToggle() const { return m_placement; }
+    QList<QCheckBox*> matterToggles() const { return m_matterToggles; }
+    QLabel* noMattersLabel() const { return m_noMatters; }
+    QLabel* unavailableWarning() const { return m_unavailableWarning; }
+    QPushButton* removeUnavailableButton() const { return m_removeUnavailable; }
+    InteractionForm::ErrorRow* errorRow() const { return m_error; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+private:
+    void refreshMatters();
+    void refreshUnavailable();
+    void showSaveError();
+
+    QPointer<ModelContext> m_context;
+    QUuid m_studentID;
+    InteractionDraft m_draft;
+    std::optional<QString> m_saveError;
+    std::function<QDateTime()> m_clock;
+    QTimer m_previewTimer;
+    ContactQualification m_shownQualification = ContactQualification::scheduled;
+
+    QLineEdit* m_subject;
+    QDateTimeEdit* m_date;
+    QComboBox* m_kind;
+    QComboBox* m_direction;
+    QComboBox* m_outcome;
+    StatusBadge* m_badge;
+    QGroupBox* m_meetingSection;
+    InteractionForm::GrowingTextEdit* m_meetingSummary;
+    InteractionForm::GrowingTextEdit* m_notes;
+    QCheckBox* m_placement;
+    QLabel* m_noMatters;
+    QWidget* m_matterList;
+    QVBoxLayout* m_matterLayout;
+    QList<QCheckBox*> m_matterToggles;
+    QLabel* m_unavailableWarning;
+    QPushButton* m_removeUnavailable;
+    InteractionForm::ErrorRow* m_error;
+    QPushButton* m_cancel;
+    QPushButton* m_save;
+};

@@ -1,0 +1,358 @@
+#include "interactions/views/QuickAddView.h"
+
+#include "interactions/InteractionEditing.h"
+#include "interactions/QuickAddStudents.h"
+#include "interactions/views/FormParts.h"
+#include "model/ModelContext.h"
+#include "model/Student.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace InteractionForm;
+
+namespace {
+
+const QString errorPrefix = QStringLiteral("Unable to save interaction. ");
+
+// The student card: the name and, below it when there is one, the e-mail address.
+void fillCard(QVBoxLayout* card, const Student& student)
+{
+    auto* name = new QLabel(student.fullName());
+    name->setTextFormat(Qt::PlainText);
+    card->addWidget(name);
+    if (!student.hvEmailAddress().isEmpty())
+        card->addWidget(caption(student.hvEmailAddress()));
+}
+
+// A search result: a plain button whose label is the student card across the full width.
+class StudentResultButton : public QPushButton {
+public:
+    StudentResultButton(const Student& student, QWidget* parent = nullptr)
+        : QPushButton(parent)
+        , m_id(student.id())
+    {
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(student.fullName());
+        auto* card = new QVBoxLayout(this);
+        card->setContentsMargins(4, 4, 4, 4);
+        card->setSpacing(0);
+        fillCard(card, student);
+        for (QLabel* label : findChildren<QLabel*>())
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QUuid studentID() const { return m_id; }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!underMouse() && !hasFocus())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::subtleFill(palette()));
+        p.drawRoundedRect(rect(), 6, 6);
+    }
+
+private:
+    QUuid m_id;
+};
+
+} // namespace
+
+QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_title(new QLineEdit)
+    , m_description(new GrowingTextEdit(3, 6))
+    , m_noStudents(secondary(QStringLiteral(
+          "No active students are available. Add a student with a currently enrolled status first.")))
+    , m_studentArea(new QWidget)
+    , m_picker(new QComboBox)
+    , m_chosenRow(new QWidget)
+    , m_chosenName(new QLabel)
+    , m_chosenEmail(caption(QString()))
+    , m_change(new QPushButton(QStringLiteral("Change")))
+    , m_searchBlock(new QWidget)
+    , m_search(new QLineEdit)
+    , m_results(new QScrollArea)
+    , m_resultList(new QWidget)
+    , m_resultLayout(new QVBoxLayout(m_resultList))
+    , m_noMatches(secondary(QStringLiteral("No matching active students.")))
+    , m_error(new ErrorRow)
+    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
+    , m_save(new QPushButton(QStringLiteral("Save")))
+{
+    setMinimumSize(460, 380);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    QLabel* title = heading(QStringLiteral("Quick Add"));
+    title->setContentsMargins(20, 18, 20, 0);
+    stack->addWidget(title);
+
+    // The form: one section without a header, with the footer below it.
+    auto* formArea = new QWidget;
+    auto* formLayout = new QVBoxLayout(formArea);
+    formLayout->setContentsMargins(20, 12, 20, 12);
+    auto* section = new QGroupBox;
+    auto* fields = new QFormLayout(section);
+    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_title->setPlaceholderText(QStringLiteral("Title"));
+    m_title->setAccessibleName(QStringLiteral("Title"));
+    fields->addRow(QStringLiteral("Title"), m_title);
+    m_description->setPlaceholderText(QStringLiteral("Description"));
+    m_description->setAccessibleName(QStringLiteral("Description"));
+    fields->addRow(QStringLiteral("Description"), m_description);
+
+    // The student area: the note when nobody can be chosen; otherwise the picker and either
+    // the chosen student or the search.
+    m_noStudents->setObjectName(QStringLiteral("noActiveStudents"));
+    QFont callout = m_noStudents->font();
+    callout.setPointSizeF(callout.pointSizeF() * 0.95);
+    m_noStudents->setFont(callout);
+    fields->addRow(m_noStudents);
+
+    auto* area = new QVBoxLayout(m_studentArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    auto* pickerRow = new QFormLayout;
+    pickerRow->setContentsMargins(0, 0, 0, 0);
+    m_picker->setAccessibleName(QStringLiteral("Student"));
+    pickerRow->addRow(QStringLiteral("Student"), m_picker);
+    area->addLayout(pickerRow);
+
+    auto* chosen = new QHBoxLayout(m_chosenRow);
+    chosen->setContentsMargins(0, 0, 0, 0);
+    auto* card = new QVBoxLayout;
+    card->setSpacing(0);
+    m_chosenName->setTextFormat(Qt::PlainText);
+    card->addWidget(m_chosenName);
+    card->addWidget(m_chosenEmail);
+    chosen->addLayout(card);
+    chosen->addStretch(1);
+    chosen->addWidget(m_change);
+    area->addWidget(m_chosenRow);
+
+    auto* search = new QVBoxLayout(m_searchBlock);
+    search->setContentsMargins(0, 0, 0, 0);
+    search->setSpacing(8);
+    m_search->setPlaceholderText(QStringLiteral("Search students by name, email, or ID"));
+    m_search->setAccessibleName(QStringLiteral("Search students"));
+    m_search->setClearButtonEnabled(true);
+    search->addWidget(m_search);
+    m_resultLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultLayout->setSpacing(4);
+    m_resultLayout->addStretch(1);
+    m_results->setWidget(m_resultList);
+    m_results->setWidgetResizable(true);
+    m_results->setFrameShape(QFrame::NoFrame);
+    m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_results->setMaximumHeight(150);
+    search->addWidget(m_results);
+    search->addWidget(m_noMatches);
+    area->addWidget(m_searchBlock);
+    fields->addRow(m_studentArea);
+
+    formLayout->addWidget(section);
+    formLayout->addWidget(caption(
+        QStringLiteral("Creates an interaction on the selected student's timeline. Record the outcome, "
+                       "kind, direction, and links later from the student's Interactions tab.")));
+    formLayout->addStretch(1);
+    stack->addWidget(formArea, 1);
+
+    m_error->setContentsMargins(20, 0, 20, 8);
+    m_error->hide();
+    stack->addWidget(m_error);
+    stack->addWidget(divider());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 16, 16, 16);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    stack->addLayout(buttons);
+    m_save->setDefault(true);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &QuickAddView::cancel);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* submit = new QShortcut(QKeySequence(key), this);
+        submit->setContext(Qt::WidgetWithChildrenShortcut);
+        // A disabled Save ignores its shortcut too.
+        connect(submit, &QShortcut::activated, this, [this] {
+            if (m_save->isEnabled())
+                save();
+        });
+    }
+
+    connect(m_cancel, &QPushButton::clicked, this, &QuickAddView::cancel);
+    connect(m_save, &QPushButton::clicked, this, &QuickAddView::save);
+    connect(m_title, &QLineEdit::textChanged, this, [this] { m_save->setEnabled(canSave()); });
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        const QVariant data = m_picker->itemData(index);
+        // "Select a student" returns to the search and keeps its text.
+        setSelectedStudentID(data.isValid() ? std::optional(data.toUuid()) : std::nullopt);
+    });
+    connect(m_change, &QPushButton::clicked, this, [this] {
+        m_search->clear();
+        setSelectedStudentID(std::nullopt);
+    });
+    connect(m_search, &QLineEdit::textChanged, this, &QuickAddView::refresh);
+    if (m_context)
+        connect(m_context, &ModelContext::changed, this, &QuickAddView::refresh);
+
+    refresh();
+}
+
+QList<Student*> QuickAddView::activeStudents() const
+{
+    return m_context ? quickAddActiveStudents(*m_context) : QList<Student*>();
+}
+
+bool QuickAddView::canSave() const
+{
+    return quickAddCanSave(m_selectedStudentID, m_title->text());
+}
+
+void QuickAddView::setSelectedStudentID(std::optional<QUuid> id)
+{
+    m_selectedStudentID = id;
+    refresh();
+}
+
+QList<QPushButton*> QuickAddView::resultButtons() const
+{
+    return m_rows;
+}
+
+void QuickAddView::refresh()
+{
+    const QList<Student*> active = activeStudents();
+    const bool none = active.isEmpty();
+    m_noStudents->setVisible(none);
+    m_studentArea->setVisible(!none);
+    if (!none) {
+        refreshPicker(active);
+        const auto chosen = std::find_if(active.cbegin(), active.cend(), [this](const Student* s) {
+            return m_selectedStudentID && s->id() == *m_selectedStudentID;
+        });
+        const bool isChosen = chosen != active.cend();
+        m_chosenRow->setVisible(isChosen);
+        m_searchBlock->setVisible(!isChosen);
+        if (isChosen) {
+            m_chosenName->setText((*chosen)->fullName());
+            m_chosenEmail->setText((*chosen)->hvEmailAddress());
+            m_chosenEmail->setVisible(!(*chosen)->hvEmailAddress().isEmpty());
+        } else {
+            refreshResults(active);
+        }
+    }
+    m_save->setEnabled(canSave());
+}
+
+void QuickAddView::refreshPicker(const QList<Student*>& active)
+{
+    const QSignalBlocker blocker(m_picker);
+    m_picker->clear();
+    m_picker->addItem(QStringLiteral("Select a student"));
+    int current = 0;
+    for (const Student* student : active) {
+        m_picker->addItem(student->fullName(), student->id());
+        if (m_selectedStudentID && student->id() == *m_selectedStudentID)
+            current = m_picker->count() - 1;
+    }
+    m_picker->setCurrentIndex(current);
+}
+
+void QuickAddView::refreshResults(const QList<Student*>& active)
+{
+    // Rows go later: this may run inside a row's own click.
+    for (QPushButton* row : std::as_const(m_rows)) {
+        m_resultLayout->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    const QString search = m_search->text();
+    const bool searching = !search.trimmed().isEmpty();
+    const QList<Student*> matches = quickAddMatches(active, search);
+    for (const Student* student : matches) {
+        auto* row = new StudentResultButton(*student);
+        const QUuid id = student->id();
+        // Choosing a row keeps the search text.
+        connect(row, &QPushButton::clicked, this, [this, id] { setSelectedStudentID(id); });
+        m_resultLayout->insertWidget(m_resultLayout->count() - 1, row);
+        m_rows.append(row);
+    }
+    m_results->setVisible(searching && !matches.isEmpty());
+    m_noMatches->setVisible(searching && matches.isEmpty());
+}
+
+void QuickAddView::showError()
+{
+    m_error->setVisible(m_errorMessage.has_value());
+    m_error->setText(m_errorMessage ? errorPrefix + *m_errorMessage : QString());
+}
+
+void QuickAddView::save()
+{
+    m_errorMessage.reset();
+    showError();
+    if (!m_selectedStudentID) {
+        m_errorMessage = QStringLiteral("Select a student.");
+        showError();
+        return;
+    }
+    InteractionDraft draft = InteractionDraft::forNew(QDateTime::currentDateTime());
+    draft.subject = m_title->text();
+    draft.notes = m_description->toPlainText();
+    const auto saved =
+        m_context ? saveInteraction(draft, *m_selectedStudentID, *m_context, QDateTime::currentDateTime())
+                  : Result<void, InteractionSaveError>(fail(InteractionSaveError(
+                        InteractionEditingError{InteractionEditingError::Kind::unavailableStudent})));
+    if (!saved) {
+        m_errorMessage = saved.error().text();
+        showError();
+        return;
+    }
+    reset();
+    emit closeRequested();
+}
+
+void QuickAddView::cancel()
+{
+    reset();
+    emit closeRequested();
+}
+
+void QuickAddView::reset()
+{
+    m_title->clear();
+    m_description->clear();
+    m_search->clear();
+    m_errorMessage.reset();
+    showError();
+    setSelectedStudentID(std::nullopt);
+}
+
+void QuickAddView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_title->setFocus(Qt::OtherFocusReason);
+}

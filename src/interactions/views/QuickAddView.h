@@ -1,0 +1,96 @@
+#pragma once
+
+// The content of the "Quick Add" window: log an interaction for a currently enrolled student
+// from a title and an optional description. The interaction is saved as a new scheduled
+// meeting through the interaction save transaction; on success the form clears itself and asks
+// its window to close. The student list follows the store live.
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+class ModelContext;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class Student;
+
+namespace InteractionForm {
+class ErrorRow;
+class GrowingTextEdit;
+} // namespace InteractionForm
+
+class QuickAddView : public QWidget {
+    Q_OBJECT
+public:
+    // context: the open store's main context; it must outlive the view.
+    explicit QuickAddView(ModelContext* context, QWidget* parent = nullptr);
+
+    // Save: logs the interaction; on success resets and emits closeRequested. On failure the
+    // message shows after "Unable to save interaction. " and every field is kept.
+    void save();
+    // Cancel: resets and emits closeRequested.
+    void cancel();
+    // Empties the title, the description and the search, and clears the chosen student and the
+    // error. Keyboard focus stays where it is.
+    void reset();
+
+    bool canSave() const;
+    std::optional<QUuid> selectedStudentID() const { return m_selectedStudentID; }
+    void setSelectedStudentID(std::optional<QUuid> id);
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    // The students offered, in order, as of now.
+    QList<Student*> activeStudents() const;
+
+    QLineEdit* titleEdit() const { return m_title; }
+    InteractionForm::GrowingTextEdit* descriptionEdit() const { return m_description; }
+    QComboBox* studentPicker() const { return m_picker; }
+    QLineEdit* searchEdit() const { return m_search; }
+    QPushButton* changeButton() const { return m_change; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    // The search result rows, in order (each chooses its student).
+    QList<QPushButton*> resultButtons() const;
+
+signals:
+    // The window should close (after a successful save or a cancel).
+    void closeRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void refreshPicker(const QList<Student*>& active);
+    void refreshResults(const QList<Student*>& active);
+    void showError();
+
+    QPointer<ModelContext> m_context;
+    std::optional<QUuid> m_selectedStudentID;
+    std::optional<QString> m_errorMessage;
+
+    QLineEdit* m_title;
+    InteractionForm::GrowingTextEdit* m_description;
+    QLabel* m_noStudents;
+    QWidget* m_studentArea;
+    QComboBox* m_picker;
+    QWidget* m_chosenRow;
+    QLabel* m_chosenName;
+    QLabel* m_chosenEmail;
+    QPushButton* m_change;
+    QWidget* m_searchBlock;
+    QLineEdit* m_search;
+    QScrollArea* m_results;
+    QWidget* m_resultList;
+    QVBoxLayout* m_resultLayout;
+    QList<QPushButton*> m_rows;
+    QLabel* m_noMatches;
+    InteractionForm::ErrorRow* m_error;
+    QPushButton* m_cancel;
+    QPushButton* m_save;
+};

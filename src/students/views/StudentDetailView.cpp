@@ -1,0 +1,373 @@
+#include "students/views/StudentDetailView.h"
+
+#include "model/ModelContext.h"
+#include "model/Student.h"
+#include "students/views/AdvisingTab.h"
+#include "students/views/StudentAvatar.h"
+#include "students/views/StudentEditorView.h"
+#include "students/views/StudentOverviewView.h"
+#include "ui/Symbol.h"
+#include "ui/Theme.h"
+
+#if __has_include("students/views/StudyLeaveTab.h")
+#include "students/views/StudyLeaveTab.h"
+#define ORVANE_HAS_STUDY_LEAVE_TAB 1
+#endif
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The content of a tab whose screen is not part of this build yet: the tab's symbol-free title
+// and one line saying so, centred in the tab.
+QWidget* placeholder(const QString& title, const QString& message)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    auto* heading = new QLabel(title);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.35);
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    auto* text = new QLabel(message);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, Theme::secondary(palette));
+    text->setPalette(palette);
+    layout->addWidget(heading);
+    layout->addWidget(text);
+    layout->addStretch(2);
+    return page;
+}
+
+QToolButton* actionButton(const QString& title, const QString& symbol, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(title);
+    button->setIcon(Symbol::icon(symbol, Theme::ink.resolve(parent)));
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navigation, QUuid studentId,
+                                     QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigation(navigation)
+    , m_studentId(studentId)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Header: avatar, name and a line of identity, then the student's actions.
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 14, 16, 10);
+    headerRow->setSpacing(12);
+    m_avatar = new StudentAvatar(40, std::nullopt, QString(), header);
+    headerRow->addWidget(m_avatar);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    m_name = new QLabel(header);
+    QFont nameFont = m_name->font();
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.45);
+    nameFont.setBold(true);
+    m_name->setFont(nameFont);
+    m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_subtitle = new QLabel(header);
+    m_subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette subtitlePalette = m_subtitle->palette();
+    subtitlePalette.setColor(QPalette::WindowText, Theme::secondary(subtitlePalette));
+    m_subtitle->setPalette(subtitlePalette);
+    names->addWidget(m_name);
+    names->addWidget(m_subtitle);
+    headerRow->addLayout(names, 1);
+
+    m_email = actionButton(QStringLiteral("Email"), QStringLiteral("envelope"), header);
+    m_logInteraction =
+        actionButton(QStringLiteral("Log Interaction"), QStringLiteral("square.and.pencil"), header);
+    m_newMatter = actionButton(QStringLiteral("New Matter"), QStringLiteral("checklist"), header);
+    m_capstone = actionButton(QStringLiteral("Capstone"), QStringLiteral("graduationcap"), header);
+    m_edit = actionButton(QStringLiteral("Edit Student"), QStringLiteral("pencil"), header);
+    // The interaction editor, the matter editor and the capstone sheet belong to screens that
+    // are not part of this build yet; their actions stay visible but disabled until they are.
+    m_logInteraction->setEnabled(false);
+    m_newMatter->setEnabled(false);
+    m_capstone->setEnabled(false);
+    for (QToolButton* button : {m_email, m_logInteraction, m_newMatter, m_capstone, m_edit})
+        headerRow->addWidget(button);
+    layout->addWidget(header);
+
+    connect(m_email, &QToolButton::clicked, this, [this] {
+        if (const auto url = emailURL()) {
+            QDesktopServices::openUrl(*url);
+            Q_EMIT emailOpened(*url);
+        }
+    });
+    connect(m_edit, &QToolButton::clicked, this, &StudentDetailView::editStudent);
+
+    // The tab row, scrolling sideways when the window is narrow.
+    auto* chips = new QWidget;
+    auto* chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(20, 10, 20, 10);
+    chipRow->setSpacing(6);
+    for (StudentDetailSection section : allStudentDetailSections()) {
+        auto* chip = new StudentDetailTabChip(section, chips);
+        connect(chip, &QAbstractButton::clicked, this, [this, section] { setSection(section); });
+        chipRow->addWidget(chip, 0, Qt::AlignVCenter);
+        m_chips.append(chip);
+    }
+    chipRow->addStretch(1);
+    auto* chipScroll = new QScrollArea(this);
+    chipScroll->setWidget(chips);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setFixedHeight(chips->sizeHint().height());
+    chipScroll->viewport()->setAutoFillBackground(false);
+    chips->setAutoFillBackground(false);
+    layout->addWidget(chipScroll);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    layout->addWidget(divider);
+
+    auto* contentHost = new QWidget(this);
+    m_stack = new QStackedLayout(contentHost);
+    layout->addWidget(contentHost, 1);
+
+    connect(&m_context, &ModelContext::changed, this, &StudentDetailView::refresh);
+    refresh();
+    setSection(StudentDetailSection::overview);
+}
+
+Student* StudentDetailView::student() const
+{
+    return m_context.find<Student>(m_studentId);
+}
+
+StudentDetailTabChip* StudentDetailView::tabChip(StudentDetailSection section) const
+{
+    return m_chips.value(int(section));
+}
+
+std::optional<QUrl> StudentDetailView::emailURL() const
+{
+    const Student* s = student();
+    return s ? studentEmailURL(*s) : std::nullopt;
+}
+
+void StudentDetailView::refresh()
+{
+    const Student* s = student();
+    if (!s)
+        return; // the host replaces this screen with its "not found" placeholder
+    const QString name = s->fullName();
+    m_name->setText(name);
+    setWindowTitle(name);
+    QStringList identity;
+    if (!s->title().trimmed().isEmpty())
+        identity.append(s->title());
+    if (!s->hvEmailAddress().trimmed().isEmpty())
+        identity.append(s->hvEmailAddress().trimmed());
+    if (!s->location().trimmed().isEmpty())
+        identity.append(s->location().trimmed());
+    m_subtitle->setText(identity.join(QStringLiteral("  ·  ")));
+    m_subtitle->setVisible(!identity.isEmpty());
+    const auto photo = s->photoData();
+    m_avatar->setPhoto(photo, StudentAvatar::cacheKey(s->id(), photo, 40));
+
+    m_email->setVisible(studentEmailURL(*s).has_value());
+    m_email->setToolTip(QStringLiteral("Email ") + s->hvEmailAddress());
+    m_logInteraction->setToolTip(QStringLiteral("Record an interaction for ") + name);
+    m_newMatter->setToolTip(QStringLiteral("Open an advising matter for ") + name);
+    m_capstone->setToolTip(QStringLiteral("Edit capstone details for ") + name);
+
+    for (StudentDetailTabChip* chip : m_chips)
+        chip->setCount(studentDetailSectionCount(*s, chip->section()));
+}
+
+void StudentDetailView::setSection(StudentDetailSection section)
+{
+    const bool changed = section != m_section || !m_content;
+    m_section = section;
+    for (StudentDetailTabChip* chip : m_chips)
+        chip->setChecked(chip->section() == section);
+    if (m_content) {
+        m_stack->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = buildContent(section);
+    m_stack->addWidget(m_content);
+    m_stack->setCurrentWidget(m_content);
+    if (changed)
+        Q_EMIT sectionChanged(section);
+}
+
+QWidget* StudentDetailView::buildContent(StudentDetailSection section)
+{
+    switch (section) {
+    case StudentDetailSection::overview: {
+        auto* overview = new StudentOverviewView(m_context, m_studentId);
+        connect(overview, &StudentOverviewView::editRequested, this, &StudentDetailView::editStudent);
+        connect(overview, &StudentOverviewView::openDegreeProgressRequested, this,
+                [this] { setSection(StudentDetailSection::degree); });
+        return overview;
+    }
+    case StudentDetailSection::advising:
+        return new StudentAdvisingView(m_context, m_studentId);
+    case StudentDetailSection::study:
+#ifdef ORVANE_HAS_STUDY_LEAVE_TAB
+        return new StudyLeaveTab(m_context, m_studentId);
+#else
+        return placeholder(QStringLiteral("Study & leave"),
+                           QStringLiteral("Planned terms and leave periods will appear here."));
+#endif
+    case StudentDetailSection::interactions:
+        return placeholder(QStringLiteral("Interactions"),
+                           QStringLiteral("The timeline of this student's interactions will appear here."));
+    case StudentDetailSection::degree:
+        return placeholder(QStringLiteral("Degree progress"),
+                           QStringLiteral("The degree audit for this student will appear here."));
+    case StudentDetailSection::placement:
+        return placeholder(QStringLiteral("Placement"),
+                           QStringLiteral("Capstone, co-op and practicum planning will appear here."));
+    }
+    return placeholder(QString(), QString());
+}
+
+void StudentDetailView::editStudent()
+{
+    if (m_editor) {
+        m_editor->raise();
+        m_editor->activateWindow();
+        return;
+    }
+    m_editor = openStudentEditor(this, m_context, m_studentId, {});
+}
+
+// ---- StudentDetailTabChip ----
+
+StudentDetailTabChip::StudentDetailTabChip(StudentDetailSection section, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_section(section)
+{
+    setText(studentDetailSectionTitle(section));
+    setCheckable(true);
+    setAutoExclusive(false);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(text());
+    // A click on the selected chip keeps it selected: the view sets the checked state.
+    connect(this, &QAbstractButton::clicked, this, [this] { setChecked(true); });
+}
+
+void StudentDetailTabChip::setCount(std::optional<qsizetype> count)
+{
+    if (count == m_count)
+        return;
+    m_count = count;
+    updateGeometry();
+    update();
+}
+
+QString StudentDetailTabChip::badgeText() const
+{
+    return m_count && *m_count >= 1 ? QString::number(*m_count) : QString();
+}
+
+QFont StudentDetailTabChip::titleFont() const
+{
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 0.95);
+    f.setWeight(isChecked() ? QFont::DemiBold : QFont::Normal);
+    return f;
+}
+
+QFont StudentDetailTabChip::badgeFont() const
+{
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 0.78);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QSize StudentDetailTabChip::sizeHint() const
+{
+    QFont bold = titleFont();
+    bold.setWeight(QFont::DemiBold); // room for the selected weight, so chips never jump
+    const QFontMetrics title(bold);
+    int width = title.horizontalAdvance(text()) + 24;
+    int height = title.height() + 12;
+    const QString badge = badgeText();
+    if (!badge.isEmpty()) {
+        const QFontMetrics metrics(badgeFont());
+        width += 5 + metrics.horizontalAdvance(badge) + 10;
+        height = std::max(height, metrics.height() + 2 + 12);
+    }
+    return {width, height};
+}
+
+void StudentDetailTabChip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette pal = palette();
+    const bool selected = isChecked();
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill = selected ? Theme::teal.resolve(this) : Theme::primary(pal, underMouse() ? 0.09 : 0.05);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    if (hasFocus()) {
+        p.setPen(QPen(pal.color(QPalette::Highlight), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), r.height() / 2 - 1, r.height() / 2 - 1);
+    }
+
+    const QColor ink = selected ? QColor(Qt::white) : Theme::primary(pal);
+    const QString badge = badgeText();
+    const QFontMetrics titleMetrics(titleFont());
+    const QFontMetrics badgeMetrics(badgeFont());
+    const int badgeWidth = badge.isEmpty() ? 0 : badgeMetrics.horizontalAdvance(badge) + 10;
+    const int contentWidth = titleMetrics.horizontalAdvance(text()) + (badge.isEmpty() ? 0 : 5 + badgeWidth);
+    qreal x = (width() - contentWidth) / 2.0;
+    p.setFont(titleFont());
+    p.setPen(ink);
+    const QRectF titleRect(x, 0, titleMetrics.horizontalAdvance(text()), height());
+    p.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (!badge.isEmpty()) {
+        x = titleRect.right() + 5;
+        const qreal h = badgeMetrics.height() + 2;
+        const QRectF capsule(x, (height() - h) / 2.0, badgeWidth, h);
+        p.setPen(Qt::NoPen);
+        p.setBrush(selected ? QColor(255, 255, 255, 64) : Theme::primary(pal, 0.08));
+        p.drawRoundedRect(capsule, h / 2, h / 2);
+        p.setFont(badgeFont());
+        p.setPen(ink);
+        p.drawText(capsule, Qt::AlignCenter, badge);
+    }
+}

@@ -1,0 +1,443 @@
+#include "students/views/StudentEditorView.h"
+
+#include "model/Catalog.h"
+#include "model/Decimal.h"
+#include "model/Enums.h"
+#include "model/ModelContext.h"
+#include "model/Student.h"
+#include "model/StudentStatus.h"
+#include "students/StudentOverview.h"
+#include "students/views/StudentPhotoWell.h"
+#include "ui/OptionalBoolPicker.h"
+#include "ui/OptionalDateField.h"
+#include "ui/Symbol.h"
+#include "ui/Theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* context, qreal scale = 0.88)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::secondary(context->palette()));
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* readOnlyValue(const QString& text)
+{
+    auto* label = new QLabel(valueText(text));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setWordWrap(true);
+    return label;
+}
+
+// Fills a picker with rows and selects the row standing for value; no row is selected when none
+// stands for it. Emits nothing, so rebuilding never writes into the fields.
+void fillPicker(QComboBox* picker, const QList<PickerRow>& rows, const QString& value)
+{
+    const QSignalBlocker blocker(picker);
+    picker->clear();
+    int selected = -1;
+    for (const PickerRow& row : rows) {
+        picker->addItem(row.text, row.value);
+        if (selected < 0 && row.value == value)
+            selected = picker->count() - 1;
+    }
+    picker->setCurrentIndex(selected);
+}
+
+// The draft of the sheet: the student's, or a new student's, who starts as enrolled.
+StudentDraft draftFor(const Student* student)
+{
+    StudentDraft draft(student);
+    if (!student)
+        draft.studentStatus = QStringLiteral("Enrolled");
+    return draft;
+}
+
+} // namespace
+
+StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid> studentId,
+                                     std::function<void(const QUuid&)> onSave, QWidget* parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_studentId(studentId)
+    , m_onSave(std::move(onSave))
+{
+    m_student = studentId ? context.find<Student>(*studentId) : nullptr;
+    const Student* student = m_student;
+    m_fields = draftFor(student);
+    setWindowTitle(isAdding() ? QStringLiteral("Add Student") : QStringLiteral("Edit Student"));
+    setMinimumSize(560, 580);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* title = new QLabel(windowTitle());
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setContentsMargins(20, 16, 20, 12);
+    layout->addWidget(title);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* formPage = new QWidget;
+    auto* form = new QVBoxLayout(formPage);
+    form->setContentsMargins(20, 4, 20, 20);
+    form->setSpacing(6);
+    buildForm(form, student);
+    form->addStretch(1);
+    scroll->setWidget(formPage);
+    layout->addWidget(scroll, 1);
+
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(divider);
+
+    auto* footer = new QVBoxLayout;
+    footer->setContentsMargins(20, 12, 20, 14);
+    footer->setSpacing(12);
+    m_errorRow = new QWidget;
+    auto* errorLayout = new QHBoxLayout(m_errorRow);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    errorLayout->setSpacing(8);
+    auto* errorIcon = new QLabel;
+    errorIcon->setPixmap(
+        Symbol::icon(u"exclamationmark.triangle.fill", Theme::red.resolve(this)).pixmap(16, 16));
+    errorLayout->addWidget(errorIcon, 0, Qt::AlignTop);
+    m_errorText = new QLabel;
+    m_errorText->setTextFormat(Qt::PlainText);
+    m_errorText->setWordWrap(true);
+    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPalette errorPalette = m_errorText->palette();
+    errorPalette.setColor(QPalette::WindowText, Theme::red.resolve(this));
+    m_errorText->setPalette(errorPalette);
+    errorLayout->addWidget(m_errorText, 1);
+    m_errorRow->hide();
+    footer->addWidget(m_errorRow);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_save = new QPushButton(QStringLiteral("Save"));
+    m_save->setDefault(true);
+    m_save->setAutoDefault(true);
+    m_cancel->setAutoDefault(false);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    footer->addLayout(buttons);
+    layout->addLayout(footer);
+
+    // Escape rejects the dialog (Cancel); Return presses the default button (Save).
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &StudentEditorView::save);
+    connect(&m_context, &ModelContext::changed, this, &StudentEditorView::rebuildPickers);
+    rebuildPickers();
+    updateWithdrawalRow();
+}
+
+void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
+{
+    // A grouped section: its header, a rounded group of rows, and its footer under it.
+    auto section = [&](const QString& title, const QString& footer = {}) {
+        m_sectionTitles.append(title);
+        auto* header = new QLabel(title);
+        QFont font = header->font();
+        font.setBold(true);
+        header->setFont(font);
+        header->setContentsMargins(4, form->count() ? 14 : 0, 0, 2);
+        form->addWidget(header);
+        auto* group = new QFrame;
+        group->setObjectName(QStringLiteral("editorGroup"));
+        group->setFrameShape(QFrame::StyledPanel);
+        auto* rows = new QFormLayout(group);
+        rows->setContentsMargins(14, 12, 14, 12);
+        rows->setHorizontalSpacing(16);
+        rows->setVerticalSpacing(10);
+        rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->addWidget(group);
+        if (!footer.isEmpty()) {
+            auto* note = caption(footer, this);
+            note->setContentsMargins(4, 2, 4, 0);
+            form->addWidget(note);
+        }
+        return rows;
+    };
+
+    // 1. Profile photo.
+    auto* photo = section(QStringLiteral("Profile Photo"));
+    m_photoWell = new StudentPhotoWell;
+    m_photoWell->setDraftId(m_fields.id);
+    m_photoWell->setPhotoData(m_fields.photoData);
+    connect(m_photoWell, &StudentPhotoWell::photoDataChanged, this,
+            [this] { m_fields.photoData = m_photoWell->photoData(); });
+    photo->addRow(m_photoWell);
+
+    // 2. Identity.
+    auto* identity =
+        section(QStringLiteral("Student Identity"),
+                QStringLiteral("Provide at least one name or HV Email Address. Person or Group text is "
+                               "stored exactly as entered, without email parsing."));
+    addLine(identity, QStringLiteral("HVID"), &StudentDraft::title);
+    addLine(identity, QStringLiteral("First Name"), &StudentDraft::firstName);
+    addLine(identity, QStringLiteral("Last Name"), &StudentDraft::lastName);
+    addLine(identity, QStringLiteral("Preferred Name"), &StudentDraft::preferredName);
+    addMultiLine(identity, QStringLiteral("HV Email Address"), &StudentDraft::hvEmailAddress, 2, 5);
+
+    // 3. Academic details.
+    auto* academic = section(
+        QStringLiteral("Academic Details"),
+        QStringLiteral(
+            "Existing status values are preserved until changed. Credits must be nonnegative; GPA must be "
+            "from 0 to 4. Use a period for decimals, without grouping separators, or leave blank if "
+            "unknown. Courses Taken is preserved as raw lookup text; it does not create or modify course "
+            "attempts."));
+    addLine(academic, QStringLiteral("Location"), &StudentDraft::location);
+    addLine(academic, QStringLiteral("Start Term"), &StudentDraft::startTerm);
+    m_status = new QComboBox;
+    m_status->setAccessibleName(QStringLiteral("Student Status"));
+    academic->addRow(QStringLiteral("Student Status"), m_status);
+    connect(m_status, &QComboBox::activated, this, [this](int index) {
+        m_fields.studentStatus = m_status->itemData(index).toString();
+        rebuildPickers();
+        updateWithdrawalRow();
+    });
+    m_reasonRow = addMultiLine(academic, QStringLiteral("Reason for Withdrawal"),
+                               &StudentDraft::reasonForWithdrawal, 3, 8);
+    m_reasonLabel = academic->labelForField(m_reasonRow);
+    auto* expected = new OptionalDateField(QStringLiteral("Expected Graduation Date"),
+                                           OptionalDateField::Components::dateAndTime);
+    expected->setDate(m_fields.expectedGraduationDate);
+    connect(expected, &OptionalDateField::dateChanged, this,
+            [this](std::optional<QDateTime> date) { m_fields.expectedGraduationDate = date; });
+    academic->addRow(expected->label(), expected);
+    auto* graduated =
+        new OptionalDateField(QStringLiteral("Graduation Date"), OptionalDateField::Components::dateAndTime);
+    graduated->setDate(m_fields.graduationDate);
+    connect(graduated, &OptionalDateField::dateChanged, this,
+            [this](std::optional<QDateTime> date) { m_fields.graduationDate = date; });
+    academic->addRow(graduated->label(), graduated);
+    addLine(academic, QStringLiteral("Total Credits Earned"), &StudentDraft::totalCreditsEarned);
+    addLine(academic, QStringLiteral("GPA"), &StudentDraft::gpa);
+    addMultiLine(academic, QStringLiteral("Courses Taken"), &StudentDraft::coursesTaken, 3, 8);
+
+    // 4. Advising details.
+    auto* advising = section(QStringLiteral("Advising Details"));
+    auto* coop = new OptionalBoolPicker(QStringLiteral("Co-op Interested"));
+    coop->setValue(m_fields.coopInterested);
+    connect(coop, &OptionalBoolPicker::valueChanged, this,
+            [this](std::optional<bool> value) { m_fields.coopInterested = value; });
+    advising->addRow(coop->label(), coop);
+    addMultiLine(advising, QStringLiteral("Support Requested"), &StudentDraft::supportRequested, 3, 8);
+
+    // 5. Interests.
+    auto* interests = section(QStringLiteral("Interests"), QStringLiteral("Check all that apply."));
+    for (HealthInformaticsInterest interest : allCases<HealthInformaticsInterest>()) {
+        auto* toggle = new QCheckBox(title(interest));
+        toggle->setChecked(m_fields.interests.contains(interest));
+        connect(toggle, &QCheckBox::toggled, this, [this, interest](bool on) {
+            if (on)
+                m_fields.interests.insert(interest);
+            else
+                m_fields.interests.erase(interest);
+        });
+        interests->addRow(toggle);
+    }
+
+    // 6. Local metadata.
+    auto* local =
+        section(QStringLiteral("Local App Metadata"),
+                QStringLiteral("The local UUID is permanent. Saving updates Local Modified only; Microsoft "
+                               "source timestamps and authors are not changed."));
+    m_catalogYear = new QComboBox;
+    m_catalogYear->setAccessibleName(QStringLiteral("Catalog Year"));
+    local->addRow(QStringLiteral("Catalog Year"), m_catalogYear);
+    connect(m_catalogYear, &QComboBox::activated, this, [this](int index) {
+        m_fields.catalogYear = m_catalogYear->itemData(index).toString();
+        rebuildPickers();
+    });
+    m_concentration = new QComboBox;
+    m_concentration->setAccessibleName(QStringLiteral("Concentration"));
+    local->addRow(QStringLiteral("Concentration"), m_concentration);
+    connect(m_concentration, &QComboBox::activated, this, [this](int index) {
+        m_fields.concentration = m_concentration->itemData(index).toString();
+        rebuildPickers();
+    });
+    local->addRow(
+        caption(QStringLiteral("Campus is determined by Location. Use Marrisford or Quellby in Location to "
+                               "select the campus catalog."),
+                this));
+    auto* uuid = readOnlyValue(m_fields.id.toString(QUuid::WithoutBraces).toUpper());
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(font().pointSizeF() * 0.88);
+    uuid->setFont(mono);
+    uuid->setObjectName(QStringLiteral("localUUID"));
+    local->addRow(QStringLiteral("Local UUID"), uuid);
+    if (student) {
+        local->addRow(QStringLiteral("Local Created"), readOnlyValue(dateTimeText(student->localCreated())));
+        local->addRow(QStringLiteral("Local Modified"),
+                      readOnlyValue(dateTimeText(student->localModified())));
+
+        // 7. Source metadata, read only.
+        auto* source = section(QStringLiteral("Microsoft Source Metadata · Read Only"));
+        source->addRow(QStringLiteral("Created"), readOnlyValue(dateTimeText(student->msCreated())));
+        source->addRow(QStringLiteral("Modified"), readOnlyValue(dateTimeText(student->msModified())));
+        source->addRow(QStringLiteral("Created By (raw Person or Group)"),
+                       readOnlyValue(student->msCreatedBy()));
+        source->addRow(QStringLiteral("Modified By (raw Person or Group)"),
+                       readOnlyValue(student->msModifiedBy()));
+    }
+}
+
+QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label, QString StudentDraft::*field)
+{
+    auto* edit = new QLineEdit(m_fields.*field);
+    edit->setAccessibleName(label);
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, field](const QString& text) { m_fields.*field = text; });
+    form->addRow(label, edit);
+    m_lines.insert(label, edit);
+    return edit;
+}
+
+QPlainTextEdit* StudentEditorView::addMultiLine(QFormLayout* form, const QString& label,
+                                                QString StudentDraft::*field, int minLines, int maxLines)
+{
+    auto* edit = new QPlainTextEdit(m_fields.*field);
+    edit->setAccessibleName(label);
+    edit->setTabChangesFocus(true);
+    const int lineHeight = edit->fontMetrics().lineSpacing();
+    const int chrome = 2 * edit->frameWidth() + int(2 * edit->document()->documentMargin());
+    edit->setMinimumHeight(minLines * lineHeight + chrome);
+    edit->setMaximumHeight(maxLines * lineHeight + chrome);
+    // Grows with its text between the two heights.
+    auto fit = [edit, lineHeight, chrome, minLines, maxLines] {
+        const int lines = std::clamp(int(edit->document()->size().height()), minLines, maxLines);
+        edit->setFixedHeight(lines * lineHeight + chrome);
+    };
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field, fit] {
+        m_fields.*field = edit->toPlainText();
+        fit();
+    });
+    fit();
+    form->addRow(label, edit);
+    m_multiLines.insert(label, edit);
+    return edit;
+}
+
+QLineEdit* StudentEditorView::textField(const QString& label) const
+{
+    return m_lines.value(label);
+}
+
+QPlainTextEdit* StudentEditorView::multiLineField(const QString& label) const
+{
+    return m_multiLines.value(label);
+}
+
+QList<PickerRow> StudentEditorView::statusRows() const
+{
+    return studentStatusChoices(m_fields.studentStatus);
+}
+
+QList<PickerRow> StudentEditorView::catalogYearRows() const
+{
+    return catalogYearChoices(m_fields.catalogYear,
+                              catalogYearOptions(m_context.fetchOrEmpty<CatalogCourse>()));
+}
+
+QList<PickerRow> StudentEditorView::concentrationRows() const
+{
+    return concentrationChoices(m_fields.concentration,
+                                concentrationOptions(m_context.fetchOrEmpty<RequirementGroup>()));
+}
+
+void StudentEditorView::rebuildPickers()
+{
+    fillPicker(m_status, statusRows(), m_fields.studentStatus);
+    fillPicker(m_catalogYear, catalogYearRows(), m_fields.catalogYear);
+    fillPicker(m_concentration, concentrationRows(), m_fields.concentration);
+}
+
+void StudentEditorView::updateWithdrawalRow()
+{
+    // The reason stays in the fields (and is saved) while its row is hidden.
+    const bool withdrawn = studentStatusCategory(m_fields.studentStatus) == StudentStatusCategory::withdrawn;
+    m_reasonRow->setVisible(withdrawn);
+    if (m_reasonLabel)
+        m_reasonLabel->setVisible(withdrawn);
+}
+
+QString StudentEditorView::errorText() const
+{
+    return m_errorRow->isHidden() ? QString() : m_errorText->text();
+}
+
+QString StudentEditorView::errorAccessibleName() const
+{
+    return m_errorRow->accessibleName();
+}
+
+void StudentEditorView::showError(const QString& message)
+{
+    m_errorText->setText(message);
+    m_errorRow->setAccessibleName(QStringLiteral("Unable to save student. ") + message);
+    m_errorRow->setVisible(!message.isEmpty());
+}
+
+void StudentEditorView::save()
+{
+    showError(QString());
+    if (m_studentId && !m_student) {
+        // The student was gone before the sheet opened: never save it as a new one.
+        showError(StudentEditing::EditingError().text());
+        return;
+    }
+    // The record pointer stays valid as a tombstone when the student is deleted meanwhile; the
+    // save then reports that the student is no longer available.
+    auto saved = StudentEditing::save(m_fields, m_student, m_context);
+    if (!saved) {
+        showError(saved.error().text());
+        return;
+    }
+    if (m_onSave)
+        m_onSave(*saved);
+    accept();
+}
+
+StudentEditorView* openStudentEditor(QWidget* parent, ModelContext& context, std::optional<QUuid> studentId,
+                                     std::function<void(const QUuid&)> onSave)
+{
+    auto* sheet = new StudentEditorView(context, studentId, std::move(onSave), parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->resize(sheet->sizeHint());
+    sheet->open();
+    return sheet;
+}

@@ -1,0 +1,290 @@
+#include "TempStore.h"
+#include "app/AppNavigation.h"
+#include "model/ModelContext.h"
+#include "model/Records.h"
+#include "students/views/AdvisingTab.h"
+#include "students/views/StudentDetailView.h"
+#include "students/views/StudentEditorView.h"
+#include "students/views/StudentOverviewView.h"
+#include "ui/StatusBadge.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QStringList comboTexts(const QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out.append(combo->itemText(i));
+    return out;
+}
+
+} // namespace
+
+class StudentDetailViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void tabsCountsAndEmail();
+    void advisingEmptyStateFollowsToggle();
+    void overviewContactBadges();
+    void markReviewedFailureShowsAlert();
+    void editorPickersAndSections();
+    void editorSave();
+    void overviewBadgeForEachContactState();
+
+private:
+    TempStore* m_store = nullptr;
+    std::unique_ptr<ModelContext> m_ctx;
+    AppNavigation m_navigation;
+};
+
+void StudentDetailViewTest::init()
+{
+    m_store = new TempStore;
+    m_ctx = m_store->open();
+    QVERIFY(m_ctx);
+}
+
+void StudentDetailViewTest::cleanup()
+{
+    m_ctx.reset();
+    delete m_store;
+}
+
+void StudentDetailViewTest::tabsCountsAndEmail()
+{
+    auto* s = m_ctx->create<Student>();
+    s->setFirstName(QStringLiteral("Ada"));
+    s->setHvEmailAddress(QStringLiteral(" ada@hv.example "));
+    StudentDetailView view(*m_ctx, m_navigation, s->id());
+
+    QCOMPARE(view.section(), StudentDetailSection::overview);
+    QVERIFY(view.tabChip(StudentDetailSection::overview)->isChecked());
+    QVERIFY(qobject_cast<StudentOverviewView*>(view.currentContent()));
+    QCOMPARE(view.tabChip(StudentDetailSection::advising)->badgeText(), QString());
+    QVERIFY(!view.emailButton()->isHidden());
+    QCOMPARE(view.emailButton()->toolTip(), QStringLiteral("Email  ada@hv.example "));
+    QCOMPARE(view.emailURL()->toString(), QStringLiteral("mailto:ada@hv.example"));
+
+    // Counts follow the record at the next change; an address with a comma loses the button.
+    auto* matter = m_ctx->create<AdvisingMatter>(QStringLiteral("Transfer"), MatterCategory::transferCredit);
+    matter->setStudent(s);
+    auto* closed = m_ctx->create<AdvisingMatter>(QStringLiteral("Old"), MatterCategory::other);
+    closed->setStatus(MatterStatus::resolved);
+    closed->setStudent(s);
+    s->setHvEmailAddress(QStringLiteral("ada@hv.example, bo@hv.example"));
+    QTRY_COMPARE(view.tabChip(StudentDetailSection::advising)->badgeText(), QStringLiteral("1"));
+    QVERIFY(view.emailButton()->isHidden());
+
+    // The overview's link and a chip click switch tabs.
+    QSignalSpy changed(&view, &StudentDetailView::sectionChanged);
+    Q_EMIT qobject_cast<StudentOverviewView*>(view.currentContent())->openDegreeProgressRequested();
+    QCOMPARE(view.section(), StudentDetailSection::degree);
+    QTest::mouseClick(view.tabChip(StudentDetailSection::advising), Qt::LeftButton);
+    QCOMPARE(view.section(), StudentDetailSection::advising);
+    QVERIFY(view.tabChip(StudentDetailSection::advising)->isChecked());
+    QVERIFY(!view.tabChip(StudentDetailSection::degree)->isChecked());
+    QCOMPARE(changed.count(), 2);
+    auto* advising = qobject_cast<StudentAdvisingView*>(view.currentContent());
+    QVERIFY(advising);
+    QCOMPARE(advising->listedMatterTitles(), QStringList{QStringLiteral("Transfer")});
+}
+
+void StudentDetailViewTest::advisingEmptyStateFollowsToggle()
+{
+    auto* s = m_ctx->create<Student>();
+    auto* cancelled = m_ctx->create<AdvisingMatter>(QStringLiteral("Cancelled one"), MatterCategory::other);
+    cancelled->setStatus(MatterStatus::cancelled);
+    cancelled->setStudent(s);
+    StudentAdvisingView view(*m_ctx, s->id());
+    QCOMPARE(view.emptyText(), QStringLiteral("No unresolved matters"));
+    view.setIncludeClosed(true);
+    QCOMPARE(view.emptyText(), QString());
+    QCOMPARE(view.listedMatterTitles(), QStringList{QStringLiteral("Cancelled one")});
+
+    m_ctx->remove(cancelled);
+    QTRY_COMPARE(view.emptyText(), QStringLiteral("No matters"));
+}
+
+void StudentDetailViewTest::overviewContactBadges()
+{
+    using State = OverviewContactStatus::State;
+    bool secondary = true;
+    QCOMPARE(overviewContactBadge(State::ok, &secondary).text, QStringLiteral("Contact current"));
+    QCOMPARE(overviewContactBadge(State::ok).color, Theme::green);
+    QVERIFY(!secondary);
+    QCOMPARE(overviewContactBadge(State::overdue).text, QStringLiteral("Needs contact"));
+    QCOMPARE(overviewContactBadge(State::overdue).color, Theme::red);
+    QCOMPARE(overviewContactBadge(State::paused, &secondary).text, QStringLiteral("Paused (approved leave)"));
+    QCOMPARE(overviewContactBadge(State::paused).systemImage, QStringLiteral("pause.circle.fill"));
+    QVERIFY(secondary);
+
+    Student s;
+    s.setStudentStatus(QStringLiteral(" Active "));
+    QCOMPARE(studentStatusColor(s), Theme::green);
+    s.setStudentStatus(QStringLiteral("Graduated"));
+    QCOMPARE(studentStatusColor(s), Theme::teal);
+    s.setStudentStatus(QStringLiteral("Withdrew"));
+    QCOMPARE(studentStatusColor(s), std::nullopt);
+}
+
+void StudentDetailViewTest::markReviewedFailureShowsAlert()
+{
+    auto* s = m_ctx->create<Student>();
+    s->setTimelineReviewReason(QStringLiteral("Jan 5, 2025: Leave approved"));
+    QVERIFY(m_ctx->save());
+    StudentOverviewView view(*m_ctx, s->id());
+    auto findButton = [&] { return view.findChild<QPushButton*>(QStringLiteral("markReviewed")); };
+    QVERIFY(findButton());
+
+    m_ctx->setSaveFailureForTesting(true);
+    findButton()->click();
+    QVERIFY(view.reviewAlert());
+    QCOMPARE(view.reviewAlert()->text(), view.reviewError());
+    QCOMPARE(view.reviewAlert()->windowTitle(), QStringLiteral("Couldn't clear review flag"));
+    QVERIFY(!view.reviewError().isEmpty());
+    QVERIFY(s->needsTimelineReview());
+    view.reviewAlert()->buttons().first()->click();
+    QCOMPARE(view.reviewError(), QString());
+
+    m_ctx->setSaveFailureForTesting(false);
+    QTRY_VERIFY(findButton());
+    findButton()->click();
+    QVERIFY(!s->needsTimelineReview());
+    QTRY_VERIFY(!findButton());
+}
+
+void StudentDetailViewTest::editorPickersAndSections()
+{
+    m_ctx->create<CatalogCourse>(QStringLiteral("2024-2025"));
+    m_ctx->create<RequirementGroup>(QStringLiteral("2024-2025"), QStringLiteral("No concentration"),
+                                    QStringLiteral("Core"), 1, 0);
+    m_ctx->create<RequirementGroup>(QStringLiteral("2024-2025"), QStringLiteral("Analytics"),
+                                    QStringLiteral("Electives"), 1, 1);
+
+    StudentEditorView adding(*m_ctx, std::nullopt, {});
+    QCOMPARE(adding.windowTitle(), QStringLiteral("Add Student"));
+    QCOMPARE(adding.statusPicker()->currentText(), QStringLiteral("Enrolled"));
+    QCOMPARE(adding.catalogYearPicker()->currentText(), QStringLiteral("2025-2026 (no catalog)"));
+    QCOMPARE(adding.concentrationPicker()->currentText(), QStringLiteral("No concentration"));
+    QVERIFY(!adding.sectionTitles().contains(QStringLiteral("Microsoft Source Metadata · Read Only")));
+    QVERIFY(adding.reasonForWithdrawalRow()->isHidden());
+
+    auto* s = m_ctx->create<Student>();
+    s->setStudentStatus(QStringLiteral("Withdrawn"));
+    s->setReasonForWithdrawal(QStringLiteral("Moved abroad"));
+    s->setConcentration(QString());
+    StudentEditorView editing(*m_ctx, s->id(), {});
+    QCOMPARE(editing.sectionTitles().size(), 7);
+    QCOMPARE(comboTexts(editing.statusPicker()),
+             QStringList({"Not recorded", "Withdrawn (existing)", "Enrolled", "Graduated", "Withdrew"}));
+    QCOMPARE(editing.statusPicker()->currentIndex(), 1);
+    QVERIFY(!editing.reasonForWithdrawalRow()->isHidden());
+    // An empty concentration no group uses selects no row; nothing picks one on its own.
+    QCOMPARE(comboTexts(editing.concentrationPicker()), QStringList({"No concentration", "Analytics"}));
+    QCOMPARE(editing.concentrationPicker()->currentIndex(), -1);
+    QCOMPARE(editing.fields().concentration, QString());
+
+    // Picking "Enrolled" hides the reason but keeps its text; the existing row goes away.
+    Q_EMIT editing.statusPicker()->activated(2);
+    QCOMPARE(editing.fields().studentStatus, QStringLiteral("Enrolled"));
+    QVERIFY(editing.reasonForWithdrawalRow()->isHidden());
+    QCOMPARE(editing.fields().reasonForWithdrawal, QStringLiteral("Moved abroad"));
+    QCOMPARE(editing.statusPicker()->currentText(), QStringLiteral("Enrolled"));
+    QCOMPARE(editing.statusPicker()->count(), 4);
+
+    // A catalog year added elsewhere is offered at once.
+    m_ctx->create<CatalogCourse>(QStringLiteral("2025-2026"));
+    QTRY_COMPARE(comboTexts(editing.catalogYearPicker()),
+                 QStringList({"Not selected", "2024-2025", "2025-2026"}));
+    QCOMPARE(editing.catalogYearPicker()->currentText(), QStringLiteral("2025-2026"));
+}
+
+void StudentDetailViewTest::editorSave()
+{
+    QList<QUuid> saved;
+    StudentEditorView adding(*m_ctx, std::nullopt, [&](const QUuid& id) { saved.append(id); });
+    adding.show();
+    adding.save();
+    QCOMPARE(adding.errorText(),
+             QStringLiteral("Enter a first, last, or preferred name, or an HV Email Address."));
+    QCOMPARE(adding.errorAccessibleName(),
+             QStringLiteral(
+                 "Unable to save student. Enter a first, last, or preferred name, or an HV Email Address."));
+    QVERIFY(saved.isEmpty());
+
+    QTest::keyClicks(adding.textField(QStringLiteral("First Name")), QStringLiteral("Grace"));
+    QTest::keyClicks(adding.textField(QStringLiteral("GPA")), QStringLiteral("5"));
+    adding.save();
+    QCOMPARE(adding.errorText(), QStringLiteral("GPA must be between 0 and 4."));
+    adding.textField(QStringLiteral("GPA"))->clear();
+    QTest::keyClicks(adding.textField(QStringLiteral("GPA")), QStringLiteral("3.5"));
+    adding.save();
+    QCOMPARE(adding.errorText(), QString());
+    QCOMPARE(saved, QList<QUuid>{adding.fields().id});
+    QVERIFY(!adding.isVisible());
+    const Student* s = m_ctx->find<Student>(saved.first());
+    QVERIFY(s);
+    QCOMPARE(s->firstName(), QStringLiteral("Grace"));
+    QCOMPARE(s->studentStatus(), QStringLiteral("Enrolled"));
+
+    // Editing a student deleted while the sheet is open reports it instead of re-creating it.
+    StudentEditorView editing(*m_ctx, saved.first(), [&](const QUuid& id) { saved.append(id); });
+    m_ctx->remove(const_cast<Student*>(s));
+    editing.save();
+    QCOMPARE(editing.errorText(),
+             QStringLiteral("This student is no longer available in this editing context. "
+                            "Close the editor and reopen the student."));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(m_ctx->fetchOrEmpty<Student>().size(), 0);
+}
+
+void StudentDetailViewTest::overviewBadgeForEachContactState()
+{
+    const QDateTime now(QDate(2025, 6, 1), QTime(12, 0));
+    auto badgeTexts = [&](Student* s) {
+        StudentOverviewView view(*m_ctx, s->id());
+        view.setClock([now] { return now; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the page drawn before
+        QStringList texts;
+        for (auto* badge : view.findChildren<StatusBadge*>())
+            texts.append(badge->text());
+        return texts;
+    };
+    auto enrolled = [&] {
+        auto* s = m_ctx->create<Student>();
+        s->setStudentStatus(QStringLiteral("Enrolled"));
+        s->setLocalCreated(now.addYears(-1));
+        return s;
+    };
+    QCOMPARE(badgeTexts(enrolled()), QStringList({"Enrolled", "Needs contact"}));
+
+    auto* current = enrolled();
+    auto* call = m_ctx->create<Interaction>(now.addDays(-3), InteractionKind::call);
+    call->setStudent(current);
+    QCOMPARE(badgeTexts(current), QStringList({"Enrolled", "Contact current"}));
+
+    auto* onLeave = enrolled();
+    auto* leave = m_ctx->create<LeavePeriod>();
+    leave->setStatus(LeaveStatus::approved);
+    leave->setApprovedStart(now.addDays(-10));
+    leave->setApprovedEnd(now.addDays(30));
+    leave->setStudent(onLeave);
+    QCOMPARE(badgeTexts(onLeave), QStringList({"Enrolled", "Paused (approved leave)"}));
+
+    auto* graduated = enrolled();
+    graduated->setStudentStatus(QStringLiteral("Graduated"));
+    QCOMPARE(badgeTexts(graduated), QStringList({"Graduated"}));
+}
+
+QTEST_MAIN(StudentDetailViewTest)
+#include "tst_studentdetailview.moc"
