@@ -7,11 +7,13 @@
 #include "students/StudentDraft.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -36,6 +38,60 @@ QDateTime startOfDay(const QDateTime& now)
     if (now.timeSpec() == Qt::TimeZone)
         return now.date().startOfDay(now.timeZone());
     return now.date().startOfDay(now.timeSpec(), now.offsetFromUtc());
+}
+
+char16_t folded(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    return QChar::toCaseFolded(c);
+}
+
+// Case-insensitive containment of an already folded needle, without allocating.
+bool containsFolded(QStringView haystack, QStringView needle)
+{
+    const qsizetype last = haystack.size() - needle.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        qsizetype j = 0;
+        while (j < needle.size() && folded(haystack[i + j].unicode()) == needle[j].unicode())
+            ++j;
+        if (j == needle.size())
+            return true;
+    }
+    return false;
+}
+
+// Student::matchesSearch without building the joined text when it cannot matter: a query with
+// no space cannot reach across the single spaces that join the fields, so it matches the joined
+// text exactly when it matches one field.
+bool matchesSearch(const Student& s, const QString& query, const QString& foldedQuery)
+{
+    if (query.isEmpty())
+        return true;
+    if (query.contains(u' '))
+        return s.matchesSearch(query);
+    const auto has = [&](const QString& field) { return containsFolded(field, foldedQuery); };
+    return has(s.firstName()) || has(s.lastName()) || has(s.preferredName()) || has(s.displayName()) ||
+           has(s.hvEmailAddress()) || has(s.title()) || (s.msItemID() && has(*s.msItemID())) ||
+           has(s.location()) || has(s.studentStatus());
+}
+
+// Sort keys of names already seen, so that redraws of a large caseload do not rebuild them.
+// Node-based, so a key's address stays valid until the cache is emptied (only between sorts).
+// Main thread only, like every reader of the records.
+std::unordered_map<QString, QCollatorSortKey>& sortKeyCache()
+{
+    static std::unordered_map<QString, QCollatorSortKey> cache;
+    return cache;
+}
+
+const QCollatorSortKey& sortKeyFor(const QString& name)
+{
+    auto& cache = sortKeyCache();
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.emplace(name, nameCollator().sortKey(name)).first;
+    return it->second;
 }
 
 bool hasOverdueTask(const Student& s, const QDateTime& todayStart)
@@ -65,10 +121,13 @@ QList<Student*> StudentDirectory::filter(const QList<Student*>& students, const 
                                          qint64 thresholdMonths, const QCalendar& calendar) const
 {
     const QString query = trimmedWhitespace(search);
+    QString foldedQuery = query;
+    for (QChar& c : foldedQuery)
+        c = QChar(folded(c.unicode()));
     const QDateTime todayStart = startOfDay(now);
     QList<Student*> out;
     for (Student* s : students) {
-        if (!s->matchesSearch(query))
+        if (!matchesSearch(*s, query, foldedQuery))
             continue;
         if (campus && inferCampus(s->location()) != *campus)
             continue;
@@ -114,20 +173,20 @@ bool studentDirectoryOrder(const Student* a, const Student* b)
 void sortInDirectoryOrder(QList<Student*>& students)
 {
     struct Keyed {
-        QCollatorSortKey key;
-        QString id;
+        const QCollatorSortKey* key;
         Student* student;
     };
+    if (sortKeyCache().size() > 100000)
+        sortKeyCache().clear();
     std::vector<Keyed> keyed;
     keyed.reserve(students.size());
-    const QCollator& collator = nameCollator();
     for (Student* s : students)
-        keyed.push_back({collator.sortKey(s->fullName()), idText(s), s});
+        keyed.push_back({&sortKeyFor(s->fullName()), s});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        const int byName = a.key.compare(b.key);
+        const int byName = a.key->compare(*b.key);
         if (byName != 0)
             return byName < 0;
-        return a.id < b.id;
+        return idText(a.student) < idText(b.student);
     });
     for (qsizetype i = 0; i < students.size(); ++i)
         students[i] = keyed[std::size_t(i)].student;

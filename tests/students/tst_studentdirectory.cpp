@@ -110,6 +110,7 @@ void TestStudentDirectory::searchAndCampus_data()
     QTest::newRow("by item id") << "item-77" << -1 << QStringList{"Dee"};
     QTest::newRow("by location") << "online" << -1 << QStringList{"Bob", "Dee"};
     QTest::newRow("no match") << "zzz" << -1 << QStringList{};
+    QTest::newRow("across joined fields") << "online enr" << -1 << QStringList{"Bob"};
     QTest::newRow("campus from location") << "" << int(Campus::quellby) << QStringList{"Ann"};
     QTest::newRow("online campus") << "" << int(Campus::online) << QStringList{"Bob"};
     QTest::newRow("unknown campus") << "" << int(Campus::unknown) << QStringList{"Cy"};

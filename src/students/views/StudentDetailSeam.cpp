@@ -1,14 +1,12 @@
 #include "students/views/StudentDetailSeam.h"
 
+#include "model/ModelContext.h"
 #include "students/views/StudentDetailView.h"
 #include "students/views/StudentEditorView.h"
 
-QWidget* makeStudentDetailView(ModelContext& context, AppNavigation& navigation, const QUuid& id,
-                               QWidget* parent)
+QWidget* makeStudentDetailView(ModelContext& context, AppNavigation& navigation, const QUuid& id, QWidget* parent)
 {
-    auto* view = new StudentDetailView(context, navigation, id, parent);
-    view->setObjectName(QStringLiteral("studentDetail"));
-    return view;
+    return new StudentDetailView(context, navigation, id, parent);
 }
 
 bool studentEditorAvailable()

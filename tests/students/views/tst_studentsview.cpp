@@ -3,12 +3,14 @@
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "students/views/StudentDetailLoader.h"
+#include "students/views/StudentEditorView.h"
 #include "students/views/StudentsView.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/SearchField.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -257,11 +259,28 @@ void TestStudentsView::newStudentRequestIsTaken()
 {
     Screen s;
     QVERIFY(s.ctx);
+    s.add(QStringLiteral("Gia"), QStringLiteral("Graduated"));
     s.navigation.setNewStudentRequested(true);
-    s.open();
+    StudentsView& view = s.open();
     QTRY_COMPARE(s.navigation.newStudentRequested(), false);
+    auto* editor = view.findChild<StudentEditorView*>();
+    QVERIFY(editor);
+    QVERIFY(editor->isAdding());
+
+    // Saving selects the new student; it is "Enrolled", so it is listed under the default filters.
+    QTest::keyClicks(editor->textField(QStringLiteral("First Name")), QStringLiteral("Nia"));
+    editor->save();
+    const auto id = s.navigation.selectedStudentID();
+    QVERIFY(id);
+    s.settle();
+    QCOMPARE(view.navigationTitle(), QStringLiteral("Nia"));
+    QCOMPARE(s.listed(), QStringList{"Nia"});
+    QVERIFY(!view.hiddenSelectionHint()->isVisible());
+
+    // A second request opens the sheet again.
     s.navigation.setNewStudentRequested(true);
     QCOMPARE(s.navigation.newStudentRequested(), false);
+    QTRY_COMPARE(view.findChildren<StudentEditorView*>().size(), 1);
 }
 
 void TestStudentsView::loaderFollowsTheStore()
