@@ -63,7 +63,8 @@ QString ContentUnavailableView::description() const
 
 QPushButton* ContentUnavailableView::addAction(const QString& text, const QString& systemImage, bool bordered)
 {
-    auto* button = new QPushButton(text, this);
+    // Button texts are shown as given: "&" is not a mnemonic marker here.
+    auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), this);
     if (!systemImage.isEmpty())
         button->setIcon(Symbol::icon(systemImage, palette().color(QPalette::ButtonText)));
     button->setFlat(!bordered);

@@ -279,7 +279,8 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
             color = Theme::Color::fixed(Theme::secondary(pal));
             glyph = u"pause";
         }
-        paintBadge(*painter, at, option.font, row.contactText, color.resolve(pal), glyph);
+        paintBadge(*painter, at, option.font, row.contactText, selected ? primary : color.resolve(pal),
+                   glyph);
     }
     painter->restore();
 }

@@ -42,7 +42,7 @@ QFrame* divider(QWidget* parent)
 QToolButton* toolbarButton(const QString& text, const QString& symbol, const QString& help, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setText(text);
+    button->setText(QString(text).replace(u'&', QStringLiteral("&&")));
     button->setIcon(Symbol::icon(symbol, parent->palette().color(QPalette::ButtonText)));
     button->setToolButtonStyle(Symbol::exists(symbol) ? Qt::ToolButtonTextBesideIcon
                                                       : Qt::ToolButtonTextOnly);
@@ -515,7 +515,8 @@ void StudentsView::requestDeletion(const QUuid& id)
     box->setInformativeText(QStringLiteral("This permanently deletes the student and their linked advising, "
                                            "interaction, and academic records."));
     QPushButton* confirm =
-        box->addButton(QStringLiteral("Delete ") + s->fullName(), QMessageBox::DestructiveRole);
+        box->addButton(QStringLiteral("Delete ") + QString(s->fullName()).replace(u'&', QStringLiteral("&&")),
+                       QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     connect(confirm, &QPushButton::clicked, this, [this, id] { deleteStudent(id); });
