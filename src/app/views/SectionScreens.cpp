@@ -32,8 +32,8 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
 
 bool isStackedSection(SidebarSection section)
 {
-    return section != SidebarSection::students && section != SidebarSection::programSOPs &&
-           section != SidebarSection::importExport;
+    // Every section but Students can open a student in place; Students has its own detail pane.
+    return section != SidebarSection::students;
 }
 
 QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& environment)
