@@ -376,6 +376,87 @@ void calendarExclamation(QPainter& p, const QColor& c)
     fill(p, c, circle(18.5, 21.6, 1.1));
 }
 
+void trash(QPainter& p, const QColor& c)
+{
+    stroke(p, c, line(QPointF(3.5, 6), QPointF(20.5, 6)));
+    stroke(p, c, polyline({{9, 6}, {9, 3.5}, {15, 3.5}, {15, 6}}));
+    stroke(p, c, polyline({{5.5, 6}, {6.6, 19.2}, {8.6, 21}, {15.4, 21}, {17.4, 19.2}, {18.5, 6}}));
+    stroke(p, c, line(QPointF(10, 10), QPointF(10.3, 17)), 1.4);
+    stroke(p, c, line(QPointF(14, 10), QPointF(13.7, 17)), 1.4);
+}
+
+void envelopeBadge(QPainter& p, const QColor& c)
+{
+    stroke(
+        p, c,
+        polyline({{14, 5.5}, {5, 5.5}, {3, 7.5}, {3, 16.5}, {5, 18.5}, {19, 18.5}, {21, 16.5}, {21, 11.5}}));
+    stroke(p, c, polyline({{3.8, 7}, {12, 13}, {15.6, 10.4}}));
+    fill(p, c, circle(19.3, 5.3, 3.2));
+}
+
+void clock(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9));
+    stroke(p, c, polyline({{12, 6.5}, {12, 12}, {15.8, 14.3}}));
+}
+
+void exclamationCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(12, 7), QPointF(12, 13)), 2.0);
+    fill(p, c, circle(12, 16.5, 1.25));
+}
+
+void minusCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(7.5, 12), QPointF(16.5, 12)), 2.0);
+}
+
+// Head and shoulders inside a frame, the shoulders cut by the frame's lower edge.
+QPainterPath bust(qreal cx, qreal headY, qreal headR, qreal shoulderY, qreal halfWidth, qreal bottom)
+{
+    QPainterPath path = circle(cx, headY, headR);
+    QPainterPath shoulders;
+    shoulders.moveTo(cx - halfWidth, bottom);
+    shoulders.cubicTo(cx - halfWidth, shoulderY, cx - halfWidth * 0.4, shoulderY - 1, cx, shoulderY - 1);
+    shoulders.cubicTo(cx + halfWidth * 0.4, shoulderY - 1, cx + halfWidth, shoulderY, cx + halfWidth, bottom);
+    path.addPath(shoulders);
+    return path;
+}
+
+void personCropRectangleStack(QPainter& p, const QColor& c)
+{
+    stroke(p, c, line(QPointF(6.5, 3), QPointF(17.5, 3)), 1.4);
+    stroke(p, c, line(QPointF(4.5, 5.7), QPointF(19.5, 5.7)), 1.5);
+    stroke(p, c, roundRect(2.5, 8.5, 19, 13, 2.2));
+    stroke(p, c, bust(12, 13, 2.3, 19, 4.5, 21.5), 1.5);
+}
+
+void personCropCircleBadgeQuestion(QPainter& p, const QColor& c)
+{
+    // The badge's corner is cut out of the circle so the two read apart.
+    QPainterPath body = bust(10.5, 9.5, 3, 17, 5.5, 19.5);
+    QPainterPath ring;
+    ring.arcMoveTo(QRectF(1.5, 2, 18, 18), 15);
+    ring.arcTo(QRectF(1.5, 2, 18, 18), 15, 300);
+    p.save();
+    QPainterPath clip;
+    clip.addRect(QRectF(0, 0, 24, 24));
+    clip = clip.subtracted(circle(18, 17.5, 6));
+    p.setClipPath(clip, Qt::IntersectClip);
+    stroke(p, c, ring, 1.6);
+    stroke(p, c, body, 1.5);
+    p.restore();
+    QPainterPath mark;
+    mark.moveTo(16.2, 15.8);
+    mark.cubicTo(16.2, 14.2, 19.8, 14.2, 19.8, 15.9);
+    mark.cubicTo(19.8, 17.2, 18, 17.2, 18, 18.6);
+    QPainterPath cut = strokedOutline(mark, 1.5);
+    cut.addEllipse(QPointF(18, 20.6), 0.85, 0.85);
+    fill(p, c, circle(18, 17.5, 4.9).subtracted(cut));
+}
+
 const QHash<QString, Draw>& table()
 {
     static const QHash<QString, Draw> symbols{
@@ -407,6 +488,13 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("pause.circle.fill"), pauseCircleFill},
         {QStringLiteral("exclamationmark.triangle.fill"), exclamationTriangleFill},
         {QStringLiteral("calendar.badge.exclamationmark"), calendarExclamation},
+        {QStringLiteral("trash"), trash},
+        {QStringLiteral("envelope.badge"), envelopeBadge},
+        {QStringLiteral("clock"), clock},
+        {QStringLiteral("exclamationmark.circle"), exclamationCircle},
+        {QStringLiteral("minus.circle"), minusCircle},
+        {QStringLiteral("person.crop.rectangle.stack"), personCropRectangleStack},
+        {QStringLiteral("person.crop.circle.badge.questionmark"), personCropCircleBadgeQuestion},
     };
     return symbols;
 }

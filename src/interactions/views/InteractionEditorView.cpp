@@ -340,3 +340,13 @@ void InteractionEditorView::save()
     }
     accept();
 }
+
+InteractionEditorView* openNewInteractionEditor(QWidget* parent, ModelContext& context,
+                                                const QUuid& studentID, const QDateTime& now)
+{
+    auto* sheet = new InteractionEditorView(studentID, InteractionDraft::forNew(now), &context, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    return sheet;
+}

@@ -115,3 +115,8 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_save;
 };
+
+// Presents the sheet for a new interaction of studentID dated now, window-modal over parent,
+// and deletes it once closed. context must outlive the sheet.
+InteractionEditorView* openNewInteractionEditor(QWidget* parent, ModelContext& context,
+                                                const QUuid& studentID, const QDateTime& now);

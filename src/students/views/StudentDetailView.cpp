@@ -1,5 +1,6 @@
 #include "students/views/StudentDetailView.h"
 
+#include "interactions/views/InteractionEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "students/views/AdvisingTab.h"
@@ -108,9 +109,8 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     m_newMatter = actionButton(QStringLiteral("New Matter"), QStringLiteral("checklist"), header);
     m_capstone = actionButton(QStringLiteral("Capstone"), QStringLiteral("graduationcap"), header);
     m_edit = actionButton(QStringLiteral("Edit Student"), QStringLiteral("pencil"), header);
-    // The interaction editor, the matter editor and the capstone sheet belong to screens that
-    // are not part of this build yet; their actions stay visible but disabled until they are.
-    m_logInteraction->setEnabled(false);
+    // The matter editor and the capstone sheet belong to screens that are not part of this
+    // build yet; their actions stay visible but disabled until they are.
     m_newMatter->setEnabled(false);
     m_capstone->setEnabled(false);
     for (QToolButton* button : {m_email, m_logInteraction, m_newMatter, m_capstone, m_edit})
@@ -124,6 +124,7 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
         }
     });
     connect(m_edit, &QToolButton::clicked, this, &StudentDetailView::editStudent);
+    connect(m_logInteraction, &QToolButton::clicked, this, &StudentDetailView::logInteraction);
 
     // The tab row, scrolling sideways when the window is narrow.
     auto* chips = new QWidget;
@@ -267,6 +268,18 @@ void StudentDetailView::editStudent()
         return;
     }
     m_editor = openStudentEditor(this, m_context, m_studentId, {});
+}
+
+void StudentDetailView::logInteraction()
+{
+    if (m_interactionEditor) {
+        m_interactionEditor->raise();
+        m_interactionEditor->activateWindow();
+        return;
+    }
+    if (student())
+        m_interactionEditor =
+            openNewInteractionEditor(this, m_context, m_studentId, QDateTime::currentDateTime());
 }
 
 // ---- StudentDetailTabChip ----

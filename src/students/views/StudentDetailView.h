@@ -48,6 +48,9 @@ public:
     // Opens the student editor for this student (the header's "Edit Student" and the overview's
     // "Set catalog year…").
     void editStudent();
+    // Opens the interaction editor on a new interaction of this student dated now (the header's
+    // "Log Interaction"); an editor already open is brought forward instead.
+    void logInteraction();
 
     // The "mailto:" link the Email button opens; none hides the button.
     std::optional<QUrl> emailURL() const;
@@ -79,6 +82,7 @@ private:
     QStackedLayout* m_stack;
     QWidget* m_content = nullptr;
     QPointer<QWidget> m_editor;
+    QPointer<QWidget> m_interactionEditor;
 };
 
 // One chip of the tab row: the section's title and, for a count of 1 or more, a count badge; a

@@ -113,35 +113,6 @@ int badgeHeight(const QFont& base)
     return QFontMetrics(badgeFont(base)).height() + 4;
 }
 
-// The small round glyphs of the contact badge, drawn here so that the badge reads the same
-// whatever the symbol set offers.
-void paintBadgeGlyph(QPainter& p, const QRectF& r, QStringView name, const QColor& color)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(r);
-    QPen mark(Qt::white, std::max<qreal>(1.2, r.width() / 7));
-    mark.setCapStyle(Qt::RoundCap);
-    p.setPen(mark);
-    const qreal x = r.left(), y = r.top(), w = r.width();
-    if (name == u"checkmark") {
-        QPainterPath path(QPointF(x + w * 0.28, y + w * 0.52));
-        path.lineTo(x + w * 0.44, y + w * 0.68);
-        path.lineTo(x + w * 0.72, y + w * 0.34);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-    } else if (name == u"exclamationmark") {
-        p.drawLine(QPointF(x + w / 2, y + w * 0.25), QPointF(x + w / 2, y + w * 0.56));
-        p.drawPoint(QPointF(x + w / 2, y + w * 0.75));
-    } else {
-        p.drawLine(QPointF(x + w * 0.38, y + w * 0.3), QPointF(x + w * 0.38, y + w * 0.7));
-        p.drawLine(QPointF(x + w * 0.62, y + w * 0.3), QPointF(x + w * 0.62, y + w * 0.7));
-    }
-    p.restore();
-}
-
 // Draws a capsule badge at the left of `at` and returns its width.
 qreal paintBadge(QPainter& p, const QPointF& at, const QFont& base, const QString& text, const QColor& color,
                  QStringView glyph)
@@ -161,8 +132,7 @@ qreal paintBadge(QPainter& p, const QPointF& at, const QFont& base, const QStrin
     p.drawRoundedRect(capsule, height / 2, height / 2);
     qreal x = capsule.left() + 8;
     if (!glyph.isEmpty()) {
-        paintBadgeGlyph(p, QRectF(x, capsule.center().y() - glyphSide / 2, glyphSide, glyphSide), glyph,
-                        color);
+        Symbol::paint(p, QRectF(x, capsule.center().y() - glyphSide / 2, glyphSide, glyphSide), glyph, color);
         x += glyphSide + 4;
     }
     p.setFont(font);
@@ -228,8 +198,7 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
         const qreal side = 16;
         const QRectF flag(right - side, r.top() + (avatarSide - side) / 2, side, side);
         const QColor berry = selected ? primary : Theme::berry.resolve(pal);
-        Symbol::paint(*painter, flag, u"calendar", berry);
-        paintBadgeGlyph(*painter, QRectF(flag.right() - 7, flag.top() - 2, 8, 8), u"exclamationmark", berry);
+        Symbol::paint(*painter, flag, u"calendar.badge.exclamationmark", berry);
         right -= side + 6;
     }
     if (!row.taskCount.isEmpty()) {
@@ -271,13 +240,13 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
         6;
     if (!row.contactText.isEmpty()) {
         Theme::Color color = Theme::green;
-        QStringView glyph = u"checkmark";
+        QStringView glyph = u"checkmark.circle.fill";
         if (row.contactText == u"Needs contact") {
             color = Theme::red;
-            glyph = u"exclamationmark";
+            glyph = u"exclamationmark.circle.fill";
         } else if (row.contactText != u"Contact current") {
             color = Theme::Color::fixed(Theme::secondary(pal));
-            glyph = u"pause";
+            glyph = u"pause.circle.fill";
         }
         paintBadge(*painter, at, option.font, row.contactText, selected ? primary : color.resolve(pal),
                    glyph);

@@ -2,6 +2,7 @@
 
 #include "students/StudentPhoto.h"
 #include "students/views/StudentAvatar.h"
+#include "ui/Symbol.h"
 #include "ui/Theme.h"
 
 #include <QDragEnterEvent>
@@ -29,27 +30,6 @@ QFont captionFont(QFont font)
 {
     font.setPointSizeF(font.pointSizeF() * 0.85);
     return font;
-}
-
-// A filled warning triangle with an exclamation mark, in `colour`, `side` pixels high.
-QPixmap warningSymbol(const QColor& colour, int side, qreal ratio)
-{
-    QPixmap pixmap(QSize(side, side) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = side;
-    QPainterPath triangle;
-    triangle.moveTo(s / 2, s * 0.06);
-    triangle.lineTo(s * 0.97, s * 0.92);
-    triangle.lineTo(s * 0.03, s * 0.92);
-    triangle.closeSubpath();
-    painter.fillPath(triangle, colour);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(QRectF(s * 0.45, s * 0.34, s * 0.1, s * 0.32), Qt::transparent);
-    painter.fillRect(QRectF(s * 0.45, s * 0.72, s * 0.1, s * 0.1), Qt::transparent);
-    return pixmap;
 }
 
 QString imageNameFilter()
@@ -300,7 +280,8 @@ void StudentPhotoWell::applyColours()
     errorPalette.setColor(QPalette::WindowText, Theme::red.resolve(current));
     m_errorText->setPalette(errorPalette);
     const int symbolSide = QFontMetrics(m_errorText->font()).height();
-    m_errorIcon->setPixmap(warningSymbol(Theme::red.resolve(current), symbolSide, devicePixelRatioF()));
+    m_errorIcon->setPixmap(Symbol::icon(u"exclamationmark.triangle.fill", Theme::red.resolve(current))
+                               .pixmap(QSize(symbolSide, symbolSide), devicePixelRatioF()));
 
     // "Remove Photo" is destructive: its title is drawn in red.
     QPalette removePalette = m_removeButton->palette();

@@ -1,6 +1,7 @@
 #include "students/views/StudentsView.h"
 
 #include "app/AppNavigation.h"
+#include "interactions/views/InteractionEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "students/views/StudentDetailLoader.h"
@@ -486,9 +487,10 @@ QMenu* StudentsView::rowMenu(const QUuid& id, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     const QColor ink = menu->palette().color(QPalette::Text);
-    // The interaction, matter and capstone sheets are not part of this screen yet.
-    menu->addAction(Symbol::icon(u"square.and.pencil", ink), QStringLiteral("Log Interaction…"))
-        ->setEnabled(false);
+    QAction* log =
+        menu->addAction(Symbol::icon(u"square.and.pencil", ink), QStringLiteral("Log Interaction…"));
+    connect(log, &QAction::triggered, this, [this, id] { logInteraction(id); });
+    // The matter and capstone sheets are not part of this screen yet.
     menu->addAction(Symbol::icon(u"checklist", ink), QStringLiteral("New Matter…"))->setEnabled(false);
     menu->addAction(Symbol::icon(u"graduationcap", ink), QStringLiteral("Capstone Details…"))
         ->setEnabled(false);
@@ -497,6 +499,15 @@ QMenu* StudentsView::rowMenu(const QUuid& id, QWidget* parent)
                                       QStringLiteral("Delete Student"));
     connect(remove, &QAction::triggered, this, [this, id] { requestDeletion(id); });
     return menu;
+}
+
+void StudentsView::logInteraction(const QUuid& id)
+{
+    if (!m_env.context || !m_env.context->find<Student>(id))
+        return;
+    if (m_interactionEditor)
+        m_interactionEditor->close();
+    m_interactionEditor = openNewInteractionEditor(this, *m_env.context, id, QDateTime::currentDateTime());
 }
 
 void StudentsView::requestDeletion(const QUuid& id)

@@ -6,6 +6,7 @@
 // itself, bound both ways.
 
 #include "app/views/ViewEnvironment.h"
+#include "interactions/views/InteractionEditorView.h"
 #include "students/StudentDirectory.h"
 
 #include <QDateTime>
@@ -48,6 +49,9 @@ public:
     // The filtered list as last drawn.
     QList<Student*> shownStudents() const;
 
+    // Shows the interaction editor for a new interaction of the student, dated now
+    // (interactionEditor()); the row menu's "Log Interaction…".
+    void logInteraction(const QUuid& id);
     // Asks to delete a student: shows the confirmation (deleteConfirmation()).
     void requestDeletion(const QUuid& id);
     // Deletes the student now (after confirmation): deletes, saves, and on a refused save rolls
@@ -73,6 +77,7 @@ public:
     QToolButton* addStudentButton() const { return m_addStudent; }
     QMessageBox* deleteConfirmation() const { return m_confirmation; }
     QMessageBox* deleteErrorAlert() const { return m_errorAlert; }
+    InteractionEditorView* interactionEditor() const { return m_interactionEditor; }
 
     // Redraws with a new moment (the 60-second schedule calls it with the current time).
     void tick(const QDateTime& now);
@@ -122,6 +127,7 @@ private:
     QPointer<StudentDetailLoader> m_loader;
     QPointer<QMessageBox> m_confirmation;
     QPointer<QMessageBox> m_errorAlert;
+    QPointer<InteractionEditorView> m_interactionEditor;
     QList<std::optional<StudentStatusFilter>> m_statusFilters; // per Status picker entry
     QTimer* m_schedule = nullptr;
 };

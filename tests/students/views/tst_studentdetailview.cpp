@@ -1,5 +1,6 @@
 #include "TempStore.h"
 #include "app/AppNavigation.h"
+#include "interactions/views/InteractionEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "students/views/AdvisingTab.h"
@@ -34,6 +35,7 @@ private slots:
     void init();
     void cleanup();
     void tabsCountsAndEmail();
+    void logInteractionOpensTheEditor();
     void advisingEmptyStateFollowsToggle();
     void overviewContactBadges();
     void markReviewedFailureShowsAlert();
@@ -97,6 +99,31 @@ void StudentDetailViewTest::tabsCountsAndEmail()
     auto* advising = qobject_cast<StudentAdvisingView*>(view.currentContent());
     QVERIFY(advising);
     QCOMPARE(advising->listedMatterTitles(), QStringList{QStringLiteral("Transfer")});
+}
+
+void StudentDetailViewTest::logInteractionOpensTheEditor()
+{
+    auto* s = m_ctx->create<Student>();
+    s->setFirstName(QStringLiteral("Ada"));
+    QVERIFY(m_ctx->save());
+    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    view.show();
+
+    QVERIFY(view.logInteractionButton()->isEnabled());
+    QCOMPARE(view.logInteractionButton()->toolTip(), QStringLiteral("Record an interaction for Ada"));
+    QVERIFY(!view.newMatterButton()->isEnabled());
+    view.logInteractionButton()->click();
+    const auto editors = view.findChildren<InteractionEditorView*>();
+    QCOMPARE(editors.size(), 1);
+    QCOMPARE(editors.first()->studentID(), s->id());
+    QVERIFY(editors.first()->draft().isNew);
+
+    // A second press brings the open sheet forward rather than stacking another.
+    view.logInteractionButton()->click();
+    QCOMPARE(view.findChildren<InteractionEditorView*>().size(), 1);
+    editors.first()->cancelButton()->click();
+    QTRY_COMPARE(view.findChildren<InteractionEditorView*>().size(), 0);
+    QVERIFY(s->interactions().isEmpty());
 }
 
 void StudentDetailViewTest::advisingEmptyStateFollowsToggle()

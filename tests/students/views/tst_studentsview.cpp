@@ -1,5 +1,6 @@
 #include "TempStore.h"
 #include "app/AppNavigation.h"
+#include "interactions/views/InteractionEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "students/views/StudentDetailLoader.h"
@@ -75,6 +76,7 @@ private slots:
     void emptyStatesAndFilterBar();
     void selectionFollowsNavigation();
     void deleteAfterConfirmation();
+    void rowMenuLogsAnInteraction();
     void failedDeleteKeepsStudent();
     void newStudentRequestIsTaken();
     void loaderFollowsTheStore();
@@ -234,6 +236,38 @@ void TestStudentsView::deleteAfterConfirmation()
     auto reopened = s.store.open();
     QCOMPARE(*reopened->fetchCount<Student>(), 0);
     QCOMPARE(*reopened->fetchCount<AdvisingMatter>(), 0);
+}
+
+void TestStudentsView::rowMenuLogsAnInteraction()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    s.add(QStringLiteral("Ann"));
+    Student* bo = s.add(QStringLiteral("Bo"));
+    QVERIFY(s.ctx->save());
+    StudentsView& view = s.open();
+
+    std::unique_ptr<QMenu> menu(view.rowMenu(bo->id(), &view));
+    QAction* log = menu->actions().first();
+    QVERIFY(log->isEnabled());
+    const QDateTime before = QDateTime::currentDateTime();
+    log->trigger();
+    menu.reset();
+
+    // A new draft dated now, for that student; saving it files the interaction under Bo.
+    InteractionEditorView* editor = view.interactionEditor();
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Add Interaction"));
+    QCOMPARE(editor->studentID(), bo->id());
+    QVERIFY(editor->draft().isNew);
+    QVERIFY(qAbs(editor->draft().date.secsTo(before)) < 5);
+    QTest::keyClicks(editor->subjectEdit(), QStringLiteral("Check-in"));
+    editor->save();
+    QVERIFY2(!editor->saveError(), qPrintable(editor->saveError().value_or(QString())));
+    QCOMPARE(bo->interactions().size(), 1);
+    QCOMPARE(bo->interactions().first()->subject(), QStringLiteral("Check-in"));
+    QTRY_VERIFY(!view.interactionEditor());
 }
 
 void TestStudentsView::failedDeleteKeepsStudent()

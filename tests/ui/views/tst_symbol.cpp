@@ -1,0 +1,83 @@
+#include "app/SidebarSection.h"
+#include "app/views/FeatureTourSlide.h"
+#include "ui/Symbol.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+// Paints name at 24 px in the middle of a 48 px transparent canvas.
+QImage painted(const QString& name)
+{
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Symbol::paint(painter, QRectF(12, 12, 24, 24), name, Qt::black);
+    painter.end();
+    return image;
+}
+
+// Counts the painted pixels inside and outside the symbol's square.
+std::pair<int, int> inkInsideAndOutside(const QImage& image)
+{
+    int inside = 0, outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 0)
+                continue;
+            const bool in = x >= 11 && x <= 36 && y >= 11 && y <= 36; // a pixel of antialiasing slack
+            ++(in ? inside : outside);
+        }
+    }
+    return {inside, outside};
+}
+
+} // namespace
+
+class TestSymbol : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyNameTheScreensUseDrawsInsideItsSquare_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QStringList used{
+            // toolbar, menus and sheets
+            "trash", "envelope", "envelope.badge", "plus", "pencil", "square.and.pencil", "checklist",
+            "graduationcap", "magnifyingglass", "xmark.circle.fill", "info.circle", "chevron.left",
+            "chevron.right", "arrow.up.arrow.down", "gearshape", "tray",
+            // badges and hints
+            "checkmark.circle.fill", "exclamationmark.circle.fill", "pause.circle.fill", "clock",
+            "exclamationmark.circle", "minus.circle", "exclamationmark.triangle.fill",
+            "calendar.badge.exclamationmark",
+            // empty and failure states
+            "person.2", "person.crop.rectangle.stack", "person.crop.circle.badge.questionmark",
+            "externaldrive.badge.exclamationmark"};
+        for (const QString& name : used)
+            QTest::newRow(qPrintable(name)) << name;
+        for (const SidebarSection section : allCases<SidebarSection>())
+            QTest::newRow(qPrintable("sidebar " + title(section))) << systemImage(section);
+        for (const FeatureTourSlide slide : allFeatureTourSlides())
+            QTest::newRow(qPrintable("tour " + slideTitle(slide))) << slideSystemImage(slide);
+    }
+
+    void everyNameTheScreensUseDrawsInsideItsSquare()
+    {
+        QFETCH(QString, name);
+        QVERIFY(Symbol::exists(name));
+        const auto [inside, outside] = inkInsideAndOutside(painted(name));
+        QVERIFY2(inside > 20, qPrintable(QString::number(inside) + " pixels painted"));
+        QCOMPARE(outside, 0);
+    }
+
+    void unknownNameDrawsNothing()
+    {
+        QVERIFY(!Symbol::exists(u"no.such.symbol"));
+        QCOMPARE(inkInsideAndOutside(painted("no.such.symbol")), std::make_pair(0, 0));
+    }
+};
+
+QTEST_MAIN(TestSymbol)
+#include "tst_symbol.moc"
