@@ -1,4 +1,5 @@
 #include "interactions/ContactNotifier.h"
+#include "model/TextRules.h"
 
 #include "app/AppNavigation.h"
 #include "interactions/ContactStatus.h"
@@ -13,10 +14,6 @@ namespace {
 
 const QString studentIDKey = QStringLiteral("studentID");
 
-QString uuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 // The id in a notification's user info: only the plain 8-4-4-4-12 text of a UUID, in either case.
 std::optional<QUuid> chosenStudentID(const QVariantMap& userInfo)

@@ -1,4 +1,5 @@
 #include "interactions/InteractionEditing.h"
+#include "model/TextRules.h"
 
 #include "model/Advising.h"
 #include "model/Interaction.h"
@@ -100,10 +101,6 @@ template<typename T> bool isLiveIn(const T* record, const ModelContext& ctx)
     return !record->isDeleted() && record->context() == &ctx;
 }
 
-QString idText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 } // namespace
 
@@ -136,7 +133,7 @@ Result<void, InteractionSaveError> saveInteraction(const InteractionDraft& draft
             return m->student() && m->student()->id() == studentID && isLiveIn(m, ctx) &&
                    draft.matterIDs.contains(m->id());
         },
-        [](const AdvisingMatter* a, const AdvisingMatter* b) { return idText(a->id()) < idText(b->id()); });
+        [](const AdvisingMatter* a, const AdvisingMatter* b) { return uuidText(a->id()) < uuidText(b->id()); });
     if (!found)
         return fail(InteractionSaveError(found.error()));
     const QList<AdvisingMatter*> matters = *found;

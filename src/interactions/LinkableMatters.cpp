@@ -1,4 +1,5 @@
 #include "interactions/LinkableMatters.h"
+#include "model/TextRules.h"
 
 #include "model/Advising.h"
 #include "model/ModelContext.h"
@@ -9,17 +10,10 @@
 
 bool matterTitleOrder(const AdvisingMatter* a, const AdvisingMatter* b)
 {
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(true);
-        return c;
-    }();
-    const int byTitle = collator.compare(a->title(), b->title());
+    const int byTitle = localizedStandardCollator().compare(a->title(), b->title());
     if (byTitle != 0)
         return byTitle < 0;
-    return a->id().toString(QUuid::WithoutBraces).toUpper() <
-           b->id().toString(QUuid::WithoutBraces).toUpper();
+    return uuidTextLess(a->id(), b->id());
 }
 
 void sortMattersByTitle(QList<AdvisingMatter*>& matters)

@@ -1,4 +1,5 @@
 #include "interactions/QuickAddStudents.h"
+#include "model/TextRules.h"
 
 #include "model/ModelContext.h"
 #include "model/Student.h"
@@ -11,18 +12,12 @@ namespace {
 
 const QCollator& nameCollator()
 {
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(true);
-        return c;
-    }();
-    return collator;
+    return localizedStandardCollator();
 }
 
 QString idText(const Student* student)
 {
-    return student->id().toString(QUuid::WithoutBraces).toUpper();
+    return uuidText(student->id());
 }
 
 } // namespace

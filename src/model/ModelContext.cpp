@@ -1,4 +1,5 @@
 #include "model/ModelContext.h"
+#include "model/TextRules.h"
 
 #include "model/RecordAccess.h"
 #include "model/Sqlite.h"
@@ -17,10 +18,6 @@ const char* const metadataTable = "orvane_metadata";
 const char* const formatName = "Orvane advising store";
 constexpr int applicationId = 0x4F52564E; // "ORVN"
 
-QString upperId(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 } // namespace
 
 QString StoreError::text() const
@@ -425,7 +422,7 @@ Result<void, StoreError> ModelContext::writePending()
             continue;
         TableSpec& t = m_schema->tables[int(r->m_type)];
         if (r->m_rowDirty) {
-            t.update.bindText(1, upperId(r->m_id));
+            t.update.bindText(1, uuidText(r->m_id));
             bindRow(t, r, t.update, 2);
             t.update.bindInt(int(t.columns.size()) + 2, r->m_pk);
             if (!t.update.run())
@@ -443,7 +440,7 @@ Result<void, StoreError> ModelContext::writePending()
             continue;
         TableSpec& t = m_schema->tables[int(r->m_type)];
         t.insert.bindInt(1, r->m_pk);
-        t.insert.bindText(2, upperId(r->m_id));
+        t.insert.bindText(2, uuidText(r->m_id));
         bindRow(t, r, t.insert, 3);
         if (!t.insert.run())
             return failed();

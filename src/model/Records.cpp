@@ -1,4 +1,5 @@
 #include "model/CourseCode.h"
+#include "model/TextRules.h"
 #include "model/ModelContext.h"
 #include "model/OpenStatus.h"
 #include "model/RecordAccess.h"
@@ -177,8 +178,7 @@ void Student::setInterests(const QList<HealthInformaticsInterest>& interests)
 
 void Student::flagTimelineReview(const QString& reason)
 {
-    const QString day = QLocale(QLocale::English, QLocale::UnitedStates)
-                            .toString(now().date(), QStringLiteral("MMM d, yyyy"));
+    const QString day = abbreviatedDateText(now().date());
     const QString entry = day + QStringLiteral(": ") + reason;
     setTimelineReviewReason(d.timelineReviewReason.isEmpty() ? entry
                                                              : d.timelineReviewReason + u'\n' + entry);

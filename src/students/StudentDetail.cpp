@@ -1,4 +1,5 @@
 #include "students/StudentDetail.h"
+#include "model/TextRules.h"
 
 #include "interactions/BulkInteraction.h"
 #include "model/Advising.h"
@@ -66,8 +67,7 @@ QList<AdvisingMatter*> advisingTabMatters(const Student& student, bool includeCl
     std::sort(matters.begin(), matters.end(), [](const AdvisingMatter* a, const AdvisingMatter* b) {
         if (a->openedDate() != b->openedDate())
             return a->openedDate() > b->openedDate();
-        return a->id().toString(QUuid::WithoutBraces).toUpper() <
-               b->id().toString(QUuid::WithoutBraces).toUpper();
+        return uuidTextLess(a->id(), b->id());
     });
     return matters;
 }

@@ -1,4 +1,5 @@
 #include "students/StudentDirectory.h"
+#include "model/TextRules.h"
 
 #include "interactions/ContactStatus.h"
 #include "model/Advising.h"
@@ -17,20 +18,14 @@
 
 namespace {
 
-QCollator& nameCollator()
+const QCollator& nameCollator()
 {
-    static QCollator collator = [] {
-        QCollator c{QLocale(QLocale::English, QLocale::UnitedStates)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(true);
-        return c;
-    }();
-    return collator;
+    return localizedStandardCollator();
 }
 
 QString idText(const Student* s)
 {
-    return s->id().toString(QUuid::WithoutBraces).toUpper();
+    return uuidText(s->id());
 }
 
 QDateTime startOfDay(const QDateTime& now)

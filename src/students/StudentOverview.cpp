@@ -1,4 +1,5 @@
 #include "students/StudentOverview.h"
+#include "model/TextRules.h"
 
 #include "model/Decimal.h"
 #include "model/Enums.h"
@@ -13,10 +14,6 @@ namespace {
 
 const QString emDash = QStringLiteral("\u2014");
 
-QLocale displayLocale()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 } // namespace
 
@@ -66,9 +63,7 @@ QString valueText(const QString& text)
 
 QString shortDateText(const std::optional<QDateTime>& date)
 {
-    if (!date || !date->isValid())
-        return emDash;
-    return displayLocale().toString(date->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+    return abbreviatedDateText(date);
 }
 
 QString dateTimeText(const std::optional<QDateTime>& date)

@@ -1,4 +1,5 @@
 #include "students/StudyPlanEditing.h"
+#include "model/TextRules.h"
 
 #include "model/AcademicTerm.h"
 #include "model/ModelContext.h"
@@ -12,20 +13,10 @@
 
 namespace {
 
-QString idText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 const QCollator& standardCollator()
 {
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(true);
-        return c;
-    }();
-    return collator;
+    return localizedStandardCollator();
 }
 
 // Two optional dates differ when exactly one is set or both are set and unequal.
@@ -62,7 +53,7 @@ bool plannedTermLess(const PlannedTerm* a, const PlannedTerm* b)
     const int byTerm = standardCollator().compare(a->term(), b->term());
     if (byTerm != 0)
         return byTerm < 0;
-    return idText(a->id()) < idText(b->id());
+    return uuidText(a->id()) < uuidText(b->id());
 }
 
 QList<PlannedTerm*> sortedPlannedTerms(const Student& student)
@@ -76,7 +67,7 @@ bool leavePeriodLess(const LeavePeriod* a, const LeavePeriod* b)
 {
     if (a->requestedDate() != b->requestedDate())
         return a->requestedDate() > b->requestedDate();
-    return idText(a->id()) < idText(b->id());
+    return uuidText(a->id()) < uuidText(b->id());
 }
 
 QList<LeavePeriod*> sortedLeavePeriods(const Student& student)
@@ -88,10 +79,7 @@ QList<LeavePeriod*> sortedLeavePeriods(const Student& student)
 
 QString dateText(const std::optional<QDateTime>& date)
 {
-    if (!date || !date->isValid())
-        return QStringLiteral("—");
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toString(date->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+    return abbreviatedDateText(date);
 }
 
 QString dateRangeText(const std::optional<QDateTime>& first, const std::optional<QDateTime>& second)
