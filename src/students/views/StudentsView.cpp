@@ -23,9 +23,13 @@
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +42,20 @@ QFrame* divider(QWidget* parent)
     pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
     line->setPalette(pal);
     return line;
+}
+
+// Caps a picker's width at what its current text needs and returns that width.
+int fitToCurrentText(QComboBox* picker)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.currentText = picker->currentText();
+    option.frame = true;
+    const QFontMetrics metrics(picker->font());
+    const QSize text(metrics.horizontalAdvance(option.currentText), metrics.height());
+    const int width = picker->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, picker).width();
+    picker->setMaximumWidth(width);
+    return width;
 }
 
 QToolButton* toolbarButton(const QString& text, const QString& symbol, const QString& help, QWidget* parent)
@@ -95,7 +113,10 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    leftLayout->addWidget(buildFilterBar());
+    QWidget* filterBar = buildFilterBar();
+    leftLayout->addWidget(filterBar);
+    m_directoryPane = left;
+    fitFilterRow();
     leftLayout->addWidget(divider(left));
 
     m_leftContent = new QStackedWidget(left);
@@ -185,7 +206,7 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     split->addWidget(m_right);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({320, 800});
+    split->setSizes({std::max(320, left->minimumWidth()), 800});
 
     if (m_env.context)
         connect(m_env.context, &ModelContext::changed, this, &StudentsView::refresh);
@@ -256,7 +277,6 @@ QWidget* StudentsView::buildFilterBar()
         auto* picker = new QComboBox(bar);
         picker->setAccessibleName(name);
         picker->setToolTip(name);
-        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         QFont f = picker->font();
         f.setPointSizeF(f.pointSizeF() * 0.9);
         picker->setFont(f);
@@ -291,6 +311,8 @@ QWidget* StudentsView::buildFilterBar()
     m_reset = new QPushButton(QStringLiteral("Reset"), bar);
     m_reset->setToolTip(QStringLiteral("Back to currently enrolled students"));
     m_reset->setFlat(true);
+    // As wide as its text: the style's minimum button width would crowd the pickers.
+    m_reset->setFixedWidth(m_reset->fontMetrics().horizontalAdvance(m_reset->text()) + 16);
     connect(m_reset, &QPushButton::clicked, this, [this] { setFilters(StudentDirectory{}); });
     row->addWidget(m_campus);
     row->addWidget(m_status);
@@ -351,6 +373,21 @@ void StudentsView::syncPickers()
         m_attention->setCurrentIndex(m_attention->findData(int(m_filters.attention)));
     }
     m_reset->setVisible(m_filters.isFiltering());
+    fitFilterRow();
+}
+
+void StudentsView::fitFilterRow()
+{
+    // Menu-style pickers are as wide as their chosen entry (the popup still fits the widest), and
+    // the pane is never narrower than the row with its "Reset" button (up to its widest), so the
+    // labels stay whole.
+    int rowWidth = 0;
+    for (QComboBox* picker : {m_campus, m_status, m_attention})
+        rowWidth += fitToCurrentText(picker) + 6;
+    if (!m_directoryPane)
+        return;
+    rowWidth += m_reset->sizeHint().width() + 20; // the bar's margins
+    m_directoryPane->setMinimumWidth(std::clamp(rowWidth, 260, 420));
 }
 
 QStringList StudentsView::statusOptions() const

@@ -90,6 +90,7 @@ private:
     QWidget* buildToolbar();
     void refresh();
     void rebuildStatusPicker();
+    void fitFilterRow();
     void syncPickers();
     void syncListSelection();
     void updateDetailPane();
@@ -125,6 +126,7 @@ private:
     ContentUnavailableView* m_selectPrompt = nullptr;
     QPushButton* m_selectPromptAdd = nullptr;
     QPointer<StudentDetailLoader> m_loader;
+    QWidget* m_directoryPane = nullptr;
     QPointer<QMessageBox> m_confirmation;
     QPointer<QMessageBox> m_errorAlert;
     QPointer<InteractionEditorView> m_interactionEditor;
