@@ -7,6 +7,7 @@
 #include "students/views/StudentAvatar.h"
 #include "students/views/StudentEditorView.h"
 #include "students/views/StudentOverviewView.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -88,13 +89,13 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     headerRow->addWidget(m_avatar);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    m_name = new QLabel(header);
+    m_name = new ElidedLabel(header);
     QFont nameFont = m_name->font();
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.45);
     nameFont.setBold(true);
     m_name->setFont(nameFont);
     m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_subtitle = new QLabel(header);
+    m_subtitle = new ElidedLabel(header);
     m_subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette subtitlePalette = m_subtitle->palette();
     subtitlePalette.setColor(QPalette::WindowText, Theme::secondary(subtitlePalette));
@@ -187,7 +188,7 @@ void StudentDetailView::refresh()
     if (!s)
         return; // the host replaces this screen with its "not found" placeholder
     const QString name = s->fullName();
-    m_name->setText(name);
+    m_name->setFullText(name);
     setWindowTitle(name);
     QStringList identity;
     if (!s->title().trimmed().isEmpty())
@@ -196,7 +197,7 @@ void StudentDetailView::refresh()
         identity.append(s->hvEmailAddress().trimmed());
     if (!s->location().trimmed().isEmpty())
         identity.append(s->location().trimmed());
-    m_subtitle->setText(identity.join(QStringLiteral("  ·  ")));
+    m_subtitle->setFullText(identity.join(QStringLiteral("  ·  ")));
     m_subtitle->setVisible(!identity.isEmpty());
     const auto photo = s->photoData();
     m_avatar->setPhoto(photo, StudentAvatar::cacheKey(s->id(), photo, 40));

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppNavigation;
+class ElidedLabel;
 class ModelContext;
 class QLabel;
 class QStackedLayout;
@@ -71,8 +72,8 @@ private:
     StudentDetailSection m_section = StudentDetailSection::overview;
 
     StudentAvatar* m_avatar;
-    QLabel* m_name;
-    QLabel* m_subtitle;
+    ElidedLabel* m_name;
+    ElidedLabel* m_subtitle;
     QToolButton* m_email;
     QToolButton* m_logInteraction;
     QToolButton* m_newMatter;

@@ -235,9 +235,9 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     // Second line: the status badge and, for students in the program, the contact badge.
     QPointF at(r.left(), r.top() + avatarSide + lineSpacing);
     const StudentStatusCategory category = studentStatusCategory(student->studentStatus());
-    at.rx() +=
-        paintBadge(*painter, at, option.font, row.statusText, statusColor(category, pal).resolve(pal), {}) +
-        6;
+    at.rx() += paintBadge(*painter, at, option.font, row.statusText,
+                          selected ? primary : statusColor(category, pal).resolve(pal), {}) +
+               6;
     if (!row.contactText.isEmpty()) {
         Theme::Color color = Theme::green;
         QStringView glyph = u"checkmark.circle.fill";
