@@ -462,8 +462,10 @@ void ModelContext::rollback()
         if (r->m_state == Record::State::New) {
             r->m_state = Record::State::Deleted;
         } else if (r->m_wasStored) {
-            if (r->m_snapshotTaken)
+            if (r->m_snapshotTaken) {
                 r->restoreSnapshot();
+                ++r->m_revision;
+            }
             r->m_id = r->m_storedId;
             r->m_state = Record::State::Stored;
         }

@@ -22,6 +22,7 @@ void Record::setId(const QUuid& id)
 
 void Record::aboutToWrite(bool row)
 {
+    ++m_revision;
     if (!m_context)
         return;
     if (m_wasStored && !m_snapshotTaken) {

@@ -65,6 +65,9 @@ public:
     bool isDeleted() const { return m_state == State::Deleted; }
     // The owning context, or nullptr for a record that was never inserted.
     ModelContext* context() const { return m_context; }
+    // Counts writes of the record's stored values (and their restores on rollback), so that a
+    // value derived from them can tell it is stale.
+    quint32 revision() const { return m_revision; }
 
 protected:
     explicit Record(RecordType type, bool freshId);
@@ -106,6 +109,7 @@ private:
     bool m_linksDirty = false;
     bool m_pending = false;
     bool m_snapshotTaken = false;
+    quint32 m_revision = 0;
     quint8 m_blobDirty = 0;
     // Records created by a record operation before this record was inserted (an event of
     // AdvisingMatter::changeStatus); the context adopts them when this record is inserted.

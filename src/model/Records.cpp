@@ -189,17 +189,37 @@ bool Student::matchesSearch(const QString& query) const
 {
     if (query.isEmpty())
         return true;
-    const QString joined = QStringList{d.firstName,
-                                       d.lastName,
-                                       d.preferredName,
-                                       d.displayName,
-                                       d.hvEmailAddress,
-                                       d.title,
-                                       d.msItemID.value_or(QString()),
-                                       d.location,
-                                       d.studentStatus}
-                               .join(u' ');
-    return joined.contains(query, Qt::CaseInsensitive);
+    return foldedSearchText().contains(caseFolded(query));
+}
+
+QString Student::caseFolded(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *dst++ = u < 0x80 ? ((u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u) : QChar::toCaseFolded(u);
+    }
+    return out;
+}
+
+const QString& Student::foldedSearchText() const
+{
+    if (m_foldedSearchRevision != revision()) {
+        const QString joined = QStringList{d.firstName,
+                                           d.lastName,
+                                           d.preferredName,
+                                           d.displayName,
+                                           d.hvEmailAddress,
+                                           d.title,
+                                           d.msItemID.value_or(QString()),
+                                           d.location,
+                                           d.studentStatus}
+                                   .join(u' ');
+        m_foldedSearchText = caseFolded(joined);
+        m_foldedSearchRevision = revision();
+    }
+    return m_foldedSearchText;
 }
 
 QList<AdvisingTask*> Student::openTasks() const

@@ -147,6 +147,10 @@ public:
     // Case-insensitive containment of query in the joined searchable texts; an empty query
     // matches every student.
     bool matchesSearch(const QString& query) const;
+    // The searchable texts joined by single spaces, each character simply case-folded; kept
+    // until the next write. matchesSearch(q) is foldedSearchText().contains(caseFolded(q)).
+    const QString& foldedSearchText() const;
+    static QString caseFolded(QStringView text);
     // The open tasks of all the student's matters, and the open matters, in list order.
     QList<AdvisingTask*> openTasks() const;
     QList<AdvisingMatter*> openMatters() const;
@@ -172,4 +176,6 @@ private:
     QList<LeavePeriod*> m_leavePeriods;
     PlacementPlan* m_placementPlan = nullptr;
     QList<PracticumPlacement*> m_practicumPlacements;
+    mutable QString m_foldedSearchText;
+    mutable std::optional<quint32> m_foldedSearchRevision;
 };

@@ -30,45 +30,14 @@ QString idText(const Student* s)
 
 QDateTime startOfDay(const QDateTime& now)
 {
-    if (now.timeSpec() == Qt::TimeZone)
+    switch (now.timeSpec()) {
+    case Qt::TimeZone:
         return now.date().startOfDay(now.timeZone());
-    return now.date().startOfDay(now.timeSpec(), now.offsetFromUtc());
-}
-
-char16_t folded(char16_t c)
-{
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    return QChar::toCaseFolded(c);
-}
-
-// Case-insensitive containment of an already folded needle, without allocating.
-bool containsFolded(QStringView haystack, QStringView needle)
-{
-    const qsizetype last = haystack.size() - needle.size();
-    for (qsizetype i = 0; i <= last; ++i) {
-        qsizetype j = 0;
-        while (j < needle.size() && folded(haystack[i + j].unicode()) == needle[j].unicode())
-            ++j;
-        if (j == needle.size())
-            return true;
+    case Qt::OffsetFromUTC:
+        return now.date().startOfDay(Qt::OffsetFromUTC, now.offsetFromUtc());
+    default:
+        return now.date().startOfDay(now.timeSpec());
     }
-    return false;
-}
-
-// Student::matchesSearch without building the joined text when it cannot matter: a query with
-// no space cannot reach across the single spaces that join the fields, so it matches the joined
-// text exactly when it matches one field.
-bool matchesSearch(const Student& s, const QString& query, const QString& foldedQuery)
-{
-    if (query.isEmpty())
-        return true;
-    if (query.contains(u' '))
-        return s.matchesSearch(query);
-    const auto has = [&](const QString& field) { return containsFolded(field, foldedQuery); };
-    return has(s.firstName()) || has(s.lastName()) || has(s.preferredName()) || has(s.displayName()) ||
-           has(s.hvEmailAddress()) || has(s.title()) || (s.msItemID() && has(*s.msItemID())) ||
-           has(s.location()) || has(s.studentStatus());
 }
 
 // Sort keys of names already seen, so that redraws of a large caseload do not rebuild them.
@@ -116,13 +85,11 @@ QList<Student*> StudentDirectory::filter(const QList<Student*>& students, const 
                                          qint64 thresholdMonths, const QCalendar& calendar) const
 {
     const QString query = trimmedWhitespace(search);
-    QString foldedQuery = query;
-    for (QChar& c : foldedQuery)
-        c = QChar(folded(c.unicode()));
+    const QString foldedQuery = Student::caseFolded(query);
     const QDateTime todayStart = startOfDay(now);
     QList<Student*> out;
     for (Student* s : students) {
-        if (!matchesSearch(*s, query, foldedQuery))
+        if (!foldedQuery.isEmpty() && !s->foldedSearchText().contains(foldedQuery))
             continue;
         if (campus && inferCampus(s->location()) != *campus)
             continue;

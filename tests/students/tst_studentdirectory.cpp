@@ -46,6 +46,7 @@ private slots:
     void statusFacet();
     void searchAndCampus_data();
     void searchAndCampus();
+    void searchFollowsWritesAndRollback();
     void isFiltering_data();
     void isFiltering();
     void overdueTasks();
@@ -138,6 +139,28 @@ void TestStudentDirectory::searchAndCampus()
     if (campus >= 0)
         directory.campus = Campus(campus);
     QCOMPARE(names(directory.filter(c.all(), now, 3)), expected);
+}
+
+// The folded search text is cached per student: a write, a save and a rollback must all be seen
+// by the next search.
+void TestStudentDirectory::searchFollowsWritesAndRollback()
+{
+    Fixture c;
+    QVERIFY(c.ctx);
+    Student* ann = c.add(QStringLiteral("Ann"));
+    QVERIFY(c.ctx->save().ok());
+    StudentDirectory directory;
+    directory.status = StudentStatusFilter::all();
+    directory.search = QStringLiteral("zora");
+    QCOMPARE(names(directory.filter(c.all(), now, 3)), QStringList{});
+
+    ann->setPreferredName(QStringLiteral("Zora"));
+    QCOMPARE(directory.filter(c.all(), now, 3), QList<Student*>{ann});
+
+    c.ctx->rollback();
+    QCOMPARE(names(directory.filter(c.all(), now, 3)), QStringList{});
+    directory.search = QStringLiteral("ANN");
+    QCOMPARE(names(directory.filter(c.all(), now, 3)), QStringList{"Ann"});
 }
 
 void TestStudentDirectory::isFiltering_data()
