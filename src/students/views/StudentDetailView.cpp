@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -207,9 +208,40 @@ void StudentDetailView::refresh()
     m_logInteraction->setToolTip(QStringLiteral("Record an interaction for ") + name);
     m_newMatter->setToolTip(QStringLiteral("Open an advising matter for ") + name);
     m_capstone->setToolTip(QStringLiteral("Edit capstone details for ") + name);
+    fitHeaderActions();
 
     for (StudentDetailTabChip* chip : m_chips)
         chip->setCount(studentDetailSectionCount(*s, chip->section()));
+}
+
+void StudentDetailView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeaderActions();
+}
+
+void StudentDetailView::fitHeaderActions()
+{
+    const QList<QToolButton*> actions{m_email, m_logInteraction, m_newMatter, m_capstone, m_edit};
+    // Width of the header with every title shown: margins, avatar, the whole name (the identity
+    // line below it may be shortened), then the actions.
+    int needed = 20 + 16 + m_avatar->sizeHint().width() + 12 + m_name->sizeHint().width();
+    for (QToolButton* button : actions) {
+        if (button->isVisibleTo(this)) {
+            const QFontMetrics metrics(button->font());
+            needed += 12 + button->iconSize().width() + metrics.horizontalAdvance(button->text()) + 12;
+        }
+    }
+    const Qt::ToolButtonStyle style =
+        width() >= needed ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+    for (QToolButton* button : actions) {
+        if (button->toolButtonStyle() == style)
+            continue;
+        button->setToolButtonStyle(style);
+        // "Edit Student" has no help text of its own; as an icon it is named by its tooltip.
+        if (button == m_edit)
+            button->setToolTip(style == Qt::ToolButtonIconOnly ? button->text() : QString());
+    }
 }
 
 void StudentDetailView::setSection(StudentDetailSection section)

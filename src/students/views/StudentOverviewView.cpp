@@ -351,7 +351,11 @@ void StudentOverviewView::build(Student& s, const QDateTime& now)
         label->setWordWrap(false);
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         grid->addWidget(label, i, 0, Qt::AlignTop | Qt::AlignLeft);
-        grid->addWidget(selectable(rows[i].second), i, 1, Qt::AlignTop);
+        // Only long values wrap: the card is measured before it has its final width, and a
+        // wrapping label would keep the blank line it was given then under a short value.
+        auto* value = selectable(rows[i].second);
+        value->setWordWrap(rows[i].second.size() > 40 || rows[i].second.contains(u'\n'));
+        grid->addWidget(value, i, 1, Qt::AlignTop);
     }
     grid->setColumnStretch(1, 1);
     details->addContent(gridHost);
