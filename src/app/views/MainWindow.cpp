@@ -24,6 +24,17 @@ void MainWindow::setRoot(QWidget* root)
     setCentralWidget(root);
 }
 
+// The content is hidden while QWidget's destructor runs, after this object has stopped being a
+// MainWindow: say so now and cut the forwarding, so no signal reaches a half-destroyed window.
+MainWindow::~MainWindow()
+{
+    if (m_content) {
+        if (m_content->isVisible())
+            Q_EMIT contentHidden();
+        disconnect(m_content, nullptr, this, nullptr);
+    }
+}
+
 void MainWindow::showOpening()
 {
     setRoot(new OpeningView);

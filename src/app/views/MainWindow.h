@@ -15,6 +15,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(const AppCommands& commands, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     void showOpening();
     // Shows the failure screen, or replaces the text of the one already shown.
