@@ -224,24 +224,21 @@ void StudentDetailView::fitHeaderActions()
 {
     const QList<QToolButton*> actions{m_email, m_logInteraction, m_newMatter, m_capstone, m_edit};
     // Width of the header with every title shown: margins, avatar, the whole name (the identity
-    // line below it may be shortened), then the actions.
+    // line below it may be shortened), then the actions as they measure with their titles.
     int needed = 20 + 16 + m_avatar->sizeHint().width() + 12 + m_name->sizeHint().width();
     for (QToolButton* button : actions) {
-        if (button->isVisibleTo(this)) {
-            const QFontMetrics metrics(button->font());
-            needed += 12 + button->iconSize().width() + metrics.horizontalAdvance(button->text()) + 12;
-        }
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (button->isVisibleTo(this))
+            needed += 12 + button->sizeHint().width();
     }
-    const Qt::ToolButtonStyle style =
-        width() >= needed ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
-    for (QToolButton* button : actions) {
-        if (button->toolButtonStyle() == style)
-            continue;
-        button->setToolButtonStyle(style);
-        // "Edit Student" has no help text of its own; as an icon it is named by its tooltip.
-        if (button == m_edit)
-            button->setToolTip(style == Qt::ToolButtonIconOnly ? button->text() : QString());
+    if (width() >= needed) {
+        m_edit->setToolTip(QString());
+        return;
     }
+    for (QToolButton* button : actions)
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // "Edit Student" has no help text of its own; as an icon it is named by its tooltip.
+    m_edit->setToolTip(m_edit->text());
 }
 
 void StudentDetailView::setSection(StudentDetailSection section)

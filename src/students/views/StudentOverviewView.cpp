@@ -51,9 +51,13 @@ QLabel* selectable(const QString& text, QWidget* parent = nullptr)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setWordWrap(true);
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The policy keeps height-for-width (which setWordWrap turns on), so that a card is as tall
+    // as its wrapped text at its actual width, not at the label's preferred narrow width.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    label->setWordWrap(true);
     return label;
 }
 
@@ -351,11 +355,7 @@ void StudentOverviewView::build(Student& s, const QDateTime& now)
         label->setWordWrap(false);
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         grid->addWidget(label, i, 0, Qt::AlignTop | Qt::AlignLeft);
-        // Only long values wrap: the card is measured before it has its final width, and a
-        // wrapping label would keep the blank line it was given then under a short value.
-        auto* value = selectable(rows[i].second);
-        value->setWordWrap(rows[i].second.size() > 40 || rows[i].second.contains(u'\n'));
-        grid->addWidget(value, i, 1, Qt::AlignTop);
+        grid->addWidget(selectable(rows[i].second), i, 1, Qt::AlignTop);
     }
     grid->setColumnStretch(1, 1);
     details->addContent(gridHost);
