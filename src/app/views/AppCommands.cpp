@@ -1,6 +1,7 @@
 #include "app/views/AppCommands.h"
 
 #include "app/AppNavigation.h"
+#include "ui/LiteralText.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -10,7 +11,7 @@ AppCommands::AppCommands(AppNavigation* navigation, Actions actions, QObject* pa
     , m_navigation(navigation)
     , m_actions(std::move(actions))
     , m_newStudent(new QAction(QStringLiteral("New Student…"), this))
-    , m_importExport(new QAction(QStringLiteral("Import & Export…"), this))
+    , m_importExport(new QAction(QStringLiteral("Import && Export…"), this))
     , m_quickAdd(new QAction(QStringLiteral("Quick Add Interaction…"), this))
     , m_featureTour(new QAction(QStringLiteral("Feature Tour…"), this))
     , m_checkForUpdates(new QAction(QStringLiteral("Check for Updates…"), this))
@@ -29,7 +30,7 @@ AppCommands::AppCommands(AppNavigation* navigation, Actions actions, QObject* pa
             [this] { m_navigation->setSection(SidebarSection::importExport); });
 
     for (SidebarSection section : allCases<SidebarSection>()) {
-        auto* action = new QAction(title(section), this);
+        auto* action = new QAction(literalAmpersands(title(section)), this);
         if (const int digit = goShortcutDigit(section))
             action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + digit)));
         connect(action, &QAction::triggered, this, [this, section] { m_navigation->setSection(section); });

@@ -62,7 +62,7 @@ SettingsWindow::SettingsWindow(AppUpdater* updater, GlobalQuickAddHotKey* hotKey
     m_tabs->addTab(placeholder(QStringLiteral("Requirements"), QString()),
                    QIcon::fromTheme(QStringLiteral("view-list-details")), QStringLiteral("Requirements"));
     m_tabs->addTab(placeholder(QStringLiteral("Import & Export"), QString()),
-                   QIcon::fromTheme(QStringLiteral("document-export")), QStringLiteral("Import & Export"));
+                   QIcon::fromTheme(QStringLiteral("document-export")), QStringLiteral("Import && Export"));
     m_tabs->addTab(placeholder(QStringLiteral("Updates"), QString()),
                    QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("Updates"));
     setAppUpdater(updater);

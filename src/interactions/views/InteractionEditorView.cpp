@@ -5,6 +5,7 @@
 #include "model/Advising.h"
 #include "model/ModelContext.h"
 #include "ui/InfoHintButton.h"
+#include "ui/LiteralText.h"
 #include "ui/StatusBadge.h"
 
 #include <QCheckBox>
@@ -277,7 +278,7 @@ void InteractionEditorView::refreshMatters()
         rowLayout->setContentsMargins(0, 2, 0, 2);
         rowLayout->setSpacing(0);
         const QString name = matter->title().isEmpty() ? QStringLiteral("Untitled matter") : matter->title();
-        auto* toggle = new QCheckBox(name);
+        auto* toggle = new QCheckBox(literalAmpersands(name));
         toggle->setChecked(m_draft.matterIDs.contains(matter->id()));
         const QUuid id = matter->id();
         connect(toggle, &QCheckBox::toggled, this, [this, id](bool on) {

@@ -8,6 +8,7 @@
 #include "model/StudentStatus.h"
 #include "students/StudentOverview.h"
 #include "students/views/StudentPhotoWell.h"
+#include "ui/LiteralText.h"
 #include "ui/OptionalBoolPicker.h"
 #include "ui/OptionalDateField.h"
 #include "ui/Symbol.h"
@@ -259,7 +260,7 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     // 5. Interests.
     auto* interests = section(QStringLiteral("Interests"), QStringLiteral("Check all that apply."));
     for (HealthInformaticsInterest interest : allCases<HealthInformaticsInterest>()) {
-        auto* toggle = new QCheckBox(title(interest));
+        auto* toggle = new QCheckBox(literalAmpersands(title(interest)));
         toggle->setChecked(m_fields.interests.contains(interest));
         connect(toggle, &QCheckBox::toggled, this, [this, interest](bool on) {
             if (on)

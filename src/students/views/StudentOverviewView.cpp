@@ -380,7 +380,7 @@ void StudentOverviewView::build(Student& s, const QDateTime& now)
     metadataLayout->setSpacing(8);
     auto* disclosure = new QToolButton;
     disclosure->setObjectName(QStringLiteral("metadataDisclosure"));
-    disclosure->setText(QStringLiteral("Source identity & metadata"));
+    disclosure->setText(QStringLiteral("Source identity && metadata"));
     disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     disclosure->setArrowType(m_metadataExpanded ? Qt::DownArrow : Qt::RightArrow);
     disclosure->setAutoRaise(true);

@@ -58,7 +58,8 @@ private slots:
         QStringList titles;
         for (int i = 0; i < window.tabs()->count(); ++i)
             titles << window.tabs()->tabText(i);
-        QCOMPARE(titles, QStringList({"General", "Requirements", "Import & Export", "Updates"}));
+        // "&&" is how a tab shows a literal "&" rather than a mnemonic.
+        QCOMPARE(titles, QStringList({"General", "Requirements", "Import && Export", "Updates"}));
 
         auto* requirements = new QWidget;
         window.setRequirementsTab(requirements);

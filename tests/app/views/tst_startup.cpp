@@ -162,6 +162,9 @@ private slots:
         QTest::keyClick(app.mainWindow(), Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(nav->section(), std::optional(SidebarSection::tracker));
         QVERIFY(app.commands()->go(SidebarSection::importExport)->shortcut().isEmpty());
+        // "Import & Export" shows its ampersand rather than underlining the next character.
+        QVERIFY(QKeySequence::mnemonic(app.commands()->importExport()->text()).isEmpty());
+        QVERIFY(QKeySequence::mnemonic(app.commands()->go(SidebarSection::importExport)->text()).isEmpty());
 
         QTest::keyClick(app.mainWindow(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(nav->section(), std::optional(SidebarSection::importExport));

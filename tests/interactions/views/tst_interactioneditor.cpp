@@ -54,6 +54,15 @@ class TestInteractionEditor : public QObject {
     Q_OBJECT
 
 private slots:
+    void matterTitleShowsItsAmpersand()
+    {
+        Fixture f;
+        f.matter(QStringLiteral("Forms & fees"));
+        InteractionEditorView editor(f.student->id(), InteractionDraft::forNew(now), f.context.get());
+        QCOMPARE(editor.matterToggles().size(), 1);
+        QVERIFY(QKeySequence::mnemonic(editor.matterToggles().first()->text()).isEmpty());
+    }
+
     void previewFollowsTheDraftAndTheClock_data()
     {
         QTest::addColumn<int>("outcome");
