@@ -97,9 +97,13 @@ ErrorRow::ErrorRow(QWidget* parent)
     m_symbol->setAlignment(Qt::AlignTop);
     m_text->setObjectName(QStringLiteral("errorText"));
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    // Height-for-width stays on (a plain policy would drop it), so the row is exactly as tall
+    // as the wrapped message at its width.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    m_text->setSizePolicy(policy);
+    m_text->setWordWrap(true);
     tint(m_text, Theme::red);
     row->addWidget(m_symbol, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -207,9 +208,37 @@ void StudentDetailView::refresh()
     m_logInteraction->setToolTip(QStringLiteral("Record an interaction for ") + name);
     m_newMatter->setToolTip(QStringLiteral("Open an advising matter for ") + name);
     m_capstone->setToolTip(QStringLiteral("Edit capstone details for ") + name);
+    fitHeaderActions();
 
     for (StudentDetailTabChip* chip : m_chips)
         chip->setCount(studentDetailSectionCount(*s, chip->section()));
+}
+
+void StudentDetailView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeaderActions();
+}
+
+void StudentDetailView::fitHeaderActions()
+{
+    const QList<QToolButton*> actions{m_email, m_logInteraction, m_newMatter, m_capstone, m_edit};
+    // Width of the header with every title shown: margins, avatar, the whole name (the identity
+    // line below it may be shortened), then the actions as they measure with their titles.
+    int needed = 20 + 16 + m_avatar->sizeHint().width() + 12 + m_name->sizeHint().width();
+    for (QToolButton* button : actions) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (button->isVisibleTo(this))
+            needed += 12 + button->sizeHint().width();
+    }
+    if (width() >= needed) {
+        m_edit->setToolTip(QString());
+        return;
+    }
+    for (QToolButton* button : actions)
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // "Edit Student" has no help text of its own; as an icon it is named by its tooltip.
+    m_edit->setToolTip(m_edit->text());
 }
 
 void StudentDetailView::setSection(StudentDetailSection section)

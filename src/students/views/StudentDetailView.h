@@ -61,8 +61,14 @@ Q_SIGNALS:
     // The Email button was pressed; the link has been handed to the desktop's mail client.
     void emailOpened(const QUrl& url);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     Student* student() const;
+    // Shows the header's actions with their titles while the name still fits beside them, and
+    // as icons (the title as tooltip) when the screen is too narrow for both.
+    void fitHeaderActions();
     void refresh();
     QWidget* buildContent(StudentDetailSection section);
 

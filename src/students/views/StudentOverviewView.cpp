@@ -51,9 +51,13 @@ QLabel* selectable(const QString& text, QWidget* parent = nullptr)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setWordWrap(true);
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The policy keeps height-for-width (which setWordWrap turns on), so that a card is as tall
+    // as its wrapped text at its actual width, not at the label's preferred narrow width.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    label->setWordWrap(true);
     return label;
 }
 

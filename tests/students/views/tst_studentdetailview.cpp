@@ -36,6 +36,7 @@ private slots:
     void cleanup();
     void tabsCountsAndEmail();
     void logInteractionOpensTheEditor();
+    void narrowHeaderKeepsTheNameAndShowsActionIcons();
     void advisingEmptyStateFollowsToggle();
     void overviewContactBadges();
     void markReviewedFailureShowsAlert();
@@ -124,6 +125,27 @@ void StudentDetailViewTest::logInteractionOpensTheEditor()
     editors.first()->cancelButton()->click();
     QTRY_COMPARE(view.findChildren<InteractionEditorView*>().size(), 0);
     QVERIFY(s->interactions().isEmpty());
+}
+
+void StudentDetailViewTest::narrowHeaderKeepsTheNameAndShowsActionIcons()
+{
+    auto* s = m_ctx->create<Student>();
+    s->setFirstName(QStringLiteral("Maximiliana"));
+    s->setLastName(QStringLiteral("Featherstonehaugh-Worthington"));
+    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    view.resize(1400, 700);
+    view.show();
+    QCOMPARE(view.editButton()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QCOMPARE(view.editButton()->toolTip(), QString());
+
+    view.resize(640, 700);
+    QCOMPARE(view.logInteractionButton()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(view.editButton()->toolTip(), QStringLiteral("Edit Student"));
+    QCOMPARE(view.logInteractionButton()->toolTip(),
+             QStringLiteral("Record an interaction for Maximiliana Featherstonehaugh-Worthington"));
+
+    view.resize(1400, 700);
+    QCOMPARE(view.editButton()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 void StudentDetailViewTest::advisingEmptyStateFollowsToggle()
