@@ -1,9 +1,10 @@
 # Orvane: `make run` installs what is missing, builds and starts the application;
-# `make test` installs, builds and runs every test; `make bench` runs the benchmarks.
+# `make test` installs, builds and runs every test; `make bench` runs the benchmarks;
+# `make sanitize` runs every test under AddressSanitizer and UBSan.
 PRESET ?= $(if $(CI),ci,default)
 BUILD  := build
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench sanitize clean
 
 deps:
 	@bash scripts/install-deps
@@ -25,8 +26,14 @@ run: build
 test: build
 	@ctest --preset $(PRESET)
 
+# Every test again under AddressSanitizer and UBSan (a separate debug build in build-sanitize/).
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize
+	@ctest --preset sanitize
+
 bench: build
 	@$(BUILD)/bench/orvane_bench
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) build-sanitize
