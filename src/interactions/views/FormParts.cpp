@@ -28,6 +28,8 @@ QLabel* secondary(const QString& text)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, Theme::secondary(pal));
     label->setPalette(pal);
+    // Inside a button a label would take the button's text role and lose the secondary colour.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 

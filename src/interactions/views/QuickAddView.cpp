@@ -182,6 +182,7 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);
+    buttons->setSpacing(8);
     buttons->addStretch(1);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);

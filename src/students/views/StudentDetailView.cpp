@@ -115,8 +115,12 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     // build yet; their actions stay visible but disabled until they are.
     m_newMatter->setEnabled(false);
     m_capstone->setEnabled(false);
+    // The actions sit close together: each tool button carries its own padding.
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(2);
     for (QToolButton* button : {m_email, m_logInteraction, m_newMatter, m_capstone, m_edit})
-        headerRow->addWidget(button);
+        actions->addWidget(button);
+    headerRow->addLayout(actions);
     layout->addWidget(header);
 
     connect(m_email, &QToolButton::clicked, this, [this] {
@@ -223,13 +227,15 @@ void StudentDetailView::resizeEvent(QResizeEvent* event)
 void StudentDetailView::fitHeaderActions()
 {
     const QList<QToolButton*> actions{m_email, m_logInteraction, m_newMatter, m_capstone, m_edit};
-    // Width of the header with every title shown: margins, avatar, the whole name (the identity
-    // line below it may be shortened), then the actions as they measure with their titles.
-    int needed = 20 + 16 + m_avatar->sizeHint().width() + 12 + m_name->sizeHint().width();
+    // Width of the header with every title shown: margins, avatar, the name (a long one may be
+    // shortened down to a readable start), then the actions as they measure with their titles.
+    constexpr int shortestName = 140;
+    int needed =
+        20 + 16 + m_avatar->sizeHint().width() + 12 + std::min(m_name->sizeHint().width(), shortestName) + 12;
     for (QToolButton* button : actions) {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         if (button->isVisibleTo(this))
-            needed += 12 + button->sizeHint().width();
+            needed += 2 + button->sizeHint().width();
     }
     if (width() >= needed) {
         m_edit->setToolTip(QString());
