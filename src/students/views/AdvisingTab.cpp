@@ -5,6 +5,7 @@
 #include "model/Student.h"
 #include "students/StudentDetail.h"
 #include "students/StudentOverview.h"
+#include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
 #include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
@@ -99,22 +100,11 @@ StudentAdvisingView::StudentAdvisingView(ModelContext& context, QUuid studentId,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    PageColumn::setUpScrollArea(scroll);
     outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(24, 24, 24, 24);
-    auto* column = new QWidget(page);
-    column->setMaximumWidth(1100 - 48);
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(20);
-    centre->addWidget(column, 1);
-    scroll->setWidget(page);
-    scroll->viewport()->setAutoFillBackground(false);
-    page->setAutoFillBackground(false);
+    const PageColumn page = PageColumn::make();
+    QVBoxLayout* stack = page.layout;
+    scroll->setWidget(page.page);
 
     auto* header = new QHBoxLayout;
     auto* heading = new QLabel(QStringLiteral("Advising matters & tasks"));
