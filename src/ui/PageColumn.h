@@ -17,6 +17,7 @@ struct PageColumn {
 
     // Builds a new page; the caller owns it (usually by handing it to a scroll area).
     static PageColumn make();
-    // Makes scroll a frameless, transparent page scroller.
+    // Makes scroll a frameless, transparent page scroller that scrolls up and down only: the
+    // page always takes the viewport's width, so the column's content must fit it.
     static void setUpScrollArea(QScrollArea* scroll);
 };
