@@ -7,6 +7,7 @@
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDetailSeam.h"
 #include "students/views/StudentDirectoryRow.h"
+#include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
@@ -554,20 +555,14 @@ void StudentsView::requestDeletion(const QUuid& id)
         return;
     if (m_confirmation)
         m_confirmation->deleteLater();
-    auto* box = new QMessageBox(this);
+    QMessageBox* box =
+        makeConfirmationBox(QStringLiteral("Delete student?"),
+                            QStringLiteral("This permanently deletes the student and their "
+                                           "linked advising, interaction, and academic records."),
+                            QStringLiteral("Delete ") + s->fullName(), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Delete student?"));
-    box->setText(QStringLiteral("Delete student?"));
-    box->setInformativeText(QStringLiteral("This permanently deletes the student and their linked advising, "
-                                           "interaction, and academic records."));
-    QPushButton* confirm =
-        box->addButton(QStringLiteral("Delete ") + QString(s->fullName()).replace(u'&', QStringLiteral("&&")),
-                       QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    connect(confirm, &QPushButton::clicked, this, [this, id] { deleteStudent(id); });
+    connect(confirmationAction(box), &QPushButton::clicked, this, [this, id] { deleteStudent(id); });
     m_confirmation = box;
     box->open();
 }

@@ -120,6 +120,8 @@ inline QFrame* divider(QWidget* parent)
 
 } // namespace StudyLeaveStyle
 
+#include "ui/ConfirmationBox.h"
+
 #include <QMessageBox>
 
 namespace StudyLeaveStyle {
@@ -128,11 +130,7 @@ namespace StudyLeaveStyle {
 // finished(), deletes the box from there (deleteLater) and opens it.
 inline QMessageBox* confirmation(const QString& title, const QString& message, QWidget* parent)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
-    box->setInformativeText(message);
-    box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
-    return box;
+    return makeConfirmationBox(title, message, QStringLiteral("Delete"), parent);
 }
 
 // A date chosen in a date-only picker keeps the time of day of the value it replaces, so a

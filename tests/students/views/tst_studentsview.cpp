@@ -211,6 +211,12 @@ void TestStudentsView::deleteAfterConfirmation()
     menu->actions().last()->trigger();
     menu.reset();
     QVERIFY(view.deleteConfirmation());
+    // The message reads in a couple of lines, not a narrow strip.
+    const auto* message =
+        view.deleteConfirmation()->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    QVERIFY(message);
+    QTRY_VERIFY(message->isVisible());
+    QVERIFY(message->heightForWidth(message->width()) <= 3 * message->fontMetrics().lineSpacing());
     view.deleteConfirmation()->button(QMessageBox::Cancel)->click();
     QCOMPARE(*s.ctx->fetchCount<Student>(), 2);
 
