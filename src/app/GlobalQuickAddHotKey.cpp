@@ -51,8 +51,8 @@ bool GlobalQuickAddHotKey::apply(bool enabled, const HotKeyShortcut& shortcut)
 
     const QString previous = isRegistered() ? kPreviousStillActive : QString();
     if (!shortcut.hasRequiredModifier()) {
-        setStatus(Status::failed(QStringLiteral("Include Control, Option, or Command in the shortcut.") +
-                                 previous));
+        setStatus(
+            Status::failed(QStringLiteral("Include Control, Alt, or Super in the shortcut.") + previous));
         return false;
     }
 

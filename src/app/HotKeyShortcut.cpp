@@ -4,15 +4,16 @@
 
 QString HotKeyShortcut::displayString() const
 {
+    // Written the way Linux desktops write shortcuts; the Command bit is held with the Super key.
     QString text;
     if (carbonModifiers & kControlMask)
-        text += QStringLiteral("⌃");
+        text += QStringLiteral("Ctrl+");
     if (carbonModifiers & kOptionMask)
-        text += QStringLiteral("⌥");
+        text += QStringLiteral("Alt+");
     if (carbonModifiers & kShiftMask)
-        text += QStringLiteral("⇧");
+        text += QStringLiteral("Shift+");
     if (carbonModifiers & kCommandMask)
-        text += QStringLiteral("⌘");
+        text += QStringLiteral("Super+");
     return text + keyName(keyCode);
 }
 

@@ -4,6 +4,7 @@
 #include "model/Interaction.h"
 #include "model/Student.h"
 
+#include <QTimeZone>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -51,6 +52,17 @@ qint64 overlapMs(const Spans& merged, qint64 from, qint64 to)
             sum += hi - lo;
     }
     return sum;
+}
+
+// The anchor's time of day on day when the clocks skip that time (spring forward): read with
+// the offset in force before the jump, so 02:30 becomes 03:30, as the calendar's own month
+// addition gives it. Without this the due date would fall back to the anchor.
+QDateTime atSkippedWallTime(const QDateTime& anchor, QDate day)
+{
+    const QDateTime dayStart = anchor.timeSpec() == Qt::TimeZone
+                                   ? day.startOfDay(anchor.timeZone())
+                                   : day.startOfDay(anchor.timeSpec(), anchor.offsetFromUtc());
+    return dayStart.addMSecs(anchor.time().msecsSinceStartOfDay());
 }
 
 } // namespace
@@ -115,6 +127,8 @@ ContactStatus ContactStatus::compute(const Student& student, const QDateTime& no
     const QDate shifted = status.anchor.date().addMonths(months, calendar);
     if (shifted.isValid()) {
         base.setDate(shifted);
+        if (!base.isValid())
+            base = atSkippedWallTime(status.anchor, shifted);
         if (!base.isValid())
             base = status.anchor;
     }

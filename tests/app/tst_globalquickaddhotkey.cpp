@@ -42,16 +42,17 @@ private slots:
         QTest::addColumn<quint32>("keyCode");
         QTest::addColumn<quint32>("modifiers");
         QTest::addColumn<QString>("text");
-        QTest::newRow("default") << 34u << 6400u << QStringLiteral("⌃⌥⌘I");
-        QTest::newRow("shift command K") << 40u << 0x0300u << QStringLiteral("⇧⌘K");
-        QTest::newRow("control shift F13") << 105u << 0x1200u << QStringLiteral("⌃⇧Key 105");
-        QTest::newRow("all four in glyph order") << 49u << 0x1B00u << QStringLiteral("⌃⌥⇧⌘Space");
-        QTest::newRow("other bits show nothing") << 0u << 0x1000u + 0x0001u + 0x0400u << QStringLiteral("⌃A");
-        QTest::newRow("digit") << 29u << 0x0100u << QStringLiteral("⌘0");
-        QTest::newRow("punctuation") << 42u << 0x0800u << QStringLiteral("⌥\\");
-        QTest::newRow("F12") << 111u << 0x0100u << QStringLiteral("⌘F12");
-        QTest::newRow("forward delete") << 117u << 0x1000u << QStringLiteral("⌃⌦");
-        QTest::newRow("keypad has no name") << 82u << 0x0100u << QStringLiteral("⌘Key 82");
+        QTest::newRow("default") << 34u << 6400u << QStringLiteral("Ctrl+Alt+Super+I");
+        QTest::newRow("shift command K") << 40u << 0x0300u << QStringLiteral("Shift+Super+K");
+        QTest::newRow("control shift F13") << 105u << 0x1200u << QStringLiteral("Ctrl+Shift+Key 105");
+        QTest::newRow("all four in order") << 49u << 0x1B00u << QStringLiteral("Ctrl+Alt+Shift+Super+Space");
+        QTest::newRow("other bits show nothing")
+            << 0u << 0x1000u + 0x0001u + 0x0400u << QStringLiteral("Ctrl+A");
+        QTest::newRow("digit") << 29u << 0x0100u << QStringLiteral("Super+0");
+        QTest::newRow("punctuation") << 42u << 0x0800u << QStringLiteral("Alt+\\");
+        QTest::newRow("F12") << 111u << 0x0100u << QStringLiteral("Super+F12");
+        QTest::newRow("forward delete") << 117u << 0x1000u << QStringLiteral("Ctrl+⌦");
+        QTest::newRow("keypad has no name") << 82u << 0x0100u << QStringLiteral("Super+Key 82");
     }
 
     void displayString()
@@ -83,13 +84,13 @@ private slots:
     {
         const HotKeyShortcut shiftOnly{40, 0x0200};
         QVERIFY(!hotKey->apply(true, shiftOnly));
-        QCOMPARE(statusText(*hotKey), QStringLiteral("Include Control, Option, or Command in the shortcut."));
+        QCOMPARE(statusText(*hotKey), QStringLiteral("Include Control, Alt, or Super in the shortcut."));
         QVERIFY(fake->attempts.isEmpty());
         QCOMPARE(fake->installCalls, 0);
 
         QVERIFY(hotKey->apply(true, kDefault));
         QVERIFY(!hotKey->updateShortcut(shiftOnly));
-        QCOMPARE(statusText(*hotKey), "Include Control, Option, or Command in the shortcut." + kPrevious);
+        QCOMPARE(statusText(*hotKey), "Include Control, Alt, or Super in the shortcut." + kPrevious);
         QCOMPARE(hotKey->shortcut(), kDefault);
         QCOMPARE(fake->registered.size(), 1);
         QVERIFY(!store().contains(QStringLiteral("globalQuickAddHotKeyCode")));

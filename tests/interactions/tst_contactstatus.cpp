@@ -81,6 +81,7 @@ private Q_SLOTS:
     void threshold_data();
     void threshold();
     void thresholdSettingIsReadAfresh();
+    void dueDateOnASkippedWallTime();
     void dueDateBoundary();
     void leave_data();
     void leave();
@@ -235,6 +236,17 @@ void TestContactStatus::thresholdSettingIsReadAfresh()
     settings.sync();
     QCOMPARE(ContactStatus::compute(*c.student, anchor).dueDate, local(2025, 4, 10));
     settings.remove(QStringLiteral("contactThresholdMonths"));
+}
+
+void TestContactStatus::dueDateOnASkippedWallTime()
+{
+    // 02:30 does not exist on Mar 9, 2025 in New York: the due date is 03:30 EDT, the same
+    // moment as 02:30 EST, not the anchor (which would make the student overdue at once).
+    const QDateTime anchor = local(2024, 12, 9, 2, 30);
+    Caseload c(anchor);
+    const ContactStatus status = ContactStatus::compute(*c.student, local(2025, 1, 2), 3);
+    QCOMPARE(status.dueDate, local(2025, 3, 9, 3, 30));
+    QCOMPARE(status.state, ContactStatus::State::ok);
 }
 
 void TestContactStatus::dueDateBoundary()

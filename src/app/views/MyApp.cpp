@@ -136,6 +136,8 @@ ViewEnvironment MyApp::environment()
 void MyApp::showStoreState()
 {
     m_commands->setStoreOpen(m_open);
+    if (m_settings && m_open)
+        m_settings->setStoreReady(true);
     switch (state()) {
     case StoreState::opening:
         m_mainWindow->showOpening();
@@ -180,8 +182,11 @@ void MyApp::openWindow(const QString& id)
 void MyApp::openSettings()
 {
     if (!m_settings) {
-        m_settings = new SettingsWindow;
+        m_settings = new SettingsWindow(m_updater);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
+        m_settings->setStoreReady(m_open);
+        connect(m_settings, &SettingsWindow::featureTourRequested, this,
+                [this] { openWindow(QStringLiteral("feature-tour")); });
     }
     bringForward(m_settings);
 }

@@ -62,6 +62,7 @@ public:
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     QuickAddWindow* quickAddWindow() const { return m_quickAdd; }
     FeatureTourWindow* featureTourWindow() const { return m_featureTour; }
+    SettingsWindow* settingsWindow() const { return m_settings; }
     ViewEnvironment environment();
 
     // Replaces how the sidebar counts (by default, from the open store).

@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/GlobalQuickAddHotKey.h"
 #include "platform/KeyCodes.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,9 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kGreen = QStringLiteral("#2e7d32");
-const QString kRed = QStringLiteral("#c62828");
 
 bool isModifierKey(int key)
 {
@@ -78,8 +76,14 @@ QuickAddShortcutSection::QuickAddShortcutSection(GlobalQuickAddHotKey& hotKey, Q
     form->addRow(QStringLiteral("Shortcut"), m_shortcutButton);
 
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kRed));
+    QPalette errorPalette = m_errorLabel->palette();
+    errorPalette.setColor(QPalette::WindowText, Theme::red.resolve(this));
+    m_errorLabel->setPalette(errorPalette);
     m_statusLabel->setWordWrap(true);
+    // "The global shortcut is off." is secondary; the active and failed lines carry their own colour.
+    QPalette statusPalette = m_statusLabel->palette();
+    statusPalette.setColor(QPalette::WindowText, Theme::secondary(palette()));
+    m_statusLabel->setPalette(statusPalette);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -180,7 +184,7 @@ void QuickAddShortcutSection::handleRecordedKey(const QKeyEvent* event)
         return; // wait for the key that completes the combination
     const quint32 modifiers = storedModifiers(event->modifiers());
     if ((modifiers & HotKeyShortcut::kRequiredMask) == 0) {
-        setRecordingError(QStringLiteral("Include Control, Option, or Command."));
+        setRecordingError(QStringLiteral("Include Control, Alt, or Super."));
         return;
     }
     const auto keyCode = KeyCodes::fromQtKey(event->key(), event->modifiers() & Qt::KeypadModifier);
@@ -208,11 +212,11 @@ void QuickAddShortcutSection::refresh()
     const auto kind = m_hotKey.status().kind;
     const QString text = hotKeyStatusText();
     if (kind == GlobalQuickAddHotKey::Status::Kind::active)
-        m_statusLabel->setText(
-            QStringLiteral("<span style='color:%1'>✓ %2</span>").arg(kGreen, text.toHtmlEscaped()));
+        m_statusLabel->setText(QStringLiteral("<span style='color:%1'>✓ %2</span>")
+                                   .arg(Theme::green.resolve(this).name(), text.toHtmlEscaped()));
     else if (kind == GlobalQuickAddHotKey::Status::Kind::failed)
-        m_statusLabel->setText(
-            QStringLiteral("<span style='color:%1'>⚠ %2</span>").arg(kRed, text.toHtmlEscaped()));
+        m_statusLabel->setText(QStringLiteral("<span style='color:%1'>⚠ %2</span>")
+                                   .arg(Theme::red.resolve(this).name(), text.toHtmlEscaped()));
     else
         m_statusLabel->setText(text.toHtmlEscaped());
     m_statusLabel->setTextFormat(Qt::RichText);

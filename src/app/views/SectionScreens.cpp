@@ -32,8 +32,9 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
 
 bool isStackedSection(SidebarSection section)
 {
-    // Every section but Students can open a student in place; Students has its own detail pane.
-    return section != SidebarSection::students;
+    // Students has its own detail pane; Program SOPs and Import & Export never open a student.
+    return section != SidebarSection::students && section != SidebarSection::programSOPs &&
+           section != SidebarSection::importExport;
 }
 
 QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& environment)

@@ -325,6 +325,8 @@ StudentDetailTabChip::StudentDetailTabChip(StudentDetailSection section, QWidget
     , m_section(section)
 {
     setText(studentDetailSectionTitle(section));
+    // The title is drawn literally: the "&" of "Study & leave" is no mnemonic (it would grab Alt+Space).
+    setShortcut(QKeySequence());
     setCheckable(true);
     setAutoExclusive(false);
     setCursor(Qt::PointingHandCursor);

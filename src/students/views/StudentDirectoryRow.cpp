@@ -9,9 +9,21 @@
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
+
+namespace {
+
+QString timingNeedsReviewText()
+{
+    return QStringLiteral("Timing needs review");
+}
+
+} // namespace
 
 StudentDirectoryModel::StudentDirectoryModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -50,6 +62,9 @@ QVariant StudentDirectoryModel::data(const QModelIndex& index, int role) const
         return s->fullName();
     case StudentRole:
         return QVariant::fromValue(static_cast<void*>(s));
+    case Qt::AccessibleDescriptionRole:
+        // The timing flag is a symbol only; assistive technology reads its label here.
+        return s->needsTimelineReview() ? timingNeedsReviewText() : QVariant();
     case IdRole:
         return s->id();
     default:
@@ -89,6 +104,19 @@ constexpr int verticalPadding = 5;
 constexpr int horizontalPadding = 8;
 constexpr int avatarSide = 32;
 constexpr int lineSpacing = 6;
+constexpr int flagSide = 16;
+
+QRect contentRect(const QRect& itemRect)
+{
+    return itemRect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+}
+
+// Where the timing flag sits: at the right end of the first line.
+QRectF timingFlagRect(const QRect& itemRect)
+{
+    const QRect r = contentRect(itemRect);
+    return QRectF(r.right() - flagSide, r.top() + (avatarSide - flagSide) / 2.0, flagSide, flagSide);
+}
 
 QFont scaled(const QFont& base, qreal factor, QFont::Weight weight)
 {
@@ -156,6 +184,31 @@ Theme::Color statusColor(StudentStatusCategory category, const QPalette& palette
 
 } // namespace
 
+QString StudentDirectoryRowDelegate::helpTextAt(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                                const QPoint& pos) const
+{
+    const auto* student =
+        static_cast<Student*>(index.data(StudentDirectoryModel::StudentRole).value<void*>());
+    if (!student || !student->needsTimelineReview())
+        return {};
+    // A little slack around the symbol, so the tip does not need pixel-exact aim.
+    return timingFlagRect(option.rect).adjusted(-3, -3, 3, 3).contains(pos) ? timingNeedsReviewText()
+                                                                            : QString();
+}
+
+bool StudentDirectoryRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                            const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = helpTextAt(option, index, event->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), text, view->viewport(), timingFlagRect(option.rect).toRect());
+    return true;
+}
+
 QSize StudentDirectoryRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                             const QModelIndex& index) const
 {
@@ -184,8 +237,7 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     const QPalette& pal = option.palette;
     const QColor primary = pal.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor secondary = selected ? primary : Theme::secondary(pal);
-    const QRect r =
-        option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const QRect r = contentRect(option.rect);
 
     painter->save();
     // First line: avatar, name and subtitle, then the task count and the timing flag at the right.
@@ -195,11 +247,9 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
 
     qreal right = r.right();
     if (row.timingNeedsReview) {
-        const qreal side = 16;
-        const QRectF flag(right - side, r.top() + (avatarSide - side) / 2, side, side);
         const QColor berry = selected ? primary : Theme::berry.resolve(pal);
-        Symbol::paint(*painter, flag, u"calendar.badge.exclamationmark", berry);
-        right -= side + 6;
+        Symbol::paint(*painter, timingFlagRect(option.rect), u"calendar.badge.exclamationmark", berry);
+        right -= flagSide + 6;
     }
     if (!row.taskCount.isEmpty()) {
         QFont f = scaled(option.font, 0.78, QFont::Medium);

@@ -52,4 +52,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The help text under pos (in the view's coordinates): "Timing needs review" over the
+    // timing flag of a row that shows it, empty elsewhere.
+    QString helpTextAt(const QStyleOptionViewItem& option, const QModelIndex& index, const QPoint& pos) const;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 };

@@ -428,8 +428,10 @@ void StudentOverviewView::markReviewed()
         return;
     }
     m_reviewError = saved.error().text();
+    // The title is the alert's own text too: a window manager may not show the title bar.
     auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't clear review flag"),
-                                  m_reviewError, QMessageBox::NoButton, this);
+                                  QStringLiteral("Couldn't clear review flag"), QMessageBox::NoButton, this);
+    alert->setInformativeText(m_reviewError);
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this] { m_reviewError.clear(); });

@@ -5,9 +5,11 @@
 #include "app/views/QuickAddShortcutSection.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/UpdatesSettingsView.h"
+#include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -75,7 +77,7 @@ private slots:
         auto* threshold = view->findChild<QComboBox*>();
         QCOMPARE(threshold->currentText(), QStringLiteral("3 months"));
         QCOMPARE(threshold->count(), 6);
-        QCOMPARE(shortcutButton(*view)->text(), QStringLiteral("⌃⌥⌘I"));
+        QCOMPARE(shortcutButton(*view)->text(), QStringLiteral("Ctrl+Alt+Super+I"));
     }
 
     void typedValuesAreStoredAsTyped()
@@ -108,8 +110,14 @@ private slots:
         QTest::keyClick(button, Qt::Key_Shift, Qt::ShiftModifier); // a modifier alone waits
         QCOMPARE(section->recordingError(), QString());
         QTest::keyClick(button, Qt::Key_K, Qt::ShiftModifier);
-        QCOMPARE(section->recordingError(), QStringLiteral("Include Control, Option, or Command."));
+        QCOMPARE(section->recordingError(), QStringLiteral("Include Control, Alt, or Super."));
         QVERIFY(section->isRecording());
+        const auto labels = section->findChildren<QLabel*>(); // the error is drawn in the theme's red
+        const auto error = std::find_if(labels.begin(), labels.end(), [&](QLabel* label) {
+            return label->text() == section->recordingError();
+        });
+        QVERIFY(error != labels.end());
+        QCOMPARE((*error)->palette().color(QPalette::WindowText), Theme::red.resolve(*error));
 
         fake->nextResult = HotKeyBackend::kHotKeyExistsError;
         QTest::keyClick(button, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
@@ -124,7 +132,7 @@ private slots:
         fake->nextResult = HotKeyBackend::kNoError;
         QTest::keyClick(button, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!section->isRecording());
-        QCOMPARE(button->text(), QStringLiteral("⌃⇧K"));
+        QCOMPARE(button->text(), QStringLiteral("Ctrl+Shift+K"));
         QCOMPARE(AppSettings::globalQuickAddHotKeyCode(), 40u);
         QCOMPARE(section->hotKeyStatusText(), QStringLiteral("Active system-wide"));
     }
@@ -143,7 +151,7 @@ private slots:
         QTest::keyClick(button, Qt::Key_Escape, Qt::ControlModifier);
         QVERIFY(!section->isRecording());
         QCOMPARE(section->recordingError(), QString());
-        QCOMPARE(button->text(), QStringLiteral("⌃⌥⌘I"));
+        QCOMPARE(button->text(), QStringLiteral("Ctrl+Alt+Super+I"));
         QVERIFY(fake->attempts.isEmpty());
 
         section->startRecording();
@@ -163,7 +171,7 @@ private slots:
         QPushButton* button = shortcutButton(*view);
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::keyClick(button, Qt::Key_J, Qt::MetaModifier | Qt::AltModifier);
-        QCOMPARE(button->text(), QStringLiteral("⌥⌘J"));
+        QCOMPARE(button->text(), QStringLiteral("Alt+Super+J"));
         QVERIFY(fake->registered.isEmpty());
     }
 

@@ -1,20 +1,26 @@
+#include "app/AppUpdater.h"
 #include "app/views/AppCommands.h"
 #include "app/views/ContentView.h"
 #include "app/views/DetailArea.h"
+#include "app/views/GeneralSettingsView.h"
 #include "app/views/MainWindow.h"
 #include "app/views/MyApp.h"
 #include "app/views/OpeningView.h"
+#include "app/views/SettingsWindow.h"
 #include "app/views/SidebarNavigationRow.h"
 #include "app/views/SidebarView.h"
 #include "app/views/StackedSection.h"
 #include "app/views/StoreFailureView.h"
 #include "app/views/StudentDestination.h"
+#include "app/views/UpdatesSettingsView.h"
+#include "platform/UpdateFeedChecker.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 // Opens the store with whatever outcome the test sets next.
@@ -149,6 +155,38 @@ private slots:
         QCOMPARE(app.featureTourWindow(), tour);
     }
 
+    void settingsWindowWaitsForTheStoreThenOffersItsTabs()
+    {
+        FakeStore store;
+        MyApp app(store.opener(), new AppUpdater(new UpdateFeedChecker(QStringLiteral("1.0.0"))));
+        app.openSettings();
+        SettingsWindow* settings = app.settingsWindow();
+        QVERIFY(settings);
+        QVERIFY(!settings->isStoreReady());
+
+        app.start();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::open);
+        QCOMPARE(app.settingsWindow(), settings); // the open window follows the store
+        QVERIFY(settings->isStoreReady());
+        QVERIFY(qobject_cast<UpdatesSettingsView*>(settings->tabs()->widget(3)));
+
+        // "Replay feature tour…" opens the tour and leaves the first-run setting alone.
+        QSettings().setValue(QStringLiteral("hasSeenFeatureTour"), false);
+        QPushButton* replay = nullptr;
+        for (auto* button : settings->generalTab()->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Replay feature tour…"))
+                replay = button;
+        QVERIFY(replay);
+        replay->click();
+        QVERIFY(app.featureTourWindow() && app.featureTourWindow()->isVisible());
+        QCOMPARE(QSettings().value(QStringLiteral("hasSeenFeatureTour")).toBool(), false);
+        settings->close();
+
+        // Opened after the store, the window shows its tabs at once.
+        app.openSettings();
+        QVERIFY(app.settingsWindow()->isStoreReady());
+    }
+
     void menuCommandsNavigate()
     {
         FakeStore store;
@@ -195,8 +233,15 @@ private slots:
         QVERIFY(!sidebar->row(SidebarSection::dashboard)->isSelected());
         QVERIFY(qobject_cast<StackedSection*>(content->detail()->screen()));
 
-        app.navigation()->setSection(SidebarSection::students);
-        QVERIFY(!qobject_cast<StackedSection*>(content->detail()->screen()));
+        // Only Students, Program SOPs and Import & Export are shown without the student-opening stack.
+        for (SidebarSection section : allCases<SidebarSection>()) {
+            app.navigation()->setSection(section);
+            const bool plain = section == SidebarSection::students ||
+                               section == SidebarSection::programSOPs ||
+                               section == SidebarSection::importExport;
+            QVERIFY2(bool(qobject_cast<StackedSection*>(content->detail()->screen())) != plain,
+                     qPrintable(title(section)));
+        }
 
         app.navigation()->setSection(std::nullopt);
         QCOMPARE(content->detail()->shownSection(), SidebarSection::dashboard);

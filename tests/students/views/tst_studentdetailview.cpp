@@ -97,6 +97,9 @@ void StudentDetailViewTest::tabsCountsAndEmail()
     QVERIFY(view.tabChip(StudentDetailSection::advising)->isChecked());
     QVERIFY(!view.tabChip(StudentDetailSection::degree)->isChecked());
     QCOMPARE(changed.count(), 2);
+    // "Study & leave" keeps its ampersand as text; it takes no Alt shortcut.
+    QCOMPARE(view.tabChip(StudentDetailSection::study)->text(), QStringLiteral("Study & leave"));
+    QVERIFY(view.tabChip(StudentDetailSection::study)->shortcut().isEmpty());
     auto* advising = qobject_cast<StudentAdvisingView*>(view.currentContent());
     QVERIFY(advising);
     QCOMPARE(advising->listedMatterTitles(), QStringList{QStringLiteral("Transfer")});
@@ -198,7 +201,8 @@ void StudentDetailViewTest::markReviewedFailureShowsAlert()
     m_ctx->setSaveFailureForTesting(true);
     findButton()->click();
     QVERIFY(view.reviewAlert());
-    QCOMPARE(view.reviewAlert()->text(), view.reviewError());
+    QCOMPARE(view.reviewAlert()->text(), QStringLiteral("Couldn't clear review flag"));
+    QCOMPARE(view.reviewAlert()->informativeText(), view.reviewError());
     QCOMPARE(view.reviewAlert()->windowTitle(), QStringLiteral("Couldn't clear review flag"));
     QVERIFY(!view.reviewError().isEmpty());
     QVERIFY(s->needsTimelineReview());

@@ -4,6 +4,7 @@
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "students/views/StudentDetailLoader.h"
+#include "students/views/StudentDirectoryRow.h"
 #include "students/views/StudentEditorView.h"
 #include "students/views/StudentsView.h"
 #include "ui/ContentUnavailableView.h"
@@ -80,6 +81,7 @@ private slots:
     void failedDeleteKeepsStudent();
     void newStudentRequestIsTaken();
     void loaderFollowsTheStore();
+    void timingFlagIsNamed();
 };
 
 void TestStudentsView::emptyStore()
@@ -337,6 +339,37 @@ void TestStudentsView::loaderFollowsTheStore()
     QVERIFY(missing.showsPlaceholder());
     QCOMPARE(qobject_cast<ContentUnavailableView*>(missing.currentWidget())->title(),
              QStringLiteral("Student not found"));
+}
+
+void TestStudentsView::timingFlagIsNamed()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    Student* ann = s.add(QStringLiteral("Ann"));
+    ann->setTimelineReviewReason(QStringLiteral(" ")); // a blank note still flags the row
+    s.add(QStringLiteral("Bea"));
+    QVERIFY(s.ctx->save());
+    StudentsView& view = s.open();
+    QListView* list = view.list();
+    auto* delegate = qobject_cast<StudentDirectoryRowDelegate*>(list->itemDelegate());
+    QVERIFY(delegate);
+
+    // The flag sits at the right end of the row's first line; the avatar at its left.
+    const auto helpAt = [&](int row, bool onFlag) {
+        const QModelIndex index = list->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.rect = list->visualRect(index);
+        const QPoint pos = onFlag ? QPoint(option.rect.right() - 16, option.rect.top() + 21)
+                                  : QPoint(option.rect.left() + 20, option.rect.top() + 21);
+        return delegate->helpTextAt(option, index, pos);
+    };
+    QCOMPARE(view.shownStudents().first(), ann);
+    QCOMPARE(helpAt(0, true), QStringLiteral("Timing needs review"));
+    QCOMPARE(helpAt(0, false), QString());
+    QCOMPARE(helpAt(1, true), QString());
+    QCOMPARE(list->model()->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Timing needs review"));
+    QVERIFY(!list->model()->index(1, 0).data(Qt::AccessibleDescriptionRole).isValid());
 }
 
 QTEST_MAIN(TestStudentsView)
