@@ -109,25 +109,33 @@ Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QStri
         sqlite::Statement s = probe.prepare("SELECT key, value FROM orvane_metadata");
         if (!s.isValid()) {
             const int code = sqlite3_extended_errcode(probe.handle());
-            if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ||
-                (code & 0xff) == SQLITE_ERROR)
+            // Marked as ours and without a single table: a store whose creation was cut short
+            // (a full disk at first launch). It holds nothing to lose, so it is made anew.
+            if ((code & 0xff) == SQLITE_ERROR && probe.scalar("PRAGMA application_id", 0) == applicationId &&
+                probe.scalar("SELECT count(*) FROM sqlite_schema", -1) == 0)
+                fresh = true;
+            else if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ||
+                     (code & 0xff) == SQLITE_ERROR)
                 return error(StoreError::Kind::NotAStore, {});
-            return error(StoreError::Kind::CannotOpen, probe.errorText());
+            else
+                return error(StoreError::Kind::CannotOpen, probe.errorText());
         }
         QString format, version;
-        while (s.step()) {
+        while (!fresh && s.step()) {
             const QString key = s.columnText(0);
             if (key == u"format")
                 format = s.columnText(1);
             else if (key == u"schemaVersion")
                 version = s.columnText(1);
         }
-        if (s.failed())
-            return error(StoreError::Kind::CannotOpen, probe.errorText());
-        if (format != QLatin1String(formatName))
-            return error(StoreError::Kind::NotAStore, {});
-        if (version != schemaVersion())
-            return error(StoreError::Kind::WrongVersion, version);
+        if (!fresh) {
+            if (s.failed())
+                return error(StoreError::Kind::CannotOpen, probe.errorText());
+            if (format != QLatin1String(formatName))
+                return error(StoreError::Kind::NotAStore, {});
+            if (version != schemaVersion())
+                return error(StoreError::Kind::WrongVersion, version);
+        }
     }
 
     std::unique_ptr<ModelContext> ctx(new ModelContext);

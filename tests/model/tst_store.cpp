@@ -915,6 +915,8 @@ private Q_SLOTS:
             "INSERT INTO orvane_metadata VALUES ('format', 'Orvane advising store');"
             "INSERT INTO orvane_metadata VALUES ('schemaVersion', '2.0.0');");
         QTest::newRow("text file") << QByteArray() << false << int(StoreError::Kind::NotAStore);
+        QTest::newRow("another application's empty database")
+            << QByteArray("PRAGMA user_version=7;") << false << int(StoreError::Kind::NotAStore);
         QTest::newRow("another application's database")
             << foreign << false << int(StoreError::Kind::NotAStore);
         QTest::newRow("another application's database, changes still in its WAL")
@@ -950,6 +952,25 @@ private Q_SLOTS:
         QCOMPARE(fileHash(wal), walBefore);
         if (kind == int(StoreError::Kind::WrongVersion))
             QVERIFY(opened.error().text().contains(u"2.0.0"));
+    }
+
+    // The first launch ran out of space after SQLite had written the file's header (marked as
+    // ours) but before the tables were made: once space is free again, the store opens.
+    void storeWhoseCreationWasCutShortOpensOnRetry()
+    {
+        TempStore store;
+        QVERIFY(execSql(store.path(), "PRAGMA journal_mode=WAL; PRAGMA application_id=1330796110;"));
+        QVERIFY(QFileInfo(store.path()).size() > 0);
+        QUuid id;
+        {
+            auto ctx = store.open();
+            QVERIFY(ctx);
+            id = ctx->create<Student>()->id();
+            QVERIFY(ctx->save());
+        }
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        QVERIFY(ctx->find<Student>(id));
     }
 
     void newStoreIsOwnerOnlyAndRecordsItsVersion()
