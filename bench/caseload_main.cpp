@@ -1,9 +1,12 @@
-// orvane_caseload --students N --out PATH: writes a synthetic caseload store of N students.
+// orvane_caseload --students N --out PATH [--now WHEN]: writes a synthetic caseload store of N
+// students whose dates lie around WHEN (default: the current time), so a store made for the
+// running application shows a realistic mix of recent and overdue contact.
 #include "Caseload.h"
 #include "model/ModelContext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 
 #include <cstdio>
@@ -20,6 +23,10 @@ int main(int argc, char* argv[])
                       QStringLiteral("20250901")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Store file to create (must not exist)."),
                       QStringLiteral("PATH")});
+    parser.addOption(
+        {QStringLiteral("now"),
+         QStringLiteral("Moment the dates are placed around, ISO 8601 (default: the current time)."),
+         QStringLiteral("WHEN")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("out")))
         parser.showHelp(1);
@@ -31,6 +38,20 @@ int main(int argc, char* argv[])
         return 1;
     }
     options.seed = parser.value(QStringLiteral("seed")).toUInt();
+    options.now = QDateTime::currentDateTime();
+    if (parser.isSet(QStringLiteral("now"))) {
+        const QString when = parser.value(QStringLiteral("now"));
+        options.now = QDateTime::fromString(when, Qt::ISODate);
+        if (!options.now.isValid()) {
+            const QDate day = QDate::fromString(when, Qt::ISODate);
+            if (day.isValid())
+                options.now = QDateTime(day, QTime(10, 0));
+        }
+        if (!options.now.isValid()) {
+            std::fprintf(stderr, "orvane_caseload: --now needs an ISO 8601 date or date-time\n");
+            return 1;
+        }
+    }
     const QString out = parser.value(QStringLiteral("out"));
     if (QFile::exists(out)) {
         std::fprintf(stderr, "orvane_caseload: %s already exists\n", qPrintable(out));

@@ -86,39 +86,4 @@ QSize GrowingTextEdit::minimumSizeHint() const
     return {QPlainTextEdit::minimumSizeHint().width(), linesHeight(m_minLines)};
 }
 
-ErrorRow::ErrorRow(QWidget* parent)
-    : QWidget(parent)
-    , m_symbol(new QLabel)
-    , m_text(new QLabel)
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    m_symbol->setPixmap(Symbol::icon(u"exclamationmark.triangle.fill", Theme::red.resolve(this))
-                            .pixmap(QSize(16, 16), devicePixelRatioF()));
-    m_symbol->setAlignment(Qt::AlignTop);
-    m_text->setObjectName(QStringLiteral("errorText"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // Height-for-width stays on (a plain policy would drop it), so the row is exactly as tall
-    // as the wrapped message at its width.
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true);
-    m_text->setSizePolicy(policy);
-    m_text->setWordWrap(true);
-    tint(m_text, Theme::red);
-    row->addWidget(m_symbol, 0, Qt::AlignTop);
-    row->addWidget(m_text, 1);
-}
-
-void ErrorRow::setText(const QString& text)
-{
-    m_text->setText(text);
-}
-
-QString ErrorRow::text() const
-{
-    return m_text->text();
-}
-
 } // namespace InteractionForm

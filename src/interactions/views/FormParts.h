@@ -38,17 +38,4 @@ private:
     int m_maxLines;
 };
 
-// The error row: a warning symbol and a selectable, wrapping red text.
-class ErrorRow : public QWidget {
-    Q_OBJECT
-public:
-    explicit ErrorRow(QWidget* parent = nullptr);
-    void setText(const QString& text);
-    QString text() const;
-
-private:
-    QLabel* m_symbol;
-    QLabel* m_text;
-};
-
 } // namespace InteractionForm

@@ -4,8 +4,10 @@
 #include "interactions/views/FormParts.h"
 #include "model/Advising.h"
 #include "model/ModelContext.h"
+#include "ui/ErrorRow.h"
 #include "ui/InfoHintButton.h"
 #include "ui/LiteralText.h"
+#include "ui/SheetFooter.h"
 #include "ui/StatusBadge.h"
 
 #include <QCheckBox>
@@ -92,9 +94,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     , m_matterLayout(new QVBoxLayout(m_matterList))
     , m_unavailableWarning(new QLabel)
     , m_removeUnavailable(new QPushButton(QStringLiteral("Remove unavailable links")))
-    , m_error(new ErrorRow)
-    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
-    , m_save(new QPushButton(QStringLiteral("Save")))
+    , m_footer(new SheetFooter(this))
 {
     setWindowTitle(draft.isNew ? QStringLiteral("Add Interaction") : QStringLiteral("Edit Interaction"));
     setMinimumSize(520, 580);
@@ -184,25 +184,11 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
         "Only this student's matters can be linked. Existing links remain unchanged until you save.")));
     form->addStretch(1);
 
-    stack->addWidget(divider());
-    auto* bottom = new QVBoxLayout;
-    bottom->setContentsMargins(16, 12, 16, 16);
-    bottom->setSpacing(12);
-    m_error->hide();
-    bottom->addWidget(m_error);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    bottom->addLayout(buttons);
-    stack->addLayout(bottom);
+    stack->addWidget(m_footer);
 
     // Return saves (Save is never disabled), Escape cancels.
-    m_save->setDefault(true);
-    m_save->setAutoDefault(true);
-    m_cancel->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, &InteractionEditorView::save);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveButton(), &QPushButton::clicked, this, &InteractionEditorView::save);
+    connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_removeUnavailable, &QPushButton::clicked, this, &InteractionEditorView::removeUnavailableLinks);
 
     connect(m_subject, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.subject = text; });
@@ -320,10 +306,25 @@ void InteractionEditorView::removeUnavailableLinks()
     refreshUnavailable();
 }
 
+ErrorRow* InteractionEditorView::errorRow() const
+{
+    return m_footer->errorRow();
+}
+
+QPushButton* InteractionEditorView::saveButton() const
+{
+    return m_footer->saveButton();
+}
+
+QPushButton* InteractionEditorView::cancelButton() const
+{
+    return m_footer->cancelButton();
+}
+
 void InteractionEditorView::showSaveError()
 {
-    m_error->setVisible(m_saveError.has_value());
-    m_error->setText(m_saveError ? QStringLiteral("Unable to save interaction. ") + *m_saveError : QString());
+    m_footer->setError(m_saveError ? QStringLiteral("Unable to save interaction. ") + *m_saveError
+                                   : QString());
 }
 
 void InteractionEditorView::save()

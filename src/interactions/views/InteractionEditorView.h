@@ -9,6 +9,7 @@
 
 #include "interactions/ContactQualification.h"
 #include "interactions/InteractionEditing.h"
+#include "ui/ErrorRow.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -30,8 +31,9 @@ class QPushButton;
 class QVBoxLayout;
 class StatusBadge;
 
+class SheetFooter;
+
 namespace InteractionForm {
-class ErrorRow;
 class GrowingTextEdit;
 } // namespace InteractionForm
 
@@ -78,9 +80,9 @@ public:
     QLabel* noMattersLabel() const { return m_noMatters; }
     QLabel* unavailableWarning() const { return m_unavailableWarning; }
     QPushButton* removeUnavailableButton() const { return m_removeUnavailable; }
-    InteractionForm::ErrorRow* errorRow() const { return m_error; }
-    QPushButton* saveButton() const { return m_save; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    ErrorRow* errorRow() const;
+    QPushButton* saveButton() const;
+    QPushButton* cancelButton() const;
 
 private:
     void refreshMatters();
@@ -111,9 +113,7 @@ private:
     QList<QCheckBox*> m_matterToggles;
     QLabel* m_unavailableWarning;
     QPushButton* m_removeUnavailable;
-    InteractionForm::ErrorRow* m_error;
-    QPushButton* m_cancel;
-    QPushButton* m_save;
+    SheetFooter* m_footer;
 };
 
 // Presents the sheet for a new interaction of studentID dated now, window-modal over parent,

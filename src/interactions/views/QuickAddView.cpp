@@ -5,6 +5,7 @@
 #include "interactions/views/FormParts.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "ui/ErrorRow.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -18,10 +18,10 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class ErrorRow;
 class Student;
 
 namespace InteractionForm {
-class ErrorRow;
 class GrowingTextEdit;
 } // namespace InteractionForm
 
@@ -90,7 +90,7 @@ private:
     QVBoxLayout* m_resultLayout;
     QList<QPushButton*> m_rows;
     QLabel* m_noMatches;
-    InteractionForm::ErrorRow* m_error;
+    ErrorRow* m_error;
     QPushButton* m_cancel;
     QPushButton* m_save;
 };

@@ -5,6 +5,8 @@
 #include "model/Student.h"
 #include "students/StudentDetail.h"
 #include "students/StudentOverview.h"
+#include "ui/FlowLayout.h"
+#include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
 #include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
@@ -55,8 +57,10 @@ QWidget* matterCard(const AdvisingMatter& matter)
 {
     auto* card = new SurfaceCard(
         matter.title().isEmpty() ? QStringLiteral("Untitled matter") : matter.title(), std::nullopt, 16);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    // The badges and the opening day wrap onto a second line in a narrow pane.
+    auto* badges = new QWidget;
+    auto* row = new FlowLayout(8, 6, badges);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new StatusBadge(title(matter.status()), statusColor(matter.status())));
     row->addWidget(new StatusBadge(title(matter.category()), Theme::berry));
     auto* opened = new QLabel(QStringLiteral("Opened ") + shortDateText(matter.openedDate()));
@@ -64,8 +68,7 @@ QWidget* matterCard(const AdvisingMatter& matter)
     palette.setColor(QPalette::WindowText, Theme::secondary(palette));
     opened->setPalette(palette);
     row->addWidget(opened);
-    row->addStretch(1);
-    card->contentLayout()->addLayout(row);
+    card->addContent(badges);
     if (!matter.summary().isEmpty()) {
         auto* summary = new QLabel(matter.summary());
         summary->setWordWrap(true);
@@ -99,22 +102,11 @@ StudentAdvisingView::StudentAdvisingView(ModelContext& context, QUuid studentId,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    PageColumn::setUpScrollArea(scroll);
     outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(24, 24, 24, 24);
-    auto* column = new QWidget(page);
-    column->setMaximumWidth(1100 - 48);
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(20);
-    centre->addWidget(column, 1);
-    scroll->setWidget(page);
-    scroll->viewport()->setAutoFillBackground(false);
-    page->setAutoFillBackground(false);
+    const PageColumn page = PageColumn::make();
+    QVBoxLayout* stack = page.layout;
+    scroll->setWidget(page.page);
 
     auto* header = new QHBoxLayout;
     auto* heading = new QLabel(QStringLiteral("Advising matters & tasks"));
@@ -122,8 +114,8 @@ StudentAdvisingView::StudentAdvisingView(ModelContext& context, QUuid studentId,
     font.setPointSizeF(font.pointSizeF() * 1.6);
     font.setBold(true);
     heading->setFont(font);
-    header->addWidget(heading);
-    header->addStretch(1);
+    heading->setWordWrap(true);
+    header->addWidget(heading, 1);
     m_add = makeAddMatterButton(this);
     header->addWidget(m_add);
     stack->addLayout(header);

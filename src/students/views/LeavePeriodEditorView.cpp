@@ -4,7 +4,9 @@
 #include "model/Student.h"
 #include "model/StudyPlan.h"
 #include "students/views/StudyLeaveTabStyle.h"
+#include "ui/ErrorRow.h"
 #include "ui/OptionalDateField.h"
+#include "ui/SheetFooter.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -123,31 +125,13 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     scroll->setWidget(form);
     column->addWidget(scroll, 1);
 
-    column->addWidget(divider(this));
-
-    auto* footer = new QWidget(this);
-    auto* footerLayout = new QVBoxLayout(footer);
-    footerLayout->setContentsMargins(16, 12, 16, 16);
-    footerLayout->setSpacing(10);
-    m_errorRow = errorRow(footer, &m_errorLabel);
-    footerLayout->addWidget(m_errorRow);
-    auto* buttons = new QHBoxLayout();
-    if (isEditing()) {
-        m_deleteButton = destructiveButton(QStringLiteral("Delete"), footer);
-        connect(m_deleteButton, &QPushButton::clicked, this, &LeavePeriodEditorView::confirmDelete);
-        buttons->addWidget(m_deleteButton);
-    }
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), footer);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(cancel);
-    m_saveButton = new QPushButton(QStringLiteral("Save"), footer);
-    m_saveButton->setDefault(true);
-    connect(m_saveButton, &QPushButton::clicked, this, &LeavePeriodEditorView::save);
-    buttons->addWidget(m_saveButton);
-    footerLayout->addLayout(buttons);
-    column->addWidget(footer);
+    m_footer =
+        new SheetFooter(this, isEditing() ? SheetFooter::Deletion::offered : SheetFooter::Deletion::none);
+    if (QPushButton* remove = m_footer->deleteButton())
+        connect(remove, &QPushButton::clicked, this, &LeavePeriodEditorView::confirmDelete);
+    connect(m_footer->cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_footer->saveButton(), &QPushButton::clicked, this, &LeavePeriodEditorView::save);
+    column->addWidget(m_footer);
 
     connect(m_requestedDate, &QDateTimeEdit::dateChanged, this, [this](QDate day) {
         // The picker shows the day only: keep the stored time of day.
@@ -192,12 +176,21 @@ QString LeavePeriodEditorView::hintText() const
     return m_hintLabel->text();
 }
 
+QPushButton* LeavePeriodEditorView::saveButton() const
+{
+    return m_footer->saveButton();
+}
+
+QPushButton* LeavePeriodEditorView::deleteButton() const
+{
+    return m_footer->deleteButton();
+}
+
 void LeavePeriodEditorView::showState()
 {
     const QString message = errorText();
-    m_errorLabel->setText(message);
-    m_errorRow->setVisible(!message.isEmpty());
-    m_saveButton->setEnabled(!m_draft.validationMessage());
+    m_footer->setError(message);
+    saveButton()->setEnabled(!m_draft.validationMessage());
 
     const bool pauses = m_draft.pausesMonitoring();
     const QColor color = pauses ? Theme::teal.resolve(this) : Theme::secondary(palette());

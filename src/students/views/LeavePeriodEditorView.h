@@ -15,6 +15,7 @@ class QDateTimeEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class SheetFooter;
 
 // The sheet that records a student's leave of absence: the request, the decision and the
 // approved dates; the same sheet edits or deletes an existing leave. Dates out of order are
@@ -51,9 +52,9 @@ public:
     OptionalDateField* expectedReturnField() const { return m_expectedReturn; }
     QPlainTextEdit* reasonField() const { return m_reason; }
     QPlainTextEdit* notesField() const { return m_notes; }
-    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* saveButton() const;
     // Null when adding.
-    QPushButton* deleteButton() const { return m_deleteButton; }
+    QPushButton* deleteButton() const;
 
 private:
     OptionalDateField* dateRow(const QString& title, std::optional<QDateTime> LeaveDraft::*field,
@@ -79,8 +80,5 @@ private:
     QPlainTextEdit* m_notes = nullptr;
     QLabel* m_hintIcon = nullptr;
     QLabel* m_hintLabel = nullptr;
-    QWidget* m_errorRow = nullptr;
-    QLabel* m_errorLabel = nullptr;
-    QPushButton* m_deleteButton = nullptr;
-    QPushButton* m_saveButton = nullptr;
+    SheetFooter* m_footer = nullptr;
 };

@@ -4,7 +4,9 @@
 #include "model/Student.h"
 #include "model/StudyPlan.h"
 #include "students/views/StudyLeaveTabStyle.h"
+#include "ui/ErrorRow.h"
 #include "ui/OptionalDateField.h"
+#include "ui/SheetFooter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -78,31 +80,13 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     formLayout->addStretch(1);
     column->addWidget(form, 1);
 
-    column->addWidget(divider(this));
-
-    auto* footer = new QWidget(this);
-    auto* footerLayout = new QVBoxLayout(footer);
-    footerLayout->setContentsMargins(16, 12, 16, 16);
-    footerLayout->setSpacing(10);
-    m_errorRow = errorRow(footer, &m_errorLabel);
-    footerLayout->addWidget(m_errorRow);
-    auto* buttons = new QHBoxLayout();
-    if (isEditing()) {
-        m_deleteButton = destructiveButton(QStringLiteral("Delete"), footer);
-        connect(m_deleteButton, &QPushButton::clicked, this, &PlannedTermEditorView::confirmDelete);
-        buttons->addWidget(m_deleteButton);
-    }
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), footer);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(cancel);
-    m_saveButton = new QPushButton(QStringLiteral("Save"), footer);
-    m_saveButton->setDefault(true);
-    connect(m_saveButton, &QPushButton::clicked, this, &PlannedTermEditorView::save);
-    buttons->addWidget(m_saveButton);
-    footerLayout->addLayout(buttons);
-    column->addWidget(footer);
+    m_footer =
+        new SheetFooter(this, isEditing() ? SheetFooter::Deletion::offered : SheetFooter::Deletion::none);
+    if (QPushButton* remove = m_footer->deleteButton())
+        connect(remove, &QPushButton::clicked, this, &PlannedTermEditorView::confirmDelete);
+    connect(m_footer->cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_footer->saveButton(), &QPushButton::clicked, this, &PlannedTermEditorView::save);
+    column->addWidget(m_footer);
 
     connect(m_termField, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_draft.term = text;
@@ -118,11 +102,25 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     showState();
 }
 
+QPushButton* PlannedTermEditorView::saveButton() const
+{
+    return m_footer->saveButton();
+}
+
+QPushButton* PlannedTermEditorView::deleteButton() const
+{
+    return m_footer->deleteButton();
+}
+
+QLabel* PlannedTermEditorView::errorLabel() const
+{
+    return m_footer->errorRow()->messageLabel();
+}
+
 void PlannedTermEditorView::showState()
 {
-    m_saveButton->setEnabled(m_draft.canSave());
-    m_errorRow->setVisible(m_saveError.has_value());
-    m_errorLabel->setText(m_saveError.value_or(QString()));
+    saveButton()->setEnabled(m_draft.canSave());
+    m_footer->setError(m_saveError.value_or(QString()));
 }
 
 void PlannedTermEditorView::save()

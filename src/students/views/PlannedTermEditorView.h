@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class SheetFooter;
 
 // The sheet that adds a planned term to a student's study plan, changes one or removes one.
 // It keeps its fields to itself until "Save", then writes them through PlannedTermEditing (every
@@ -41,10 +42,10 @@ public:
     QComboBox* paceField() const { return m_paceField; }
     OptionalDateField* startDateField() const { return m_startField; }
     QPlainTextEdit* notesField() const { return m_notesField; }
-    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* saveButton() const;
     // Null when adding.
-    QPushButton* deleteButton() const { return m_deleteButton; }
-    QLabel* errorLabel() const { return m_errorLabel; }
+    QPushButton* deleteButton() const;
+    QLabel* errorLabel() const;
 
 private:
     void confirmDelete();
@@ -60,8 +61,5 @@ private:
     QComboBox* m_paceField = nullptr;
     OptionalDateField* m_startField = nullptr;
     QPlainTextEdit* m_notesField = nullptr;
-    QWidget* m_errorRow = nullptr;
-    QLabel* m_errorLabel = nullptr;
-    QPushButton* m_deleteButton = nullptr;
-    QPushButton* m_saveButton = nullptr;
+    SheetFooter* m_footer = nullptr;
 };

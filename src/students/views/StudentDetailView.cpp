@@ -8,6 +8,7 @@
 #include "students/views/StudentEditorView.h"
 #include "students/views/StudentOverviewView.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FlowLayout.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,28 +132,19 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     connect(m_edit, &QToolButton::clicked, this, &StudentDetailView::editStudent);
     connect(m_logInteraction, &QToolButton::clicked, this, &StudentDetailView::logInteraction);
 
-    // The tab row, scrolling sideways when the window is narrow.
-    auto* chips = new QWidget;
-    auto* chipRow = new QHBoxLayout(chips);
+    // The tab row. When the pane is too narrow for one line of chips they wrap onto a second
+    // line, so every tab stays visible and reachable without a hidden sideways scroll.
+    auto* chips = new QWidget(this);
+    auto* chipRow = new FlowLayout(6, 6, chips);
     chipRow->setContentsMargins(20, 10, 20, 10);
-    chipRow->setSpacing(6);
     for (StudentDetailSection section : allStudentDetailSections()) {
         auto* chip = new StudentDetailTabChip(section, chips);
         connect(chip, &QAbstractButton::clicked, this, [this, section] { setSection(section); });
-        chipRow->addWidget(chip, 0, Qt::AlignVCenter);
+        chipRow->addWidget(chip);
         m_chips.append(chip);
     }
-    chipRow->addStretch(1);
-    auto* chipScroll = new QScrollArea(this);
-    chipScroll->setWidget(chips);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setFixedHeight(chips->sizeHint().height());
-    chipScroll->viewport()->setAutoFillBackground(false);
-    chips->setAutoFillBackground(false);
-    layout->addWidget(chipScroll);
+    chips->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    layout->addWidget(chips);
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);

@@ -8,9 +8,11 @@
 #include "model/StudentStatus.h"
 #include "students/StudentOverview.h"
 #include "students/views/StudentPhotoWell.h"
+#include "ui/ErrorRow.h"
 #include "ui/LiteralText.h"
 #include "ui/OptionalBoolPicker.h"
 #include "ui/OptionalDateField.h"
+#include "ui/SheetFooter.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -115,48 +117,12 @@ StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid>
     scroll->setWidget(formPage);
     layout->addWidget(scroll, 1);
 
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(divider);
-
-    auto* footer = new QVBoxLayout;
-    footer->setContentsMargins(20, 12, 20, 14);
-    footer->setSpacing(12);
-    m_errorRow = new QWidget;
-    auto* errorLayout = new QHBoxLayout(m_errorRow);
-    errorLayout->setContentsMargins(0, 0, 0, 0);
-    errorLayout->setSpacing(8);
-    auto* errorIcon = new QLabel;
-    errorIcon->setPixmap(
-        Symbol::icon(u"exclamationmark.triangle.fill", Theme::red.resolve(this)).pixmap(16, 16));
-    errorLayout->addWidget(errorIcon, 0, Qt::AlignTop);
-    m_errorText = new QLabel;
-    m_errorText->setTextFormat(Qt::PlainText);
-    m_errorText->setWordWrap(true);
-    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QPalette errorPalette = m_errorText->palette();
-    errorPalette.setColor(QPalette::WindowText, Theme::red.resolve(this));
-    m_errorText->setPalette(errorPalette);
-    errorLayout->addWidget(m_errorText, 1);
-    m_errorRow->hide();
-    footer->addWidget(m_errorRow);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"));
-    m_save = new QPushButton(QStringLiteral("Save"));
-    m_save->setDefault(true);
-    m_save->setAutoDefault(true);
-    m_cancel->setAutoDefault(false);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    footer->addLayout(buttons);
-    layout->addLayout(footer);
+    m_footer = new SheetFooter(this, SheetFooter::Deletion::none, 20);
+    layout->addWidget(m_footer);
 
     // Escape rejects the dialog (Cancel); Return presses the default button (Save).
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, &StudentEditorView::save);
+    connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveButton(), &QPushButton::clicked, this, &StudentEditorView::save);
     connect(&m_context, &ModelContext::changed, this, &StudentEditorView::rebuildPickers);
     rebuildPickers();
     updateWithdrawalRow();
@@ -397,19 +363,28 @@ void StudentEditorView::updateWithdrawalRow()
 
 QString StudentEditorView::errorText() const
 {
-    return m_errorRow->isHidden() ? QString() : m_errorText->text();
+    return m_footer->error();
 }
 
 QString StudentEditorView::errorAccessibleName() const
 {
-    return m_errorRow->accessibleName();
+    return m_footer->errorRow()->accessibleName();
+}
+
+QPushButton* StudentEditorView::saveButton() const
+{
+    return m_footer->saveButton();
+}
+
+QPushButton* StudentEditorView::cancelButton() const
+{
+    return m_footer->cancelButton();
 }
 
 void StudentEditorView::showError(const QString& message)
 {
-    m_errorText->setText(message);
-    m_errorRow->setAccessibleName(QStringLiteral("Unable to save student. ") + message);
-    m_errorRow->setVisible(!message.isEmpty());
+    m_footer->errorRow()->setAccessibleName(QStringLiteral("Unable to save student. ") + message);
+    m_footer->setError(message);
 }
 
 void StudentEditorView::save()

@@ -22,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
+class SheetFooter;
 class Student;
 class StudentPhotoWell;
 
@@ -55,8 +56,8 @@ public:
     QPlainTextEdit* multiLineField(const QString& label) const;
     QWidget* reasonForWithdrawalRow() const { return m_reasonRow; }
     StudentPhotoWell* photoWell() const { return m_photoWell; }
-    QPushButton* saveButton() const { return m_save; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* saveButton() const;
+    QPushButton* cancelButton() const;
     // The error row's visible text; empty while no error is shown.
     QString errorText() const;
     QString errorAccessibleName() const;
@@ -92,10 +93,7 @@ private:
     QComboBox* m_concentration = nullptr;
     QWidget* m_reasonRow = nullptr;
     QWidget* m_reasonLabel = nullptr;
-    QWidget* m_errorRow = nullptr;
-    QLabel* m_errorText = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_cancel = nullptr;
+    SheetFooter* m_footer = nullptr;
 };
 
 // Opens the student editor as a sheet over parent: for the student with studentId, or for a new

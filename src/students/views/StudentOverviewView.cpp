@@ -7,6 +7,7 @@
 #include "model/StudentStatus.h"
 #include "students/StudentOverview.h"
 #include "students/views/StudentAvatar.h"
+#include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
 #include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
@@ -136,25 +137,12 @@ StudentOverviewView::StudentOverviewView(ModelContext& context, QUuid studentId,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    PageColumn::setUpScrollArea(scroll);
     outer->addWidget(scroll);
-
-    // A column at most 1100 points wide, centred in the available width.
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(24, 24, 24, 24);
-    m_column = new QWidget(page);
-    m_column->setMaximumWidth(1100 - 48);
-    m_cards = new QVBoxLayout(m_column);
-    m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(20);
-    centre->addStretch(0);
-    centre->addWidget(m_column, 1);
-    centre->addStretch(0);
-    scroll->setWidget(page);
-    scroll->viewport()->setAutoFillBackground(false);
-    page->setAutoFillBackground(false);
+    const PageColumn page = PageColumn::make();
+    m_column = page.column;
+    m_cards = page.layout;
+    scroll->setWidget(page.page);
 
     auto* timer = new QTimer(this);
     timer->setInterval(redrawIntervalMs);

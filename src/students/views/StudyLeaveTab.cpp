@@ -7,6 +7,7 @@
 #include "students/views/LeavePeriodEditorView.h"
 #include "students/views/PlannedTermEditorView.h"
 #include "students/views/StudyLeaveTabStyle.h"
+#include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
 
 #include <QGroupBox>
@@ -80,9 +81,7 @@ StudyLeaveTab::StudyLeaveTab(ModelContext& context, const QUuid& studentId, QWid
     , m_context(context)
     , m_studentId(studentId)
 {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    PageColumn::setUpScrollArea(this);
     connect(&m_context, &ModelContext::changed, this, &StudyLeaveTab::reload);
     reload();
 }
@@ -100,19 +99,10 @@ void StudyLeaveTab::reload()
 
 QWidget* StudyLeaveTab::buildPage()
 {
-    auto* page = new QWidget();
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* columnWidget = new QWidget(page);
-    columnWidget->setMaximumWidth(1100);
-    centring->addStretch(0);
-    centring->addWidget(columnWidget, 1);
-    centring->addStretch(0);
-
-    auto* column = new QVBoxLayout(columnWidget);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
-    column->setAlignment(Qt::AlignTop);
+    const PageColumn pageColumn = PageColumn::make();
+    QWidget* page = pageColumn.page;
+    QWidget* columnWidget = pageColumn.column;
+    QVBoxLayout* column = pageColumn.layout;
 
     const Student* student = m_context.find<Student>(m_studentId);
     if (!student)

@@ -109,24 +109,6 @@ inline void growWithLines(QPlainTextEdit* edit, int minLines, int maxLines)
 
 namespace StudyLeaveStyle {
 
-// The error row of an editor sheet: the warning symbol and a selectable message, both in the
-// theme's red. Hidden until a message is set.
-inline QWidget* errorRow(QWidget* parent, QLabel** messageLabel)
-{
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    const QColor red = Theme::red.resolve(parent);
-    layout->addWidget(symbolLabel(u"exclamationmark.triangle.fill", red, parent->font(), row), 0,
-                      Qt::AlignTop);
-    auto* message = label(QString(), TextStyle::body, row);
-    setTextColor(message, red);
-    layout->addWidget(message, 1);
-    row->hide();
-    *messageLabel = message;
-    return row;
-}
-
 // A horizontal divider line.
 inline QFrame* divider(QWidget* parent)
 {
@@ -139,20 +121,8 @@ inline QFrame* divider(QWidget* parent)
 } // namespace StudyLeaveStyle
 
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace StudyLeaveStyle {
-
-// A push button in the destructive style (its text in the theme's red).
-inline QPushButton* destructiveButton(const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, Theme::red.resolve(parent));
-    button->setPalette(p);
-    return button;
-}
 
 // A delete confirmation with one destructive "Delete" action and "Cancel". The caller connects
 // finished(), deletes the box from there (deleteLater) and opens it.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -37,6 +38,7 @@ private slots:
     void tabsCountsAndEmail();
     void logInteractionOpensTheEditor();
     void narrowHeaderKeepsTheNameAndShowsActionIcons();
+    void narrowPaneWrapsTheTabChipsAndNeverScrollsSideways();
     void advisingEmptyStateFollowsToggle();
     void overviewContactBadges();
     void markReviewedFailureShowsAlert();
@@ -149,6 +151,53 @@ void StudentDetailViewTest::narrowHeaderKeepsTheNameAndShowsActionIcons()
 
     view.resize(1400, 700);
     QCOMPARE(view.editButton()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+}
+
+void StudentDetailViewTest::narrowPaneWrapsTheTabChipsAndNeverScrollsSideways()
+{
+    auto* s = m_ctx->create<Student>();
+    s->setFirstName(QStringLiteral("Ada"));
+    for (int i = 0; i < 12; ++i)
+        m_ctx->create<Interaction>(QDateTime(QDate(2026, 1, 1 + i), QTime(9, 0)), InteractionKind::meeting)
+            ->setStudent(s);
+    auto* matter =
+        m_ctx->create<AdvisingMatter>(QStringLiteral("Credit review"), MatterCategory::transferCredit);
+    matter->setStatus(MatterStatus::inProgress);
+    matter->setStudent(s);
+    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // The detail pane's width at the main window's minimum size (the header's actions shrink
+    // to icons once the pane is narrow).
+    view.resize(440, 520);
+    QCOMPARE(view.width(), 440);
+
+    QSet<int> lines;
+    for (StudentDetailSection section : allStudentDetailSections()) {
+        StudentDetailTabChip* chip = view.tabChip(section);
+        const QRect inView(chip->mapTo(&view, QPoint(0, 0)), chip->size());
+        QVERIFY2(view.rect().contains(inView), QByteArray::number(int(section)).constData());
+        QCOMPARE(chip->size(), chip->sizeHint());
+        lines.insert(inView.top());
+    }
+    QVERIFY(lines.size() > 1);
+    // The tab content sits below the last line of chips.
+    const QRect content(view.currentContent()->mapTo(&view, QPoint(0, 0)), view.currentContent()->size());
+    QVERIFY(content.top() > view.tabChip(StudentDetailSection::placement)->mapTo(&view, QPoint(0, 0)).y());
+
+    for (StudentDetailSection section :
+         {StudentDetailSection::overview, StudentDetailSection::advising, StudentDetailSection::study}) {
+        view.setSection(section);
+        // Each page fits the pane's width: nothing is cut off at the right and there is
+        // nothing to scroll sideways to.
+        QList<QScrollArea*> pages = view.currentContent()->findChildren<QScrollArea*>();
+        if (auto* page = qobject_cast<QScrollArea*>(view.currentContent()))
+            pages.append(page);
+        QVERIFY(!pages.isEmpty());
+        for (const QScrollArea* page : pages)
+            QTRY_VERIFY2(page->widget()->width() <= page->viewport()->width(),
+                         QByteArray::number(int(section)).constData());
+    }
 }
 
 void StudentDetailViewTest::advisingEmptyStateFollowsToggle()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// The error row of a form: the warning symbol and a selectable, wrapping message, both in the
+// theme's red. The message label is named "errorText".
+class ErrorRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ErrorRow(QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const;
+    // The label that shows the message.
+    QLabel* messageLabel() const { return m_text; }
+
+private:
+    QLabel* m_symbol;
+    QLabel* m_text;
+};

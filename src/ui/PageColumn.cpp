@@ -1,0 +1,35 @@
+#include "ui/PageColumn.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+
+PageColumn PageColumn::make()
+{
+    PageColumn result;
+    result.page = new QWidget;
+    result.page->setAutoFillBackground(false);
+    auto* centring = new QHBoxLayout(result.page);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->setSpacing(0);
+    result.column = new QWidget(result.page);
+    result.column->setMaximumWidth(maximumWidth);
+    centring->addStretch(0);
+    centring->addWidget(result.column, 1);
+    centring->addStretch(0);
+    result.layout = new QVBoxLayout(result.column);
+    result.layout->setContentsMargins(padding, padding, padding, padding);
+    result.layout->setSpacing(spacing);
+    result.layout->setAlignment(Qt::AlignTop);
+    return result;
+}
+
+void PageColumn::setUpScrollArea(QScrollArea* scroll)
+{
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+}

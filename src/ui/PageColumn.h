@@ -1,0 +1,23 @@
+#pragma once
+
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+// The page of a detail tab: one column at most 1100 points wide, centred in the available
+// width, padded 24 points on every side, its items 20 points apart and aligned at the top.
+struct PageColumn {
+    static constexpr int maximumWidth = 1100;
+    static constexpr int padding = 24;
+    static constexpr int spacing = 20;
+
+    QWidget* page = nullptr;       // what the scroll area shows; owns the column
+    QWidget* column = nullptr;     // the centred column
+    QVBoxLayout* layout = nullptr; // the column's items
+
+    // Builds a new page; the caller owns it (usually by handing it to a scroll area).
+    static PageColumn make();
+    // Makes scroll a frameless, transparent page scroller that scrolls up and down only: the
+    // page always takes the viewport's width, so the column's content must fit it.
+    static void setUpScrollArea(QScrollArea* scroll);
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class ErrorRow;
+class QPushButton;
+
+// The footer of an editor sheet, under the scrolling form: a divider, then the error row
+// (hidden while there is no message) above the button row, which holds an optional "Delete"
+// in red at the leading edge, then "Cancel" and the default button "Save" at the trailing
+// edge. Return presses Save; the sheet connects the buttons to its own actions.
+class SheetFooter : public QWidget {
+    Q_OBJECT
+public:
+    enum class Deletion { none, offered };
+
+    // sheet: the dialog the footer belongs to; it becomes the footer's parent at once, so that
+    // "Save" is the dialog's default button from the start. sideMargin: the space left and
+    // right of the error row and the buttons, matching the sheet's heading.
+    explicit SheetFooter(QWidget* sheet, Deletion deletion = Deletion::none, int sideMargin = 16);
+
+    // "Delete", or null when the sheet offers no deletion.
+    QPushButton* deleteButton() const { return m_delete; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* saveButton() const { return m_save; }
+    ErrorRow* errorRow() const { return m_error; }
+
+    // Shows message in the error row; an empty message hides the row.
+    void setError(const QString& message);
+    // The message shown, or empty while the row is hidden.
+    QString error() const;
+
+private:
+    ErrorRow* m_error;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_cancel;
+    QPushButton* m_save;
+};
