@@ -99,6 +99,45 @@ Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QStri
             return error(StoreError::Kind::NotAStore, {});
     }
 
+    if (!fresh) {
+        // Identify the file through a read-only connection before anything may write to it: a
+        // connection that can write would fold another program's pending WAL into the file, or
+        // roll back its journal, before we know whether the file is ours.
+        sqlite::Database probe;
+        if (!probe.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX))
+            return error(StoreError::Kind::CannotOpen, probe.errorText());
+        sqlite::Statement s = probe.prepare("SELECT key, value FROM orvane_metadata");
+        if (!s.isValid()) {
+            const int code = sqlite3_extended_errcode(probe.handle());
+            // Marked as ours and without a single table: a store whose creation was cut short
+            // (a full disk at first launch). It holds nothing to lose, so it is made anew.
+            if ((code & 0xff) == SQLITE_ERROR && probe.scalar("PRAGMA application_id", 0) == applicationId &&
+                probe.scalar("SELECT count(*) FROM sqlite_schema", -1) == 0)
+                fresh = true;
+            else if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ||
+                     (code & 0xff) == SQLITE_ERROR)
+                return error(StoreError::Kind::NotAStore, {});
+            else
+                return error(StoreError::Kind::CannotOpen, probe.errorText());
+        }
+        QString format, version;
+        while (!fresh && s.step()) {
+            const QString key = s.columnText(0);
+            if (key == u"format")
+                format = s.columnText(1);
+            else if (key == u"schemaVersion")
+                version = s.columnText(1);
+        }
+        if (!fresh) {
+            if (s.failed())
+                return error(StoreError::Kind::CannotOpen, probe.errorText());
+            if (format != QLatin1String(formatName))
+                return error(StoreError::Kind::NotAStore, {});
+            if (version != schemaVersion())
+                return error(StoreError::Kind::WrongVersion, version);
+        }
+    }
+
     std::unique_ptr<ModelContext> ctx(new ModelContext);
     ctx->m_path = path;
     sqlite::Database& db = *ctx->m_db;
@@ -122,29 +161,6 @@ Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QStri
             return error(StoreError::Kind::CannotOpen, why);
         }
     } else {
-        // Identify the file before anything is written to it.
-        sqlite::Statement s = db.prepare("SELECT key, value FROM orvane_metadata");
-        if (!s.isValid()) {
-            const int code = sqlite3_extended_errcode(db.handle());
-            if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ||
-                (code & 0xff) == SQLITE_ERROR)
-                return error(StoreError::Kind::NotAStore, {});
-            return error(StoreError::Kind::CannotOpen, db.errorText());
-        }
-        QString format, version;
-        while (s.step()) {
-            const QString key = s.columnText(0);
-            if (key == u"format")
-                format = s.columnText(1);
-            else if (key == u"schemaVersion")
-                version = s.columnText(1);
-        }
-        if (s.failed())
-            return error(StoreError::Kind::CannotOpen, db.errorText());
-        if (format != QLatin1String(formatName))
-            return error(StoreError::Kind::NotAStore, {});
-        if (version != schemaVersion())
-            return error(StoreError::Kind::WrongVersion, version);
         if (!db.exec("PRAGMA journal_mode=WAL"))
             return error(StoreError::Kind::CannotOpen, db.errorText());
     }

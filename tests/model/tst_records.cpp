@@ -38,10 +38,13 @@ private Q_SLOTS:
 
     void studentDefaultsInterestsAndReview()
     {
+        const QDateTime before = QDateTime::currentDateTime();
         Student s;
+        const QDateTime after = QDateTime::currentDateTime();
         QCOMPARE(s.concentration(), QStringLiteral("No concentration"));
-        QVERIFY(s.localCreated().isValid());
-        QCOMPARE(s.localModified(), s.localCreated());
+        // Each stamp reads the clock itself, so the two may lie a moment apart.
+        QVERIFY(before <= s.localCreated() && s.localCreated() <= s.localModified() &&
+                s.localModified() <= after);
         s.setInterestsRaw(QStringLiteral("Telehealth & remote monitoring,Knitting, Bioinformatics & genomics,"
                                          "Clinical informatics"));
         QCOMPARE(s.interests(),

@@ -187,11 +187,16 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-bool execSql(const QString& path, const char* sql)
+// pendingWal: the database is left in WAL mode with its changes still in the -wal file, as
+// another program leaves it while it runs or after it was cut off.
+bool execSql(const QString& path, const char* sql, bool pendingWal = false)
 {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    if (ok && pendingWal)
+        ok = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }
@@ -257,6 +262,403 @@ private Q_SLOTS:
         QCOMPARE(ctx->find<Partner>(ids["partner"])->contacts().size(), 2);
         QCOMPARE(ctx->find<Partner>(ids["partner"])->logoData(), std::nullopt);
         QCOMPARE(inconsistency(*ctx), QString());
+    }
+
+    // Every stored property of every record type, written with values unlike its default, reads
+    // back exactly: empty-but-present optionals stay present, decimals keep every digit, dates
+    // keep their milliseconds (also before 1970 and far in the future) and enumerations keep
+    // their case, stored as their titles.
+    void everyStoredValueReadsBackExactly()
+    {
+        TempStore store;
+        // Distinct instants with milliseconds, so that a column mix-up or a lost fraction shows.
+        const QDateTime base(QDate(2026, 3, 8), QTime(1, 59, 59, 999)); // just before a DST jump
+        auto at = [&](int n) { return base.addMSecs(qint64(n) * 86'400'123); };
+        const QDateTime beforeEpoch(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+        const auto dec = [](const char16_t* text) { return *Decimal::fromText(text); };
+        QHash<QString, QUuid> ids;
+        {
+            auto ctx = store.open();
+            QVERIFY(ctx);
+            auto* s = ctx->create<Student>();
+            s->setMsItemID(QString()); // present but empty
+            s->setTitle("HV1");
+            s->setFirstName("First");
+            s->setLastName("Last");
+            s->setHvEmailAddress("mail@example.edu");
+            s->setStartTerm("Fall 2024");
+            s->setExpectedGraduationDate(at(1));
+            s->setTotalCreditsEarned(dec(u"1234567890123456789012.345678901234"));
+            s->setLocation("Quellby");
+            s->setGpa(dec(u"0"));
+            s->setStudentStatus("Active ");
+            s->setGraduationDate(at(2));
+            s->setReasonForWithdrawal("reason");
+            s->setCoursesTaken("courses");
+            s->setDisplayName("Display");
+            s->setFirstSemester("Spring 2025");
+            s->setPreferredName("Pref");
+            s->setCoopInterested(true);
+            s->setSupportRequested("support");
+            s->setMsModified(at(3));
+            s->setMsCreated(beforeEpoch);
+            s->setMsCreatedBy("creator");
+            s->setMsModifiedBy("modifier");
+            s->setLocalCreated(at(4));
+            s->setLocalModified(at(5));
+            s->setCatalogYear("2025-2026");
+            s->setConcentration(QString());
+            s->setTimelineReviewReason("line 1\nline 2");
+            s->setContactNotificationSentForDueDate(at(6));
+            s->setInterestsRaw("Telehealth & remote monitoring");
+            s->setCapstoneTitle("capstone");
+            s->setPreceptor("preceptor");
+            s->setCapstoneDocumentName("doc.pdf");
+            auto* bare = ctx->create<Student>(); // absent optionals stay absent
+            bare->setGpa(std::nullopt);
+
+            auto* attempt = ctx->create<CourseAttempt>("x", "Title", "Fall 2025", dec(u"-0.25"),
+                                                       CourseAttemptStatus::inProgress);
+            attempt->setStudent(s);
+            attempt->setGrade("A-");
+            attempt->setNotes("n");
+            auto* matter = ctx->create<AdvisingMatter>("Matter", MatterCategory::transferCredit);
+            matter->setStudent(s);
+            matter->setStatus(MatterStatus::waiting);
+            matter->setSummary("summary");
+            matter->setOpenedDate(at(7));
+            matter->setResolvedDate(at(8));
+            matter->setOutcome("outcome");
+            matter->setLinks("a\nb");
+            matter->setLocalModified(at(9));
+            auto* event = ctx->create<MatterEvent>(at(10), "note");
+            event->setMatter(matter);
+            event->setStatusChange(MatterStatus::cancelled);
+            auto* plainEvent = ctx->create<MatterEvent>(at(11), QString());
+            plainEvent->setMatter(matter);
+            auto* task = ctx->create<AdvisingTask>("Next", at(12), QString());
+            task->setMatter(matter);
+            task->setStatus(TaskStatus::done);
+            task->setCompletedDate(at(13));
+            task->setNotes("task notes");
+            auto* interaction = ctx->create<Interaction>(at(14), InteractionKind::message);
+            interaction->setStudent(s);
+            interaction->setDirection(InteractionDirection::studentInitiated);
+            interaction->setOutcome(InteractionOutcome::noResponse);
+            interaction->setSubject("subject");
+            interaction->setNotes("notes");
+            interaction->setMeetingSummary("summary");
+            interaction->setIsPlacementConversation(true);
+            interaction->setIsBulk(true);
+            auto* group = ctx->create<RequirementGroup>("2024-2025", "Data", "Core", -2, 41);
+            auto* adjustment = ctx->create<AuditAdjustment>(AdjustmentKind::allocation);
+            adjustment->setStudent(s);
+            adjustment->setGroup(group);
+            adjustment->setSourceCourse("HIST 101");
+            adjustment->setCredits(dec(u"0.0000000001"));
+            adjustment->setDecision(DecisionStatus::denied);
+            adjustment->setDecisionDate(at(15));
+            adjustment->setDecidedBy("Dean");
+            adjustment->setRationale("why");
+            auto* term = ctx->create<PlannedTerm>("Summer 2026", at(16), StudyPace::leave);
+            term->setStudent(s);
+            term->setNotes("term notes");
+            auto* leave = ctx->create<LeavePeriod>();
+            leave->setStudent(s);
+            leave->setRequestedDate(at(17));
+            leave->setRequestedStart(at(18));
+            leave->setRequestedEnd(at(19));
+            leave->setStatus(LeaveStatus::withdrawn);
+            leave->setDecisionDate(at(20));
+            leave->setApprovedStart(at(21));
+            leave->setApprovedEnd(LeavePeriod::distantFuture());
+            leave->setExpectedReturn(at(22));
+            leave->setReason("reason");
+            leave->setNotes("leave notes");
+            auto* partner = ctx->create<Partner>(" Clinic ");
+            partner->setSector("sector");
+            partner->setWebsite("https://example.org");
+            partner->setNotes("notes");
+            partner->setOrgDescription("description");
+            partner->setOrgType("hospital");
+            partner->setLocation("Tovanne");
+            partner->setFoundedYear("c. 1990");
+            partner->setStaffSize("~40");
+            partner->setAnnualBudget("$2M");
+            partner->setPopulationServed("everyone");
+            partner->setContactPersonName("Pat");
+            partner->setContactPersonEmail("pat@example.org");
+            auto* plan = ctx->create<PlacementPlan>();
+            plan->setStudent(s);
+            plan->setKind(PlacementKind::practicum);
+            plan->setTargetTerm("Fall 2026");
+            plan->setInterests("interests");
+            plan->setPreferences("preferences");
+            plan->setStatus(PlacementStatus::notPursuing);
+            plan->setConfirmationDate(at(23));
+            plan->setConfirmationDetails("details");
+            plan->setNotes("plan notes");
+            plan->setConfirmedPartner(partner);
+            auto* contact = ctx->create<PartnerContact>("Kim", PartnerContactType::principalInvestigator);
+            contact->setPartner(partner);
+            contact->setRole("role");
+            contact->setEmail("kim@example.org");
+            contact->setPhone("+1 555");
+            contact->setNotes("contact notes");
+            auto* card = ctx->create<PracticumPlacement>(PracticumKind::coop, "not a term");
+            card->setIsConfirmed(true);
+            card->setAllowsDifferentPartner(true);
+            card->setProjectTitle("project");
+            card->setProjectDescription("project description");
+            card->setLocalModified(at(24));
+            auto* course = ctx->create<CatalogCourse>("2024-2025", "vorn 6201", "Course", dec(u"4.5"),
+                                                      Campus::sarnholt, CourseModality::asynchronousOnline,
+                                                      "course notes", "course description");
+            auto* offering = ctx->create<CourseOffering>("Fall 2025", "02", "Dr. Who");
+            offering->setCourse(course);
+            offering->setSyllabusFileName("no data.pdf"); // a name without data stays so
+            offering->setLocalModified(at(25));
+            auto* sop =
+                ctx->create<ProgramSOP>(" SOP ", "summary", "https://x", QStringList{"a", "b"}, at(26));
+            const QList<std::pair<QString, Record*>> all = {
+                {"student", s},       {"bare", bare},
+                {"attempt", attempt}, {"matter", matter},
+                {"event", event},     {"plainEvent", plainEvent},
+                {"task", task},       {"interaction", interaction},
+                {"group", group},     {"adjustment", adjustment},
+                {"term", term},       {"leave", leave},
+                {"partner", partner}, {"plan", plan},
+                {"contact", contact}, {"card", card},
+                {"course", course},   {"offering", offering},
+                {"sop", sop}};
+            for (const auto& [name, record] : all)
+                ids.insert(name, record->id());
+            QVERIFY(ctx->save());
+        }
+        auto ctx = store.open();
+        QVERIFY(ctx);
+
+        auto* s = ctx->find<Student>(ids["student"]);
+        QVERIFY(s);
+        QCOMPARE(s->msItemID(), std::optional<QString>(QString()));
+        QCOMPARE(s->title(), "HV1");
+        QCOMPARE(s->firstName(), "First");
+        QCOMPARE(s->lastName(), "Last");
+        QCOMPARE(s->hvEmailAddress(), "mail@example.edu");
+        QCOMPARE(s->startTerm(), "Fall 2024");
+        QCOMPARE(s->expectedGraduationDate(), at(1));
+        QCOMPARE(s->totalCreditsEarned(), dec(u"1234567890123456789012.345678901234"));
+        QCOMPARE(s->location(), "Quellby");
+        QCOMPARE(s->gpa(), Decimal(0));
+        QCOMPARE(s->studentStatus(), "Active ");
+        QCOMPARE(s->graduationDate(), at(2));
+        QCOMPARE(s->reasonForWithdrawal(), "reason");
+        QCOMPARE(s->coursesTaken(), "courses");
+        QCOMPARE(s->displayName(), "Display");
+        QCOMPARE(s->firstSemester(), "Spring 2025");
+        QCOMPARE(s->preferredName(), "Pref");
+        QCOMPARE(s->coopInterested(), std::optional(true));
+        QCOMPARE(s->supportRequested(), "support");
+        QCOMPARE(s->msModified(), at(3));
+        QCOMPARE(s->msCreated(), beforeEpoch);
+        QCOMPARE(s->msCreated()->toMSecsSinceEpoch(), -1);
+        QCOMPARE(s->msCreatedBy(), "creator");
+        QCOMPARE(s->msModifiedBy(), "modifier");
+        QCOMPARE(s->localCreated(), at(4));
+        QCOMPARE(s->localModified(), at(5));
+        QCOMPARE(s->catalogYear(), "2025-2026");
+        QCOMPARE(s->concentration(), QString());
+        QCOMPARE(s->timelineReviewReason(), "line 1\nline 2");
+        QCOMPARE(s->contactNotificationSentForDueDate(), at(6));
+        QCOMPARE(s->interestsRaw(), "Telehealth & remote monitoring");
+        QCOMPARE(s->capstoneTitle(), "capstone");
+        QCOMPARE(s->preceptor(), "preceptor");
+        QCOMPARE(s->capstoneDocumentName(), "doc.pdf");
+        QCOMPARE(s->photoData(), std::nullopt);
+        QCOMPARE(s->capstonePartner(), nullptr);
+
+        auto* bare = ctx->find<Student>(ids["bare"]);
+        QCOMPARE(bare->msItemID(), std::nullopt);
+        QCOMPARE(bare->gpa(), std::nullopt);
+        QCOMPARE(bare->coopInterested(), std::nullopt);
+        QCOMPARE(bare->msCreated(), std::nullopt);
+        QCOMPARE(bare->concentration(), "No concentration");
+
+        auto* attempt = ctx->find<CourseAttempt>(ids["attempt"]);
+        QCOMPARE(attempt->student(), s);
+        QCOMPARE(attempt->courseCode(), "X");
+        QCOMPARE(attempt->courseTitle(), "Title");
+        QCOMPARE(attempt->term(), "Fall 2025");
+        QCOMPARE(attempt->credits(), dec(u"-0.25"));
+        QCOMPARE(attempt->status(), CourseAttemptStatus::inProgress);
+        QCOMPARE(attempt->grade(), "A-");
+        QCOMPARE(attempt->notes(), "n");
+
+        auto* matter = ctx->find<AdvisingMatter>(ids["matter"]);
+        QCOMPARE(matter->student(), s);
+        QCOMPARE(matter->title(), "Matter");
+        QCOMPARE(matter->category(), MatterCategory::transferCredit);
+        QCOMPARE(matter->status(), MatterStatus::waiting);
+        QCOMPARE(matter->summary(), "summary");
+        QCOMPARE(matter->openedDate(), at(7));
+        QCOMPARE(matter->resolvedDate(), at(8));
+        QCOMPARE(matter->outcome(), "outcome");
+        QCOMPARE(matter->links(), "a\nb");
+        QCOMPARE(matter->localModified(), at(9));
+
+        auto* event = ctx->find<MatterEvent>(ids["event"]);
+        QCOMPARE(event->matter(), matter);
+        QCOMPARE(event->date(), at(10));
+        QCOMPARE(event->note(), "note");
+        QCOMPARE(event->statusChange(), MatterStatus::cancelled);
+        QCOMPARE(ctx->find<MatterEvent>(ids["plainEvent"])->statusChange(), std::nullopt);
+
+        auto* task = ctx->find<AdvisingTask>(ids["task"]);
+        QCOMPARE(task->matter(), matter);
+        QCOMPARE(task->nextAction(), "Next");
+        QCOMPARE(task->dueDate(), at(12));
+        QCOMPARE(task->status(), TaskStatus::done);
+        QCOMPARE(task->responsiblePerson(), QString());
+        QCOMPARE(task->completedDate(), at(13));
+        QCOMPARE(task->notes(), "task notes");
+
+        auto* interaction = ctx->find<Interaction>(ids["interaction"]);
+        QCOMPARE(interaction->student(), s);
+        QCOMPARE(interaction->date(), at(14));
+        QCOMPARE(interaction->kind(), InteractionKind::message);
+        QCOMPARE(interaction->direction(), InteractionDirection::studentInitiated);
+        QCOMPARE(interaction->outcome(), InteractionOutcome::noResponse);
+        QCOMPARE(interaction->subject(), "subject");
+        QCOMPARE(interaction->notes(), "notes");
+        QCOMPARE(interaction->meetingSummary(), "summary");
+        QCOMPARE(interaction->isPlacementConversation(), true);
+        QCOMPARE(interaction->isBulk(), true);
+
+        auto* group = ctx->find<RequirementGroup>(ids["group"]);
+        QCOMPARE(group->catalogYear(), "2024-2025");
+        QCOMPARE(group->concentration(), "Data");
+        QCOMPARE(group->name(), "Core");
+        QCOMPARE(group->requiredCount(), -2);
+        QCOMPARE(group->sortIndex(), 41);
+
+        auto* adjustment = ctx->find<AuditAdjustment>(ids["adjustment"]);
+        QCOMPARE(adjustment->student(), s);
+        QCOMPARE(adjustment->kind(), AdjustmentKind::allocation);
+        QCOMPARE(adjustment->group(), group);
+        QCOMPARE(adjustment->sourceCourse(), "HIST 101");
+        QCOMPARE(adjustment->credits(), dec(u"0.0000000001"));
+        QCOMPARE(adjustment->decision(), DecisionStatus::denied);
+        QCOMPARE(adjustment->decisionDate(), at(15));
+        QCOMPARE(adjustment->decidedBy(), "Dean");
+        QCOMPARE(adjustment->rationale(), "why");
+
+        auto* term = ctx->find<PlannedTerm>(ids["term"]);
+        QCOMPARE(term->student(), s);
+        QCOMPARE(term->term(), "Summer 2026");
+        QCOMPARE(term->startDate(), at(16));
+        QCOMPARE(term->pace(), StudyPace::leave);
+        QCOMPARE(term->notes(), "term notes");
+
+        auto* leave = ctx->find<LeavePeriod>(ids["leave"]);
+        QCOMPARE(leave->student(), s);
+        QCOMPARE(leave->requestedDate(), at(17));
+        QCOMPARE(leave->requestedStart(), at(18));
+        QCOMPARE(leave->requestedEnd(), at(19));
+        QCOMPARE(leave->status(), LeaveStatus::withdrawn);
+        QCOMPARE(leave->decisionDate(), at(20));
+        QCOMPARE(leave->approvedStart(), at(21));
+        QCOMPARE(leave->approvedEnd(), LeavePeriod::distantFuture());
+        QCOMPARE(leave->expectedReturn(), at(22));
+        QCOMPARE(leave->reason(), "reason");
+        QCOMPARE(leave->notes(), "leave notes");
+
+        auto* partner = ctx->find<Partner>(ids["partner"]);
+        QCOMPARE(partner->name(), " Clinic ");
+        QCOMPARE(partner->sector(), "sector");
+        QCOMPARE(partner->website(), "https://example.org");
+        QCOMPARE(partner->notes(), "notes");
+        QCOMPARE(partner->orgDescription(), "description");
+        QCOMPARE(partner->logoData(), std::nullopt);
+        QCOMPARE(partner->orgType(), "hospital");
+        QCOMPARE(partner->location(), "Tovanne");
+        QCOMPARE(partner->foundedYear(), "c. 1990");
+        QCOMPARE(partner->staffSize(), "~40");
+        QCOMPARE(partner->annualBudget(), "$2M");
+        QCOMPARE(partner->populationServed(), "everyone");
+        QCOMPARE(partner->contactPersonName(), "Pat");
+        QCOMPARE(partner->contactPersonEmail(), "pat@example.org");
+
+        auto* plan = ctx->find<PlacementPlan>(ids["plan"]);
+        QCOMPARE(plan->student(), s);
+        QCOMPARE(plan->kind(), PlacementKind::practicum);
+        QCOMPARE(plan->targetTerm(), "Fall 2026");
+        QCOMPARE(plan->interests(), "interests");
+        QCOMPARE(plan->preferences(), "preferences");
+        QCOMPARE(plan->status(), PlacementStatus::notPursuing);
+        QCOMPARE(plan->confirmationDate(), at(23));
+        QCOMPARE(plan->confirmationDetails(), "details");
+        QCOMPARE(plan->notes(), "plan notes");
+        QVERIFY(plan->potentialPartners().isEmpty());
+        QCOMPARE(plan->confirmedPartner(), partner);
+
+        auto* contact = ctx->find<PartnerContact>(ids["contact"]);
+        QCOMPARE(contact->partner(), partner);
+        QCOMPARE(contact->name(), "Kim");
+        QCOMPARE(contact->role(), "role");
+        QCOMPARE(contact->contactType(), PartnerContactType::principalInvestigator);
+        QCOMPARE(contact->email(), "kim@example.org");
+        QCOMPARE(contact->phone(), "+1 555");
+        QCOMPARE(contact->notes(), "contact notes");
+
+        auto* card = ctx->find<PracticumPlacement>(ids["card"]);
+        QCOMPARE(card->student(), nullptr);
+        QCOMPARE(card->partner(), nullptr);
+        QCOMPARE(card->kind(), PracticumKind::coop);
+        QCOMPARE(card->isConfirmed(), true);
+        QCOMPARE(card->allowsDifferentPartner(), true);
+        QCOMPARE(card->term(), "not a term");
+        QCOMPARE(card->projectTitle(), "project");
+        QCOMPARE(card->projectDescription(), "project description");
+        QCOMPARE(card->localModified(), at(24));
+
+        auto* course = ctx->find<CatalogCourse>(ids["course"]);
+        QCOMPARE(course->catalogYear(), "2024-2025");
+        QCOMPARE(course->courseCode(), "VORN 6201");
+        QCOMPARE(course->courseTitle(), "Course");
+        QCOMPARE(course->credits(), dec(u"4.5"));
+        QCOMPARE(course->campusRaw(), "Sarnholt");
+        QCOMPARE(course->modality(), CourseModality::asynchronousOnline);
+        QCOMPARE(course->notes(), "course notes");
+        QCOMPARE(course->courseDescription(), "course description");
+
+        auto* offering = ctx->find<CourseOffering>(ids["offering"]);
+        QCOMPARE(offering->course(), course);
+        QCOMPARE(offering->term(), "Fall 2025");
+        QCOMPARE(offering->section(), "02");
+        QCOMPARE(offering->instructor(), "Dr. Who");
+        QCOMPARE(offering->syllabusFileName(), "no data.pdf");
+        QVERIFY(!offering->hasSyllabus());
+        QCOMPARE(offering->localModified(), at(25));
+
+        auto* sop = ctx->find<ProgramSOP>(ids["sop"]);
+        QCOMPARE(sop->title(), " SOP ");
+        QCOMPARE(sop->summary(), "summary");
+        QCOMPARE(sop->url(), "https://x");
+        QCOMPARE(sop->stepsText(), "a\nb");
+        QCOMPARE(sop->lastUpdated(), at(26));
+
+        // Enumerations are kept as their exact titles.
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(store.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT outcome, direction FROM Interaction", -1, &q, nullptr);
+        QCOMPARE(sqlite3_step(q), SQLITE_ROW);
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))), "No response");
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 1))),
+                 "Student initiated");
+        sqlite3_finalize(q);
+        sqlite3_close(db);
     }
 
     void inversesFollowEitherSide()
@@ -505,21 +907,30 @@ private Q_SLOTS:
     void refusesFilesThatAreNotThisStore_data()
     {
         QTest::addColumn<QByteArray>("setupSql"); // empty: a text file
+        QTest::addColumn<bool>("pendingWal");
         QTest::addColumn<int>("kind");
-        QTest::newRow("text file") << QByteArray() << int(StoreError::Kind::NotAStore);
+        const QByteArray foreign("CREATE TABLE notes(x TEXT); INSERT INTO notes VALUES ('keep me');");
+        const QByteArray otherVersion(
+            "CREATE TABLE orvane_metadata(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+            "INSERT INTO orvane_metadata VALUES ('format', 'Orvane advising store');"
+            "INSERT INTO orvane_metadata VALUES ('schemaVersion', '2.0.0');");
+        QTest::newRow("text file") << QByteArray() << false << int(StoreError::Kind::NotAStore);
+        QTest::newRow("another application's empty database")
+            << QByteArray("PRAGMA user_version=7;") << false << int(StoreError::Kind::NotAStore);
         QTest::newRow("another application's database")
-            << QByteArray("CREATE TABLE notes(x TEXT); INSERT INTO notes VALUES ('keep me');")
-            << int(StoreError::Kind::NotAStore);
+            << foreign << false << int(StoreError::Kind::NotAStore);
+        QTest::newRow("another application's database, changes still in its WAL")
+            << foreign << true << int(StoreError::Kind::NotAStore);
         QTest::newRow("another schema version")
-            << QByteArray("CREATE TABLE orvane_metadata(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                          "INSERT INTO orvane_metadata VALUES ('format', 'Orvane advising store');"
-                          "INSERT INTO orvane_metadata VALUES ('schemaVersion', '2.0.0');")
-            << int(StoreError::Kind::WrongVersion);
+            << otherVersion << false << int(StoreError::Kind::WrongVersion);
+        QTest::newRow("another schema version, changes still in its WAL")
+            << otherVersion << true << int(StoreError::Kind::WrongVersion);
     }
 
     void refusesFilesThatAreNotThisStore()
     {
         QFETCH(QByteArray, setupSql);
+        QFETCH(bool, pendingWal);
         QFETCH(int, kind);
         TempStore store;
         if (setupSql.isEmpty()) {
@@ -527,17 +938,39 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("These are my notes, not a database.\n");
         } else {
-            QVERIFY(execSql(store.path(), setupSql.constData()));
+            QVERIFY(execSql(store.path(), setupSql.constData(), pendingWal));
         }
-        const QByteArray before = fileHash(store.path());
+        const QString wal = store.path() + QStringLiteral("-wal");
+        QCOMPARE(QFileInfo(wal).size() > 0, pendingWal);
+        const QByteArray before = fileHash(store.path()), walBefore = fileHash(wal);
         auto opened = ModelContext::open(store.path());
         QVERIFY(!opened);
         QCOMPARE(int(opened.error().kind), kind);
         QVERIFY(!opened.error().text().isEmpty());
         QVERIFY(opened.error().text().contains(QDir::toNativeSeparators(store.path())));
         QCOMPARE(fileHash(store.path()), before);
+        QCOMPARE(fileHash(wal), walBefore);
         if (kind == int(StoreError::Kind::WrongVersion))
             QVERIFY(opened.error().text().contains(u"2.0.0"));
+    }
+
+    // The first launch ran out of space after SQLite had written the file's header (marked as
+    // ours) but before the tables were made: once space is free again, the store opens.
+    void storeWhoseCreationWasCutShortOpensOnRetry()
+    {
+        TempStore store;
+        QVERIFY(execSql(store.path(), "PRAGMA journal_mode=WAL; PRAGMA application_id=1330796110;"));
+        QVERIFY(QFileInfo(store.path()).size() > 0);
+        QUuid id;
+        {
+            auto ctx = store.open();
+            QVERIFY(ctx);
+            id = ctx->create<Student>()->id();
+            QVERIFY(ctx->save());
+        }
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        QVERIFY(ctx->find<Student>(id));
     }
 
     void newStoreIsOwnerOnlyAndRecordsItsVersion()
