@@ -123,7 +123,9 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
             lineHeight = std::max(lineHeight, item->sizeHint().height());
         int left = area.x();
         for (QLayoutItem* item : line) {
-            const QSize hint = item->sizeHint();
+            QSize hint = item->sizeHint();
+            // An item wider than the whole line gets the line, not more.
+            hint.setWidth(std::max(std::min(hint.width(), area.width()), item->minimumSize().width()));
             if (apply)
                 item->setGeometry(QRect(QPoint(left, y + (lineHeight - hint.height()) / 2), hint));
             left += hint.width() + m_horizontalSpacing;

@@ -9,6 +9,7 @@
 #include "students/views/StudentDirectoryRow.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/FlowLayout.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
@@ -272,8 +273,11 @@ QWidget* StudentsView::buildFilterBar()
     });
     layout->addWidget(m_search);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    // The pickers sit on one line while the pane is wide enough and wrap onto a second one
+    // otherwise, so no picker is ever cut short.
+    auto* pickers = new QWidget(bar);
+    auto* row = new FlowLayout(6, 6, pickers);
+    row->setContentsMargins(0, 0, 0, 0);
     const auto smallPicker = [bar](const QString& name) {
         auto* picker = new QComboBox(bar);
         picker->setAccessibleName(name);
@@ -319,8 +323,7 @@ QWidget* StudentsView::buildFilterBar()
     row->addWidget(m_status);
     row->addWidget(m_attention);
     row->addWidget(m_reset);
-    row->addStretch(1);
-    layout->addLayout(row);
+    layout->addWidget(pickers);
     return bar;
 }
 
@@ -380,8 +383,8 @@ void StudentsView::syncPickers()
 void StudentsView::fitFilterRow()
 {
     // Menu-style pickers are as wide as their chosen entry (the popup still fits the widest), and
-    // the pane is never narrower than the row with its "Reset" button (up to its widest), so the
-    // labels stay whole.
+    // the pane widens (up to 420 points) to keep them and "Reset" on one line; longer choices
+    // wrap the row instead of cutting it off.
     int rowWidth = 0;
     for (QComboBox* picker : {m_campus, m_status, m_attention})
         rowWidth += fitToCurrentText(picker) + 6;

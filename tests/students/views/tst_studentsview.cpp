@@ -75,6 +75,7 @@ class TestStudentsView : public QObject {
 private slots:
     void emptyStore();
     void emptyStatesAndFilterBar();
+    void longestFilterChoicesWrapInsteadOfClipping();
     void selectionFollowsNavigation();
     void deleteAfterConfirmation();
     void rowMenuLogsAnInteraction();
@@ -146,6 +147,34 @@ void TestStudentsView::emptyStatesAndFilterBar()
     view.setFilters(f);
     QCOMPARE(s.emptyState(), QStringLiteral("No currently enrolled students"));
     QVERIFY(!view.resetButton()->isVisible());
+}
+
+void TestStudentsView::longestFilterChoicesWrapInsteadOfClipping()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    s.add(QStringLiteral("Lee"), QStringLiteral("Leave of absence (extended, pending review)"));
+    StudentsView& view = s.open();
+    // The screen's width beside the sidebar at the main window's minimum size.
+    view.resize(830, 560);
+    s.chooseStatus(QStringLiteral("Leave of absence (extended, pending review)"));
+    QComboBox* campus = view.campusPicker();
+    campus->setCurrentIndex(campus->count() - 1);
+    emit campus->activated(campus->count() - 1);
+    QComboBox* attention = view.attentionPicker();
+    const int review = attention->findText(QStringLiteral("Timing needs review"));
+    attention->setCurrentIndex(review);
+    emit attention->activated(review);
+    s.settle();
+    QTRY_VERIFY(view.resetButton()->isVisible());
+
+    // Every picker shows its whole choice and lies inside the screen.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{campus, view.statusPicker(), attention, view.resetButton()}) {
+        const QRect inView(control->mapTo(&view, QPoint(0, 0)), control->size());
+        QVERIFY2(view.rect().contains(inView), qPrintable(control->accessibleName()));
+        QCOMPARE(control->width(), std::min(control->sizeHint().width(), control->maximumWidth()));
+    }
 }
 
 void TestStudentsView::selectionFollowsNavigation()
