@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace StudyLeaveStyle;
 
 namespace {
@@ -131,6 +133,11 @@ QWidget* StudyLeaveTab::buildPage()
         auto* reviewed = new QPushButton(QStringLiteral("Mark reviewed"), banner);
         connect(reviewed, &QPushButton::clicked, this, &StudyLeaveTab::markReviewed);
         row->addWidget(reviewed, 0, Qt::AlignTop);
+        // The note's lines run from the top, the symbol on the first of them, and that first
+        // line sits level with the button's label.
+        note->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+        symbolAndText->setContentsMargins(
+            0, std::max(0, (reviewed->sizeHint().height() - note->fontMetrics().height()) / 2), 0, 0);
         column->addWidget(banner);
     }
 

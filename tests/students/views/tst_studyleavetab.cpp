@@ -129,6 +129,27 @@ void TestStudyLeaveTab::showsPlanAndLeaves()
     auto* note = tab.findChild<QLabel*>(QStringLiteral("timelineReviewNote"));
     QVERIFY(note);
     QCOMPARE(note->text(), QStringLiteral("Jan 1, 2026: first\nJan 2, 2026: second"));
+    // The symbol sits on the note's first line, and that line is level with "Mark reviewed".
+    tab.resize(800, 700);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    // The store's change notice rebuilds the page once more: look the note up afresh.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    note = tab.findChild<QLabel*>(QStringLiteral("timelineReviewNote"));
+    auto* banner = tab.findChild<QGroupBox*>(QStringLiteral("timelineReviewBanner"));
+    QLabel* symbol = nullptr;
+    for (QLabel* l : banner->findChildren<QLabel*>())
+        if (!l->pixmap().isNull())
+            symbol = l;
+    QVERIFY(symbol);
+    const auto middle = [banner](const QWidget* w, int height) {
+        return w->mapTo(banner, QPoint()).y() + height / 2;
+    };
+    const int firstLine = middle(note, note->fontMetrics().height());
+    QVERIFY(qAbs(middle(symbol, symbol->height()) - firstLine) <= 1);
+    QPushButton* reviewed = banner->findChild<QPushButton*>();
+    QVERIFY(qAbs(middle(reviewed, reviewed->height()) - firstLine) <= 2);
 
     const QStringList texts = labelTexts(&tab);
     QVERIFY(texts.contains(QStringLiteral("May 15, 2027")));
