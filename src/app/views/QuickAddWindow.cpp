@@ -3,9 +3,16 @@
 #include "app/views/OpeningView.h"
 #include "interactions/views/QuickAddView.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int restingHeight = 380;
+} // namespace
 
 QuickAddWindow::QuickAddWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -14,8 +21,19 @@ QuickAddWindow::QuickAddWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Quick Add"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    resize(520, 440);
+    resize(520, restingHeight);
     showOpening();
+}
+
+bool QuickAddWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && m_content) {
+        const int height = std::max(restingHeight, layout()->sizeHint().height());
+        if (height != this->height())
+            resize(width(), height);
+    }
+    return handled;
 }
 
 void QuickAddWindow::setContent(QWidget* content)

@@ -7,7 +7,7 @@
 
 // The "Quick Add" window (id "quick-add"): "Opening advising data…" while the store opens, the
 // error's text when opening failed, and the quick-add form once the store is open. The window
-// does not open the store itself.
+// does not open the store itself. It is as tall as its content needs, at least 380 points.
 class QuickAddWindow : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +18,11 @@ public:
     void showForm(const ViewEnvironment& environment);
 
     QWidget* content() const { return m_content; }
+
+protected:
+    // Follows the content's height: the window grows while search results show and returns to
+    // its resting height afterwards; the width stays as the user left it.
+    bool event(QEvent* event) override;
 
 private:
     void setContent(QWidget* content);

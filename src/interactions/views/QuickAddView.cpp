@@ -19,11 +19,14 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace InteractionForm;
 
 namespace {
 
 const QString errorPrefix = QStringLiteral("Unable to save interaction. ");
+constexpr int maximumResultsHeight = 150;
 
 // The student card: the name and, below it when there is one, the e-mail address.
 void fillCard(QVBoxLayout* card, const Student& student)
@@ -117,6 +120,8 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
     m_title->setPlaceholderText(QStringLiteral("Title"));
     m_title->setAccessibleName(QStringLiteral("Title"));
     fields->addRow(QStringLiteral("Title"), m_title);
+    // The description takes the room the window has to spare (still 3 to 6 lines).
+    m_description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_description->setPlaceholderText(QStringLiteral("Description"));
     m_description->setAccessibleName(QStringLiteral("Description"));
     fields->addRow(QStringLiteral("Description"), m_description);
@@ -163,17 +168,20 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
     m_results->setWidgetResizable(true);
     m_results->setFrameShape(QFrame::NoFrame);
     m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_results->setMaximumHeight(150);
     search->addWidget(m_results);
     search->addWidget(m_noMatches);
     area->addWidget(m_searchBlock);
     fields->addRow(m_studentArea);
 
-    formLayout->addWidget(section);
+    // The section grows (through the description) up to its largest useful height; any height
+    // left over falls below the footer text, never between the fields.
+    fields->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    m_studentArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    formLayout->addWidget(section, 1);
     formLayout->addWidget(caption(
         QStringLiteral("Creates an interaction on the selected student's timeline. Record the outcome, "
                        "kind, direction, and links later from the student's Interactions tab.")));
-    formLayout->addStretch(1);
+    formLayout->addStretch(0);
     stack->addWidget(formArea, 1);
 
     m_error->setContentsMargins(20, 0, 20, 8);
@@ -302,6 +310,14 @@ void QuickAddView::refreshResults(const QList<Student*>& active)
         m_resultLayout->insertWidget(m_resultLayout->count() - 1, row);
         m_rows.append(row);
     }
+    // The list is as tall as its rows, up to 150 points; beyond that it scrolls. (A scroll
+    // area's own size hint would keep the height of its first, empty content.)
+    // New rows are shown only once the event loop runs, so the layout cannot measure them yet.
+    int rowsHeight = 0;
+    for (const QPushButton* row : std::as_const(m_rows))
+        rowsHeight += row->sizeHint().height();
+    rowsHeight += m_resultLayout->spacing() * std::max<int>(0, int(m_rows.size()) - 1);
+    m_results->setFixedHeight(std::min(maximumResultsHeight, rowsHeight));
     m_results->setVisible(searching && !matches.isEmpty());
     m_noMatches->setVisible(searching && matches.isEmpty());
 }

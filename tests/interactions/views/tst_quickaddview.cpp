@@ -1,6 +1,7 @@
 #include "app/views/AppCommands.h"
 #include "app/views/MyApp.h"
 #include "app/views/QuickAddWindow.h"
+#include "app/views/ViewEnvironment.h"
 #include "interactions/InteractionEditing.h"
 #include "interactions/views/FormParts.h"
 #include "interactions/views/QuickAddView.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -146,6 +148,47 @@ private slots:
         view.titleEdit()->setText(QStringLiteral("Call"));
         view.save();
         QCOMPARE(errorText(view), QStringLiteral("Unable to save interaction. Select a student."));
+    }
+
+    void resultsShowWholeRowsAndTheWindowFollowsThem()
+    {
+        TempStore store;
+        auto context = store.open();
+        QVERIFY(context);
+        for (int i = 1; i <= 12; ++i)
+            enrolled(*context, QStringLiteral("Ann %1").arg(i), QStringLiteral("ann%1@halvern.edu").arg(i));
+        enrolled(*context, QStringLiteral("Bo"));
+        enrolled(*context, QStringLiteral("Bea"));
+        QuickAddWindow window;
+        ViewEnvironment environment;
+        environment.context = context.get();
+        window.showForm(environment);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* view = qobject_cast<QuickAddView*>(window.content());
+        QVERIFY(view);
+        QTRY_COMPARE(window.height(), 380);
+        auto* results = view->findChild<QScrollArea*>();
+        QVERIFY(results);
+
+        // Two matches: both rows show whole, with nothing to scroll.
+        view->searchEdit()->setText(QStringLiteral("B"));
+        QTRY_COMPARE(view->resultButtons().size(), 2);
+        QTRY_VERIFY(results->isVisible());
+        QTRY_VERIFY(results->widget()->height() <= results->viewport()->height());
+        for (QPushButton* row : view->resultButtons())
+            QVERIFY(results->viewport()->rect().contains(
+                QRect(row->mapTo(results->viewport(), QPoint()), row->size())));
+
+        // Many: the list stops at 150 and scrolls; the window grows to keep the form whole.
+        view->searchEdit()->setText(QStringLiteral("Ann"));
+        QTRY_COMPARE(results->height(), 150);
+        QTRY_VERIFY(results->widget()->height() > results->viewport()->height());
+        QTRY_VERIFY(window.height() > 380);
+
+        // Without a search the window returns to its resting height.
+        view->searchEdit()->clear();
+        QTRY_COMPARE(window.height(), 380);
     }
 
     void studentAreaFollowsTheChoiceAndTheStore()
