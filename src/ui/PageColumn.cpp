@@ -25,6 +25,18 @@ PageColumn PageColumn::make()
     return result;
 }
 
+PageColumn PageColumn::makeIn(QWidget* host)
+{
+    auto* outer = new QVBoxLayout(host);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(host);
+    setUpScrollArea(scroll);
+    outer->addWidget(scroll);
+    PageColumn result = make();
+    scroll->setWidget(result.page);
+    return result;
+}
+
 void PageColumn::setUpScrollArea(QScrollArea* scroll)
 {
     scroll->setWidgetResizable(true);

@@ -20,4 +20,6 @@ struct PageColumn {
     // Makes scroll a frameless, transparent page scroller that scrolls up and down only: the
     // page always takes the viewport's width, so the column's content must fit it.
     static void setUpScrollArea(QScrollArea* scroll);
+    // Fills host (which has no layout yet) with such a scroller showing a new page.
+    static PageColumn makeIn(QWidget* host);
 };

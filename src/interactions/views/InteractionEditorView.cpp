@@ -8,6 +8,7 @@
 #include "ui/InfoHintButton.h"
 #include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
+#include "ui/SheetFrame.h"
 #include "ui/StatusBadge.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -100,21 +100,9 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     setMinimumSize(520, 580);
     resize(640, 760);
 
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    QLabel* heading = InteractionForm::heading(windowTitle());
-    heading->setContentsMargins(16, 16, 16, 8);
-    stack->addWidget(heading);
-
-    auto* formArea = new QWidget;
-    auto* form = new QVBoxLayout(formArea);
-    form->setContentsMargins(16, 8, 16, 16);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(formArea);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    stack->addWidget(scroll, 1);
+    const SheetFrame frame = SheetFrame::make(this);
+    QVBoxLayout* stack = frame.column;
+    QVBoxLayout* form = frame.form;
 
     // Interaction
     auto* interaction = new QGroupBox(QStringLiteral("Interaction"));

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,14 +98,7 @@ StudentAdvisingView::StudentAdvisingView(ModelContext& context, QUuid studentId,
     , m_context(context)
     , m_studentId(studentId)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    PageColumn::setUpScrollArea(scroll);
-    outer->addWidget(scroll);
-    const PageColumn page = PageColumn::make();
-    QVBoxLayout* stack = page.layout;
-    scroll->setWidget(page.page);
+    QVBoxLayout* stack = PageColumn::makeIn(this).layout;
 
     auto* header = new QHBoxLayout;
     auto* heading = new QLabel(QStringLiteral("Advising matters & tasks"));

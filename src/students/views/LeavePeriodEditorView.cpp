@@ -7,6 +7,7 @@
 #include "ui/ErrorRow.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
+#include "ui/SheetFrame.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -15,7 +16,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace StudyLeaveStyle;
@@ -43,20 +43,10 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     setMinimumSize(500, 540);
     resize(560, 680);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* heading = label(windowTitle(), TextStyle::title2, this);
-    heading->setContentsMargins(16, 16, 16, 8);
-    column->addWidget(heading);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* form = new QWidget(scroll);
-    auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(16, 8, 16, 16);
+    const SheetFrame frame = SheetFrame::make(this);
+    QVBoxLayout* column = frame.column;
+    QVBoxLayout* formLayout = frame.form;
+    QWidget* form = formLayout->parentWidget();
 
     // Request
     auto* requestBox = new QGroupBox(QStringLiteral("Request"), form);
@@ -122,8 +112,6 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     notesRows->addWidget(m_notes);
     formLayout->addWidget(notesBox);
     formLayout->addStretch(1);
-    scroll->setWidget(form);
-    column->addWidget(scroll, 1);
 
     m_footer =
         new SheetFooter(this, isEditing() ? SheetFooter::Deletion::offered : SheetFooter::Deletion::none);

@@ -7,6 +7,7 @@
 #include "ui/ErrorRow.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
+#include "ui/SheetFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -34,17 +35,10 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     setMinimumSize(460, 380);
     resize(520, 420);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* heading = label(windowTitle(), TextStyle::title2, this);
-    heading->setContentsMargins(16, 16, 16, 8);
-    column->addWidget(heading);
-
-    auto* form = new QWidget(this);
-    auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(16, 8, 16, 16);
+    const SheetFrame frame = SheetFrame::make(this);
+    QVBoxLayout* column = frame.column;
+    QVBoxLayout* formLayout = frame.form;
+    QWidget* form = formLayout->parentWidget();
 
     auto* termBox = new QGroupBox(QStringLiteral("Term"), form);
     auto* termRows = new QFormLayout(termBox);
@@ -78,7 +72,6 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
                              "review without altering expected dates."),
               TextStyle::caption, form, true));
     formLayout->addStretch(1);
-    column->addWidget(form, 1);
 
     m_footer =
         new SheetFooter(this, isEditing() ? SheetFooter::Deletion::offered : SheetFooter::Deletion::none);

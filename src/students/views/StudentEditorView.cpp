@@ -13,6 +13,7 @@
 #include "ui/OptionalBoolPicker.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
+#include "ui/SheetFrame.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -93,29 +93,13 @@ StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid>
     setWindowTitle(isAdding() ? QStringLiteral("Add Student") : QStringLiteral("Edit Student"));
     setMinimumSize(560, 580);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* title = new QLabel(windowTitle());
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setContentsMargins(20, 16, 20, 12);
-    layout->addWidget(title);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* formPage = new QWidget;
-    auto* form = new QVBoxLayout(formPage);
+    const SheetFrame frame = SheetFrame::make(this, 20);
+    QVBoxLayout* layout = frame.column;
+    QVBoxLayout* form = frame.form;
     form->setContentsMargins(20, 4, 20, 20);
     form->setSpacing(6);
     buildForm(form, student);
     form->addStretch(1);
-    scroll->setWidget(formPage);
-    layout->addWidget(scroll, 1);
 
     m_footer = new SheetFooter(this, SheetFooter::Deletion::none, 20);
     layout->addWidget(m_footer);

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,15 +133,9 @@ StudentOverviewView::StudentOverviewView(ModelContext& context, QUuid studentId,
     , m_studentId(studentId)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    PageColumn::setUpScrollArea(scroll);
-    outer->addWidget(scroll);
-    const PageColumn page = PageColumn::make();
+    const PageColumn page = PageColumn::makeIn(this);
     m_column = page.column;
     m_cards = page.layout;
-    scroll->setWidget(page.page);
 
     auto* timer = new QTimer(this);
     timer->setInterval(redrawIntervalMs);
