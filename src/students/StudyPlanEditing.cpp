@@ -39,6 +39,25 @@ struct StudentNote {
     }
 };
 
+// Saves the context. On failure undoes only this save's own changes, so other pending changes
+// survive: an added record is unlinked and deleted, an edited one gets its previous values back
+// (restoreEdited), and the student's note and stamp are put back.
+template<typename R, typename RestoreEdited>
+Result<R*, QString> saveOrUndo(ModelContext& context, Student& student, R* record, bool adding,
+                               const StudentNote& note, RestoreEdited restoreEdited)
+{
+    auto saved = context.save();
+    if (saved)
+        return record;
+    if (adding) {
+        record->setStudent(nullptr);
+        context.remove(record);
+    } else {
+        restoreEdited();
+    }
+    note.restore(student);
+    return fail(saved.error().text());
+}
 } // namespace
 
 namespace StudyPlan {
@@ -156,21 +175,12 @@ Result<PlannedTerm*, QString> save(ModelContext& context, Student& student, Plan
     record->setNotes(draft.notes);
     student.flagTimelineReview(savedReason(trimmed, adding));
 
-    auto saved = context.save();
-    if (saved)
-        return record;
-
-    if (adding) {
-        record->setStudent(nullptr);
-        context.remove(record);
-    } else {
+    return saveOrUndo(context, student, record, adding, note, [&] {
         record->setTerm(before.term);
         record->setStartDate(before.startDate);
         record->setPace(before.pace);
         record->setNotes(before.notes);
-    }
-    note.restore(student);
-    return fail(saved.error().text());
+    });
 }
 
 Result<void, QString> remove(ModelContext& context, Student& student, PlannedTerm& term)
@@ -275,18 +285,7 @@ Result<LeavePeriod*, QString> save(ModelContext& context, Student& student, Leav
     else
         student.setLocalModified(now);
 
-    auto saved = context.save();
-    if (saved)
-        return record;
-
-    if (adding) {
-        record->setStudent(nullptr);
-        context.remove(record);
-    } else {
-        write(*record, before);
-    }
-    note.restore(student);
-    return fail(saved.error().text());
+    return saveOrUndo(context, student, record, adding, note, [&] { write(*record, before); });
 }
 
 Result<void, QString> remove(ModelContext& context, Student& student, LeavePeriod& leave,
