@@ -15,8 +15,13 @@ function(orvane_add_test source library)
   target_link_libraries(${target} PRIVATE ${library} orvane_testsupport Qt6::Test)
   target_compile_definitions(${target} PRIVATE ORVANE_TEST_DATA="${dir}/data")
   add_test(NAME ${target} COMMAND ${target})
-  set(home "${CMAKE_BINARY_DIR}/test-home/${target}")
-  set_tests_properties(${target} PROPERTIES
+  orvane_test_environment(${target} ${target})
+endfunction()
+
+# orvane_test_environment(<test> <home-name>): the fixed environment of every test.
+function(orvane_test_environment test name)
+  set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
+  set_tests_properties(${test} PROPERTIES
     TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/New_York;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;QT_NO_XDG_DESKTOP_PORTAL=1")
 endfunction()
