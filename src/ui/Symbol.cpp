@@ -457,6 +457,63 @@ void personCropCircleBadgeQuestion(QPainter& p, const QColor& c)
     fill(p, c, circle(18, 17.5, 4.9).subtracted(cut));
 }
 
+void checkmarkCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, polyline({{8, 12.3}, {10.8, 15}, {16, 9.2}}), 1.9);
+}
+
+void questionmarkCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    QPainterPath hook;
+    hook.moveTo(9.4, 9.6);
+    hook.cubicTo(9.4, 6.4, 14.6, 6.4, 14.6, 9.6);
+    hook.cubicTo(14.6, 11.6, 12, 11.8, 12, 13.8);
+    stroke(p, c, hook, 1.8);
+    fill(p, c, circle(12, 16.9, 1.2));
+}
+
+// Two arrows chasing each other round a circle.
+void arrowTriangle2Circlepath(QPainter& p, const QColor& c)
+{
+    const QRectF ring(4, 4, 16, 16);
+    QPainterPath upper;
+    upper.arcMoveTo(ring, 160);
+    upper.arcTo(ring, 160, -130);
+    QPainterPath lower;
+    lower.arcMoveTo(ring, 340);
+    lower.arcTo(ring, 340, -130);
+    stroke(p, c, upper);
+    stroke(p, c, lower);
+    // Arrow heads at the ends of the two arcs (30° and 210°).
+    QPainterPath heads;
+    heads.moveTo(16.4, 4.1);
+    heads.lineTo(19.6, 7.3);
+    heads.lineTo(15.2, 8.4);
+    heads.closeSubpath();
+    heads.moveTo(7.6, 19.9);
+    heads.lineTo(4.4, 16.7);
+    heads.lineTo(8.8, 15.6);
+    heads.closeSubpath();
+    p.setPen(pen(c, 1.2));
+    p.setBrush(c);
+    p.drawPath(heads);
+}
+
+// A drive with a clock badge: the data is being opened.
+void driveTimeMachine(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(1.5, 10, 16, 8, 2));
+    fill(p, c, circle(5, 14, 1));
+    stroke(p, c, line(QPointF(8, 14), QPointF(13, 14)), 1.4);
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.4);
+    stroker.setCapStyle(Qt::RoundCap);
+    QPainterPath hands = stroker.createStroke(polyline({{18.5, 4.2}, {18.5, 7}, {20.4, 8.2}}));
+    fill(p, c, circle(18.5, 7, 5).subtracted(hands));
+}
+
 const QHash<QString, Draw>& table()
 {
     static const QHash<QString, Draw> symbols{
@@ -485,6 +542,10 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("chevron.right"), chevronRight},
         {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
         {QStringLiteral("plus"), plus},
+        {QStringLiteral("checkmark.circle"), checkmarkCircle},
+        {QStringLiteral("questionmark.circle"), questionmarkCircle},
+        {QStringLiteral("arrow.triangle.2.circlepath"), arrowTriangle2Circlepath},
+        {QStringLiteral("externaldrive.badge.timemachine"), driveTimeMachine},
         {QStringLiteral("pause.circle.fill"), pauseCircleFill},
         {QStringLiteral("exclamationmark.triangle.fill"), exclamationTriangleFill},
         {QStringLiteral("calendar.badge.exclamationmark"), calendarExclamation},

@@ -4,33 +4,17 @@
 #include "app/GlobalQuickAddHotKey.h"
 #include "app/views/QuickAddShortcutSection.h"
 
+#include "app/views/SettingsSection.h"
+#include "ui/PageColumn.h"
+#include "ui/Symbol.h"
+
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* hint(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
-QGroupBox* section(const QString& title, QVBoxLayout* into)
-{
-    auto* box = new QGroupBox(title);
-    into->addWidget(box);
-    return box;
-}
-
-} // namespace
 
 GeneralSettingsView::GeneralSettingsView(GlobalQuickAddHotKey* hotKey, QWidget* parent)
     : QWidget(parent)
@@ -40,24 +24,25 @@ GeneralSettingsView::GeneralSettingsView(GlobalQuickAddHotKey* hotKey, QWidget* 
     , m_quickAdd(new QuickAddShortcutSection(hotKey ? *hotKey : GlobalQuickAddHotKey::shared()))
 {
     setMinimumWidth(480);
-    auto* content = new QWidget;
-    auto* sections = new QVBoxLayout(content);
+    const PageColumn page = PageColumn::make();
+    page.layout->setContentsMargins(20, 18, 20, 20);
+    page.layout->setSpacing(14);
 
-    auto* advisor = new QFormLayout(section(QStringLiteral("Advisor"), sections));
+    auto* advisor = new SettingsSection(QStringLiteral("Advisor"));
     advisor->addRow(QStringLiteral("Advisor name"), m_advisorName);
-    advisor->addRow(hint(QStringLiteral("Recorded with bulk messages you log.")));
+    advisor->addCaption(QStringLiteral("Recorded with bulk messages you log."));
     connect(m_advisorName, &QLineEdit::textEdited, this,
             [](const QString& text) { AppSettings::setAdvisorName(text); });
 
-    auto* calendar = new QFormLayout(section(QStringLiteral("Academic Calendar"), sections));
+    auto* calendar = new SettingsSection(QStringLiteral("Academic Calendar"));
     calendar->addRow(QStringLiteral("Official calendar URL"), m_calendarURL);
-    calendar->addRow(
-        hint(QStringLiteral("Halvern's university-wide calendar includes Canadian and American dates.")));
+    calendar->addCaption(
+        QStringLiteral("Halvern's university-wide calendar includes Canadian and American dates."));
     // Stored as typed; the calendar import refuses an address that is not https.
     connect(m_calendarURL, &QLineEdit::textEdited, this,
             [](const QString& text) { AppSettings::setAcademicCalendarURL(text); });
 
-    auto* monitoring = new QFormLayout(section(QStringLiteral("Contact Monitoring"), sections));
+    auto* monitoring = new SettingsSection(QStringLiteral("Contact Monitoring"));
     for (int months = AppSettings::kMinContactThresholdMonths;
          months <= AppSettings::kMaxContactThresholdMonths; ++months)
         m_threshold->addItem(AppSettings::contactThresholdLabel(months), months);
@@ -67,29 +52,48 @@ GeneralSettingsView::GeneralSettingsView(GlobalQuickAddHotKey* hotKey, QWidget* 
     const bool offered = stored >= AppSettings::kMinContactThresholdMonths &&
                          stored <= AppSettings::kMaxContactThresholdMonths;
     m_threshold->setCurrentIndex(offered ? m_threshold->findData(int(stored)) : -1);
-    monitoring->addRow(QStringLiteral("Overdue after"), m_threshold);
-    monitoring->addRow(hint(QStringLiteral(
-        "A student with no qualifying contact for longer than this is flagged for a check-in.")));
+    m_threshold->setMinimumWidth(140);
+    monitoring->addRow(QStringLiteral("Overdue after"), m_threshold, Qt::AlignLeft);
+    monitoring->addCaption(QStringLiteral(
+        "A student with no qualifying contact for longer than this is flagged for a check-in."));
     connect(m_threshold, &QComboBox::activated, this, [this](int index) {
         AppSettings::setContactThresholdMonths(m_threshold->itemData(index).toInt());
     });
 
-    auto* quickAdd = new QVBoxLayout(section(QStringLiteral("Quick Add"), sections));
-    quickAdd->addWidget(m_quickAdd);
+    auto* quickAdd = new SettingsSection(QStringLiteral("Quick Add"));
+    quickAdd->contentLayout()->addWidget(m_quickAdd);
 
-    auto* tour = new QVBoxLayout(section(QStringLiteral("Feature Tour"), sections));
-    auto* replay = new QPushButton(QIcon::fromTheme(QStringLiteral("help-about")),
-                                   QStringLiteral("Replay feature tour…"));
-    tour->addWidget(replay, 0, Qt::AlignLeft);
-    tour->addWidget(hint(QStringLiteral("Reopen the guided walkthrough of each screen.")));
+    auto* tour = new SettingsSection(QStringLiteral("Feature Tour"));
+    auto* replay =
+        new QPushButton(Symbol::icon(u"questionmark.circle", palette().color(QPalette::ButtonText)),
+                        QStringLiteral("Replay feature tour…"));
+    tour->addField(replay, Qt::AlignLeft);
+    tour->addCaption(QStringLiteral("Reopen the guided walkthrough of each screen."));
     connect(replay, &QPushButton::clicked, this, &GeneralSettingsView::featureTourRequested);
 
-    sections->addStretch();
+    // One label column for every section, so that fields, captions and the recorder line up.
+    const QList<SettingsSection*> sections{advisor, calendar, monitoring, quickAdd, tour};
+    int labelWidth = m_quickAdd->labelWidthHint();
+    for (SettingsSection* section : sections)
+        labelWidth = std::max(labelWidth, section->labelWidthHint());
+    for (SettingsSection* section : sections) {
+        section->setLabelWidth(labelWidth);
+        page.layout->addWidget(section);
+    }
+    m_quickAdd->setLabelWidth(labelWidth);
+
+    // The page goes into its scroller once it is filled, so it is laid out at its full size at once.
     auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
+    PageColumn::setUpScrollArea(scroll);
+    scroll->setWidget(page.page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
+    m_page = page.page;
+}
+
+QSize GeneralSettingsView::sizeHint() const
+{
+    // Tall enough to show the whole page without scrolling.
+    return m_page->sizeHint().grownBy({0, 0, style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0});
 }

@@ -17,11 +17,14 @@ public:
 
     QuickAddShortcutSection* quickAddSection() const { return m_quickAdd; }
 
+    QSize sizeHint() const override;
+
 signals:
     // "Replay feature tour…": the application opens the tour window (the seen flag is left alone).
     void featureTourRequested();
 
 private:
+    QWidget* m_page = nullptr;
     QLineEdit* m_advisorName;
     QLineEdit* m_calendarURL;
     QComboBox* m_threshold;

@@ -2,16 +2,18 @@
 
 #include "app/AppSettings.h"
 #include "app/GlobalQuickAddHotKey.h"
+#include "app/views/SettingsSection.h"
+#include "app/views/ShortcutRecorderButton.h"
 #include "platform/KeyCodes.h"
+#include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/ToggleSwitch.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -52,54 +54,57 @@ quint32 storedModifiers(Qt::KeyboardModifiers modifiers)
     return mask;
 }
 
-QLabel* hintLabel(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
 } // namespace
 
 QuickAddShortcutSection::QuickAddShortcutSection(GlobalQuickAddHotKey& hotKey, QWidget* parent)
     : QWidget(parent)
     , m_hotKey(hotKey)
-    , m_enabled(new QCheckBox(QStringLiteral("Global shortcut")))
-    , m_shortcutButton(new QPushButton)
-    , m_errorLabel(new QLabel)
+    , m_enabled(new ToggleSwitch(QStringLiteral("Global shortcut")))
+    , m_shortcutButton(new ShortcutRecorderButton)
+    , m_errorLabel(SettingsSection::makeCaption({}))
+    , m_statusIcon(new QLabel)
     , m_statusLabel(new QLabel)
+    , m_rowLabel(SettingsSection::makeRowLabel(QStringLiteral("Shortcut")))
+    , m_grid(new QGridLayout(this))
 {
-    auto* form = new QFormLayout;
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(m_enabled);
-    form->addRow(QStringLiteral("Shortcut"), m_shortcutButton);
-
-    m_errorLabel->setWordWrap(true);
+    // The error is drawn in the theme's red; the status line's colour follows the hot key's state.
     QPalette errorPalette = m_errorLabel->palette();
     errorPalette.setColor(QPalette::WindowText, Theme::red.resolve(this));
     m_errorLabel->setPalette(errorPalette);
+    m_errorLabel->setVisible(false);
     m_statusLabel->setWordWrap(true);
-    // "The global shortcut is off." is secondary; the active and failed lines carry their own colour.
-    QPalette statusPalette = m_statusLabel->palette();
-    statusPalette.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    m_statusLabel->setPalette(statusPalette);
+    m_statusLabel->setTextFormat(Qt::PlainText);
+    m_statusIcon->setFixedSize(16, 16);
+    m_rowLabel->setBuddy(m_shortcutButton);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(form);
-    layout->addWidget(m_errorLabel);
-    layout->addWidget(m_statusLabel);
-    layout->addWidget(
-        hintLabel(QStringLiteral("Works while another app is frontmost. Click the shortcut, then press "
-                                 "the new key combination. Escape cancels.")));
+    auto* status = new QHBoxLayout;
+    status->setContentsMargins(0, 0, 0, 0);
+    status->setSpacing(6);
+    status->addWidget(m_statusIcon, 0, Qt::AlignTop);
+    status->addWidget(m_statusLabel, 1);
+
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(SettingsSection::columnSpacing);
+    m_grid->setVerticalSpacing(SettingsSection::rowSpacing);
+    m_grid->setColumnStretch(1, 1);
+    m_grid->addWidget(m_enabled, 0, 1, Qt::AlignLeft);
+    m_grid->addWidget(m_rowLabel, 1, 0);
+    m_grid->addWidget(m_shortcutButton, 1, 1, Qt::AlignLeft);
+    m_grid->addWidget(m_errorLabel, 2, 1);
+    m_grid->addLayout(status, 3, 1);
+    m_grid->addWidget(SettingsSection::makeCaption(
+                          QStringLiteral("Works while another app is frontmost. Click the shortcut, then "
+                                         "press the new key combination. Escape cancels.")),
+                      4, 1);
 
     m_enabled->setChecked(AppSettings::globalQuickAddHotKeyEnabled());
     connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) {
         AppSettings::setGlobalQuickAddHotKeyEnabled(on);
         (void)m_hotKey.apply(on, m_hotKey.shortcut());
+        refresh();
     });
-    connect(m_shortcutButton, &QPushButton::clicked, this, &QuickAddShortcutSection::startRecording);
+    connect(m_shortcutButton, &ShortcutRecorderButton::clicked, this,
+            &QuickAddShortcutSection::startRecording);
     connect(&m_hotKey, &GlobalQuickAddHotKey::statusChanged, this, &QuickAddShortcutSection::refresh);
     refresh();
 }
@@ -107,6 +112,16 @@ QuickAddShortcutSection::QuickAddShortcutSection(GlobalQuickAddHotKey& hotKey, Q
 QuickAddShortcutSection::~QuickAddShortcutSection()
 {
     stopRecording();
+}
+
+int QuickAddShortcutSection::labelWidthHint() const
+{
+    return m_rowLabel->sizeHint().width();
+}
+
+void QuickAddShortcutSection::setLabelWidth(int width)
+{
+    m_grid->setColumnMinimumWidth(0, width);
 }
 
 QString QuickAddShortcutSection::shortcutButtonTitle() const
@@ -204,20 +219,33 @@ void QuickAddShortcutSection::setRecordingError(const QString& text)
     m_recordingError = text;
     m_errorLabel->setText(text);
     m_errorLabel->setVisible(!text.isEmpty());
+    m_shortcutButton->setState(!m_recording     ? ShortcutRecorderButton::State::idle
+                               : text.isEmpty() ? ShortcutRecorderButton::State::recording
+                                                : ShortcutRecorderButton::State::refused);
 }
 
 void QuickAddShortcutSection::refresh()
 {
     m_shortcutButton->setText(shortcutButtonTitle());
+    m_shortcutButton->setDimmed(!m_enabled->isChecked());
+    m_shortcutButton->setState(!m_recording                 ? ShortcutRecorderButton::State::idle
+                               : m_recordingError.isEmpty() ? ShortcutRecorderButton::State::recording
+                                                            : ShortcutRecorderButton::State::refused);
     const auto kind = m_hotKey.status().kind;
-    const QString text = hotKeyStatusText();
-    if (kind == GlobalQuickAddHotKey::Status::Kind::active)
-        m_statusLabel->setText(QStringLiteral("<span style='color:%1'>✓ %2</span>")
-                                   .arg(Theme::green.resolve(this).name(), text.toHtmlEscaped()));
-    else if (kind == GlobalQuickAddHotKey::Status::Kind::failed)
-        m_statusLabel->setText(QStringLiteral("<span style='color:%1'>⚠ %2</span>")
-                                   .arg(Theme::red.resolve(this).name(), text.toHtmlEscaped()));
-    else
-        m_statusLabel->setText(text.toHtmlEscaped());
-    m_statusLabel->setTextFormat(Qt::RichText);
+    QColor ink = Theme::secondary(palette());
+    QString symbol;
+    if (kind == GlobalQuickAddHotKey::Status::Kind::active) {
+        ink = Theme::green.resolve(this);
+        symbol = QStringLiteral("checkmark.circle");
+    } else if (kind == GlobalQuickAddHotKey::Status::Kind::failed) {
+        ink = Theme::red.resolve(this);
+        symbol = QStringLiteral("exclamationmark.triangle.fill");
+    }
+    m_statusLabel->setText(hotKeyStatusText());
+    QPalette pal = m_statusLabel->palette();
+    pal.setColor(QPalette::WindowText, ink);
+    m_statusLabel->setPalette(pal);
+    m_statusIcon->setVisible(!symbol.isEmpty());
+    if (!symbol.isEmpty())
+        m_statusIcon->setPixmap(Symbol::icon(symbol, ink).pixmap(QSize(16, 16), devicePixelRatioF()));
 }

@@ -6,7 +6,8 @@ class GlobalQuickAddHotKey;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
-class QPushButton;
+class QGridLayout;
+class ShortcutRecorderButton;
 
 // The "Quick Add" section of the General settings tab: the "Global shortcut" switch, the shortcut
 // recorder, the recorder's error, the hot key's status line and the hint. While recording, every key
@@ -21,6 +22,10 @@ public:
     QString recordingError() const { return m_recordingError; }
     QString shortcutButtonTitle() const;
     QString hotKeyStatusText() const;
+
+    // The first column of the section's rows (the "Shortcut" label), shared with the other sections.
+    int labelWidthHint() const;
+    void setLabelWidth(int width);
 
     void startRecording();
     void stopRecording();
@@ -38,7 +43,10 @@ private:
     bool m_recording = false;
     QString m_recordingError;
     QCheckBox* m_enabled;
-    QPushButton* m_shortcutButton;
+    ShortcutRecorderButton* m_shortcutButton;
     QLabel* m_errorLabel;
+    QLabel* m_statusIcon;
     QLabel* m_statusLabel;
+    QLabel* m_rowLabel;
+    QGridLayout* m_grid;
 };

@@ -5,8 +5,11 @@
 #include "app/views/QuickAddShortcutSection.h"
 #include "app/views/UpdatesSettingsView.h"
 
-#include <QLabel>
+#include "ui/ContentUnavailableView.h"
+#include "ui/Symbol.h"
+
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -14,26 +17,8 @@ namespace {
 
 enum Tab { General, Requirements, ImportExport, Updates };
 
-QWidget* placeholder(const QString& title, const QString& description)
-{
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->addStretch();
-    auto* heading = new QLabel(title);
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    font.setBold(true);
-    heading->setFont(font);
-    heading->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(description);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(heading);
-    layout->addWidget(text);
-    layout->addStretch();
-    return page;
-}
+// The size the window opens at once the tabs are shown: the whole General tab without scrolling.
+constexpr QSize tabsDefaultSize(720, 740);
 
 } // namespace
 
@@ -49,22 +34,27 @@ SettingsWindow::SettingsWindow(AppUpdater* updater, GlobalQuickAddHotKey* hotKey
     , m_hotKey(hotKey)
 {
     setWindowTitle(QStringLiteral("Settings"));
-    m_pages->addWidget(
-        placeholder(QStringLiteral("Advising data is opening"),
-                    QStringLiteral("Close and reopen Settings once the main window has opened your data.")));
+    m_pages->addWidget(new ContentUnavailableView(
+        QStringLiteral("Advising data is opening"), QStringLiteral("externaldrive.badge.timemachine"),
+        QStringLiteral("Close and reopen Settings once the main window has opened your data.")));
     m_pages->addWidget(m_tabs);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
-    m_tabs->addTab(new QWidget, QIcon::fromTheme(QStringLiteral("preferences-system")),
-                   QStringLiteral("General"));
-    m_tabs->addTab(placeholder(QStringLiteral("Requirements"), QString()),
-                   QIcon::fromTheme(QStringLiteral("view-list-details")), QStringLiteral("Requirements"));
-    m_tabs->addTab(placeholder(QStringLiteral("Import & Export"), QString()),
-                   QIcon::fromTheme(QStringLiteral("document-export")), QStringLiteral("Import && Export"));
-    m_tabs->addTab(placeholder(QStringLiteral("Updates"), QString()),
-                   QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("Updates"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->setIconSize(QSize(16, 16));
+    m_tabs->tabBar()->setDrawBase(true);
+    const QColor symbolColor = palette().color(QPalette::WindowText);
+    m_tabs->addTab(new QWidget, Symbol::icon(u"gearshape", symbolColor), QStringLiteral("General"));
+    m_tabs->addTab(new ContentUnavailableView(QStringLiteral("Requirements"), QStringLiteral("checklist")),
+                   Symbol::icon(u"checklist", symbolColor), QStringLiteral("Requirements"));
+    m_tabs->addTab(
+        new ContentUnavailableView(QStringLiteral("Import & Export"), QStringLiteral("arrow.up.arrow.down")),
+        Symbol::icon(u"arrow.up.arrow.down", symbolColor), QStringLiteral("Import && Export"));
+    m_tabs->addTab(
+        new ContentUnavailableView(QStringLiteral("Updates"), QStringLiteral("arrow.triangle.2.circlepath")),
+        Symbol::icon(u"arrow.triangle.2.circlepath", symbolColor), QStringLiteral("Updates"));
     setAppUpdater(updater);
     setStoreReady(false);
 }
@@ -72,6 +62,7 @@ SettingsWindow::SettingsWindow(AppUpdater* updater, GlobalQuickAddHotKey* hotKey
 void SettingsWindow::setStoreReady(bool ready)
 {
     if (ready && !m_general) {
+        resize(tabsDefaultSize);
         // The General tab (with its recorder) exists only once the tabs are shown.
         m_general = new GeneralSettingsView(m_hotKey);
         connect(m_general, &GeneralSettingsView::featureTourRequested, this,

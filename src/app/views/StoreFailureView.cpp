@@ -1,5 +1,6 @@
 #include "app/views/StoreFailureView.h"
 
+#include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -52,13 +53,20 @@ StoreFailureView::StoreFailureView(const QString& error, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(explanation);
-    column->addWidget(m_error);
+    // The error itself stands apart from the fixed text, on a card washed in red.
+    auto* errorCard = new SurfaceCard(std::nullopt, Theme::red, 12, texts);
+    errorCard->addContent(m_error);
+    errorCard->contentLayout()->setAlignment(Qt::AlignTop);
+    column->addSpacing(4);
+    column->addWidget(errorCard);
     auto* centred = new QHBoxLayout;
     centred->addStretch(1);
     centred->addWidget(texts, 4);
     centred->addStretch(1);
     layout->addLayout(centred);
     layout->addSpacing(16);
+    m_tryAgain->setMinimumWidth(110);
+    m_tryAgain->setDefault(true);
     layout->addWidget(m_tryAgain, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 

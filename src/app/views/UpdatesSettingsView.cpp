@@ -2,52 +2,54 @@
 
 #include "app/AppUpdater.h"
 
+#include "app/views/SettingsSection.h"
+#include "ui/PageColumn.h"
+#include "ui/Symbol.h"
+#include "ui/ToggleSwitch.h"
+
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* note(const QString& text = {})
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
-} // namespace
 
 UpdatesSettingsView::UpdatesSettingsView(AppUpdater& updater, QWidget* parent)
     : QWidget(parent)
     , m_updater(updater)
-    , m_check(new QPushButton(QIcon::fromTheme(QStringLiteral("view-refresh")),
-                              QStringLiteral("Check for Updates…")))
-    , m_checkNote(note())
-    , m_autoCheck(new QCheckBox(QStringLiteral("Automatically check for updates")))
-    , m_autoDownload(new QCheckBox(QStringLiteral("Automatically download updates")))
+    , m_check(
+          new QPushButton(Symbol::icon(u"arrow.triangle.2.circlepath", palette().color(QPalette::ButtonText)),
+                          QStringLiteral("Check for Updates…")))
+    , m_checkNote(SettingsSection::makeCaption({}))
+    , m_autoCheck(new ToggleSwitch(QStringLiteral("Automatically check for updates")))
+    , m_autoDownload(new ToggleSwitch(QStringLiteral("Automatically download updates")))
 {
     setMinimumWidth(480);
+    const PageColumn page = PageColumn::make();
+    page.layout->setContentsMargins(20, 18, 20, 20);
+    page.layout->setSpacing(14);
+
+    auto* check = new SettingsSection(QStringLiteral("Check for Updates"));
+    check->addField(m_check, Qt::AlignLeft);
+    check->addField(m_checkNote);
+    page.layout->addWidget(check);
+
+    auto* automatic = new SettingsSection(QStringLiteral("Automatic Updates"));
+    automatic->addField(m_autoCheck, Qt::AlignLeft);
+    automatic->addField(m_autoDownload, Qt::AlignLeft);
+    automatic->addCaption(QStringLiteral("Orvane never installs or runs a download itself: a new version "
+                                         "opens on its download page, and you install it the next time you "
+                                         "quit Orvane."));
+    page.layout->addWidget(automatic);
+
+    // The page goes into its scroller once it is filled, so it is laid out at its full size at once.
+    auto* scroll = new QScrollArea;
+    PageColumn::setUpScrollArea(scroll);
+    scroll->setWidget(page.page);
     auto* layout = new QVBoxLayout(this);
-
-    auto* check = new QGroupBox(QStringLiteral("Check for Updates"));
-    auto* checkLayout = new QVBoxLayout(check);
-    checkLayout->addWidget(m_check, 0, Qt::AlignLeft);
-    checkLayout->addWidget(m_checkNote);
-    layout->addWidget(check);
-
-    auto* automatic = new QGroupBox(QStringLiteral("Automatic Updates"));
-    auto* automaticLayout = new QVBoxLayout(automatic);
-    automaticLayout->addWidget(m_autoCheck);
-    automaticLayout->addWidget(m_autoDownload);
-    automaticLayout->addWidget(
-        note(QStringLiteral("Orvane never installs or runs a download itself: a new version "
-                            "opens on its download page, and you install it the next time you "
-                            "quit Orvane.")));
-    layout->addWidget(automatic);
-    layout->addStretch();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    m_page = page.page;
 
     connect(m_check, &QPushButton::clicked, &m_updater, &AppUpdater::checkForUpdates);
     connect(m_autoCheck, &QCheckBox::toggled, &m_updater, &AppUpdater::setAutomaticallyChecksForUpdates);
@@ -81,4 +83,10 @@ void UpdatesSettingsView::refresh()
     m_autoCheck->setChecked(m_updater.automaticallyChecksForUpdates());
     m_autoDownload->setChecked(m_updater.automaticallyDownloadsUpdates());
     m_autoDownload->setEnabled(m_updater.automaticallyChecksForUpdates());
+}
+
+QSize UpdatesSettingsView::sizeHint() const
+{
+    // Tall enough to show the whole page without scrolling.
+    return m_page->sizeHint().grownBy({0, 0, style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0});
 }

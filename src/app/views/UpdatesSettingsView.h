@@ -14,8 +14,10 @@ public:
     explicit UpdatesSettingsView(AppUpdater& updater, QWidget* parent = nullptr);
 
     QString checkNote() const;
+    QSize sizeHint() const override;
 
 private:
+    QWidget* m_page = nullptr;
     void refresh();
 
     AppUpdater& m_updater;
