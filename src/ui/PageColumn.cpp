@@ -27,14 +27,19 @@ PageColumn PageColumn::make()
 
 PageColumn PageColumn::makeIn(QWidget* host)
 {
+    PageColumn result = make();
+    showIn(host, result.page);
+    return result;
+}
+
+void PageColumn::showIn(QWidget* host, QWidget* page)
+{
     auto* outer = new QVBoxLayout(host);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(host);
     setUpScrollArea(scroll);
     outer->addWidget(scroll);
-    PageColumn result = make();
-    scroll->setWidget(result.page);
-    return result;
+    scroll->setWidget(page);
 }
 
 void PageColumn::setUpScrollArea(QScrollArea* scroll)

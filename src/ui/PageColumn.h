@@ -22,4 +22,7 @@ struct PageColumn {
     static void setUpScrollArea(QScrollArea* scroll);
     // Fills host (which has no layout yet) with such a scroller showing a new page.
     static PageColumn makeIn(QWidget* host);
+    // Fills host (which has no layout yet) with such a scroller showing page. Handing over a
+    // page once it is filled lets it be laid out at its full size at once.
+    static void showIn(QWidget* host, QWidget* page);
 };

@@ -83,12 +83,7 @@ GeneralSettingsView::GeneralSettingsView(GlobalQuickAddHotKey* hotKey, QWidget* 
     m_quickAdd->setLabelWidth(labelWidth);
 
     // The page goes into its scroller once it is filled, so it is laid out at its full size at once.
-    auto* scroll = new QScrollArea;
-    PageColumn::setUpScrollArea(scroll);
-    scroll->setWidget(page.page);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    PageColumn::showIn(this, page.page);
     m_page = page.page;
 }
 

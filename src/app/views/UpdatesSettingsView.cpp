@@ -43,12 +43,7 @@ UpdatesSettingsView::UpdatesSettingsView(AppUpdater& updater, QWidget* parent)
     page.layout->addWidget(automatic);
 
     // The page goes into its scroller once it is filled, so it is laid out at its full size at once.
-    auto* scroll = new QScrollArea;
-    PageColumn::setUpScrollArea(scroll);
-    scroll->setWidget(page.page);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    PageColumn::showIn(this, page.page);
     m_page = page.page;
 
     connect(m_check, &QPushButton::clicked, &m_updater, &AppUpdater::checkForUpdates);
