@@ -34,6 +34,7 @@ void StudentDirectoryModel::setStudents(const QList<Student*>& students, const Q
     beginResetModel();
     m_students = students;
     m_now = now;
+    m_thresholdMonths = ContactStatus::thresholdMonthsSetting();
     endResetModel();
 }
 
@@ -72,7 +73,8 @@ QVariant StudentDirectoryModel::data(const QModelIndex& index, int role) const
     }
 }
 
-StudentDirectoryRowContent StudentDirectoryRowContent::of(const Student& student, const QDateTime& now)
+StudentDirectoryRowContent StudentDirectoryRowContent::of(const Student& student, const QDateTime& now,
+                                                          int thresholdMonths)
 {
     StudentDirectoryRowContent row;
     row.name = student.fullName();
@@ -83,7 +85,7 @@ StudentDirectoryRowContent StudentDirectoryRowContent::of(const Student& student
     row.statusText = trimmed.isEmpty() ? QStringLiteral("Status not recorded") : trimmed;
     const StudentStatusCategory category = studentStatusCategory(student.studentStatus());
     if (category != StudentStatusCategory::graduated && category != StudentStatusCategory::withdrawn) {
-        switch (ContactStatus::compute(student, now).state) {
+        switch (ContactStatus::compute(student, now, thresholdMonths).state) {
         case ContactStatus::State::ok:
             row.contactText = QStringLiteral("Contact current");
             break;
@@ -232,7 +234,7 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
-    const StudentDirectoryRowContent row = StudentDirectoryRowContent::of(*student, model->now());
+    const StudentDirectoryRowContent row = StudentDirectoryRowContent::of(*student, model->now(), model->thresholdMonths());
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette& pal = option.palette;
     const QColor primary = pal.color(selected ? QPalette::HighlightedText : QPalette::Text);

@@ -18,10 +18,12 @@ public:
 
     explicit StudentDirectoryModel(QObject* parent = nullptr);
 
-    // Replaces the rows (the records stay owned by their context) and the moment they show.
+    // Replaces the rows (the records stay owned by their context) and the moment they show; the
+    // contact threshold setting is read here once, not on every row paint.
     void setStudents(const QList<Student*>& students, const QDateTime& now);
     const QList<Student*>& students() const { return m_students; }
     QDateTime now() const { return m_now; }
+    int thresholdMonths() const { return m_thresholdMonths; }
     // The row of the student with this id, or -1.
     int rowOf(const QUuid& id) const;
 
@@ -31,6 +33,7 @@ public:
 private:
     QList<Student*> m_students;
     QDateTime m_now;
+    int m_thresholdMonths = 3;
 };
 
 // What a row shows, computed from the student at a moment; for drawing and for tests.
@@ -42,7 +45,7 @@ struct StudentDirectoryRowContent {
     QString statusText;  // the trimmed status, or "Status not recorded"
     QString contactText; // empty for a graduated or withdrawn student
 
-    static StudentDirectoryRowContent of(const Student& student, const QDateTime& now);
+    static StudentDirectoryRowContent of(const Student& student, const QDateTime& now, int thresholdMonths);
 };
 
 class StudentDirectoryRowDelegate : public QStyledItemDelegate {
