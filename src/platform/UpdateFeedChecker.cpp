@@ -1,6 +1,6 @@
 #include "platform/UpdateFeedChecker.h"
 
-#include "app/AppSettings.h"
+#include "shell/AppSettings.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 #include "FakeHotKeyBackend.h"
-#include "app/AppSettings.h"
 #include "app/AppUpdater.h"
 #include "app/views/GeneralSettingsView.h"
 #include "app/views/QuickAddShortcutSection.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/UpdatesSettingsView.h"
+#include "shell/AppSettings.h"
 #include "ui/Theme.h"
 
 #include <QCheckBox>
