@@ -1,10 +1,10 @@
-#include "app/AppNavigation.h"
 #include "interactions/ContactNotifier.h"
 #include "interactions/ContactStatus.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/StudyPlan.h"
 #include "platform/FakeNotificationCenter.h"
+#include "shell/AppNavigation.h"
 #include "shell/AppSettings.h"
 
 #include "TempStore.h"
