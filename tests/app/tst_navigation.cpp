@@ -1,6 +1,6 @@
 #include "app/ContactCheckSchedule.h"
-#include "app/SidebarBadges.h"
 #include "shell/AppNavigation.h"
+#include "shell/SidebarBadges.h"
 #include "shell/SidebarSection.h"
 
 #include <QSignalSpy>
