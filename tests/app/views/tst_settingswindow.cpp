@@ -177,7 +177,7 @@ private slots:
 
     void updatesTabFollowsTheUpdater()
     {
-        AppUpdater updater(new UpdateFeedChecker(QStringLiteral("1.0.0")));
+        AppUpdater updater(AppUpdater::storedChecker(QStringLiteral("1.0.0")));
         UpdatesSettingsView view(updater);
         auto boxes = view.findChildren<QCheckBox*>();
         QCheckBox* autoCheck = boxes.at(0);
