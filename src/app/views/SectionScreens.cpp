@@ -2,6 +2,7 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
 
 namespace {
@@ -14,6 +15,10 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::programSOPs:
+        if (environment.context)
+            return new ProgramSOPsView(environment);
+        break;
     case SidebarSection::dashboard:
     case SidebarSection::tracker:
     case SidebarSection::needsContact:
@@ -21,7 +26,6 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
     case SidebarSection::academicCalendar:
-    case SidebarSection::programSOPs:
     case SidebarSection::importExport:
         break;
     }
