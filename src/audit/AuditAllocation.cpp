@@ -53,7 +53,7 @@ QString attemptLabel(const CourseAttempt* attempt)
     return attempt->courseCode() % u" \u2014 " % attempt->courseTitle();
 }
 
-// qint64 counts of groups read from the store; a negative one needs nothing.
+// A group's required count; a negative count (a restored backup can carry one) needs nothing.
 qint64 requiredOf(const RequirementGroup* group)
 {
     return std::max<qint64>(group->requiredCount(), 0);

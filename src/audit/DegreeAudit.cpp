@@ -224,7 +224,7 @@ DegreeAuditResult audit(const Student& student, const QList<CatalogCourse*>& cat
     }
 
     // 8. Ranking and repeated attempts.
-    const QList<Candidate> counted = countOncePerCode(std::move(candidates), issues);
+    QList<Candidate> counted = countOncePerCode(std::move(candidates), issues);
 
     // 9. Credit totals.
     for (const Candidate& c : counted) {
@@ -253,7 +253,7 @@ DegreeAuditResult audit(const Student& student, const QList<CatalogCourse*>& cat
     for (const RequirementGroup* g : std::as_const(groups))
         input.groups.append(g);
     input.catalog = &catalog;
-    input.counted = counted;
+    input.counted = std::move(counted);
     input.catalogYear = year;
     input.catalogYearAssumed = result.catalogYearAssumed;
     input.hasDuplicateEntries = duplicates;
