@@ -19,21 +19,43 @@ QRectF toPageSpace(const QRectF& box, double pageHeight)
     return QRectF(box.left(), pageHeight - box.bottom(), box.width(), box.height());
 }
 
+// Typographic ligatures (U+FB00 to U+FB06) read as their letters, so that "office" is found in text
+// drawn with an "ffi" glyph.
+bool isLigature(QChar c)
+{
+    return c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06;
+}
+
 Word toWord(const Poppler::TextBox& box, double pageHeight)
 {
     Word word;
-    word.text = box.text();
+    const QString text = box.text();
     word.bounds = toPageSpace(box.boundingBox(), pageHeight);
     word.spaceAfter = box.hasSpaceAfter();
     word.endsLine = box.nextWord() == nullptr;
 
-    // Poppler gives one box per character (code point); a character outside the BMP takes two units.
-    word.glyphs.reserve(word.text.size());
+    // Poppler gives one box per character (code point); a character outside the BMP takes two units, a
+    // ligature shares its box among its letters.
+    word.text.reserve(text.size());
+    word.glyphs.reserve(text.size());
     int character = 0;
-    for (qsizetype unit = 0; unit < word.text.size(); ++unit) {
-        const QRectF glyph = toPageSpace(box.charBoundingBox(character), pageHeight);
-        word.glyphs.append(glyph.isEmpty() ? word.bounds : glyph);
-        if (!(word.text.at(unit).isHighSurrogate() && unit + 1 < word.text.size()))
+    for (qsizetype unit = 0; unit < text.size(); ++unit) {
+        QRectF glyph = toPageSpace(box.charBoundingBox(character), pageHeight);
+        if (glyph.isEmpty())
+            glyph = word.bounds;
+        const QChar c = text.at(unit);
+        if (isLigature(c)) {
+            const QString letters = QString(c).normalized(QString::NormalizationForm_KC);
+            const double width = glyph.width() / double(letters.size());
+            for (qsizetype i = 0; i < letters.size(); ++i)
+                word.glyphs.append(
+                    QRectF(glyph.left() + width * double(i), glyph.top(), width, glyph.height()));
+            word.text += letters;
+        } else {
+            word.glyphs.append(glyph);
+            word.text += c;
+        }
+        if (!(c.isHighSurrogate() && unit + 1 < text.size()))
             ++character;
     }
     return word;
