@@ -86,7 +86,9 @@ private:
         done(result);
     }
 
-    QNetworkAccessManager m_network;
+    // A child, not a member: the object's connections are cut before its children (and their replies)
+    // are destroyed, so no reply can call back into a half-destroyed import.
+    QNetworkAccessManager& m_network = *new QNetworkAccessManager(this);
     HttpsLimits m_limits;
     Completion m_done;
 };

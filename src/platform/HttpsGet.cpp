@@ -81,10 +81,11 @@ void httpsGet(QNetworkAccessManager& network, const QUrl& url, const HttpsLimits
     });
 
     QObject::connect(
-        reply, &QNetworkReply::finished, context, [reply, transfer, cap, done = std::move(done)] {
+        reply, &QNetworkReply::finished, context, [reply, transfer, cap, silence, done = std::move(done)] {
             if (transfer->finished)
                 return;
             transfer->finished = true;
+            silence->stop();
             reply->deleteLater();
             HttpsResponse response;
             if (transfer->tooLarge) {
