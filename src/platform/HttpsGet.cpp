@@ -14,14 +14,6 @@ bool isHttps(const QUrl& url)
     return url.isValid() && url.scheme() == QLatin1String("https");
 }
 
-// Errors that Qt reports for an HTTP status outside 2xx: the response itself arrived.
-bool isStatusError(QNetworkReply::NetworkError error)
-{
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError) ||
-           error == QNetworkReply::ProtocolInvalidOperationError;
-}
-
 struct Transfer {
     QByteArray body;
     bool timedOut = false;
@@ -103,7 +95,11 @@ void httpsGet(QNetworkAccessManager& network, const QUrl& url, const HttpsLimits
             if (error == QNetworkReply::InsecureRedirectError || !isHttps(reply->url())) {
                 response.errorText =
                     QStringLiteral("The server redirected the download to an address that is not https.");
-            } else if (error == QNetworkReply::NoError || (status.isValid() && isStatusError(error))) {
+            } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+                // An answer, if not the one hoped for: its body does not matter.
+                response.outcome = HttpsResponse::Outcome::received;
+                response.statusCode = status.toInt();
+            } else if (error == QNetworkReply::NoError) {
                 transfer->body += reply->readAll();
                 if (transfer->body.size() > cap) {
                     response.outcome = HttpsResponse::Outcome::tooLarge;
