@@ -16,7 +16,7 @@ class QObject;
 
 struct HttpsResponse {
     enum class Outcome {
-        received, // an HTTP response arrived whole: see statusCode and body
+        received, // an HTTP response arrived: see statusCode; body holds the whole body of a 2xx answer
         tooLarge, // the body (or its announced length) exceeded the cap; nothing of it is kept
         failed,   // the transfer failed: see errorText
     };
