@@ -3,8 +3,10 @@
 #include "exchange/CellCodecs.h"
 
 #include <QByteArray>
+#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace CSV {
 
@@ -21,8 +23,34 @@ QString ParseError::text() const
     return {};
 }
 
+// A cell: a stretch of the source text, or (begin < 0) of the side text, which holds the cells
+// that are not one plain stretch of the source (quotes taken out, quoted parts joined).
+struct Span {
+    qsizetype begin = 0;
+    qsizetype length = 0;
+};
+
+struct Row::Keys {
+    QStringList names;
+    QHash<QString, qsizetype> index;
+};
+
+struct Row::Storage {
+    QString text;
+    QString side;
+    std::vector<Span> spans; // every row's cells, row after row
+
+    QStringView view(const Span& span) const
+    {
+        if (span.begin >= 0)
+            return QStringView(text).mid(span.begin, span.length);
+        return QStringView(side).mid(-span.begin - 1, span.length);
+    }
+};
+
 struct RowAccess {
     using Keys = Row::Keys;
+    using Storage = Row::Storage;
 
     static std::shared_ptr<const Keys> makeKeys(QStringList names)
     {
@@ -34,38 +62,23 @@ struct RowAccess {
         return keys;
     }
 
-    static Row make(std::shared_ptr<const Keys> keys, QStringList cells)
+    static Row make(std::shared_ptr<const Keys> keys, std::shared_ptr<const Storage> storage, qsizetype first)
     {
         Row row;
-        row.m_cells = std::move(cells);
-        row.m_cells.resize(keys->names.size());
+        row.m_count = keys->names.size();
         row.m_keys = std::move(keys);
+        row.m_storage = std::move(storage);
+        row.m_first = first;
         return row;
     }
 
     static void setKeys(Row& row, std::shared_ptr<const Keys> keys) { row.m_keys = std::move(keys); }
-    static const std::shared_ptr<const Keys>& keys(const Row& row) { return row.m_keys; }
 };
 
 namespace {
 
-// The positions of the non-empty headers, and whether that is every position.
-struct KeyLayout {
-    QList<qsizetype> positions;
-    bool everyPosition = true;
-};
-
-KeyLayout keyLayout(const QStringList& headers)
-{
-    KeyLayout layout;
-    for (qsizetype i = 0; i < headers.size(); ++i) {
-        if (headers.at(i).isEmpty())
-            layout.everyPosition = false;
-        else
-            layout.positions.append(i);
-    }
-    return layout;
-}
+using Keys = RowAccess::Keys;
+using Storage = RowAccess::Storage;
 
 QStringList nonEmpty(const QStringList& headers)
 {
@@ -77,15 +90,15 @@ QStringList nonEmpty(const QStringList& headers)
     return names;
 }
 
-Row keyed(const std::shared_ptr<const RowAccess::Keys>& keys, const KeyLayout& layout, QStringList cells)
+// The positions of the non-empty headers.
+QList<qsizetype> keyPositions(const QStringList& headers)
 {
-    if (layout.everyPosition)
-        return RowAccess::make(keys, std::move(cells));
-    QStringList picked;
-    picked.reserve(layout.positions.size());
-    for (qsizetype p : layout.positions)
-        picked.append(p < cells.size() ? cells.at(p) : QString());
-    return RowAccess::make(keys, std::move(picked));
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        if (!headers.at(i).isEmpty())
+            positions.append(i);
+    }
+    return positions;
 }
 
 bool isSpecial(char16_t c)
@@ -93,11 +106,126 @@ bool isSpecial(char16_t c)
     return c == u',' || c == u'"' || c == u'\r' || c == u'\n';
 }
 
+// Walks the text from `from` and hands every row that is not blank (one empty field) to onRow
+// as the spans of its fields. Cells are split at code units: every character that matters is
+// ASCII, and no code unit of a surrogate pair is, so this walks the text exactly as by scalars.
+// Fields that are not one plain stretch of the text are built in side.
+template<typename OnRow> bool scan(const QString& source, qsizetype from, QString& side, OnRow&& onRow)
+{
+    const auto* s = reinterpret_cast<const char16_t*>(source.constData());
+    const qsizetype n = source.size();
+    std::vector<Span> fields;
+    Span field;
+    bool fieldEmpty = true;
+    bool inSide = false;
+
+    auto append = [&](qsizetype a, qsizetype b) {
+        if (a == b)
+            return;
+        if (fieldEmpty) {
+            field = {a, b - a};
+            fieldEmpty = false;
+            inSide = false;
+            return;
+        }
+        if (!inSide && field.begin + field.length == a) {
+            field.length += b - a;
+            return;
+        }
+        if (!inSide) {
+            const qsizetype at = side.size();
+            side.append(QStringView(s + field.begin, field.length));
+            field.begin = -at - 1;
+            inSide = true;
+        }
+        side.append(QStringView(s + a, b - a));
+        field.length += b - a;
+    };
+    auto endField = [&] {
+        fields.push_back(fieldEmpty ? Span{} : field);
+        fieldEmpty = true;
+    };
+    auto endRow = [&] {
+        endField();
+        if (fields.size() != 1 || fields.front().length != 0)
+            onRow(std::as_const(fields));
+        fields.clear();
+    };
+
+    qsizetype i = from;
+    while (i < n) {
+        switch (s[i]) {
+        case u',':
+            endField();
+            ++i;
+            break;
+        case u'\n':
+            endRow();
+            ++i;
+            break;
+        case u'\r':
+            endRow();
+            ++i;
+            if (i < n && s[i] == u'\n')
+                ++i;
+            break;
+        case u'"': {
+            if (i == n - 1)
+                return false;
+            ++i;
+            // Inside quotes: everything up to the next quote is taken literally.
+            for (;;) {
+                const qsizetype j = std::find(s + i, s + n, u'"') - s;
+                if (j == n)
+                    return false;
+                append(i, j);
+                if (j == n - 1) {
+                    i = n;
+                    break;
+                }
+                if (s[j + 1] == u'"') {
+                    append(j, j + 1);
+                    if (j + 1 == n - 1)
+                        return false;
+                    i = j + 2;
+                    continue;
+                }
+                i = j + 1; // the quote closes; what follows is read outside quotes
+                break;
+            }
+            break;
+        }
+        default: {
+            qsizetype j = i + 1;
+            while (j < n && (s[j] > u',' || !isSpecial(s[j])))
+                ++j;
+            append(i, j);
+            i = j;
+            break;
+        }
+        }
+    }
+    if (!fieldEmpty || !fields.empty())
+        endRow();
+    return true;
+}
+
+ParseError unterminatedQuote()
+{
+    return {ParseError::Kind::unterminatedQuote, {}};
+}
+
 } // namespace
 
-Row::Row(const QStringList& keys, QStringList cells)
+Row::Row(const QStringList& keys, const QStringList& cells)
 {
-    *this = RowAccess::make(RowAccess::makeKeys(keys), std::move(cells));
+    auto storage = std::make_shared<Storage>();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString cell = cells.value(i);
+        storage->spans.push_back({-storage->side.size() - 1, cell.size()});
+        storage->side += cell;
+    }
+    *this = RowAccess::make(RowAccess::makeKeys(keys), std::move(storage), 0);
 }
 
 QStringList Row::keys() const
@@ -110,28 +238,41 @@ bool Row::contains(const QString& header) const
     return m_keys && m_keys->index.contains(header);
 }
 
-QString Row::value(const QString& header) const
+QStringView Row::view(const QString& header) const
 {
-    return find(header).value_or(QString());
+    return find(header).value_or(QStringView());
 }
 
-std::optional<QString> Row::find(const QString& header) const
+std::optional<QStringView> Row::find(const QString& header) const
 {
     if (!m_keys)
         return std::nullopt;
     const auto it = m_keys->index.constFind(header);
     if (it == m_keys->index.cend())
         return std::nullopt;
-    return m_cells.at(*it);
+    return cell(*it);
+}
+
+QStringView Row::cell(qsizetype index) const
+{
+    Q_ASSERT(index >= 0 && index < m_count);
+    return m_storage->view(m_storage->spans[size_t(m_first + index)]);
+}
+
+QStringList Row::cells() const
+{
+    QStringList list;
+    list.reserve(m_count);
+    for (qsizetype i = 0; i < m_count; ++i)
+        list.append(cell(i).toString());
+    return list;
 }
 
 QHash<QString, QString> Row::toHash() const
 {
     QHash<QString, QString> hash;
-    if (!m_keys)
-        return hash;
-    for (qsizetype i = 0; i < m_cells.size(); ++i)
-        hash.insert(m_keys->names.at(i), m_cells.at(i));
+    for (qsizetype i = 0; i < m_count; ++i)
+        hash.insert(m_keys->names.at(i), cell(i).toString());
     return hash;
 }
 
@@ -139,11 +280,9 @@ bool operator==(const Row& a, const Row& b)
 {
     if (a.size() != b.size())
         return false;
-    if (a.m_keys == b.m_keys || (a.m_keys && b.m_keys && a.m_keys->names == b.m_keys->names))
-        return a.m_cells == b.m_cells;
-    for (qsizetype i = 0; i < a.m_cells.size(); ++i) {
-        const std::optional<QString> other = b.find(a.m_keys->names.at(i));
-        if (!other || *other != a.m_cells.at(i))
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const std::optional<QStringView> other = b.find(a.m_keys->names.at(i));
+        if (!other || *other != a.cell(i))
             return false;
     }
     return true;
@@ -163,114 +302,65 @@ bool Table::renameHeader(const QString& from, const QString& to)
 
 Result<QList<QStringList>, ParseError> parseRows(QStringView text)
 {
-    const char16_t* s = text.utf16();
-    const qsizetype n = text.size();
+    const QString source = text.toString();
+    QString side;
     QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    // Cells are split at code units: every character that matters here is ASCII, and no
-    // code unit of a surrogate pair is, so this walks the text exactly as by scalars.
-    auto endField = [&] {
-        row.append(std::move(field));
-        field = QString();
-    };
-    auto endRow = [&] {
-        endField();
-        // A row of exactly one empty field is a blank line: dropped wherever it stands.
-        if (row.size() != 1 || !row.constFirst().isEmpty()) {
-            const qsizetype width = row.size();
-            rows.append(std::move(row));
-            row = QStringList();
-            row.reserve(width);
-        } else {
-            row.clear();
-        }
-    };
-    const auto unterminated = [] { return fail(ParseError{ParseError::Kind::unterminatedQuote, {}}); };
-
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = s[i];
-        switch (c) {
-        case u',':
-            endField();
-            ++i;
-            break;
-        case u'\n':
-            endRow();
-            ++i;
-            break;
-        case u'\r':
-            endRow();
-            ++i;
-            if (i < n && s[i] == u'\n')
-                ++i;
-            break;
-        case u'"': {
-            if (i == n - 1)
-                return unterminated();
-            ++i;
-            // Inside quotes: everything up to the next quote is taken literally.
-            for (;;) {
-                const char16_t* q = std::find(s + i, s + n, u'"');
-                const qsizetype j = q - s;
-                if (j == n)
-                    return unterminated();
-                field.append(QStringView(s + i, j - i));
-                if (j == n - 1) {
-                    i = n;
-                    break;
-                }
-                if (s[j + 1] == u'"') {
-                    field.append(u'"');
-                    if (j + 1 == n - 1)
-                        return unterminated();
-                    i = j + 2;
-                    continue;
-                }
-                i = j + 1; // the quote closes; what follows is read outside quotes
-                break;
-            }
-            break;
-        }
-        default: {
-            qsizetype j = i + 1;
-            while (j < n && !isSpecial(s[j]))
-                ++j;
-            if (field.isEmpty())
-                field = QString(reinterpret_cast<const QChar*>(s + i), j - i);
-            else
-                field.append(QStringView(s + i, j - i));
-            i = j;
-            break;
-        }
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty())
-        endRow();
+    const bool complete = scan(source, 0, side, [&](const std::vector<Span>& fields) {
+        QStringList row;
+        row.reserve(qsizetype(fields.size()));
+        for (const Span& span : fields)
+            row.append(span.begin >= 0 ? source.mid(span.begin, span.length)
+                                       : side.mid(-span.begin - 1, span.length));
+        rows.append(std::move(row));
+    });
+    if (!complete)
+        return fail(unterminatedQuote());
     return rows;
 }
 
-Row keyedRow(const QStringList& headers, QStringList cells)
+Row keyedRow(const QStringList& headers, const QStringList& cells)
 {
-    return keyed(RowAccess::makeKeys(nonEmpty(headers)), keyLayout(headers), std::move(cells));
+    QStringList picked;
+    for (qsizetype p : keyPositions(headers))
+        picked.append(cells.value(p));
+    return Row(nonEmpty(headers), picked);
 }
 
 Result<Table, ParseError> parse(QStringView text)
 {
-    if (text.startsWith(QChar(0xFEFF)))
-        text = text.mid(1);
-    auto parsed = parseRows(text);
-    if (!parsed)
-        return fail(parsed.error());
-    QList<QStringList>& rows = *parsed;
-    if (rows.isEmpty())
-        return fail(ParseError{ParseError::Kind::empty, {}});
+    return parse(text.toString());
+}
+
+Result<Table, ParseError> parse(const QString& text)
+{
+    auto storage = std::make_shared<Storage>();
+    storage->text = text;
+    const qsizetype from = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
 
     Table table;
-    table.headers.reserve(rows.constFirst().size());
-    for (const QString& cell : std::as_const(rows.constFirst()))
-        table.headers.append(trimmedSpaces(cell));
+    bool haveHeader = false;
+    std::shared_ptr<const Keys> keys;
+    QList<qsizetype> positions;
+    std::vector<Span>& spans = storage->spans;
+    const bool complete = scan(storage->text, from, storage->side, [&](const std::vector<Span>& fields) {
+        if (!haveHeader) {
+            haveHeader = true;
+            for (const Span& span : fields)
+                table.headers.append(trimmedSpaces(storage->view(span)));
+            keys = RowAccess::makeKeys(nonEmpty(table.headers));
+            positions = keyPositions(table.headers);
+            return;
+        }
+        const qsizetype first = qsizetype(spans.size());
+        for (qsizetype p : std::as_const(positions))
+            spans.push_back(p < qsizetype(fields.size()) ? fields[size_t(p)] : Span{});
+        table.rows.append(RowAccess::make(keys, storage, first));
+    });
+    if (!complete)
+        return fail(unterminatedQuote());
+    if (!haveHeader)
+        return fail(ParseError{ParseError::Kind::empty, {}});
+
     QSet<QString> seen;
     for (const QString& header : std::as_const(table.headers)) {
         if (header.isEmpty())
@@ -279,12 +369,6 @@ Result<Table, ParseError> parse(QStringView text)
             return fail(ParseError{ParseError::Kind::duplicateHeader, header});
         seen.insert(header);
     }
-
-    const auto keys = RowAccess::makeKeys(nonEmpty(table.headers));
-    const KeyLayout layout = keyLayout(table.headers);
-    table.rows.reserve(rows.size() - 1);
-    for (qsizetype r = 1; r < rows.size(); ++r)
-        table.rows.append(keyed(keys, layout, std::move(rows[r])));
     return table;
 }
 

@@ -37,24 +37,30 @@ struct ParseError {
 };
 
 // One data row: a dictionary from every non-empty header of its table to the row's cell (the
-// empty text where the file's row was short). Rows of one table share their key list.
+// empty text where the file's row was short). Rows of one table share their key list and the
+// text they were read from; a cell is a view into that text (or into the unquoted copy of a
+// cell whose quotes had to be taken out), so reading a file copies no cell. A view stays valid
+// while any row of the table, or any copy of one, lives.
 class Row {
 public:
     Row() = default;
     // A row of a table with these keys (distinct, non-empty); cells[i] belongs to keys[i].
     // Missing cells are empty, surplus ones dropped. Mainly for tests and hand-built tables.
-    Row(const QStringList& keys, QStringList cells);
+    Row(const QStringList& keys, const QStringList& cells);
 
     // The keys in header order.
     QStringList keys() const;
-    qsizetype size() const { return m_cells.size(); }
+    qsizetype size() const { return m_count; }
     bool contains(const QString& header) const;
     // The cell under header; the empty text when the row has no such key.
-    QString value(const QString& header) const;
+    QStringView view(const QString& header) const;
+    QString value(const QString& header) const { return view(header).toString(); }
     // The cell under header, or none when the row has no such key.
-    std::optional<QString> find(const QString& header) const;
+    std::optional<QStringView> find(const QString& header) const;
+    // The cell at a key's position.
+    QStringView cell(qsizetype index) const;
     // The cells in key order.
-    const QStringList& cells() const { return m_cells; }
+    QStringList cells() const;
     QHash<QString, QString> toHash() const;
 
     // Dictionary equality: same keys, same cells, whatever the key order.
@@ -62,12 +68,12 @@ public:
 
 private:
     friend struct RowAccess;
-    struct Keys {
-        QStringList names;
-        QHash<QString, qsizetype> index;
-    };
+    struct Keys;
+    struct Storage;
     std::shared_ptr<const Keys> m_keys;
-    QStringList m_cells;
+    std::shared_ptr<const Storage> m_storage;
+    qsizetype m_first = 0; // the row's first cell among the storage's cells
+    qsizetype m_count = 0;
 };
 
 // A CSV text read with parse().
@@ -87,7 +93,9 @@ struct Table {
 };
 
 // Reads a whole CSV text. Fails with unterminatedQuote, then empty, then duplicateHeader, in
-// that order of checking; nothing partial is returned.
+// that order of checking; nothing partial is returned. The rows share the text (a QString is
+// shared without a copy; a view is copied once).
+Result<Table, ParseError> parse(const QString& text);
 Result<Table, ParseError> parse(QStringView text);
 
 // The rows of a text as lists of cells, blank rows (one empty field) already dropped; fails
@@ -95,7 +103,7 @@ Result<Table, ParseError> parse(QStringView text);
 Result<QList<QStringList>, ParseError> parseRows(QStringView text);
 
 // The dictionary of one row under these headers: non-empty headers only.
-Row keyedRow(const QStringList& headers, QStringList cells);
+Row keyedRow(const QStringList& headers, const QStringList& cells);
 
 // The whole CSV text of a header row and data rows, each written with the cells it has.
 // Ends with CR LF. Cannot fail.

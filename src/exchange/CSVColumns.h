@@ -37,8 +37,8 @@
 template<typename T> struct Column {
     QString header;
     std::function<QString(const T&)> get;
-    std::function<CSV::CheckMessage(const QString& cell, const RecordResolver&)> validate;
-    std::function<void(T& record, const QString& cell, const RecordResolver&)> set;
+    std::function<CSV::CheckMessage(QStringView cell, const RecordResolver&)> validate;
+    std::function<void(T& record, QStringView cell, const RecordResolver&)> set;
 };
 
 // ---- Link checks --------------------------------------------------------------------------
@@ -116,17 +116,18 @@ void apply(Set& set, T& record, const CSV::LinkChange<R>& change)
 
 template<typename T, typename Get, typename Set> Column<T> text(QString header, Get get, Set set)
 {
-    return {
-        std::move(header), [get](const T& r) { return QString(std::invoke(get, r)); },
-        [](const QString& cell, const RecordResolver&) { return CSV::noCheck(cell); },
-        [set](T& r, const QString& cell, const RecordResolver&) mutable { detail::assign(set, r, cell); }};
+    return {std::move(header), [get](const T& r) { return QString(std::invoke(get, r)); },
+            [](QStringView cell, const RecordResolver&) { return CSV::noCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
+                detail::assign(set, r, cell.toString());
+            }};
 }
 
 template<typename T, typename Get, typename Set> Column<T> wholeNumber(QString header, Get get, Set set)
 {
     return {std::move(header), [get](const T& r) { return CSV::wholeNumberText(std::invoke(get, r)); },
-            [](const QString& cell, const RecordResolver&) { return CSV::wholeNumberCheck(cell); },
-            [set](T& r, const QString& cell, const RecordResolver&) mutable {
+            [](QStringView cell, const RecordResolver&) { return CSV::wholeNumberCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 if (const std::optional<qint64> v = CSV::parseWholeNumber(cell))
                     detail::assign(set, r, *v);
             }};
@@ -134,23 +135,22 @@ template<typename T, typename Get, typename Set> Column<T> wholeNumber(QString h
 
 template<typename T, typename Get, typename Set> Column<T> decimal(QString header, Get get, Set set)
 {
-    return {header, [get](const T& r) { return decimalText(Decimal(std::invoke(get, r))); },
-            [header](const QString& cell, const RecordResolver&) {
-                return CSV::requiredDecimalCheck(header, cell);
-            },
-            [set](T& r, const QString& cell, const RecordResolver&) mutable {
-                const CSV::Parsed<Decimal> p = CSV::parseDecimal(cell);
-                if (p.hasValue())
-                    detail::assign(set, r, p.value);
-            }};
+    return {
+        header, [get](const T& r) { return decimalText(Decimal(std::invoke(get, r))); },
+        [header](QStringView cell, const RecordResolver&) { return CSV::requiredDecimalCheck(header, cell); },
+        [set](T& r, QStringView cell, const RecordResolver&) mutable {
+            const CSV::Parsed<Decimal> p = CSV::parseDecimal(cell);
+            if (p.hasValue())
+                detail::assign(set, r, p.value);
+        }};
 }
 
 template<typename T, typename Get, typename Set> Column<T> optionalDecimal(QString header, Get get, Set set)
 {
     return {std::move(header),
             [get](const T& r) { return decimalText(std::optional<Decimal>(std::invoke(get, r))); },
-            [](const QString& cell, const RecordResolver&) { return CSV::optionalDecimalCheck(cell); },
-            [set](T& r, const QString& cell, const RecordResolver&) mutable {
+            [](QStringView cell, const RecordResolver&) { return CSV::optionalDecimalCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 const CSV::Parsed<Decimal> p = CSV::parseDecimal(cell);
                 if (p.isRecognized())
                     detail::assign(set, r, p.hasValue() ? std::optional<Decimal>(p.value) : std::nullopt);
@@ -161,8 +161,8 @@ template<typename T, typename Get, typename Set> Column<T> date(QString header, 
 {
     return {
         header, [get](const T& r) { return CSV::dateText(QDateTime(std::invoke(get, r))); },
-        [header](const QString& cell, const RecordResolver&) { return CSV::requiredDateCheck(header, cell); },
-        [set](T& r, const QString& cell, const RecordResolver&) mutable {
+        [header](QStringView cell, const RecordResolver&) { return CSV::requiredDateCheck(header, cell); },
+        [set](T& r, QStringView cell, const RecordResolver&) mutable {
             const CSV::Parsed<QDateTime> p = CSV::parseDate(cell);
             if (p.hasValue())
                 detail::assign(set, r, p.value);
@@ -173,8 +173,8 @@ template<typename T, typename Get, typename Set> Column<T> optionalDate(QString 
 {
     return {std::move(header),
             [get](const T& r) { return CSV::dateText(std::optional<QDateTime>(std::invoke(get, r))); },
-            [](const QString& cell, const RecordResolver&) { return CSV::optionalDateCheck(cell); },
-            [set](T& r, const QString& cell, const RecordResolver&) mutable {
+            [](QStringView cell, const RecordResolver&) { return CSV::optionalDateCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 const CSV::Parsed<QDateTime> p = CSV::parseDate(cell);
                 if (p.isRecognized())
                     detail::assign(set, r, p.hasValue() ? std::optional<QDateTime>(p.value) : std::nullopt);
@@ -184,8 +184,8 @@ template<typename T, typename Get, typename Set> Column<T> optionalDate(QString 
 template<typename T, typename Get, typename Set> Column<T> yesNo(QString header, Get get, Set set)
 {
     return {std::move(header), [get](const T& r) { return CSV::yesNoText(bool(std::invoke(get, r))); },
-            [](const QString& cell, const RecordResolver&) { return CSV::yesNoCheck(cell); },
-            [set](T& r, const QString& cell, const RecordResolver&) mutable {
+            [](QStringView cell, const RecordResolver&) { return CSV::yesNoCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 const CSV::Parsed<bool> p = CSV::parseBool(cell);
                 if (p.hasValue())
                     detail::assign(set, r, p.value);
@@ -196,8 +196,8 @@ template<typename T, typename Get, typename Set> Column<T> optionalYesNo(QString
 {
     return {std::move(header),
             [get](const T& r) { return CSV::yesNoText(std::optional<bool>(std::invoke(get, r))); },
-            [](const QString& cell, const RecordResolver&) { return CSV::yesNoCheck(cell); },
-            [set](T& r, const QString& cell, const RecordResolver&) mutable {
+            [](QStringView cell, const RecordResolver&) { return CSV::yesNoCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 const CSV::Parsed<bool> p = CSV::parseBool(cell);
                 if (p.isRecognized())
                     detail::assign(set, r, p.hasValue() ? std::optional<bool>(p.value) : std::nullopt);
@@ -208,8 +208,8 @@ template<typename T, typename E, typename Get, typename Set>
 Column<T> enumeration(QString header, Get get, Set set)
 {
     return {std::move(header), [get](const T& r) { return title<E>(std::invoke(get, r)); },
-            [](const QString& cell, const RecordResolver&) { return CSV::titleCheck<E>(cell); },
-            [set](T& r, const QString& cell, const RecordResolver&) mutable {
+            [](QStringView cell, const RecordResolver&) { return CSV::titleCheck<E>(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 if (const std::optional<E> e = fromTitle<E>(cell))
                     detail::assign(set, r, *e);
             }};
@@ -223,8 +223,8 @@ Column<T> optionalEnumeration(QString header, Get get, Set set)
                 const std::optional<E> e = std::invoke(get, r);
                 return e ? title<E>(*e) : QString();
             },
-            [](const QString& cell, const RecordResolver&) { return CSV::optionalTitleCheck<E>(cell); },
-            [set](T& r, const QString& cell, const RecordResolver&) mutable {
+            [](QStringView cell, const RecordResolver&) { return CSV::optionalTitleCheck<E>(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 detail::assign(set, r, fromTitle<E>(cell));
             }};
 }
@@ -234,11 +234,11 @@ template<typename T, typename Get, typename Set>
 Column<T> studentLink(QString header, Get get, Set set, Requirement requirement, CSV::BlankCell blank)
 {
     return {std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
-            [requirement](const QString& cell, const RecordResolver& resolver) {
+            [requirement](QStringView cell, const RecordResolver& resolver) {
                 return requirement == Requirement::required ? CSV::studentIDCheck(cell, resolver)
                                                             : CSV::optionalStudentIDCheck(cell, resolver);
             },
-            [set, blank](T& r, const QString& cell, const RecordResolver& resolver) mutable {
+            [set, blank](T& r, QStringView cell, const RecordResolver& resolver) mutable {
                 detail::apply(set, r, CSV::studentLinkChange(cell, resolver, blank));
             }};
 }
@@ -246,35 +246,33 @@ Column<T> studentLink(QString header, Get get, Set set, Requirement requirement,
 // A required link to an AdvisingMatter (matterIDCheck); anything but a known id leaves it.
 template<typename T, typename Get, typename Set> Column<T> matterLink(QString header, Get get, Set set)
 {
-    return {std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
-            [](const QString& cell, const RecordResolver& resolver) {
-                return CSV::matterIDCheck(cell, resolver);
-            },
-            [set](T& r, const QString& cell, const RecordResolver& resolver) mutable {
-                detail::apply(set, r, CSV::matterLinkChange(cell, resolver));
-            }};
+    return {
+        std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
+        [](QStringView cell, const RecordResolver& resolver) { return CSV::matterIDCheck(cell, resolver); },
+        [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
+            detail::apply(set, r, CSV::matterLinkChange(cell, resolver));
+        }};
 }
 
 // A required link to a CatalogCourse (courseIDCheck); anything but a known id leaves it.
 template<typename T, typename Get, typename Set> Column<T> courseLink(QString header, Get get, Set set)
 {
-    return {std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
-            [](const QString& cell, const RecordResolver& resolver) {
-                return CSV::courseIDCheck(cell, resolver);
-            },
-            [set](T& r, const QString& cell, const RecordResolver& resolver) mutable {
-                detail::apply(set, r, CSV::courseLinkChange(cell, resolver));
-            }};
+    return {
+        std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
+        [](QStringView cell, const RecordResolver& resolver) { return CSV::courseIDCheck(cell, resolver); },
+        [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
+            detail::apply(set, r, CSV::courseLinkChange(cell, resolver));
+        }};
 }
 
 // An optional link to a RequirementGroup (optionalGroupIDCheck); anything but a known id removes it.
 template<typename T, typename Get, typename Set> Column<T> groupLink(QString header, Get get, Set set)
 {
     return {std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
-            [](const QString& cell, const RecordResolver& resolver) {
+            [](QStringView cell, const RecordResolver& resolver) {
                 return CSV::optionalGroupIDCheck(cell, resolver);
             },
-            [set](T& r, const QString& cell, const RecordResolver& resolver) mutable {
+            [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
                 detail::apply(set, r, CSV::groupLinkChange(cell, resolver));
             }};
 }
@@ -284,10 +282,10 @@ template<typename T, typename Get, typename Set>
 Column<T> partnerLink(QString header, Get get, Set set, Requirement requirement)
 {
     return {header, [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
-            [header, requirement](const QString& cell, const RecordResolver& resolver) {
+            [header, requirement](QStringView cell, const RecordResolver& resolver) {
                 return CSV::partnerIDCheck(header, requirement == Requirement::required, cell, resolver);
             },
-            [set](T& r, const QString& cell, const RecordResolver& resolver) mutable {
+            [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
                 detail::apply(set, r, CSV::partnerLinkChange(cell, resolver));
             }};
 }
@@ -298,10 +296,10 @@ template<typename T, typename R, typename Get, typename Set>
 Column<T> linkList(QString header, Get get, Set set)
 {
     return {header, [get](const T& r) { return CSV::idListText(std::invoke(get, r)); },
-            [header](const QString& cell, const RecordResolver& resolver) {
+            [header](QStringView cell, const RecordResolver& resolver) {
                 return CSV::idListCheck(header, &RecordResolver::has<R>, cell, resolver);
             },
-            [set](T& r, const QString& cell, const RecordResolver& resolver) mutable {
+            [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
                 detail::assign(set, r, CSV::linkList<R>(cell, resolver));
             }};
 }

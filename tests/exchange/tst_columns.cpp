@@ -532,16 +532,17 @@ void TestColumns::linkLists()
     const QString unknown = uuidText(m_unknown);
     const QString incoming = uuidText(m_incoming);
 
-    QCOMPARE(messageOf(column.validate(c2 + u";;" + c1.toLower() + u";" + incoming + u";", resolver)),
-             passes);
+    QCOMPARE(
+        messageOf(column.validate(QString(c2 + u";;" + c1.toLower() + u";" + incoming + u";"), resolver)),
+        passes);
     QCOMPARE(messageOf(column.validate(QString(), resolver)), passes);
-    QCOMPARE(messageOf(column.validate(c1 + u";" + c2 + u";" + unknown + u";bad", resolver)),
+    QCOMPARE(messageOf(column.validate(QString(c1 + u";" + c2 + u";" + unknown + u";bad"), resolver)),
              u"Course IDs contains unknown ID " + unknown + u'.');
-    QCOMPARE(messageOf(column.validate(c1 + u"; " + c2, resolver)),
+    QCOMPARE(messageOf(column.validate(QString(c1 + u"; " + c2), resolver)),
              u"Course IDs contains unknown ID  " + c2 + u'.');
 
     // Set anyway: the known records in the cell's order; unknown and incoming ids skipped.
-    column.set(*m_group, c2 + u";" + unknown + u";" + c1 + u";" + incoming, resolver);
+    column.set(*m_group, QString(c2 + u";" + unknown + u";" + c1 + u";" + incoming), resolver);
     QCOMPARE(m_group->courses(), (QList<CatalogCourse*>{m_course2, m_course}));
     QVERIFY(m_course->groups().contains(m_group));
     QCOMPARE(column.get(*m_group), qMin(c1, c2) + u";" + qMax(c1, c2));

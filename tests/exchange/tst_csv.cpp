@@ -51,6 +51,7 @@ private Q_SLOTS:
     void writesExactBytes();
     void writtenTablesReadBackIdentical();
     void renamesHeaderInEveryRow();
+    void rowsOutliveTheirTableAndText();
     void decodesStrictUtf8_data();
     void decodesStrictUtf8();
     void readsTextFiles();
@@ -248,6 +249,24 @@ void TestCsv::renamesHeaderInEveryRow()
     QCOMPARE(t.rows.at(1).value(QStringLiteral("HVID")), QStringLiteral("2"));
     QVERIFY(!t.rows.at(1).contains(QStringLiteral("Title")));
     QCOMPARE(t, table({"HVID", "Name"}, {{"1", "a"}, {"2", "b"}}));
+}
+
+// Rows share the text they were read from; a row kept alone keeps its cells readable.
+void TestCsv::rowsOutliveTheirTableAndText()
+{
+    CSV::Row kept;
+    {
+        QString text = QStringLiteral("ID,Notes\n1,\"said \"\"yes\"\"\"\n2,plain\n");
+        auto parsed = CSV::parse(text);
+        QVERIFY(parsed.ok());
+        kept = parsed->rows.at(0);
+        text.fill(u'x'); // the caller's copy changes; the table's does not
+        QCOMPARE(parsed->rows.at(1).value(QStringLiteral("Notes")), QStringLiteral("plain"));
+    }
+    QCOMPARE(kept.value(QStringLiteral("Notes")), QStringLiteral("said \"yes\""));
+    QCOMPARE(kept.value(QStringLiteral("ID")), QStringLiteral("1"));
+    QVERIFY(!kept.find(QStringLiteral("Missing")));
+    QCOMPARE(kept.toHash(), (QHash<QString, QString>{{"ID", "1"}, {"Notes", "said \"yes\""}}));
 }
 
 void TestCsv::decodesStrictUtf8_data()
