@@ -376,7 +376,11 @@ namespace {
 
 bool needsQuotes(const QString& cell)
 {
-    return std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return isSpecial(c.unicode()); });
+    for (QChar ch : cell) {
+        if (ch.unicode() <= u',' && isSpecial(ch.unicode()))
+            return true;
+    }
+    return false;
 }
 
 void appendRow(QString& out, const QStringList& cells)
