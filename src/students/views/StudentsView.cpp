@@ -1,9 +1,9 @@
 #include "students/views/StudentsView.h"
 
-#include "app/AppNavigation.h"
 #include "interactions/views/InteractionEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "shell/AppNavigation.h"
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDetailSeam.h"
 #include "students/views/StudentDirectoryRow.h"

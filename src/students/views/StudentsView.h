@@ -5,8 +5,8 @@
 // student through StudentDetailLoader. The list selection is AppNavigation::selectedStudentID
 // itself, bound both ways.
 
-#include "app/views/ViewEnvironment.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "shell/ViewEnvironment.h"
 #include "students/StudentDirectory.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
-#include "app/SidebarSection.h"
 #include "app/views/FeatureTourSlide.h"
+#include "shell/SidebarSection.h"
 #include "ui/Symbol.h"
 
 #include <QImage>

@@ -1,4 +1,7 @@
-#include "app/AppSettings.h"
+#include "shell/AppFolders.h"
+#include "shell/AppSettings.h"
+
+#include <QCoreApplication>
 
 #include <QSettings>
 #include <QTest>
@@ -23,6 +26,18 @@ private slots:
         QCOMPARE(AppSettings::globalQuickAddHotKeyCode(), 34u);
         QCOMPARE(AppSettings::globalQuickAddHotKeyModifiers(), 6400u);
         QCOMPARE(AppSettings::hasSeenFeatureTour(), false);
+        QCOMPARE(AppSettings::updateFeedURL(), QUrl(QStringLiteral("https://updates.orvane.app/feed.json")));
+        QCOMPARE(AppSettings::updateAutomaticallyChecks(), false);
+        QCOMPARE(AppSettings::updateAutomaticallyDownloads(), false);
+        QVERIFY(!AppSettings::updateLastCheck().isValid());
+    }
+
+    void exportFoldersLieUnderTheDataFolder()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
+        QVERIFY(AppFolders::calendarFolder().endsWith(QStringLiteral("/Orvane/Orvane/calendar")));
+        QVERIFY(AppFolders::remindersFolder().endsWith(QStringLiteral("/Orvane/Orvane/reminders")));
     }
 
     void valuesSurviveAFreshSettingsObject()

@@ -1,4 +1,4 @@
-#include "app/SidebarSection.h"
+#include "shell/SidebarSection.h"
 
 QString systemImage(SidebarSection section)
 {

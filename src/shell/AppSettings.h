@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +18,10 @@ inline constexpr char kGlobalQuickAddHotKeyEnabled[] = "globalQuickAddHotKeyEnab
 inline constexpr char kGlobalQuickAddHotKeyCode[] = "globalQuickAddHotKeyCode";
 inline constexpr char kGlobalQuickAddHotKeyModifiers[] = "globalQuickAddHotKeyModifiers";
 inline constexpr char kHasSeenFeatureTour[] = "hasSeenFeatureTour";
+inline constexpr char kUpdateFeedURL[] = "updateFeedURL";
+inline constexpr char kUpdateAutomaticallyChecks[] = "updateAutomaticallyChecks";
+inline constexpr char kUpdateAutomaticallyDownloads[] = "updateAutomaticallyDownloads";
+inline constexpr char kUpdateLastCheck[] = "updateLastCheck";
 
 inline constexpr int kDefaultContactThresholdMonths = 3;
 inline constexpr int kMinContactThresholdMonths = 1;
@@ -56,6 +61,18 @@ void setGlobalQuickAddHotKey(quint32 keyCode, quint32 modifiers);
 
 bool hasSeenFeatureTour();
 void setHasSeenFeatureTour(bool seen);
+
+// The update feed's address as stored (any scheme: the checker refuses all but https), or
+// defaultUpdateFeedURL() when none is stored.
+QString defaultUpdateFeedURL();
+QUrl updateFeedURL();
+// The update service's two switches (off unless stored) and when its last check started.
+bool updateAutomaticallyChecks();
+void setUpdateAutomaticallyChecks(bool on);
+bool updateAutomaticallyDownloads();
+void setUpdateAutomaticallyDownloads(bool on);
+QDateTime updateLastCheck();
+void setUpdateLastCheck(const QDateTime& when);
 
 // Low-level typed reads shared with other settings owners: the value under key when it has the type
 // (also as the text an ini file keeps), otherwise nothing.

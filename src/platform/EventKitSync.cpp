@@ -1,11 +1,10 @@
-#include "app/EventKitSync.h"
+#include "platform/EventKitSync.h"
 
 #include "platform/ICalendarFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QUuid>
 
 namespace EventKitSync {
@@ -20,21 +19,16 @@ struct Collection {
     QString noCollectionMessage;
 };
 
-Collection calendarCollection()
+Collection calendarCollection(const QString& folder)
 {
-    return {calendarFolder(), QStringLiteral("Calendars"), QStringLiteral("Calendar: "),
-            QStringLiteral("Orvane"), QStringLiteral("No calendar is available to add events.")};
+    return {folder, QStringLiteral("Calendars"), QStringLiteral("Calendar: "), QStringLiteral("Orvane"),
+            QStringLiteral("No calendar is available to add events.")};
 }
 
-Collection remindersCollection()
+Collection remindersCollection(const QString& folder)
 {
-    return {remindersFolder(), QStringLiteral("Reminders"), QStringLiteral("Reminders: "),
+    return {folder, QStringLiteral("Reminders"), QStringLiteral("Reminders: "),
             QStringLiteral("Orvane Reminders"), QStringLiteral("No reminders list is available.")};
-}
-
-QString dataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 // Access is refused when the folder, or the nearest folder above it that exists, may not be written
@@ -100,29 +94,20 @@ QString SyncError::text() const
     return detail;
 }
 
-QString calendarFolder()
-{
-    return dataFolder() + QStringLiteral("/calendar");
-}
-
-QString remindersFolder()
-{
-    return dataFolder() + QStringLiteral("/reminders");
-}
-
-Result<void, SyncError> addCalendarEvent(const QString& title, const std::optional<QString>& notes,
-                                         const QDateTime& date)
+Result<void, SyncError> addCalendarEvent(const QString& folder, const QString& title,
+                                         const std::optional<QString>& notes, const QDateTime& date)
 {
     const auto item = newItem(title, notes);
-    return add(calendarCollection(), item,
+    return add(calendarCollection(folder), item,
                [&] { return ICalendarFiles::allDayEvent(item, date.toLocalTime().date()); });
 }
 
-Result<void, SyncError> addReminder(const QString& title, const std::optional<QString>& notes,
+Result<void, SyncError> addReminder(const QString& folder, const QString& title,
+                                    const std::optional<QString>& notes,
                                     const std::optional<QDateTime>& dueDate)
 {
     const auto item = newItem(title, notes);
-    return add(remindersCollection(), item, [&] { return ICalendarFiles::todo(item, dueDate); });
+    return add(remindersCollection(folder), item, [&] { return ICalendarFiles::todo(item, dueDate); });
 }
 
 } // namespace EventKitSync

@@ -1,4 +1,4 @@
-#include "app/SidebarBadges.h"
+#include "shell/SidebarBadges.h"
 
 QString badgeText(SidebarSection section, const SidebarCounts& counts)
 {

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The bridge to the advisor's calendar and reminders: each call writes one all-day event or one to-do
-// as an iCalendar file into the calendar or reminders collection under the data folder (vdir
+// as an iCalendar file into a calendar or reminders collection folder given by the caller (vdir
 // collections that khal and vdirsyncer read). Nothing is read back, changed or deleted later.
 namespace EventKitSync {
 
@@ -28,17 +28,16 @@ struct SyncError {
     friend bool operator==(const SyncError&, const SyncError&) = default;
 };
 
-// The collection folders: <AppDataLocation>/calendar and <AppDataLocation>/reminders.
-QString calendarFolder();
-QString remindersFolder();
+// Adds one all-day event spanning the calendar day of date in local time to the calendar collection in
+// folder (made, with its display name, when missing). Fails with denied when the folder may not be
+// written, unavailable when it cannot be made, failed when saving fails.
+Result<void, SyncError> addCalendarEvent(const QString& folder, const QString& title,
+                                         const std::optional<QString>& notes, const QDateTime& date);
 
-// Adds one all-day event spanning the calendar day of date in local time. Fails with denied when the
-// calendar folder may not be written, unavailable when it cannot be made, failed when saving fails.
-Result<void, SyncError> addCalendarEvent(const QString& title, const std::optional<QString>& notes,
-                                         const QDateTime& date);
-
-// Adds one to-do, due at the local year, month, day, hour and minute of dueDate when one is given.
-Result<void, SyncError> addReminder(const QString& title, const std::optional<QString>& notes,
+// Adds one to-do to the reminders collection in folder, due at the local year, month, day, hour and
+// minute of dueDate when one is given.
+Result<void, SyncError> addReminder(const QString& folder, const QString& title,
+                                    const std::optional<QString>& notes,
                                     const std::optional<QDateTime>& dueDate);
 
 } // namespace EventKitSync

@@ -1,4 +1,4 @@
-#include "app/AppNavigation.h"
+#include "shell/AppNavigation.h"
 
 AppNavigation::AppNavigation(QObject* parent)
     : QObject(parent)

@@ -1,7 +1,8 @@
-#include "app/EventKitSync.h"
+#include "platform/EventKitSync.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -54,17 +55,10 @@ class TestEventKitSync : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
-        QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
-        QVERIFY(EventKitSync::calendarFolder().endsWith(QStringLiteral("/Orvane/Orvane/calendar")));
-    }
-
     void init()
     {
-        QDir(EventKitSync::calendarFolder()).removeRecursively();
-        QDir(EventKitSync::remindersFolder()).removeRecursively();
+        QDir(calendarFolder()).removeRecursively();
+        QDir(remindersFolder()).removeRecursively();
     }
 
     void allDayEventSpansTheLocalDay_data()
@@ -83,10 +77,11 @@ private slots:
     {
         QFETCH(QDateTime, moment);
         QFETCH(QDate, day);
-        QVERIFY(
-            EventKitSync::addCalendarEvent(QStringLiteral("Add/drop deadline"), std::nullopt, moment).ok());
+        QVERIFY(EventKitSync::addCalendarEvent(calendarFolder(), QStringLiteral("Add/drop deadline"),
+                                               std::nullopt, moment)
+                    .ok());
 
-        const auto parsed = readOnlyItem(EventKitSync::calendarFolder(), ICAL_VEVENT_COMPONENT);
+        const auto parsed = readOnlyItem(calendarFolder(), ICAL_VEVENT_COMPONENT);
         QVERIFY(parsed);
         const icaltimetype start = icalcomponent_get_dtstart(parsed->item);
         const icaltimetype end = icalcomponent_get_dtend(parsed->item);
@@ -98,7 +93,7 @@ private slots:
                  QStringLiteral("Add/drop deadline"));
         QVERIFY(!icalcomponent_get_first_property(parsed->item, ICAL_DESCRIPTION_PROPERTY));
 
-        QFile name(QDir(EventKitSync::calendarFolder()).filePath(QStringLiteral("displayname")));
+        QFile name(QDir(calendarFolder()).filePath(QStringLiteral("displayname")));
         QVERIFY(name.open(QIODevice::ReadOnly));
         QCOMPARE(name.readAll(), QByteArray("Orvane"));
     }
@@ -121,10 +116,11 @@ private slots:
     {
         QFETCH(std::optional<QDateTime>, due);
         QFETCH(QString, dueText);
-        QVERIFY(
-            EventKitSync::addReminder(QStringLiteral("Call back"), QStringLiteral("Re: leave"), due).ok());
+        QVERIFY(EventKitSync::addReminder(remindersFolder(), QStringLiteral("Call back"),
+                                          QStringLiteral("Re: leave"), due)
+                    .ok());
 
-        const auto parsed = readOnlyItem(EventKitSync::remindersFolder(), ICAL_VTODO_COMPONENT);
+        const auto parsed = readOnlyItem(remindersFolder(), ICAL_VTODO_COMPONENT);
         QVERIFY(parsed);
         icalproperty* dueProperty = icalcomponent_get_first_property(parsed->item, ICAL_DUE_PROPERTY);
         if (dueText.isEmpty()) {
@@ -157,9 +153,9 @@ private slots:
     {
         QFETCH(QString, title);
         QFETCH(std::optional<QString>, notes);
-        QVERIFY(EventKitSync::addReminder(title, notes, std::nullopt).ok());
+        QVERIFY(EventKitSync::addReminder(remindersFolder(), title, notes, std::nullopt).ok());
 
-        const auto parsed = readOnlyItem(EventKitSync::remindersFolder(), ICAL_VTODO_COMPONENT);
+        const auto parsed = readOnlyItem(remindersFolder(), ICAL_VTODO_COMPONENT);
         QVERIFY(parsed);
         QCOMPARE(icalcomponent_count_components(parsed->calendar, ICAL_ANY_COMPONENT), 1);
         QCOMPARE(QString::fromUtf8(icalcomponent_get_summary(parsed->item)), title);
@@ -195,30 +191,37 @@ private slots:
 
     void fileInPlaceOfTheCollectionIsUnavailable()
     {
-        QDir().mkpath(QFileInfo(EventKitSync::calendarFolder()).absolutePath());
-        QFile blocker(EventKitSync::calendarFolder());
+        QDir().mkpath(QFileInfo(calendarFolder()).absolutePath());
+        QFile blocker(calendarFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const auto result =
-            EventKitSync::addCalendarEvent(QStringLiteral("x"), std::nullopt, local(2025, 1, 2, 3, 4));
+        const auto result = EventKitSync::addCalendarEvent(calendarFolder(), QStringLiteral("x"),
+                                                           std::nullopt, local(2025, 1, 2, 3, 4));
         QVERIFY(!result);
         QCOMPARE(result.error().text(), QStringLiteral("No calendar is available to add events."));
-        QFile::remove(EventKitSync::calendarFolder());
+        QFile::remove(calendarFolder());
     }
 
     void readOnlyCollectionIsDeniedAndNothingWritten()
     {
         if (::geteuid() == 0)
             QSKIP("file permissions do not bind the superuser");
-        QVERIFY(QDir().mkpath(EventKitSync::remindersFolder()));
-        QFile::setPermissions(EventKitSync::remindersFolder(), QFile::ReadOwner | QFile::ExeOwner);
-        const auto result = EventKitSync::addReminder(QStringLiteral("x"), std::nullopt, std::nullopt);
-        QFile::setPermissions(EventKitSync::remindersFolder(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QDir().mkpath(remindersFolder()));
+        QFile::setPermissions(remindersFolder(), QFile::ReadOwner | QFile::ExeOwner);
+        const auto result =
+            EventKitSync::addReminder(remindersFolder(), QStringLiteral("x"), std::nullopt, std::nullopt);
+        QFile::setPermissions(remindersFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!result);
         QCOMPARE(result.error(), EventKitSync::SyncError::denied(QStringLiteral("Reminders")));
-        QVERIFY(QDir(EventKitSync::remindersFolder()).isEmpty());
+        QVERIFY(QDir(remindersFolder()).isEmpty());
     }
+
+private:
+    // The collections live in a folder of their own that does not exist until the first write.
+    QString calendarFolder() const { return m_data.filePath(QStringLiteral("calendar")); }
+    QString remindersFolder() const { return m_data.filePath(QStringLiteral("reminders")); }
+
+    QTemporaryDir m_data;
 };
 
 QTEST_GUILESS_MAIN(TestEventKitSync)

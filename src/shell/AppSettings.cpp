@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "shell/AppSettings.h"
 
 #include <QSettings>
 
@@ -168,6 +168,48 @@ bool hasSeenFeatureTour()
 void setHasSeenFeatureTour(bool seen)
 {
     settings().setValue(keyText(kHasSeenFeatureTour), seen);
+}
+
+QString defaultUpdateFeedURL()
+{
+    return QStringLiteral("https://updates.orvane.app/feed.json");
+}
+
+QUrl updateFeedURL()
+{
+    const QVariant stored = settings().value(keyText(kUpdateFeedURL));
+    return QUrl(stored.typeId() == QMetaType::QString ? stored.toString() : defaultUpdateFeedURL(),
+                QUrl::StrictMode);
+}
+
+bool updateAutomaticallyChecks()
+{
+    return readBool(kUpdateAutomaticallyChecks).value_or(false);
+}
+
+void setUpdateAutomaticallyChecks(bool on)
+{
+    settings().setValue(keyText(kUpdateAutomaticallyChecks), on);
+}
+
+bool updateAutomaticallyDownloads()
+{
+    return readBool(kUpdateAutomaticallyDownloads).value_or(false);
+}
+
+void setUpdateAutomaticallyDownloads(bool on)
+{
+    settings().setValue(keyText(kUpdateAutomaticallyDownloads), on);
+}
+
+QDateTime updateLastCheck()
+{
+    return settings().value(keyText(kUpdateLastCheck)).toDateTime();
+}
+
+void setUpdateLastCheck(const QDateTime& when)
+{
+    settings().setValue(keyText(kUpdateLastCheck), when);
 }
 
 } // namespace AppSettings
