@@ -28,6 +28,8 @@ public:
     ~PlacementWorld();
 
     ModelContext& context() { return *m_context; }
+    // The store file, for a second look at what was saved.
+    QString storePath() const { return m_store.path(); }
     bool isOpen() const { return m_context != nullptr; }
 
     Student* cleanStudent(const QString& firstName = QStringLiteral("Ana"),

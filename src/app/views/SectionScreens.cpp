@@ -3,6 +3,7 @@
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
 #include "partners/views/PartnersView.h"
+#include "placements/views/PracticaPlanningView.h"
 #include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
 
@@ -24,10 +25,13 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new PartnersView(environment);
         break;
+    case SidebarSection::practicaPlanning:
+        if (environment.context)
+            return new PracticaPlanningView(environment);
+        break;
     case SidebarSection::dashboard:
     case SidebarSection::tracker:
     case SidebarSection::needsContact:
-    case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
     case SidebarSection::academicCalendar:
     case SidebarSection::importExport:
