@@ -4,7 +4,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace BoardLook {
 
@@ -76,14 +79,53 @@ QLabel* text(const QString& text, TextStyle style, QWidget* parent, bool wrap)
     return label;
 }
 
-void retire(QWidget* widget)
+QIcon icon(QStringView symbol, const QColor& color)
+{
+    static QHash<QString, QIcon> cache;
+    const QString key = symbol.toString() + u'#' + QString::number(color.rgba(), 16);
+    auto it = cache.constFind(key);
+    if (it == cache.cend())
+        it = cache.insert(key, Symbol::icon(symbol, color));
+    return *it;
+}
+
+void retire(QWidget* widget, QWidget* graveyard)
 {
     widget->hide();
-    widget->setParent(nullptr);
+    widget->setParent(graveyard);
     widget->deleteLater();
 }
 
 } // namespace BoardLook
+
+IconMenuButton::IconMenuButton(const QString& symbol, const QString& label, QWidget* parent)
+    : QToolButton(parent)
+    , m_symbol(symbol)
+{
+    setAutoRaise(true);
+    setPopupMode(QToolButton::InstantPopup);
+    setFocusPolicy(Qt::StrongFocus);
+    setIconSize(QSize(18, 18));
+    setIcon(BoardLook::icon(m_symbol, palette().color(QPalette::ButtonText)));
+    setToolTip(label);
+    setAccessibleName(label);
+}
+
+void IconMenuButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.features &= ~(QStyleOptionToolButton::HasMenu | QStyleOptionToolButton::MenuButtonPopup);
+    p.drawComplexControl(QStyle::CC_ToolButton, option);
+}
+
+void IconMenuButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        setIcon(BoardLook::icon(m_symbol, palette().color(QPalette::ButtonText)));
+    QToolButton::changeEvent(event);
+}
 
 SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, BoardLook::TextStyle style,
                          std::optional<Theme::Color> color, QWidget* parent,
@@ -98,7 +140,6 @@ SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, BoardLook::
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     BoardLook::setStyle(m_text, style, weight);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_icon, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
     setAccessibleName(text);
@@ -127,5 +168,5 @@ void SymbolLabel::updateColors()
     }
     const int side = QFontMetrics(m_text->font()).height();
     m_icon->setFixedSize(side, side);
-    m_icon->setPixmap(Symbol::icon(m_symbol, color).pixmap(QSize(side, side), devicePixelRatioF()));
+    m_icon->setPixmap(BoardLook::icon(m_symbol, color).pixmap(QSize(side, side), devicePixelRatioF()));
 }

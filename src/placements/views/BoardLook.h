@@ -7,7 +7,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 #include <optional>
@@ -29,11 +31,30 @@ void setSecondary(QWidget* widget);
 // A plain-text label in a style; wrapping unless told otherwise.
 QLabel* text(const QString& text, TextStyle style, QWidget* parent = nullptr, bool wrap = true);
 
-// Takes a widget that a redraw replaces out of the screen at once (hidden, no parent) and deletes
-// it on a later turn: a menu of it may still be open, or the redraw may run inside its own signal.
-void retire(QWidget* widget);
+// A symbol as an icon in a colour, made once per symbol and colour (the board draws many).
+QIcon icon(QStringView symbol, const QColor& color);
+
+// Takes a widget that a redraw replaces out of the screen at once, into graveyard (a hidden widget
+// of the same window, so the move is cheap), and deletes it on a later turn: a menu of it may
+// still be open, or the redraw may run inside its own signal.
+void retire(QWidget* widget, QWidget* graveyard);
 
 } // namespace BoardLook
+
+// A borderless icon button that opens its menu at once (click, Space or Return), drawn without the
+// menu arrow.
+class IconMenuButton : public QToolButton {
+    Q_OBJECT
+public:
+    IconMenuButton(const QString& symbol, const QString& label, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString m_symbol;
+};
 
 // A symbol and a text side by side, both in one colour (the secondary colour when none is given),
 // the text wrapping. The colour follows the palette when it is a theme colour.

@@ -56,7 +56,7 @@ QMenu* kindMenu(QWidget* parent, const std::function<void(PracticumKind)>& chose
     auto* menu = new QMenu(parent);
     for (const PracticumKind kind : allCases<PracticumKind>()) {
         QAction* action = menu->addAction(
-            Symbol::icon(kindSymbol(kind), parent->palette().color(QPalette::Text)), title(kind));
+            BoardLook::icon(kindSymbol(kind), parent->palette().color(QPalette::Text)), title(kind));
         QObject::connect(action, &QAction::triggered, parent, [chosen, kind] { chosen(kind); });
     }
     return menu;
@@ -66,7 +66,7 @@ QToolButton* iconButton(const QString& symbol, const QString& label, QWidget* pa
 {
     auto* b = new QToolButton(parent);
     b->setAutoRaise(true);
-    b->setIcon(Symbol::icon(symbol, parent->palette().color(QPalette::ButtonText)));
+    b->setIcon(BoardLook::icon(symbol, parent->palette().color(QPalette::ButtonText)));
     b->setIconSize(QSize(18, 18));
     b->setToolTip(label);
     b->setAccessibleName(label);
@@ -181,6 +181,8 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("practicaPlanning"));
+    m_retired = new QWidget(this);
+    m_retired->hide();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -251,6 +253,7 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     planning->addWidget(m_panel, 0, Qt::AlignTop);
     auto* strip = new ColumnStrip(content);
     auto* columnsBox = new QWidget;
+    m_columnsBox = columnsBox;
     auto* columns = new QHBoxLayout(columnsBox);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(rowSpacing);
@@ -351,13 +354,15 @@ void PracticaPlanningView::scheduleRefresh()
 void PracticaPlanningView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_redraw)
-        scheduleRefresh();
+    // Colours chosen while drawing follow the appearance: redraw when it turns light or dark.
+    if (event->type() == QEvent::PaletteChange && m_redraw && Theme::isDark(palette()) != m_drawnDark)
+        QTimer::singleShot(0, this, &PracticaPlanningView::scheduleRefresh);
 }
 
 void PracticaPlanningView::refresh()
 {
     m_refreshPending = false;
+    m_drawnDark = Theme::isDark(palette());
     auto redraw = std::make_unique<Redraw>();
     if (m_env.context) {
         redraw->cards = m_env.context->fetchOrEmpty<PracticumPlacement>();
@@ -408,10 +413,29 @@ void PracticaPlanningView::refresh()
     });
 
     m_redraw = std::move(redraw);
+    // The columns are refilled while hidden and shown once: a child shown in a visible column
+    // would lay the whole column out again, once per card.
+    m_columnsBox->hide();
+    // Cards drawn before are kept for the cards that look the same now, in whatever column.
+    m_cardPool.clear();
+    for (TermColumn* column : std::as_const(m_columns)) {
+        QVBoxLayout* layout = column->contentLayout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (auto* card = qobject_cast<PracticumCardView*>(item->widget()))
+                m_cardPool.insert(card->cardId(), card);
+            else if (QWidget* w = item->widget())
+                BoardLook::retire(w, m_retired);
+            delete item;
+        }
+    }
     for (int i = 0; i < m_columns.size(); ++i) {
         m_columns[i]->setTerm(terms.at(i));
         fillColumn(m_columns[i], unassigned);
     }
+    for (PracticumCardView* unused : std::as_const(m_cardPool))
+        BoardLook::retire(unused, m_retired);
+    m_cardPool.clear();
+    m_columnsBox->show();
 
     m_suggestions->setVisible(PlanningBoard::anySuggestionOutsideWindow(r.cards, terms));
     const qsizetype outside = PlanningBoard::outsideWindowCount(r.cards, terms);
@@ -442,11 +466,6 @@ void PracticaPlanningView::fillColumn(TermColumn* column, const QList<Student*>&
 {
     Redraw& r = *m_redraw;
     QVBoxLayout* layout = column->contentLayout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            BoardLook::retire(w);
-        delete item;
-    }
     const AcademicTerm term = column->term();
     const QList<PracticumPlacement*> cards = PlanningBoard::cardsInTerm(r.cards, term);
     const QList<PracticumPlacement*> suggestions = PlanningBoard::suggestedCapstones(r.cards, term);
@@ -469,10 +488,8 @@ void PracticaPlanningView::fillColumn(TermColumn* column, const QList<Student*>&
     BoardLook::setSecondary(subtitle);
     titles->addWidget(subtitle);
     headerRow->addLayout(titles, 1);
-    QToolButton* add = iconButton(QStringLiteral("plus.circle"), QStringLiteral("Add card"), header);
+    auto* add = new IconMenuButton(QStringLiteral("plus.circle"), QStringLiteral("Add card"), header);
     add->setObjectName(QStringLiteral("addCard"));
-    add->setPopupMode(QToolButton::InstantPopup);
-    add->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     add->setAccessibleDescription(term.title());
     add->setMenu(kindMenu(add, [this, term](PracticumKind kind) { addCard(kind, term); }));
     headerRow->addWidget(add, 0, Qt::AlignTop);
@@ -518,8 +535,18 @@ void PracticaPlanningView::fillColumn(TermColumn* column, const QList<Student*>&
     inputs.judge = r.labelJudge();
     inputs.contextJudge = r.storeJudge();
     for (PracticumPlacement* card : cards) {
-        auto* view = new PracticumCardView(*card, inputs, column);
         const QUuid id = card->id();
+        if (PracticumCardView* kept = m_cardPool.value(id);
+            kept && kept->contentKey() == PracticumCardView::contentKey(*card, inputs)) {
+            m_cardPool.remove(id);
+            kept->setInputs(inputs);
+            if (kept->parentWidget() != column)
+                kept->setParent(column);
+            layout->addWidget(kept);
+            kept->setVisible(true); // shown with the column
+            continue;
+        }
+        auto* view = new PracticumCardView(*card, inputs, column);
         connect(view, &PracticumCardView::editRequested, this, [this, id] { editCard(id); });
         connect(view, &PracticumCardView::deleteRequested, this, [this, id] { requestDelete(id); });
         connect(view, &PracticumCardView::moveRequested, this,
@@ -579,7 +606,11 @@ QList<PracticumCardView*> PracticaPlanningView::cardViews(const TermColumn* colu
     for (const TermColumn* c : m_columns) {
         if (column && c != column)
             continue;
-        out += c->findChildren<PracticumCardView*>(Qt::FindDirectChildrenOnly);
+        const QVBoxLayout* layout = c->contentLayout();
+        for (int i = 0; i < layout->count(); ++i) {
+            if (auto* v = qobject_cast<PracticumCardView*>(layout->itemAt(i)->widget()))
+                out.append(v);
+        }
     }
     return out;
 }
@@ -595,7 +626,13 @@ PracticumCardView* PracticaPlanningView::cardView(const QUuid& cardId) const
 
 QList<SuggestionTile*> PracticaPlanningView::tiles(const TermColumn* column) const
 {
-    return column->findChildren<SuggestionTile*>(Qt::FindDirectChildrenOnly);
+    QList<SuggestionTile*> out;
+    const QVBoxLayout* layout = column->contentLayout();
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* t = qobject_cast<SuggestionTile*>(layout->itemAt(i)->widget()))
+            out.append(t);
+    }
+    return out;
 }
 
 PracticumEditorView* PracticaPlanningView::editor() const

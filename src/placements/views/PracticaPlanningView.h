@@ -18,6 +18,7 @@
 #include "shell/ViewEnvironment.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -144,8 +145,11 @@ private:
     std::optional<QUuid> m_draggingID;
     std::optional<QUuid> m_draggingStudentID;
     std::optional<EditorTarget> m_editorTarget;
-    bool m_dragging = false;       // a drag started here is running (redraws wait for its end)
-    bool m_refreshPending = false; // the store changed during it
+    bool m_dragging = false;                     // a drag started here is running (redraws wait for its end)
+    bool m_refreshPending = false;               // the store changed during it
+    bool m_drawnDark = false;                    // the appearance of the last redraw
+    QWidget* m_retired = nullptr;                // hidden: widgets a redraw replaced, until they are deleted
+    QHash<QUuid, PracticumCardView*> m_cardPool; // during a redraw: the cards drawn before it
 
     // What the last redraw used: the records, and judges for one redraw.
     struct Redraw;
@@ -157,6 +161,7 @@ private:
     QPushButton* m_nextTerms = nullptr;
     QLabel* m_range = nullptr;
     UnassignedPanel* m_panel = nullptr;
+    QWidget* m_columnsBox = nullptr; // the row of columns
     QList<TermColumn*> m_columns;
     SymbolLabel* m_suggestions = nullptr;
     SymbolLabel* m_outside = nullptr;

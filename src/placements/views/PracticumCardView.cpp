@@ -3,6 +3,7 @@
 #include "model/Partner.h"
 #include "model/Placement.h"
 #include "model/Student.h"
+#include "model/TextRules.h"
 #include "placements/PlanningBoard.h"
 #include "placements/PracticumCards.h"
 #include "placements/views/BoardLook.h"
@@ -68,7 +69,7 @@ StateLook lookOf(State state)
 
 QAction* addSymbolAction(QMenu* menu, const QString& text, const QString& symbol)
 {
-    return menu->addAction(Symbol::icon(symbol, menu->palette().color(QPalette::Text)),
+    return menu->addAction(BoardLook::icon(symbol, menu->palette().color(QPalette::Text)),
                            literalAmpersands(text));
 }
 
@@ -79,6 +80,7 @@ PracticumCardView::PracticumCardView(PracticumPlacement& card, const CardInputs&
     , m_card(&card)
     , m_cardId(card.id())
     , m_inputs(inputs)
+    , m_key(contentKey(card, inputs))
     , m_accent(accent(card))
 {
     setObjectName(QStringLiteral("practicumCard"));
@@ -147,6 +149,24 @@ PracticumCardView::PracticumCardView(PracticumPlacement& card, const CardInputs&
     Q_UNUSED(partner);
 }
 
+QString PracticumCardView::contentKey(const PracticumPlacement& card, const CardInputs& inputs)
+{
+    QStringList key{title(card.kind()),
+                    QString::number(card.isConfirmed()),
+                    card.projectTitle(),
+                    card.projectDescription(),
+                    card.term(),
+                    card.student() ? uuidText(card.student()->id()) + card.student()->fullName() : QString(),
+                    card.partner() ? uuidText(card.partner()->id()) + card.partner()->name() : QString()};
+    const auto term = AcademicTerm::parse(card.term());
+    if (card.student() && term) {
+        const PracticumEligibility judged = inputs.judge->judge(*card.student(), card.kind(), *term);
+        key << QString::number(int(judged.state)) << judged.explanation;
+    }
+    key << PracticumPlanner::cardProblem(card, inputs.zone, inputs.contextJudge).value_or(QString());
+    return key.join(u'\x1f');
+}
+
 Theme::Color PracticumCardView::accent(const PracticumPlacement& card)
 {
     if (card.kind() == PracticumKind::coop)
@@ -166,16 +186,8 @@ QWidget* PracticumCardView::buildHeader()
     row->addWidget(m_headline, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
-    m_actions = new QToolButton(header);
+    m_actions = new IconMenuButton(QStringLiteral("ellipsis.circle"), QStringLiteral("Card actions"), header);
     m_actions->setObjectName(QStringLiteral("cardActions"));
-    m_actions->setAutoRaise(true);
-    m_actions->setPopupMode(QToolButton::InstantPopup);
-    m_actions->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    m_actions->setIcon(Symbol::icon(u"ellipsis.circle", palette().color(QPalette::ButtonText)));
-    m_actions->setIconSize(QSize(18, 18));
-    m_actions->setFocusPolicy(Qt::StrongFocus);
-    m_actions->setToolTip(QStringLiteral("Card actions"));
-    m_actions->setAccessibleName(QStringLiteral("Card actions"));
     auto* menu = new QMenu(m_actions);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillActionsMenu(menu); });
     m_actions->setMenu(menu);
@@ -215,7 +227,7 @@ QWidget* PracticumCardView::buildSlot(const QString& caption, const QString& sym
     icon->setFixedWidth(16);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(
-        Symbol::icon(symbol, Theme::secondary(palette())).pixmap(QSize(14, 14), devicePixelRatioF()));
+        BoardLook::icon(symbol, Theme::secondary(palette())).pixmap(QSize(14, 14), devicePixelRatioF()));
     row->addWidget(icon);
 
     QString value;
@@ -313,7 +325,7 @@ void PracticumCardView::fillActionsMenu(QMenu* menu) const
     auto* self = const_cast<PracticumCardView*>(this);
     connect(addSymbolAction(menu, QStringLiteral("Edit…"), QStringLiteral("pencil")), &QAction::triggered,
             self, &PracticumCardView::editRequested);
-    QMenu* move = menu->addMenu(Symbol::icon(u"arrow.right", menu->palette().color(QPalette::Text)),
+    QMenu* move = menu->addMenu(BoardLook::icon(u"arrow.right", menu->palette().color(QPalette::Text)),
                                 QStringLiteral("Move to"));
     move->setObjectName(QStringLiteral("moveMenu"));
     for (const MoveItem& item : moveItems()) {
@@ -324,7 +336,7 @@ void PracticumCardView::fillActionsMenu(QMenu* menu) const
     }
     menu->addSeparator();
     QAction* remove =
-        menu->addAction(Symbol::icon(u"trash", Theme::red.resolve(this)), QStringLiteral("Delete…"));
+        menu->addAction(BoardLook::icon(u"trash", Theme::red.resolve(this)), QStringLiteral("Delete…"));
     connect(remove, &QAction::triggered, self, &PracticumCardView::deleteRequested);
 }
 
@@ -382,13 +394,6 @@ void PracticumCardView::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = buildActionsMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
-}
-
-void PracticumCardView::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange && m_actions)
-        m_actions->setIcon(Symbol::icon(u"ellipsis.circle", palette().color(QPalette::ButtonText)));
-    QWidget::changeEvent(event);
 }
 
 // --- SlotButton ---------------------------------------------------------------------------------

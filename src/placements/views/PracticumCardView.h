@@ -47,6 +47,11 @@ public:
     PracticumCardView(PracticumPlacement& card, const CardInputs& inputs, QWidget* parent = nullptr);
 
     QUuid cardId() const { return m_cardId; }
+    // Everything the card shows of card with these inputs, as one text: a card whose key has not
+    // changed can stay as it is drawn (setInputs() gives it the new lists for its menus).
+    static QString contentKey(const PracticumPlacement& card, const CardInputs& inputs);
+    QString contentKey() const { return m_key; }
+    void setInputs(const CardInputs& inputs) { m_inputs = inputs; }
     // The accent colour of the card's kind and confirmation.
     static Theme::Color accent(const PracticumPlacement& card);
 
@@ -97,7 +102,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -107,6 +111,7 @@ private:
     PracticumPlacement* m_card;
     QUuid m_cardId;
     CardInputs m_inputs;
+    QString m_key;
     Theme::Color m_accent;
     bool m_hasProblem = false;
     std::optional<QPoint> m_pressAt;

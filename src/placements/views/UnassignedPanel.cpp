@@ -27,7 +27,8 @@ UnassignedRow::UnassignedRow(const Student& student, const QTimeZone& zone, Term
     , m_states(std::move(states))
     , m_name(BoardLook::text(student.fullName(), TextStyle::body, this))
     , m_finishes(BoardLook::text(PlanningBoard::finishesText(student, zone), TextStyle::caption, this))
-    , m_assign(new QToolButton(this))
+    , m_assign(
+          new IconMenuButton(QStringLiteral("calendar.badge.plus"), QStringLiteral("Assign to term"), this))
 {
     setObjectName(QStringLiteral("unassignedRow"));
     setAccessibleName(student.fullName());
@@ -36,7 +37,7 @@ UnassignedRow::UnassignedRow(const Student& student, const QTimeZone& zone, Term
     row->setContentsMargins(8, 8, 8, 8);
 
     auto* handle = new QLabel(this);
-    handle->setPixmap(Symbol::icon(u"line.3.horizontal", Theme::secondary(palette()))
+    handle->setPixmap(BoardLook::icon(u"line.3.horizontal", Theme::secondary(palette()))
                           .pixmap(QSize(14, 14), devicePixelRatioF()));
     row->addWidget(handle);
 
@@ -48,13 +49,6 @@ UnassignedRow::UnassignedRow(const Student& student, const QTimeZone& zone, Term
     row->addLayout(texts, 1);
 
     m_assign->setObjectName(QStringLiteral("assignToTerm"));
-    m_assign->setAutoRaise(true);
-    m_assign->setPopupMode(QToolButton::InstantPopup);
-    m_assign->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    m_assign->setIcon(Symbol::icon(u"calendar.badge.plus", palette().color(QPalette::ButtonText)));
-    m_assign->setFocusPolicy(Qt::StrongFocus);
-    m_assign->setToolTip(QStringLiteral("Assign to term"));
-    m_assign->setAccessibleName(QStringLiteral("Assign to term"));
     m_assign->setAccessibleDescription(student.fullName());
     auto* menu = new QMenu(m_assign);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -114,6 +108,8 @@ UnassignedPanel::UnassignedPanel(QWidget* parent)
     , m_rows(new QVBoxLayout(m_rowBox))
 {
     setObjectName(QStringLiteral("unassignedPanel"));
+    m_retired = new QWidget(this);
+    m_retired->hide();
     setFixedWidth(panelWidth);
     setMinimumHeight(440);
     auto* column = new QVBoxLayout(this);
@@ -152,9 +148,11 @@ void UnassignedPanel::setStudents(const QList<Student*>& students, const QTimeZo
                                   const QString& search, UnassignedRow::TermStates states)
 {
     m_count->setText(PlanningBoard::shownText(students.size()));
+    // Refilled while hidden and shown once (see PracticaPlanningView::refresh).
+    m_rowBox->hide();
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (QWidget* w = item->widget())
-            BoardLook::retire(w);
+            BoardLook::retire(w, m_retired);
         delete item;
     }
     for (const Student* s : students) {

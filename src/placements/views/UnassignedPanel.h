@@ -98,4 +98,5 @@ private:
     QLabel* m_empty;
     QWidget* m_rowBox;
     QVBoxLayout* m_rows;
+    QWidget* m_retired; // hidden: rows a redraw replaced, until they are deleted
 };
