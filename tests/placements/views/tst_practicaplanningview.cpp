@@ -473,7 +473,7 @@ private slots:
         image.setImageData(QImage(4, 4, QImage::Format_ARGB32));
         QVERIFY(!view.acceptDrop(&image, term("Fall 2026")));
 
-        view.cardDragItem(card->id());
+        delete view.cardDragItem(card->id());
         view.setTargeted(term("Summer 2026"), true);
         QVERIFY(drop("card:" + uuidText(card->id()).toLower(), "Summer 2026"));
         QCOMPARE(card->term(), QStringLiteral("Summer 2026"));
@@ -505,7 +505,7 @@ private slots:
         s.card(PracticumKind::coop, "Fall 2026", s.ben);
         PracticaPlanningView& view = s.open();
         view.setUnassignedKind(PracticumKind::capstone);
-        view.studentDragItem(s.ana->id());
+        delete view.studentDragItem(s.ana->id());
         view.setTargeted(term("Spring 2027"), true);
         TermColumn* spring = s.column("Spring 2027");
         QCOMPARE(spring->border(), TermColumn::Border::refused);
