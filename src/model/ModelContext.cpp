@@ -3,22 +3,19 @@
 
 #include "model/RecordAccess.h"
 #include "model/Sqlite.h"
+#include "model/StoreFile.h"
 #include "model/StoreSchema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMetaObject>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
 
-namespace {
-const char* const metadataTable = "orvane_metadata";
-const char* const formatName = "Orvane advising store";
-constexpr int applicationId = 0x4F52564E; // "ORVN"
-
-} // namespace
+#include <future>
 
 QString StoreError::text() const
 {
@@ -38,6 +35,18 @@ QString StoreError::text() const
         return QStringLiteral("Couldn't save changes to the data store: %1").arg(detail);
     case Kind::ReadFailed:
         return QStringLiteral("Couldn't read the data store: %1").arg(detail);
+    case Kind::AlreadyOpen:
+        return QStringLiteral("Orvane is already open with this advising data (“%1”). Switch to the "
+                              "Orvane window that is open, or quit it and try again.")
+            .arg(where);
+    case Kind::Damaged:
+        return QStringLiteral("The advising data is damaged: the data store at “%1” failed its "
+                              "integrity check. It has been left as it is; restore it from a backup.")
+            .arg(where);
+    case Kind::ReadOnly:
+        return QStringLiteral("The advising data at “%1” can't be changed: the file or its folder is "
+                              "read-only. It has been left as it is; allow writing to both, then try again.")
+            .arg(where);
     }
     return detail;
 }
@@ -65,110 +74,118 @@ ModelContext::~ModelContext()
     m_db.reset();
 }
 
-Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QString& path)
+Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QString& path, LockMode lockMode)
 {
-    auto error = [&](StoreError::Kind kind, const QString& detail) {
+    using Identity = StoreFile::Identity;
+    auto error = [&](StoreError::Kind kind, const QString& detail = {}) {
         return fail(StoreError{kind, path, detail});
     };
 
     const QFileInfo info(path);
-    bool fresh = false;
-    if (!info.exists()) {
-        const QDir dir = info.absoluteDir();
-        if (!dir.exists()) {
-            if (!QDir().mkpath(dir.absolutePath()))
-                return error(StoreError::Kind::CannotOpen,
-                             QStringLiteral("The folder could not be created."));
-            QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return error(StoreError::Kind::CannotOpen, file.errorString());
-        file.close();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        fresh = true;
-    } else if (!info.isFile()) {
-        return error(StoreError::Kind::NotAStore, {});
-    } else if (info.size() == 0) {
-        fresh = true; // an empty file holds nothing to lose: a store whose creation was cut short
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return error(StoreError::Kind::CannotOpen, file.errorString());
-        if (file.read(16) != QByteArray("SQLite format 3\0", 16))
-            return error(StoreError::Kind::NotAStore, {});
+    const QDir dir = info.absoluteDir();
+    if (!dir.exists()) {
+        if (!QDir().mkpath(dir.absolutePath()))
+            return error(StoreError::Kind::CannotOpen, QStringLiteral("The folder could not be created."));
+        QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // SQLite keeps its journal beside the store: a folder that cannot be written would let the
+    // store open and then refuse the first save.
+    if (!StoreFile::isWritable(dir.absolutePath()))
+        return error(StoreError::Kind::ReadOnly);
 
-    if (!fresh) {
-        // Identify the file through a read-only connection before anything may write to it: a
-        // connection that can write would fold another program's pending WAL into the file, or
-        // roll back its journal, before we know whether the file is ours.
-        sqlite::Database probe;
-        if (!probe.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX))
-            return error(StoreError::Kind::CannotOpen, probe.errorText());
-        sqlite::Statement s = probe.prepare("SELECT key, value FROM orvane_metadata");
-        if (!s.isValid()) {
-            const int code = sqlite3_extended_errcode(probe.handle());
-            // Marked as ours and without a single table: a store whose creation was cut short
-            // (a full disk at first launch). It holds nothing to lose, so it is made anew.
-            if ((code & 0xff) == SQLITE_ERROR && probe.scalar("PRAGMA application_id", 0) == applicationId &&
-                probe.scalar("SELECT count(*) FROM sqlite_schema", -1) == 0)
-                fresh = true;
-            else if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ||
-                     (code & 0xff) == SQLITE_ERROR)
-                return error(StoreError::Kind::NotAStore, {});
-            else
-                return error(StoreError::Kind::CannotOpen, probe.errorText());
-        }
-        QString format, version;
-        while (!fresh && s.step()) {
-            const QString key = s.columnText(0);
-            if (key == u"format")
-                format = s.columnText(1);
-            else if (key == u"schemaVersion")
-                version = s.columnText(1);
-        }
-        if (!fresh) {
-            if (s.failed())
-                return error(StoreError::Kind::CannotOpen, probe.errorText());
-            if (format != QLatin1String(formatName))
-                return error(StoreError::Kind::NotAStore, {});
-            if (version != schemaVersion())
-                return error(StoreError::Kind::WrongVersion, version);
-        }
+    // One process per store. The lock of a process that has ended is taken over.
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (lockMode == LockMode::exclusive && !lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            return error(StoreError::Kind::AlreadyOpen);
+        return error(StoreError::Kind::CannotOpen,
+                     QStringLiteral("The lock file beside the data store could not be written."));
+    }
+    StoreFile::removeLeftovers(path);
+
+    const QFileInfo current(path);
+    Identity identity{Identity::Kind::Empty, {}};
+    if (current.exists() || current.isSymLink()) {
+        if (!current.isFile())
+            return error(StoreError::Kind::NotAStore);
+        identity = StoreFile::identify(path, schemaVersion());
+    }
+    switch (identity.kind) {
+    case Identity::Kind::Ours:
+        break;
+    case Identity::Kind::Empty:
+        if (current.exists() && !StoreFile::isWritable(path))
+            return error(StoreError::Kind::ReadOnly);
+        break;
+    case Identity::Kind::NotAStore:
+        return error(StoreError::Kind::NotAStore);
+    case Identity::Kind::WrongVersion:
+        return error(StoreError::Kind::WrongVersion, identity.detail);
+    case Identity::Kind::Damaged:
+        return error(StoreError::Kind::Damaged);
+    case Identity::Kind::Unreadable:
+        return error(StoreError::Kind::CannotOpen, identity.detail);
     }
 
     std::unique_ptr<ModelContext> ctx(new ModelContext);
     ctx->m_path = path;
+    if (identity.kind == Identity::Kind::Empty) {
+        QByteArray schema = ctx->m_schema->createSql();
+        schema += QByteArray("CREATE TABLE ") + StoreFile::metadataTable +
+                  " (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+        schema += QByteArray("INSERT INTO ") + StoreFile::metadataTable + " VALUES ('format', '" +
+                  StoreFile::formatName + "');";
+        schema += QByteArray("INSERT INTO ") + StoreFile::metadataTable + " VALUES ('schemaVersion', '" +
+                  schemaVersion().toUtf8() + "');";
+        if (auto failed = StoreFile::create(path, schema, current.exists()))
+            return error(StoreError::Kind::CannotOpen, *failed);
+    } else if (!StoreFile::isWritable(path)) {
+        return error(StoreError::Kind::ReadOnly);
+    }
+
+    // Changes another process left in the journal stay there if the store is refused below.
+    const bool journalWaiting = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
     sqlite::Database& db = *ctx->m_db;
+    auto refuse = [&](StoreError::Kind kind, const QString& detail = {}) {
+        if (journalWaiting)
+            db.keepWalOnClose();
+        ctx.reset();
+        return error(kind, detail);
+    };
     if (!db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
         return error(StoreError::Kind::CannotOpen, db.errorText());
-
-    if (fresh) {
-        const QByteArray setup =
-            "PRAGMA journal_mode=WAL; PRAGMA application_id=" + QByteArray::number(applicationId) + ";";
-        if (!db.exec(setup.constData()) || !db.exec("BEGIN IMMEDIATE"))
-            return error(StoreError::Kind::CannotOpen, db.errorText());
-        QByteArray schema = ctx->m_schema->createSql();
-        schema +=
-            QByteArray("CREATE TABLE ") + metadataTable + " (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
-        schema += QByteArray("INSERT INTO ") + metadataTable + " VALUES ('format', '" + formatName + "');";
-        schema += QByteArray("INSERT INTO ") + metadataTable + " VALUES ('schemaVersion', '" +
-                  schemaVersion().toUtf8() + "');";
-        if (!db.exec(schema.constData()) || !db.exec("COMMIT")) {
-            const QString why = db.errorText();
-            db.exec("ROLLBACK");
-            return error(StoreError::Kind::CannotOpen, why);
-        }
-    } else {
-        if (!db.exec("PRAGMA journal_mode=WAL"))
-            return error(StoreError::Kind::CannotOpen, db.errorText());
+    if (db.isReadOnly())
+        return refuse(StoreError::Kind::ReadOnly);
+    // Take the write lock once, so that a store that cannot be written is refused now rather
+    // than at the first save.
+    if (!db.exec("BEGIN IMMEDIATE")) {
+        const int code = db.errorCode() & 0xff;
+        const QString why = db.errorText();
+        if (code == SQLITE_READONLY || code == SQLITE_PERM || code == SQLITE_AUTH)
+            return refuse(StoreError::Kind::ReadOnly);
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            return refuse(StoreError::Kind::Damaged);
+        return refuse(StoreError::Kind::CannotOpen, why);
     }
+    db.exec("ROLLBACK");
     if (!db.exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;") || !ctx->m_schema->prepare(db))
-        return error(StoreError::Kind::CannotOpen, db.errorText());
+        return refuse(StoreError::Kind::CannotOpen, db.errorText());
 
-    if (auto loaded = ctx->load(); !loaded)
-        return fail(loaded.error());
+    // Every page is checked on a second connection while the records load.
+    std::future<StoreFile::CheckResult> check =
+        std::async(std::launch::async, [path] { return StoreFile::quickCheck(path); });
+    auto loaded = ctx->load();
+    const StoreFile::CheckResult checked = check.get();
+    if (checked.ran && !checked.problem.isEmpty())
+        return refuse(StoreError::Kind::Damaged);
+    if (!loaded) {
+        const StoreError why = loaded.error();
+        return refuse(why.kind, why.detail);
+    }
+    if (!checked.ran)
+        return refuse(StoreError::Kind::CannotOpen, checked.problem);
+    ctx->m_lock = std::move(lock);
     return ctx;
 }
 
@@ -176,7 +193,15 @@ Result<void, StoreError> ModelContext::load()
 {
     sqlite::Database& db = *m_db;
     LoadIndex index;
-    auto readError = [&] { return fail(StoreError{StoreError::Kind::ReadFailed, m_path, db.errorText()}); };
+    // The message is read before the transaction ends, which would replace it.
+    auto readError = [&] {
+        const int code = db.errorCode() & 0xff;
+        StoreError why{StoreError::Kind::ReadFailed, m_path, db.errorText()};
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            why.kind = StoreError::Kind::Damaged;
+        db.exec("ROLLBACK");
+        return fail(why);
+    };
     if (!db.exec("BEGIN"))
         return readError();
 
@@ -187,10 +212,8 @@ Result<void, StoreError> ModelContext::load()
             sql += ", \"" + c.name + '"';
         sql += " FROM \"" + table.name + "\" ORDER BY pk";
         sqlite::Statement s = db.prepare(sql.constData());
-        if (!s.isValid()) {
-            db.exec("ROLLBACK");
+        if (!s.isValid())
             return readError();
-        }
         const qint64 count =
             db.scalar(QByteArray("SELECT count(*) FROM \"" + table.name + '"').constData(), 0);
         auto& records = m_records[int(type)];
@@ -217,32 +240,38 @@ Result<void, StoreError> ModelContext::load()
             maxPk = std::max(maxPk, r->m_pk);
             records.push_back(std::move(r));
         }
-        if (s.failed()) {
-            db.exec("ROLLBACK");
+        if (s.failed())
             return readError();
-        }
         m_nextPk[int(type)] = maxPk + 1;
         for (const BlobSpec& b : table.blobs) {
             sqlite::Statement present =
                 db.prepare(QByteArray("SELECT pk FROM \"" + b.table + '"').constData());
-            while (present.isValid() && present.step()) {
+            if (!present.isValid())
+                return readError();
+            while (present.step()) {
                 if (Record* r = index.get(type, present.columnInt(0))) {
                     LazyBlob& blob = b.field(r);
                     blob.present = true;
                     blob.loaded = false;
                 }
             }
+            if (present.failed())
+                return readError();
         }
     }
     for (const JoinSpec& j : m_schema->joins) {
         sqlite::Statement s =
             db.prepare(QByteArray("SELECT owner, target FROM \"" + j.table + '"').constData());
-        while (s.isValid() && s.step()) {
+        if (!s.isValid())
+            return readError();
+        while (s.step()) {
             Record* owner = index.get(j.owner, s.columnInt(0));
             Record* target = index.get(j.target, s.columnInt(1));
             if (owner && target)
                 j.appendLoaded(owner, target);
         }
+        if (s.failed())
+            return readError();
     }
     db.exec("COMMIT");
     for (auto& records : m_records) {
@@ -326,15 +355,32 @@ void ModelContext::idChanged(Record* r, const QUuid& old)
 
 bool ModelContext::loadBlob(const Record* r, int index, QByteArray& out) const
 {
-    if (!r->m_wasStored)
-        return false;
+    if (!r->m_wasStored) {
+        out.clear();
+        return true;
+    }
     BlobStatements& b = m_schema->tables[int(r->m_type)].blobStatements[size_t(index)];
     b.select.bindInt(1, r->m_pk);
     const bool found = b.select.step();
     if (found)
         out = b.select.columnBlob(0);
+    const QString why = found ? QString()
+                        : b.select.failed()
+                            ? m_db->errorText()
+                            : QStringLiteral("The stored bytes are missing from the data store.");
     b.select.reset();
-    return found;
+    if (why.isEmpty()) {
+        m_blobErrors.remove(r);
+        return true;
+    }
+    m_blobErrors.insert(r, StoreError{StoreError::Kind::ReadFailed, m_path, why});
+    return false;
+}
+
+std::optional<StoreError> ModelContext::blobReadError(const Record* r) const
+{
+    const auto found = m_blobErrors.constFind(r);
+    return found == m_blobErrors.cend() ? std::nullopt : std::optional(*found);
 }
 
 StoreError ModelContext::fetchError() const
@@ -381,14 +427,32 @@ Result<void, StoreError> ModelContext::writePending()
         for (size_t c = 0; c < t.columns.size(); ++c)
             t.columns[c].bind(r, s, int(c) + first);
     };
-    auto writeLinks = [&](Record* r) {
+    // A new owner writes all its links; a stored one only those added or removed since it was
+    // first changed, so that links another writer made in the meantime stay.
+    auto writeLinks = [&](Record* r, bool isNew) {
         for (JoinSpec& j : m_schema->joins) {
             if (j.owner != r->m_type)
                 continue;
-            j.removeOwner.bindInt(1, r->m_pk);
-            if (!j.removeOwner.run())
-                return false;
-            for (Record* target : j.targets(r)) {
+            const QList<Record*> now = j.targets(r);
+            const std::optional<QList<Record*>> before = isNew ? std::nullopt : j.storedTargets(r);
+            if (!isNew && !before) {
+                j.removeOwner.bindInt(1, r->m_pk);
+                if (!j.removeOwner.run())
+                    return false;
+            }
+            if (before) {
+                for (Record* target : *before) {
+                    if (now.contains(target) || target->isDeleted())
+                        continue;
+                    j.removePair.bindInt(1, r->m_pk);
+                    j.removePair.bindInt(2, target->m_pk);
+                    if (!j.removePair.run())
+                        return false;
+                }
+            }
+            for (Record* target : now) {
+                if (before && before->contains(target))
+                    continue;
                 j.insert.bindInt(1, r->m_pk);
                 j.insert.bindInt(2, target->m_pk);
                 if (!j.insert.run())
@@ -438,18 +502,60 @@ Result<void, StoreError> ModelContext::writePending()
             continue;
         TableSpec& t = m_schema->tables[int(r->m_type)];
         if (r->m_rowDirty) {
-            t.update.bindText(1, uuidText(r->m_id));
-            bindRow(t, r, t.update, 2);
-            t.update.bindInt(int(t.columns.size()) + 2, r->m_pk);
-            if (!t.update.run())
-                return failed();
+            // Only the columns that changed: a value another writer saved meanwhile in another
+            // column is never put back.
+            quint64 columns = r->m_id != r->m_storedId ? TableSpec::idColumnBit : 0;
+            for (size_t c = 0; c < t.columns.size(); ++c) {
+                if (t.columns[c].changed(r))
+                    columns |= quint64(1) << c;
+            }
+            if (columns) {
+                sqlite::Statement* update = t.update(*m_db, columns);
+                if (!update)
+                    return failed();
+                int i = 1;
+                if (columns & TableSpec::idColumnBit)
+                    update->bindText(i++, uuidText(r->m_id));
+                for (size_t c = 0; c < t.columns.size(); ++c) {
+                    if (columns & (quint64(1) << c))
+                        t.columns[c].bind(r, *update, i++);
+                }
+                update->bindInt(i, r->m_pk);
+                if (!update->run())
+                    return failed();
+                if (m_db->changes() == 0)
+                    return fail(StoreError{StoreError::Kind::SaveFailed, m_path,
+                                           QStringLiteral("A changed record is no longer in the data store; "
+                                                          "another program deleted it.")});
+            }
         }
         for (size_t b = 0; b < t.blobs.size(); ++b) {
             if ((r->m_blobDirty & (1u << b)) && !writeBlob(t, b, r))
                 return failed();
         }
-        if (r->m_linksDirty && !writeLinks(r))
+        if (r->m_linksDirty && !writeLinks(r, false))
             return failed();
+    }
+    // New records take keys above any the store holds: a writer that escaped the lock may have
+    // used the ones this context handed out.
+    std::array<qint64, recordTypeCount> firstFree{};
+    for (Record* r : std::as_const(m_pending)) {
+        if (r->m_state != Record::State::New)
+            continue;
+        const int type = int(r->m_type);
+        if (firstFree[type] == 0) {
+            sqlite::Statement& maxPk = m_schema->tables[type].maxPk;
+            if (!maxPk.step() && maxPk.failed())
+                return failed();
+            const qint64 stored = maxPk.columnInt(0);
+            maxPk.reset();
+            firstFree[type] = std::max(stored + 1, qint64(1));
+        }
+        if (r->m_pk < firstFree[type])
+            r->m_pk = firstFree[type]++;
+        else
+            firstFree[type] = r->m_pk + 1;
+        m_nextPk[type] = std::max(m_nextPk[type], firstFree[type]);
     }
     for (Record* r : std::as_const(m_pending)) {
         if (r->m_state != Record::State::New)
@@ -464,7 +570,7 @@ Result<void, StoreError> ModelContext::writePending()
             if (t.blobs[b].field(r).present && !writeBlob(t, b, r))
                 return failed();
         }
-        if (!writeLinks(r))
+        if (!writeLinks(r, true))
             return failed();
     }
     return {};

@@ -45,6 +45,8 @@ void Record::touched()
 void Record::blobWritten(int index)
 {
     aboutToWrite(false);
+    if (m_context)
+        m_context->m_blobErrors.remove(this);
     m_blobDirty |= quint8(1u << index);
 }
 
@@ -52,8 +54,18 @@ void Record::ensureBlob(int index, LazyBlob& blob) const
 {
     if (!blob.present || blob.loaded)
         return;
+    if (!m_context) {
+        blob.loaded = true;
+        return;
+    }
     QByteArray bytes;
-    if (m_context && m_context->loadBlob(this, index, bytes))
+    if (m_context->loadBlob(this, index, bytes)) {
         blob.bytes = bytes;
-    blob.loaded = true;
+        blob.loaded = true;
+    }
+}
+
+std::optional<StoreError> Record::blobReadError() const
+{
+    return m_context ? m_context->blobReadError(this) : std::nullopt;
 }

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QUuid>
 
+#include "model/StoreError.h"
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +70,10 @@ public:
     // Counts writes of the record's stored values (and their restores on rollback), so that a
     // value derived from them can tell it is stale.
     quint32 revision() const { return m_revision; }
+    // Why the last read of one of the record's external byte fields (photo, document, logo,
+    // syllabus) failed; none when it succeeded. While a read fails, the field's getter returns
+    // none and the next call reads again: callers must not take that none for "no bytes".
+    std::optional<StoreError> blobReadError() const;
 
 protected:
     explicit Record(RecordType type, bool freshId);

@@ -9,6 +9,8 @@
 struct RecordAccess {
     template<typename R> static auto& data(R* r) { return r->d; }
     template<typename R> static const auto& data(const R* r) { return r->d; }
+    // The values kept for rollback when the record was first changed since its last save.
+    template<typename R> static const auto& stored(const R* r) { return r->m_stored; }
     template<typename R> static std::unique_ptr<R> makeForLoad()
     {
         return std::unique_ptr<R>(new R(typename R::LoadTag{}));

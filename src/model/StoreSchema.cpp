@@ -14,6 +14,24 @@ using sqlite::Statement;
 template<typename T> struct IsOptional : std::false_type {};
 template<typename T> struct IsOptional<std::optional<T>> : std::true_type {};
 
+// Two values that the store holds alike.
+template<typename V> bool sameStored(const V& a, const V& b)
+{
+    return a == b;
+}
+inline bool sameStored(const QDateTime& a, const QDateTime& b)
+{
+    return a.isValid() == b.isValid() && (!a.isValid() || a.toMSecsSinceEpoch() == b.toMSecsSinceEpoch());
+}
+inline bool sameStored(const Decimal& a, const Decimal& b)
+{
+    return decimalText(a) == decimalText(b);
+}
+template<typename V> bool sameStored(const std::optional<V>& a, const std::optional<V>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameStored(*a, *b));
+}
+
 // How one value type is stored in one column.
 template<typename V> struct Codec;
 
@@ -144,6 +162,11 @@ template<typename R, typename V> ColumnSpec column(const char* name, V R::Data::
     c.read = [field](Record* r, const Statement& s, int i, const LoadIndex& index) {
         Codec<V>::read(s, i, RecordAccess::data(static_cast<R*>(r)).*field, index);
     };
+    c.changed = [field](const Record* r) {
+        const R* record = static_cast<const R*>(r);
+        const auto& stored = RecordAccess::stored(record);
+        return !stored || !sameStored(RecordAccess::data(record).*field, (*stored).*field);
+    };
     return c;
 }
 
@@ -175,6 +198,15 @@ template<typename A, typename D, typename B> JoinSpec join(const char* name, QLi
     j.targets = [field](const Record* owner) {
         QList<Record*> out;
         for (B* b : RecordAccess::data(static_cast<const A*>(owner)).*field)
+            out.append(b);
+        return out;
+    };
+    j.storedTargets = [field](const Record* owner) -> std::optional<QList<Record*>> {
+        const auto& stored = RecordAccess::stored(static_cast<const A*>(owner));
+        if (!stored)
+            return std::nullopt;
+        QList<Record*> out;
+        for (B* b : (*stored).*field)
             out.append(b);
         return out;
     };
@@ -340,15 +372,14 @@ bool StoreSchema::prepare(const sqlite::Database& db)
         ok = ok && s.isValid();
     };
     for (TableSpec& t : tables) {
-        QByteArray cols = "pk, id", marks = "?, ?", sets = "id = ?";
+        QByteArray cols = "pk, id", marks = "?, ?";
         for (const ColumnSpec& c : t.columns) {
             cols += ", \"" + c.name + '"';
             marks += ", ?";
-            sets += ", \"" + c.name + "\" = ?";
         }
         prep(t.insert, "INSERT INTO \"" + t.name + "\" (" + cols + ") VALUES (" + marks + ")");
-        prep(t.update, "UPDATE \"" + t.name + "\" SET " + sets + " WHERE pk = ?");
         prep(t.remove, "DELETE FROM \"" + t.name + "\" WHERE pk = ?");
+        prep(t.maxPk, "SELECT max(pk) FROM \"" + t.name + '"');
         t.blobStatements.resize(t.blobs.size());
         for (size_t i = 0; i < t.blobs.size(); ++i) {
             const BlobSpec& b = t.blobs[i];
@@ -362,8 +393,33 @@ bool StoreSchema::prepare(const sqlite::Database& db)
         prep(j.insert, "INSERT OR IGNORE INTO \"" + j.table + "\" (owner, target) VALUES (?, ?)");
         prep(j.removeOwner, "DELETE FROM \"" + j.table + "\" WHERE owner = ?");
         prep(j.removeTarget, "DELETE FROM \"" + j.table + "\" WHERE target = ?");
+        prep(j.removePair, "DELETE FROM \"" + j.table + "\" WHERE owner = ? AND target = ?");
     }
     return ok;
+}
+
+sqlite::Statement* TableSpec::update(const sqlite::Database& db, quint64 columnSet)
+{
+    auto found = updates.find(columnSet);
+    if (found != updates.end())
+        return &found->second;
+    QByteArray sets;
+    auto add = [&](const QByteArray& name) {
+        if (!sets.isEmpty())
+            sets += ", ";
+        sets += '"' + name + "\" = ?";
+    };
+    if (columnSet & idColumnBit)
+        add("id");
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columnSet & (quint64(1) << c))
+            add(columns[c].name);
+    }
+    const QByteArray sql = "UPDATE \"" + name + "\" SET " + sets + " WHERE pk = ?";
+    Statement s = db.prepare(sql.constData());
+    if (!s.isValid())
+        return nullptr;
+    return &updates.emplace(columnSet, std::move(s)).first->second;
 }
 
 const std::array<RecordType, recordTypeCount>& StoreSchema::loadOrder()

@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 // pk -> record, per type, while a store is being loaded.
@@ -32,6 +34,9 @@ struct ColumnSpec {
     QByteArray sqlType;
     std::function<void(const Record*, sqlite::Statement&, int)> bind;
     std::function<void(Record*, const sqlite::Statement&, int, const LoadIndex&)> read;
+    // The value differs from the one kept when the record was first changed since its last save
+    // (true when nothing was kept).
+    std::function<bool(const Record*)> changed;
 };
 
 struct BlobSpec {
@@ -44,13 +49,18 @@ struct BlobStatements {
 };
 
 struct TableSpec {
+    static constexpr quint64 idColumnBit = quint64(1) << 63;
     RecordType type;
     QByteArray name;
     std::vector<ColumnSpec> columns;
     std::vector<BlobSpec> blobs;
     std::vector<BlobStatements> blobStatements; // one per blob, made by prepare()
     std::function<std::unique_ptr<Record>()> makeForLoad;
-    sqlite::Statement insert, update, remove;
+    sqlite::Statement insert, remove, maxPk;
+    // UPDATE statements by the set of columns they write (bit i: columns[i]; bit 63: id), made
+    // when first needed, so that a save writes only what changed.
+    std::unordered_map<quint64, sqlite::Statement> updates;
+    sqlite::Statement* update(const sqlite::Database& db, quint64 columns);
 };
 
 // A many-to-many link stored as (owner pk, target pk) rows; the owner keeps the list.
@@ -59,8 +69,10 @@ struct JoinSpec {
     RecordType owner;
     RecordType target;
     std::function<QList<Record*>(const Record*)> targets;
+    // The targets kept when the owner was first changed since its last save; none when not kept.
+    std::function<std::optional<QList<Record*>>(const Record*)> storedTargets;
     std::function<void(Record*, Record*)> appendLoaded; // owner, target: stored side only
-    sqlite::Statement insert, removeOwner, removeTarget;
+    sqlite::Statement insert, removeOwner, removeTarget, removePair;
 };
 
 struct StoreSchema {
