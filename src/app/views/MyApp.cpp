@@ -179,6 +179,11 @@ void MyApp::openWindow(const QString& id)
     }
 }
 
+void MyApp::activate()
+{
+    bringForward(m_mainWindow.get());
+}
+
 void MyApp::openSettings()
 {
     if (!m_settings) {

@@ -49,6 +49,8 @@ public:
     // is already open. Unknown ids do nothing.
     void openWindow(const QString& id);
     void openSettings();
+    // Brings the main window forward (a later launch handed over to this one).
+    void activate();
 
     StoreState state() const;
     std::optional<QString> storeError() const { return m_storeError; }
