@@ -15,7 +15,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <future>
+#include <thread>
 
 QString StoreError::text() const
 {
@@ -189,38 +192,102 @@ Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QStri
     return ctx;
 }
 
+namespace {
+
+// Runs task(i, worker) for every i below count on `workers` threads (worker 0 is the calling
+// thread), each thread taking the next task when it is done with one.
+void runParallel(int count, int workers, const std::function<void(int, int)>& task)
+{
+    std::atomic<int> next{0};
+    auto work = [&](int worker) {
+        for (int i = next++; i < count; i = next++)
+            task(i, worker);
+    };
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w)
+        threads.emplace_back(work, w);
+    work(0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// The tables from the largest to the smallest in a typical caseload, so that the threads
+// finish together.
+const std::array<RecordType, recordTypeCount>& readOrder()
+{
+    using T = RecordType;
+    static const std::array<RecordType, recordTypeCount> order = {
+        T::Interaction,      T::CourseAttempt,   T::MatterEvent, T::AdvisingTask,  T::AdvisingMatter,
+        T::PlannedTerm,      T::AuditAdjustment, T::Student,     T::PlacementPlan, T::PracticumPlacement,
+        T::LeavePeriod,      T::PartnerContact,  T::Partner,     T::CatalogCourse, T::CourseOffering,
+        T::RequirementGroup, T::ProgramSOP,
+    };
+    return order;
+}
+
+} // namespace
+
 Result<void, StoreError> ModelContext::load()
 {
     sqlite::Database& db = *m_db;
-    LoadIndex index;
-    // The message is read before the transaction ends, which would replace it.
-    auto readError = [&] {
-        const int code = db.errorCode() & 0xff;
-        StoreError why{StoreError::Kind::ReadFailed, m_path, db.errorText()};
+    // Why a connection failed, read before anything else replaces its message.
+    auto failure = [&](const sqlite::Database& conn) {
+        const int code = conn.errorCode() & 0xff;
+        StoreError why{StoreError::Kind::ReadFailed, m_path, conn.errorText()};
         if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
             why.kind = StoreError::Kind::Damaged;
-        db.exec("ROLLBACK");
-        return fail(why);
+        if (why.detail.isEmpty() || why.detail == u"not an error")
+            why.detail = QStringLiteral("The records could not be read.");
+        return why;
     };
-    if (!db.exec("BEGIN"))
-        return readError();
+    // The write lock is held while the tables are read, so that every reading connection sees
+    // the same state of the store.
+    if (!db.exec("BEGIN IMMEDIATE"))
+        return fail(failure(db));
 
-    for (RecordType type : StoreSchema::loadOrder()) {
+    // The tables are read in parallel, each thread on a read-only connection of its own.
+    const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::unique_ptr<sqlite::Database>> readers(static_cast<size_t>(workers));
+    std::vector<LoadPool> pools(static_cast<size_t>(workers));
+    for (int w = 1; w < workers; ++w) {
+        auto reader = std::make_unique<sqlite::Database>();
+        if (!reader->open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) || !reader->exec("BEGIN")) {
+            const StoreError why = failure(*reader);
+            db.exec("ROLLBACK");
+            return fail(why);
+        }
+        readers[size_t(w)] = std::move(reader);
+    }
+    auto connection = [&](int worker) -> sqlite::Database& {
+        return worker == 0 ? db : *readers[size_t(worker)];
+    };
+    std::array<std::optional<StoreError>, recordTypeCount> errors;
+    LoadIndex index;
+
+    // 1. Every row of every table, to-one relationships as the target's pk.
+    runParallel(recordTypeCount, workers, [&](int i, int worker) {
+        const RecordType type = readOrder()[size_t(i)];
+        sqlite::Database& conn = connection(worker);
         const TableSpec& table = m_schema->tables[int(type)];
         QByteArray sql = "SELECT pk, id";
         for (const ColumnSpec& c : table.columns)
             sql += ", \"" + c.name + '"';
         sql += " FROM \"" + table.name + "\" ORDER BY pk";
-        sqlite::Statement s = db.prepare(sql.constData());
-        if (!s.isValid())
-            return readError();
-        const qint64 count =
-            db.scalar(QByteArray("SELECT count(*) FROM \"" + table.name + '"').constData(), 0);
+        sqlite::Statement s = conn.prepare(sql.constData());
+        if (!s.isValid()) {
+            errors[int(type)] = failure(conn);
+            return;
+        }
+        // The largest pk bounds the number of rows and sizes the pk index at once.
+        const qint64 lastPk =
+            conn.scalar(QByteArray("SELECT max(pk) FROM \"" + table.name + '"').constData(), 0);
         auto& records = m_records[int(type)];
         auto& byPk = index.byPk[int(type)];
         auto& byId = m_byId[int(type)];
-        records.reserve(size_t(count));
-        byId.reserve(count);
+        records.reserve(size_t(std::max<qint64>(lastPk, 0)));
+        byPk.assign(size_t(std::max<qint64>(lastPk, 0) + 1), nullptr);
+        byId.reserve(std::max<qint64>(lastPk, 0));
+        LoadPool& pool = pools[size_t(worker)];
         qint64 maxPk = 0;
         while (s.step()) {
             std::unique_ptr<Record> r = table.makeForLoad();
@@ -232,52 +299,95 @@ Result<void, StoreError> ModelContext::load()
             r->m_state = Record::State::Stored;
             r->m_wasStored = true;
             for (size_t c = 0; c < table.columns.size(); ++c)
-                table.columns[c].read(r.get(), s, int(c) + 2, index);
+                table.columns[c].read(r.get(), s, int(c) + 2, pool);
             if (r->m_pk >= qint64(byPk.size()))
-                byPk.resize(size_t(std::max<qint64>(r->m_pk + 1, qint64(byPk.size()) * 2)), nullptr);
-            byPk[size_t(r->m_pk)] = r.get();
+                byPk.resize(size_t(r->m_pk + 1), nullptr);
+            if (r->m_pk > 0)
+                byPk[size_t(r->m_pk)] = r.get();
             byId.insert(r->m_id, r.get());
             maxPk = std::max(maxPk, r->m_pk);
             records.push_back(std::move(r));
         }
         if (s.failed())
-            return readError();
+            errors[int(type)] = failure(conn);
         m_nextPk[int(type)] = maxPk + 1;
-        for (const BlobSpec& b : table.blobs) {
-            sqlite::Statement present =
-                db.prepare(QByteArray("SELECT pk FROM \"" + b.table + '"').constData());
-            if (!present.isValid())
-                return readError();
-            while (present.step()) {
-                if (Record* r = index.get(type, present.columnInt(0))) {
-                    LazyBlob& blob = b.field(r);
-                    blob.present = true;
-                    blob.loaded = false;
+    });
+
+    // 2. Per type: relationships made pointers, stored bytes marked present, link rows read.
+    if (std::none_of(errors.begin(), errors.end(), [](const auto& e) { return e.has_value(); })) {
+        runParallel(recordTypeCount, workers, [&](int i, int worker) {
+            const RecordType type = readOrder()[size_t(i)];
+            sqlite::Database& conn = connection(worker);
+            TableSpec& table = m_schema->tables[int(type)];
+            std::vector<const ColumnSpec*> relations;
+            for (const ColumnSpec& c : table.columns) {
+                if (c.resolve)
+                    relations.push_back(&c);
+            }
+            if (!relations.empty()) {
+                for (auto& r : m_records[int(type)]) {
+                    for (const ColumnSpec* c : relations)
+                        c->resolve(r.get(), index);
                 }
             }
-            if (present.failed())
-                return readError();
-        }
+            for (const BlobSpec& b : table.blobs) {
+                sqlite::Statement present =
+                    conn.prepare(QByteArray("SELECT pk FROM \"" + b.table + '"').constData());
+                if (!present.isValid()) {
+                    errors[int(type)] = failure(conn);
+                    return;
+                }
+                while (present.step()) {
+                    if (Record* r = index.get(type, present.columnInt(0))) {
+                        LazyBlob& blob = b.field(r);
+                        blob.present = true;
+                        blob.loaded = false;
+                    }
+                }
+                if (present.failed()) {
+                    errors[int(type)] = failure(conn);
+                    return;
+                }
+            }
+            for (const JoinSpec& j : m_schema->joins) {
+                if (j.owner != type)
+                    continue;
+                sqlite::Statement s =
+                    conn.prepare(QByteArray("SELECT owner, target FROM \"" + j.table + '"').constData());
+                if (!s.isValid()) {
+                    errors[int(type)] = failure(conn);
+                    return;
+                }
+                while (s.step()) {
+                    Record* owner = index.get(j.owner, s.columnInt(0));
+                    Record* target = index.get(j.target, s.columnInt(1));
+                    if (owner && target)
+                        j.appendLoaded(owner, target);
+                }
+                if (s.failed()) {
+                    errors[int(type)] = failure(conn);
+                    return;
+                }
+            }
+        });
     }
-    for (const JoinSpec& j : m_schema->joins) {
-        sqlite::Statement s =
-            db.prepare(QByteArray("SELECT owner, target FROM \"" + j.table + '"').constData());
-        if (!s.isValid())
-            return readError();
-        while (s.step()) {
-            Record* owner = index.get(j.owner, s.columnInt(0));
-            Record* target = index.get(j.target, s.columnInt(1));
-            if (owner && target)
-                j.appendLoaded(owner, target);
-        }
-        if (s.failed())
-            return readError();
+    for (auto& reader : readers) {
+        if (reader)
+            reader->exec("COMMIT");
     }
-    db.exec("COMMIT");
-    for (auto& records : m_records) {
-        for (auto& r : records)
+    readers.clear();
+    db.exec("ROLLBACK");
+    for (const auto& e : errors) {
+        if (e)
+            return fail(*e);
+    }
+
+    // 3. The inverse lists. Each list is filled by one record type only, so the types can be
+    // linked side by side.
+    runParallel(recordTypeCount, workers, [&](int i, int) {
+        for (auto& r : m_records[int(readOrder()[size_t(i)])])
             r->linkInverses();
-    }
+    });
     return {};
 }
 
@@ -291,7 +401,9 @@ bool ModelContext::adopt(std::unique_ptr<Record> record)
     r->m_state = Record::State::New;
     r->m_pk = m_nextPk[type]++;
     m_byId[type].insert(r->m_id, r);
-    std::vector<std::unique_ptr<Record>> adopted = std::move(r->m_adopted);
+    std::vector<std::unique_ptr<Record>> adopted;
+    if (r->m_adopted)
+        adopted = std::move(*std::exchange(r->m_adopted, nullptr));
     m_records[type].push_back(std::move(record));
     markPending(r);
     for (auto& child : adopted)

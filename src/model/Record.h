@@ -115,11 +115,12 @@ private:
     bool m_linksDirty = false;
     bool m_pending = false;
     bool m_snapshotTaken = false;
-    quint32 m_revision = 0;
     quint8 m_blobDirty = 0;
+    quint32 m_revision = 0;
     // Records created by a record operation before this record was inserted (an event of
     // AdvisingMatter::changeStatus); the context adopts them when this record is inserted.
-    std::vector<std::unique_ptr<Record>> m_adopted;
+    // Held apart: almost every record has none.
+    std::unique_ptr<std::vector<std::unique_ptr<Record>>> m_adopted;
 };
 
 // Stored values of a record type D kept in one plain struct, so that a snapshot for rollback
@@ -142,7 +143,7 @@ protected:
     void takeSnapshot() override
     {
         if (!m_stored)
-            m_stored = d;
+            m_stored = std::make_unique<D>(d);
     }
     void restoreSnapshot() override
     {
@@ -157,7 +158,8 @@ protected:
 private:
     friend class ModelContext;
     friend struct RecordAccess;
-    std::optional<D> m_stored;
+    // The stored values while the record has unsaved changes; none otherwise (most records).
+    std::unique_ptr<D> m_stored;
 };
 
 // Getter and setter of a plain stored property held in d.

@@ -16,7 +16,12 @@ struct RecordAccess {
         return std::unique_ptr<R>(new R(typename R::LoadTag{}));
     }
     static void write(Record* r, bool row = true) { r->aboutToWrite(row); }
-    static void adopt(Record* owner, std::unique_ptr<Record> r) { owner->m_adopted.push_back(std::move(r)); }
+    static void adopt(Record* owner, std::unique_ptr<Record> r)
+    {
+        if (!owner->m_adopted)
+            owner->m_adopted = std::make_unique<std::vector<std::unique_ptr<Record>>>();
+        owner->m_adopted->push_back(std::move(r));
+    }
     static void touch(Record* r) { r->touched(); }
     static qint64 pk(const Record* r) { return r->m_pk; }
 

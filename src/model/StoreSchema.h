@@ -6,21 +6,22 @@
 #include "model/Record.h"
 #include "model/Sqlite.h"
 
+#include "model/Decimal.h"
 #include <QByteArray>
-#include <QTimeZone>
+
+#include <QString>
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-// pk -> record, per type, while a store is being loaded.
+// pk -> record, per type, once every table of a store has been read.
 struct LoadIndex {
-    // Dates are read into the system time zone once resolved, which is far cheaper per value
-    // than the C library's local-time conversion.
-    QTimeZone zone = QTimeZone::systemTimeZone();
     std::array<std::vector<Record*>, recordTypeCount> byPk;
     Record* get(RecordType type, qint64 pk) const
     {
@@ -29,11 +30,31 @@ struct LoadIndex {
     }
 };
 
+// What one loading thread keeps while it reads rows: equal texts and decimals are decoded once
+// and shared (implicitly) by every record that holds them, so that the repeated course codes,
+// terms, grades and catalog years of a caseload cost their memory once.
+class LoadPool {
+public:
+    QString text(const char* utf8, int length);
+    std::optional<Decimal> decimal(const char* utf8, int length);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    std::unordered_map<std::string, std::optional<Decimal>, Hash, std::equal_to<>> m_decimals;
+};
+
 struct ColumnSpec {
     QByteArray name;
     QByteArray sqlType;
     std::function<void(const Record*, sqlite::Statement&, int)> bind;
-    std::function<void(Record*, const sqlite::Statement&, int, const LoadIndex&)> read;
+    // Reads the column into the record. A to-one relationship is read as the target's pk and
+    // made a pointer by resolve() once every table has been read.
+    std::function<void(Record*, const sqlite::Statement&, int, LoadPool&)> read;
+    std::function<void(Record*, const LoadIndex&)> resolve; // relationships only
     // The value differs from the one kept when the record was first changed since its last save
     // (true when nothing was kept).
     std::function<bool(const Record*)> changed;
