@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <iterator>
 #include <thread>
 
 QString StoreError::text() const
@@ -245,7 +246,8 @@ Result<void, StoreError> ModelContext::load()
     if (!db.exec("BEGIN IMMEDIATE"))
         return fail(failure(db));
 
-    // The tables are read in parallel, each thread on a read-only connection of its own.
+    // The tables are read in parallel, in ranges of pk, each thread on a read-only connection of
+    // its own (memory-mapped, so that pages are not copied out of the file cache).
     const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<std::unique_ptr<sqlite::Database>> readers(static_cast<size_t>(workers));
     std::vector<LoadPool> pools(static_cast<size_t>(workers));
@@ -264,31 +266,44 @@ Result<void, StoreError> ModelContext::load()
     std::array<std::optional<StoreError>, recordTypeCount> errors;
     LoadIndex index;
 
-    // 1. Every row of every table, to-one relationships as the target's pk.
-    runParallel(recordTypeCount, workers, [&](int i, int worker) {
-        const RecordType type = readOrder()[size_t(i)];
-        sqlite::Database& conn = connection(worker);
+    // Ranges of pk of at most this many keys, largest tables first.
+    constexpr qint64 rangeSize = 24576;
+    struct Range {
+        RecordType type;
+        qint64 first, last;
+        std::vector<std::unique_ptr<Record>> records;
+        std::optional<StoreError> error;
+    };
+    std::vector<Range> ranges;
+    for (RecordType type : readOrder()) {
         const TableSpec& table = m_schema->tables[int(type)];
+        const qint64 lastPk = std::max<qint64>(
+            db.scalar(QByteArray("SELECT max(pk) FROM \"" + table.name + '"').constData(), 0), 0);
+        index.byPk[int(type)].assign(size_t(lastPk + 1), nullptr);
+        m_nextPk[int(type)] = lastPk + 1;
+        for (qint64 first = 1; first <= lastPk; first += rangeSize)
+            ranges.push_back({type, first, std::min(lastPk, first + rangeSize - 1), {}, {}});
+    }
+
+    // 1. Every row of every table, to-one relationships as the target's pk.
+    runParallel(int(ranges.size()), workers, [&](int i, int worker) {
+        Range& range = ranges[size_t(i)];
+        sqlite::Database& conn = connection(worker);
+        const TableSpec& table = m_schema->tables[int(range.type)];
         QByteArray sql = "SELECT pk, id";
         for (const ColumnSpec& c : table.columns)
             sql += ", \"" + c.name + '"';
-        sql += " FROM \"" + table.name + "\" ORDER BY pk";
+        sql += " FROM \"" + table.name + "\" WHERE pk BETWEEN ? AND ? ORDER BY pk";
         sqlite::Statement s = conn.prepare(sql.constData());
         if (!s.isValid()) {
-            errors[int(type)] = failure(conn);
+            range.error = failure(conn);
             return;
         }
-        // The largest pk bounds the number of rows and sizes the pk index at once.
-        const qint64 lastPk =
-            conn.scalar(QByteArray("SELECT max(pk) FROM \"" + table.name + '"').constData(), 0);
-        auto& records = m_records[int(type)];
-        auto& byPk = index.byPk[int(type)];
-        auto& byId = m_byId[int(type)];
-        records.reserve(size_t(std::max<qint64>(lastPk, 0)));
-        byPk.assign(size_t(std::max<qint64>(lastPk, 0) + 1), nullptr);
-        byId.reserve(std::max<qint64>(lastPk, 0));
+        s.bindInt(1, range.first);
+        s.bindInt(2, range.last);
+        auto& byPk = index.byPk[int(range.type)];
         LoadPool& pool = pools[size_t(worker)];
-        qint64 maxPk = 0;
+        range.records.reserve(size_t(range.last - range.first + 1));
         while (s.step()) {
             std::unique_ptr<Record> r = table.makeForLoad();
             r->m_pk = s.columnInt(0);
@@ -300,18 +315,24 @@ Result<void, StoreError> ModelContext::load()
             r->m_wasStored = true;
             for (size_t c = 0; c < table.columns.size(); ++c)
                 table.columns[c].read(r.get(), s, int(c) + 2, pool);
-            if (r->m_pk >= qint64(byPk.size()))
-                byPk.resize(size_t(r->m_pk + 1), nullptr);
-            if (r->m_pk > 0)
-                byPk[size_t(r->m_pk)] = r.get();
-            byId.insert(r->m_id, r.get());
-            maxPk = std::max(maxPk, r->m_pk);
-            records.push_back(std::move(r));
+            byPk[size_t(r->m_pk)] = r.get(); // within [first, last], so no other range writes it
+            range.records.push_back(std::move(r));
         }
         if (s.failed())
-            errors[int(type)] = failure(conn);
-        m_nextPk[int(type)] = maxPk + 1;
+            range.error = failure(conn);
     });
+    for (Range& range : ranges) {
+        if (range.error) {
+            errors[int(range.type)] = range.error;
+            continue;
+        }
+        auto& records = m_records[int(range.type)];
+        if (records.empty())
+            records = std::move(range.records);
+        else
+            std::move(range.records.begin(), range.records.end(), std::back_inserter(records));
+    }
+    ranges.clear();
 
     // 2. Per type: relationships made pointers, stored bytes marked present, link rows read.
     if (std::none_of(errors.begin(), errors.end(), [](const auto& e) { return e.has_value(); })) {
@@ -400,7 +421,8 @@ bool ModelContext::adopt(std::unique_ptr<Record> record)
     r->m_context = this;
     r->m_state = Record::State::New;
     r->m_pk = m_nextPk[type]++;
-    m_byId[type].insert(r->m_id, r);
+    if (m_byIdBuilt[type])
+        m_byId[type].insert(r->m_id, r);
     std::vector<std::unique_ptr<Record>> adopted;
     if (r->m_adopted)
         adopted = std::move(*std::exchange(r->m_adopted, nullptr));
@@ -420,16 +442,34 @@ void ModelContext::remove(Record* r)
         r->m_snapshotTaken = true;
     }
     r->m_state = Record::State::Deleted;
-    auto& byId = m_byId[int(r->m_type)];
-    if (byId.value(r->m_id) == r)
-        byId.remove(r->m_id);
+    if (m_byIdBuilt[int(r->m_type)]) {
+        auto& byId = m_byId[int(r->m_type)];
+        if (byId.value(r->m_id) == r)
+            byId.remove(r->m_id);
+    }
     markPending(r);
     r->applyDeleteRules(*this);
 }
 
+QHash<QUuid, Record*>& ModelContext::idIndex(int type) const
+{
+    // Built the first time a record of the type is looked up by id: most types never are in a
+    // session, and the open does not pay for them.
+    if (!m_byIdBuilt[type]) {
+        auto& byId = m_byId[type];
+        byId.reserve(qsizetype(m_records[type].size()));
+        for (const auto& r : m_records[type]) {
+            if (!r->isDeleted())
+                byId.insert(r->m_id, r.get());
+        }
+        m_byIdBuilt[type] = true;
+    }
+    return m_byId[type];
+}
+
 Record* ModelContext::findRecord(RecordType type, const QUuid& id) const
 {
-    Record* r = m_byId[int(type)].value(id);
+    Record* r = idIndex(int(type)).value(id);
     return r && !r->isDeleted() ? r : nullptr;
 }
 
@@ -458,6 +498,8 @@ void ModelContext::markChanged()
 
 void ModelContext::idChanged(Record* r, const QUuid& old)
 {
+    if (!m_byIdBuilt[int(r->m_type)])
+        return;
     auto& byId = m_byId[int(r->m_type)];
     if (byId.value(old) == r)
         byId.remove(old);
@@ -710,11 +752,10 @@ void ModelContext::rollback()
     // The inverse lists follow from the stored sides: rebuild them all.
     for (int type = 0; type < recordTypeCount; ++type) {
         m_byId[type].clear();
+        m_byIdBuilt[type] = false;
         for (auto& r : m_records[type]) {
-            if (!r->isDeleted()) {
+            if (!r->isDeleted())
                 r->clearInverses();
-                m_byId[type].insert(r->m_id, r.get());
-            }
         }
     }
     for (auto& records : m_records) {

@@ -167,7 +167,10 @@ private:
     std::unique_ptr<sqlite::Database> m_db;
     std::unique_ptr<StoreSchema> m_schema;
     std::array<std::vector<std::unique_ptr<Record>>, recordTypeCount> m_records;
-    std::array<QHash<QUuid, Record*>, recordTypeCount> m_byId;
+    QHash<QUuid, Record*>& idIndex(int type) const;
+    // Live records by id, per type; a type's index is made on first use (idIndex()).
+    mutable std::array<QHash<QUuid, Record*>, recordTypeCount> m_byId;
+    mutable std::array<bool, recordTypeCount> m_byIdBuilt{};
     std::array<qint64, recordTypeCount> m_nextPk{};
     QList<Record*> m_pending;
     mutable QHash<const Record*, StoreError> m_blobErrors;
