@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -30,7 +31,7 @@ void bringForward(QWidget* window)
 } // namespace
 
 MyApp::MyApp()
-    : MyApp(&openApplicationStore, new AppUpdater)
+    : MyApp([home = QThread::currentThread()] { return openApplicationStore(home); }, new AppUpdater)
 {
     m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(QDBusConnection::sessionBus(), this));
 }
@@ -80,6 +81,12 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
 
 MyApp::~MyApp()
 {
+    if (m_openThread) {
+        // An opening still running when the application quits: let it end, then drop it.
+        m_openThread->disconnect(this);
+        m_openThread->wait();
+        delete m_openThread;
+    }
     m_contactCheck.stop();
     GlobalQuickAddHotKey::shared().setAction({});
     delete m_quickAdd;
@@ -104,9 +111,23 @@ MyApp::StoreState MyApp::state() const
 
 void MyApp::openContainer()
 {
-    if (m_open)
+    if (m_open || m_openThread)
         return;
-    auto opened = m_opener();
+    // The outcome is kept here by the worker and read on this thread once it has finished.
+    auto outcome = std::make_shared<std::optional<Result<std::shared_ptr<ModelContext>, QString>>>();
+    m_openThread = QThread::create([opener = m_opener, outcome] { outcome->emplace(opener()); });
+    connect(m_openThread, &QThread::finished, this, [this, outcome] {
+        m_openThread->deleteLater();
+        m_openThread = nullptr;
+        storeOpened(outcome->has_value() ? std::move(**outcome)
+                                         : Result<std::shared_ptr<ModelContext>, QString>(
+                                               fail(QStringLiteral("The data store could not be opened."))));
+    });
+    m_openThread->start();
+}
+
+void MyApp::storeOpened(Result<std::shared_ptr<ModelContext>, QString> opened)
+{
     if (!opened) {
         m_storeError = opened.error();
     } else {
