@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 QString StoreError::text() const
@@ -251,6 +254,7 @@ Result<void, StoreError> ModelContext::load()
     const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<std::unique_ptr<sqlite::Database>> readers(static_cast<size_t>(workers));
     std::vector<LoadPool> pools(static_cast<size_t>(workers));
+    std::vector<RecordMemory> memory(static_cast<size_t>(workers));
     for (int w = 1; w < workers; ++w) {
         auto reader = std::make_unique<sqlite::Database>();
         if (!reader->open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) || !reader->exec("BEGIN")) {
@@ -271,7 +275,7 @@ Result<void, StoreError> ModelContext::load()
     struct Range {
         RecordType type;
         qint64 first, last;
-        std::vector<std::unique_ptr<Record>> records;
+        std::vector<OwnedRecord> records;
         std::optional<StoreError> error;
     };
     std::vector<Range> ranges;
@@ -284,6 +288,35 @@ Result<void, StoreError> ModelContext::load()
         for (qint64 first = 1; first <= lastPk; first += rangeSize)
             ranges.push_back({type, first, std::min(lastPk, first + rangeSize - 1), {}, {}});
     }
+
+    // Dates are made local time on a thread of their own, range by range as they are read (see
+    // Codec<QDateTime>).
+    std::mutex readMutex;
+    std::condition_variable rangeRead;
+    std::deque<int> unlocalized;
+    bool allRead = false;
+    std::thread localizer([&] {
+        for (;;) {
+            std::unique_lock lock(readMutex);
+            rangeRead.wait(lock, [&] { return allRead || !unlocalized.empty(); });
+            if (unlocalized.empty())
+                return;
+            Range& range = ranges[size_t(unlocalized.front())];
+            unlocalized.pop_front();
+            lock.unlock();
+            std::vector<const ColumnSpec*> dates;
+            for (const ColumnSpec& c : m_schema->tables[int(range.type)].columns) {
+                if (c.localize)
+                    dates.push_back(&c);
+            }
+            if (dates.empty())
+                continue;
+            for (auto& r : range.records) {
+                for (const ColumnSpec* c : dates)
+                    c->localize(r.get());
+            }
+        }
+    });
 
     // 1. Every row of every table, to-one relationships as the target's pk.
     runParallel(int(ranges.size()), workers, [&](int i, int worker) {
@@ -305,7 +338,7 @@ Result<void, StoreError> ModelContext::load()
         LoadPool& pool = pools[size_t(worker)];
         range.records.reserve(size_t(range.last - range.first + 1));
         while (s.step()) {
-            std::unique_ptr<Record> r = table.makeForLoad();
+            OwnedRecord r(table.constructForLoad(memory[size_t(worker)].allocate(table.recordSize)));
             r->m_pk = s.columnInt(0);
             const auto [idText, idLength] = s.columnUtf8(1);
             r->m_id = QUuid::fromString(QLatin1StringView(idText, idLength));
@@ -320,7 +353,23 @@ Result<void, StoreError> ModelContext::load()
         }
         if (s.failed())
             range.error = failure(conn);
+        {
+            std::lock_guard lock(readMutex);
+            unlocalized.push_back(i);
+        }
+        rangeRead.notify_one();
     });
+    {
+        std::lock_guard lock(readMutex);
+        allRead = true;
+    }
+    rangeRead.notify_one();
+    localizer.join();
+    for (RecordMemory& m : memory) {
+        if (!m_recordMemory)
+            m_recordMemory = std::make_unique<RecordMemory>();
+        m_recordMemory->takeOver(m);
+    }
     for (Range& range : ranges) {
         if (range.error) {
             errors[int(range.type)] = range.error;
@@ -426,7 +475,7 @@ bool ModelContext::adopt(std::unique_ptr<Record> record)
     std::vector<std::unique_ptr<Record>> adopted;
     if (r->m_adopted)
         adopted = std::move(*std::exchange(r->m_adopted, nullptr));
-    m_records[type].push_back(std::move(record));
+    m_records[type].push_back(OwnedRecord(record.release()));
     markPending(r);
     for (auto& child : adopted)
         adopt(std::move(child));

@@ -32,6 +32,7 @@ namespace sqlite {
 class Database;
 }
 struct StoreSchema;
+class RecordMemory;
 
 class ModelContext : public QObject {
     Q_OBJECT
@@ -166,7 +167,10 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<sqlite::Database> m_db;
     std::unique_ptr<StoreSchema> m_schema;
-    std::array<std::vector<std::unique_ptr<Record>>, recordTypeCount> m_records;
+    // Where loaded records live; declared before m_records so that it outlives them.
+    std::unique_ptr<RecordMemory> m_recordMemory;
+    using OwnedRecord = std::unique_ptr<Record, Record::Disposer>;
+    std::array<std::vector<OwnedRecord>, recordTypeCount> m_records;
     QHash<QUuid, Record*>& idIndex(int type) const;
     // Live records by id, per type; a type's index is made on first use (idIndex()).
     mutable std::array<QHash<QUuid, Record*>, recordTypeCount> m_byId;

@@ -11,6 +11,16 @@ Record::Record(RecordType type, bool freshId)
 
 Record::~Record() = default;
 
+void Record::Disposer::operator()(Record* record) const
+{
+    if (!record)
+        return;
+    if (record->m_inContextMemory)
+        record->~Record();
+    else
+        delete record;
+}
+
 void Record::setId(const QUuid& id)
 {
     const QUuid old = m_id;

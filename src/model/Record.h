@@ -54,6 +54,12 @@ struct LazyBlob {
 class Record {
 public:
     virtual ~Record();
+    // How a context disposes of the records it owns: one that the store loaded lives in the
+    // context's record memory, which is released as a whole with the context, and is only
+    // destroyed; any other is deleted.
+    struct Disposer {
+        void operator()(Record* record) const;
+    };
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
@@ -116,6 +122,7 @@ private:
     bool m_pending = false;
     bool m_snapshotTaken = false;
     quint8 m_blobDirty = 0;
+    bool m_inContextMemory = false;
     quint32 m_revision = 0;
     // Records created by a record operation before this record was inserted (an event of
     // AdvisingMatter::changeStatus); the context adopts them when this record is inserted.

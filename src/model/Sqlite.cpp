@@ -20,8 +20,24 @@ Database& Database::operator=(Database&& other) noexcept
     return *this;
 }
 
+namespace {
+
+// Before SQLite first starts: no memory statistics, which would take one process-wide lock for
+// every allocation and make connections on several threads wait for each other.
+void configureOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
+} // namespace
+
 bool Database::open(const QString& path, int flags)
 {
+    configureOnce();
     close();
     const QByteArray p = path.toUtf8();
     const int rc = sqlite3_open_v2(p.constData(), &m_db, flags, nullptr);

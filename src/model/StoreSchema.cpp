@@ -76,8 +76,10 @@ template<> struct Codec<bool> {
     static void bind(Statement& s, int i, bool v) { s.bindInt(i, v ? 1 : 0); }
     static void read(const Statement& s, int i, bool& v, LoadPool&) { v = s.columnInt(i) != 0; }
 };
-// Dates: milliseconds since the epoch, read back as local time (which, with the process's time
-// zone pinned, converts faster than a QTimeZone and needs no memory of its own per value).
+// Dates: milliseconds since the epoch. Read as UTC (which takes no lock), then made local time
+// by localize() on one thread: the local-time conversion takes a process-wide lock, so threads
+// that convert side by side mostly wait for each other. Local time, with the process's time zone
+// pinned, converts faster than a QTimeZone and needs no memory of its own per value.
 template<> struct Codec<QDateTime> {
     static QByteArray sqlType() { return "INTEGER NOT NULL"; }
     static void bind(Statement& s, int i, const QDateTime& v)
@@ -86,7 +88,11 @@ template<> struct Codec<QDateTime> {
     }
     static void read(const Statement& s, int i, QDateTime& v, LoadPool&)
     {
-        v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i), Qt::LocalTime);
+        v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i), Qt::UTC);
+    }
+    static void localize(QDateTime& v)
+    {
+        v = QDateTime::fromMSecsSinceEpoch(v.toMSecsSinceEpoch(), Qt::LocalTime);
     }
 };
 // Decimals: their plain text, so that no digit is ever lost.
@@ -202,6 +208,17 @@ template<typename R, typename V> ColumnSpec column(const char* name, V R::Data::
             Codec<V>::resolve(RecordAccess::data(static_cast<R*>(r)).*field, index);
         };
     }
+    if constexpr (std::is_same_v<V, QDateTime>) {
+        c.localize = [field](Record* r) {
+            Codec<QDateTime>::localize(RecordAccess::data(static_cast<R*>(r)).*field);
+        };
+    }
+    if constexpr (std::is_same_v<V, std::optional<QDateTime>>) {
+        c.localize = [field](Record* r) {
+            if (auto& v = RecordAccess::data(static_cast<R*>(r)).*field)
+                Codec<QDateTime>::localize(*v);
+        };
+    }
     c.changed = [field](const Record* r) {
         const R* record = static_cast<const R*>(r);
         const auto& stored = RecordAccess::stored(record);
@@ -225,7 +242,8 @@ template<typename R> TableSpec table(std::vector<ColumnSpec> columns, std::vecto
     t.name = tableNames[int(R::staticType)];
     t.columns = std::move(columns);
     t.blobs = std::move(blobs);
-    t.makeForLoad = [] { return std::unique_ptr<Record>(RecordAccess::makeForLoad<R>().release()); };
+    t.constructForLoad = [](void* memory) { return RecordAccess::constructForLoad<R>(memory); };
+    t.recordSize = sizeof(R);
     return t;
 }
 

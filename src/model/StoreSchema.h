@@ -12,7 +12,9 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,38 @@ struct LoadIndex {
         const auto& v = byPk[int(type)];
         return pk > 0 && pk < qint64(v.size()) ? v[pk] : nullptr;
     }
+};
+
+// Memory for loaded records, taken from large blocks instead of one allocation per record (and
+// released only as a whole). One per loading thread; merged into the context's when done.
+class RecordMemory {
+public:
+    void* allocate(size_t size)
+    {
+        size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        if (m_left < size) {
+            const size_t block = std::max(size, blockSize);
+            m_blocks.push_back(std::make_unique<std::max_align_t[]>(block / sizeof(std::max_align_t) + 1));
+            m_next = reinterpret_cast<char*>(m_blocks.back().get());
+            m_left = block;
+        }
+        void* out = m_next;
+        m_next += size;
+        m_left -= size;
+        return out;
+    }
+    void takeOver(RecordMemory& other)
+    {
+        std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
+        other.m_blocks.clear();
+        other.m_left = 0;
+    }
+
+private:
+    static constexpr size_t blockSize = 1 << 20;
+    std::vector<std::unique_ptr<std::max_align_t[]>> m_blocks;
+    char* m_next = nullptr;
+    size_t m_left = 0;
 };
 
 // What one loading thread keeps while it reads rows: equal texts and decimals are decoded once
@@ -55,6 +89,8 @@ struct ColumnSpec {
     // made a pointer by resolve() once every table has been read.
     std::function<void(Record*, const sqlite::Statement&, int, LoadPool&)> read;
     std::function<void(Record*, const LoadIndex&)> resolve; // relationships only
+    // Dates are read as UTC and made local time by localize() (see Codec<QDateTime>).
+    std::function<void(Record*)> localize; // dates only
     // The value differs from the one kept when the record was first changed since its last save
     // (true when nothing was kept).
     std::function<bool(const Record*)> changed;
@@ -76,7 +112,9 @@ struct TableSpec {
     std::vector<ColumnSpec> columns;
     std::vector<BlobSpec> blobs;
     std::vector<BlobStatements> blobStatements; // one per blob, made by prepare()
-    std::function<std::unique_ptr<Record>()> makeForLoad;
+    // Constructs a record of the type for loading at memory of recordSize bytes.
+    std::function<Record*(void*)> constructForLoad;
+    size_t recordSize = 0;
     sqlite::Statement insert, remove, maxPk;
     // UPDATE statements by the set of columns they write (bit i: columns[i]; bit 63: id), made
     // when first needed, so that a save writes only what changed.
