@@ -2,6 +2,7 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "interactions/views/NeedsContactView.h"
 #include "students/views/StudentsView.h"
 
 namespace {
@@ -14,9 +15,12 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::needsContact:
+        if (environment.context)
+            return new NeedsContactView(*environment.context);
+        break;
     case SidebarSection::dashboard:
     case SidebarSection::tracker:
-    case SidebarSection::needsContact:
     case SidebarSection::partners:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
@@ -42,5 +46,8 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     QWidget* screen = makeScreen(section, environment);
     if (!isStackedSection(section))
         return screen;
-    return new StackedSection(screen, environment);
+    auto* stack = new StackedSection(screen, environment);
+    if (auto* needsContact = qobject_cast<NeedsContactView*>(screen))
+        QObject::connect(needsContact, &NeedsContactView::openStudentRequested, stack, &StackedSection::push);
+    return stack;
 }
