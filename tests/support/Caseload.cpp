@@ -114,13 +114,36 @@ private:
             a->setGrade(any(grades));
             a->setStudent(s);
         }
+        // About one student in four has gone quiet: every contact lies three months or more back.
+        const int quietDays = pick(4) == 0 ? 95 + pick(200) : 0;
         for (int k = 0; k < 15; ++k) {
-            auto* in = m_ctx.create<Interaction>(daysFromNow(-pick(365)), anyCase<InteractionKind>());
+            auto* in =
+                m_ctx.create<Interaction>(daysFromNow(-quietDays - pick(365)), anyCase<InteractionKind>());
             in->setDirection(anyCase<InteractionDirection>());
             in->setOutcome(anyCase<InteractionOutcome>());
             in->setSubject(QStringLiteral("Check-in %1").arg(k + 1));
             in->setNotes(QStringLiteral("Discussed course load and next steps."));
+            if (in->kind() == InteractionKind::meeting && pick(3) == 0)
+                in->setMeetingSummary(
+                    QStringLiteral("Reviewed the term plan and the next registration window. "
+                                   "Agreed to follow up after advising week."));
+            if (pick(12) == 0)
+                in->setIsPlacementConversation(true);
             in->setStudent(s);
+        }
+        if (pick(5) == 0) {
+            auto* planned = m_ctx.create<Interaction>(daysFromNow(1 + pick(20)), InteractionKind::meeting);
+            planned->setOutcome(InteractionOutcome::scheduled);
+            planned->setSubject(QStringLiteral("Planning meeting"));
+            planned->setStudent(s);
+        }
+        if (pick(4) == 0) {
+            auto* bulk = m_ctx.create<Interaction>(daysFromNow(-pick(30)), InteractionKind::email);
+            bulk->setOutcome(InteractionOutcome::noResponse);
+            bulk->setSubject(QStringLiteral("Registration opens next week"));
+            bulk->setNotes(QStringLiteral("Logged by Advisor"));
+            bulk->setIsBulk(true);
+            bulk->setStudent(s);
         }
         QList<AdvisingMatter*> matters;
         for (int k = 0; k < 3; ++k) {

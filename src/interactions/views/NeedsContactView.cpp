@@ -144,12 +144,12 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
     footerRow->setContentsMargins(12, 0, 12, 0);
     footerRow->setSpacing(6);
     m_footer->setTextFormat(Qt::PlainText);
-    m_footer->setWordWrap(true);
     scaleFont(m_footer, 0.9);
     dim(m_footer);
     scaleFont(m_showThem, 0.9);
-    footerRow->addWidget(m_footer, 1);
-    footerRow->addWidget(m_showThem, 0, Qt::AlignTop);
+    footerRow->addWidget(m_footer);
+    footerRow->addWidget(m_showThem);
+    footerRow->addStretch(1);
     list->addWidget(m_footerLine);
 
     auto* pausedColumn = new QVBoxLayout(m_pausedSection);
