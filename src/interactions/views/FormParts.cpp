@@ -103,8 +103,9 @@ QPushButton* linkButton(const QString& text)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0 2px; }"
-                                         "QPushButton:focus { text-decoration: underline; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid transparent; "
+                                         "border-radius: 4px; padding: 0 3px; }"
+                                         "QPushButton:focus { border-color: palette(highlight); }")
                               .arg(Theme::teal.resolve(button).name()));
     return button;
 }

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace InteractionForm;
@@ -158,6 +159,15 @@ void InteractionTimelineEntry::setNow(const QDateTime& now)
 DisclosureGroup* InteractionTimelineEntry::group(Group group) const
 {
     return group == Group::meetingSummary ? m_summary : m_matters;
+}
+
+QWidget* InteractionTimelineEntry::lastTabStop() const
+{
+    if (m_matters)
+        return m_matters->toggleButton();
+    if (m_summary)
+        return m_summary->toggleButton();
+    return m_edit;
 }
 
 QStringList InteractionTimelineEntry::shownTexts() const

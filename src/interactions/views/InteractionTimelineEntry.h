@@ -40,6 +40,8 @@ public:
     QStringList shownTexts() const;
     // The group, or null when the card has none of that kind.
     DisclosureGroup* group(Group group) const;
+    // The card's last control in Tab order.
+    QWidget* lastTabStop() const;
 
 signals:
     void editRequested(const QUuid& interactionID);

@@ -76,7 +76,9 @@ NeedsContactRow::NeedsContactRow(const Student& student, const ContactStatus& st
         m_log->setCursor(Qt::PointingHandCursor);
         scaleFont(m_log, 0.95);
         m_log->setToolTip(QStringLiteral("Record an interaction; you choose the outcome"));
-        m_log->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 4px; }")
+        m_log->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid transparent; "
+                                            "border-radius: 4px; padding: 2px 4px; }"
+                                            "QPushButton:focus { border-color: palette(highlight); }")
                                  .arg(Theme::teal.resolve(this).name()));
         connect(m_log, &QPushButton::clicked, this, [this] { emit logRequested(m_studentID); });
         right->addWidget(m_log, 0, Qt::AlignTrailing);

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -268,6 +269,7 @@ void NeedsContactView::rebuildRows()
         m_overdueRows.append(addRow(*student, true, m_overdueLayout));
     for (Student* student : std::as_const(m_lists.paused))
         m_pausedRows.append(addRow(*student, false, m_pausedLayout));
+    updateTabOrder();
 
     if (!focusedStudent)
         return;
@@ -282,6 +284,22 @@ void NeedsContactView::rebuildRows()
             return;
         }
     }
+}
+
+void NeedsContactView::updateTabOrder()
+{
+    // Top to bottom as the screen reads: the search, the switch, then each row followed by its
+    // "Log contact", the footer's link and the paused rows.
+    QList<QWidget*> chain{m_searchField->lineEdit(), m_includeSwitch, m_clearSearch};
+    for (NeedsContactRow* row : std::as_const(m_overdueRows)) {
+        chain.append(row);
+        chain.append(row->logButton());
+    }
+    chain.append(m_showThem);
+    for (NeedsContactRow* row : std::as_const(m_pausedRows))
+        chain.append(row);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 void NeedsContactView::clearRows(QList<NeedsContactRow*>& rows)
@@ -299,14 +317,18 @@ void NeedsContactView::clearRows(QList<NeedsContactRow*>& rows)
 
 NeedsContactRow* NeedsContactView::addRow(Student& student, bool overdue, QVBoxLayout* layout)
 {
-    if (layout->count() > 0)
-        layout->addWidget(rowDivider());
+    if (layout->count() > 0) {
+        QFrame* line = rowDivider();
+        layout->addWidget(line);
+        line->show();
+    }
     auto* row = new NeedsContactRow(student, m_lists.status(student),
                                     overdue ? NeedsContactRow::Kind::overdue : NeedsContactRow::Kind::paused);
     connect(row, &NeedsContactRow::activated, this,
             [this](const QUuid& id) { emit openStudentRequested(StudentRoute{id}); });
     connect(row, &NeedsContactRow::logRequested, this, &NeedsContactView::logContact);
     layout->addWidget(row);
+    row->show(); // at once, not on the next turn, so that it can take the focus
     return row;
 }
 

@@ -80,6 +80,7 @@ signals:
 private:
     void searchChanged(const QString& text);
     void rebuildRows();
+    void updateTabOrder();
     void clearRows(QList<NeedsContactRow*>& rows);
     NeedsContactRow* addRow(Student& student, bool overdue, QVBoxLayout* layout);
 

@@ -173,13 +173,12 @@ StudentInteractionsView::StudentInteractionsView(ModelContext& context, const QU
     placementText->addWidget(m_placementCount);
     placementText->addWidget(m_placementLatest);
     placementRow->addLayout(placementText, 1);
-    placementRow->addWidget(
-        new InfoHintButton(
-            QStringLiteral("Placement conversations"),
-            QStringLiteral("Placement badges refer to these same records—either via the Placement "
-                           "conversation flag or a linked placement matter. Scheduled entries "
-                           "are not treated as completed conversations.")),
-        0, Qt::AlignVCenter);
+    m_placementInfo = new InfoHintButton(
+        QStringLiteral("Placement conversations"),
+        QStringLiteral("Placement badges refer to these same records—either via the Placement "
+                       "conversation flag or a linked placement matter. Scheduled entries "
+                       "are not treated as completed conversations."));
+    placementRow->addWidget(m_placementInfo, 0, Qt::AlignVCenter);
     column->addWidget(placement);
 
     // 4. The timeline.
@@ -354,6 +353,19 @@ void StudentInteractionsView::buildMoreEntries(qsizetype count)
                         groups.append(group);
                 });
         m_entryLayout->addWidget(entry);
+        entry->show(); // at once, not on the next turn, so that it can take the focus
+        // Tab goes on from the control above the new card into it, whenever the card was built.
+        QWidget* previous =
+            m_entries.isEmpty() ? static_cast<QWidget*>(m_placementInfo) : m_entries.last()->lastTabStop();
+        QWidget::setTabOrder(previous, entry->editButton());
+        QWidget* last = entry->editButton();
+        for (auto group : {InteractionTimelineEntry::Group::meetingSummary,
+                           InteractionTimelineEntry::Group::linkedMatters}) {
+            if (DisclosureGroup* g = entry->group(group)) {
+                QWidget::setTabOrder(last, g->toggleButton());
+                last = g->toggleButton();
+            }
+        }
         m_entries.append(entry);
     }
 }

@@ -96,6 +96,7 @@ private:
     QPushButton* m_add;
     QLabel* m_placementCount;
     QLabel* m_placementLatest;
+    QWidget* m_placementInfo;
     ContentUnavailableView* m_empty;
     QWidget* m_entryList;
     QVBoxLayout* m_entryLayout;

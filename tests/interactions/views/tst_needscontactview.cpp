@@ -12,6 +12,7 @@
 
 #include "TempStore.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,42 @@ private slots:
         pick(sheet->outcomePicker(), InteractionOutcome::completed);
         sheet->save();
         QTRY_VERIFY(view.overdueRows().isEmpty());
+    }
+
+    void tabVisitsEveryControlInReadingOrder()
+    {
+        Fixture f;
+        QVERIFY(f.ctx);
+        Student* ama = f.add(QStringLiteral("Ama"), QStringLiteral("Enrolled"), now.addMonths(-5));
+        Student* noor = f.add(QStringLiteral("Noor"), QStringLiteral("Enrolled"), now.addMonths(-4));
+        f.add(QStringLiteral("Gil"), QStringLiteral("Graduated"), now.addMonths(-5));
+        NeedsContactView view(*f.ctx);
+        view.setClock([] { return now; });
+        view.resize(900, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        // A redraw that changes nothing keeps the rows, and the focus with them.
+        view.refresh();
+
+        view.searchField()->lineEdit()->setFocus();
+        QList<QWidget*> visited;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget());
+        }
+        const QList<NeedsContactRow*> rows = view.overdueRows();
+        QCOMPARE(rows.first()->studentID(), ama->id());
+        QCOMPARE(rows.last()->studentID(), noor->id());
+        QCOMPARE(visited, (QList<QWidget*>{view.includeSwitch(), rows.at(0), rows.at(0)->logButton(),
+                                           rows.at(1), rows.at(1)->logButton(), view.showThemButton()}));
+
+        // Space on the focused "Log contact" opens the sheet for that row's student.
+        rows.at(1)->logButton()->setFocus();
+        QTest::keyClick(rows.at(1)->logButton(), Qt::Key_Space);
+        QVERIFY(view.loggingSheet());
+        QCOMPARE(view.loggingSheet()->studentID(), noor->id());
+        view.loggingSheet()->reject();
+        QTRY_VERIFY(!view.loggingSheet());
     }
 
     void rowsOpenTheStudentInTheSectionStack()

@@ -7,6 +7,7 @@
 
 #include "TempStore.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +165,42 @@ private slots:
         QCOMPARE(view->entries().first()->subjectLabel()->text(), QStringLiteral("Second"));
         summary = view->entries().at(1)->group(InteractionTimelineEntry::Group::meetingSummary);
         QVERIFY(summary->isExpanded());
+    }
+
+    void keyboardWalksTheCardsAndKeepsItsPlace()
+    {
+        Fixture f;
+        QVERIFY(f.ctx);
+        Interaction* older = f.add(now.addDays(-2), QStringLiteral("Older"));
+        Interaction* newer = f.add(now.addDays(-1), QStringLiteral("Newer"));
+        newer->setMeetingSummary(QStringLiteral("Summary"));
+        const QDateTime clock = now;
+        auto view = f.open(&clock);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+
+        view->addButton()->setFocus();
+        QList<QWidget*> visited;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget());
+        }
+        const QList<InteractionTimelineEntry*> cards = view->entries();
+        QCOMPARE(cards.at(1)->interactionID(), older->id());
+        QCOMPARE(visited.at(1), cards.at(0)->editButton());
+        QCOMPARE(visited.at(2),
+                 cards.at(0)->group(InteractionTimelineEntry::Group::meetingSummary)->toggleButton());
+        QCOMPARE(visited.at(3), cards.at(1)->editButton());
+
+        // A change in the store rebuilds the cards; the focus stays on the same card's Edit.
+        older->setNotes(QStringLiteral("Follow-up"));
+        QTRY_VERIFY(view->entries().at(1) != cards.at(1));
+        QCOMPARE(QApplication::focusWidget(), view->entries().at(1)->editButton());
+        // Space on it opens the sheet for that interaction.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(view->editor());
+        QCOMPARE(view->editor()->draft().id, older->id());
+        view->editor()->reject();
     }
 
     void addAndEditThroughOneSheet()
