@@ -57,8 +57,8 @@ NeedsContactRow::NeedsContactRow(const Student& student, const ContactStatus& st
         dim(last);
         left->addWidget(last);
     }
-    left->addStretch(1);
     row->addLayout(left, 1);
+    row->setAlignment(left, Qt::AlignTop);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
@@ -88,8 +88,8 @@ NeedsContactRow::NeedsContactRow(const Student& student, const ContactStatus& st
                                          QStringLiteral("pause.circle.fill")),
                          0, Qt::AlignTrailing | Qt::AlignVCenter);
     }
-    right->addStretch(1);
     row->addLayout(right);
+    row->setAlignment(right, Qt::AlignTop);
     row->addWidget(symbolLabel(QStringLiteral("chevron.right"), Theme::secondary(palette()), 12), 0,
                    Qt::AlignVCenter);
 }

@@ -122,7 +122,6 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
     auto* list = new QVBoxLayout(column);
     list->setContentsMargins(20, 16, 20, 20);
     list->setSpacing(6);
-    list->setAlignment(Qt::AlignTop);
 
     list->addWidget(m_overdueHeader);
     auto* noOverdueRow = new QHBoxLayout(m_noOverdueLine);
@@ -165,6 +164,7 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
     pausedCard->addContent(pausedRows);
     pausedColumn->addWidget(pausedCard);
     list->addWidget(m_pausedSection);
+    list->addStretch(1);
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

@@ -213,6 +213,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&view));
         // A redraw that changes nothing keeps the rows, and the focus with them.
         view.refresh();
+        // Rows keep their own height when the list is shorter than the screen.
+        QTRY_COMPARE(view.overdueRows().first()->height(), view.overdueRows().first()->sizeHint().height());
 
         view.searchField()->lineEdit()->setFocus();
         QList<QWidget*> visited;
