@@ -212,6 +212,10 @@ private slots:
         auto view = f.open(&clock);
         view->show();
 
+        // A short timeline leaves its cards at their own height.
+        QTRY_COMPARE(view->entries().first()->height(),
+                     view->entries().first()->heightForWidth(view->entries().first()->width()));
+
         view->addButton()->click();
         QPointer<InteractionEditorView> sheet = view->editor();
         QVERIFY(sheet);
