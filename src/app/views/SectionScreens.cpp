@@ -3,6 +3,8 @@
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
 #include "interactions/views/NeedsContactView.h"
+#include "partners/views/PartnersView.h"
+#include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
 
 namespace {
@@ -19,13 +21,19 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new NeedsContactView(*environment.context);
         break;
+    case SidebarSection::programSOPs:
+        if (environment.context)
+            return new ProgramSOPsView(environment);
+        break;
+    case SidebarSection::partners:
+        if (environment.context)
+            return new PartnersView(environment);
+        break;
     case SidebarSection::dashboard:
     case SidebarSection::tracker:
-    case SidebarSection::partners:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
     case SidebarSection::academicCalendar:
-    case SidebarSection::programSOPs:
     case SidebarSection::importExport:
         break;
     }

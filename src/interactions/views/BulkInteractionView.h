@@ -26,9 +26,7 @@ class QLineEdit;
 class QPushButton;
 class Student;
 
-namespace InteractionForm {
 class GrowingTextEdit;
-} // namespace InteractionForm
 
 class BulkInteractionView : public QDialog {
     Q_OBJECT
@@ -71,7 +69,7 @@ public:
 
     QLabel* headingLabel() const { return m_heading; }
     QLineEdit* mailSubjectEdit() const { return m_mailSubject; }
-    InteractionForm::GrowingTextEdit* mailBodyEdit() const { return m_mailBody; }
+    GrowingTextEdit* mailBodyEdit() const { return m_mailBody; }
     QLabel* recipientSummaryLabel() const { return m_summary; }
     QPushButton* openMailButton() const { return m_openMail; }
     QLabel* mailNotice() const { return m_mailNotice; }
@@ -80,7 +78,7 @@ public:
     QComboBox* directionPicker() const { return m_direction; }
     QComboBox* outcomePicker() const { return m_outcome; }
     QLineEdit* subjectEdit() const { return m_subject; }
-    InteractionForm::GrowingTextEdit* notesEdit() const { return m_notes; }
+    GrowingTextEdit* notesEdit() const { return m_notes; }
     QLabel* explanationLabel() const { return m_explanation; }
     QWidget* feedbackRow() const { return m_feedbackRow; }
     QLabel* feedbackLabel() const { return m_feedbackText; }
@@ -103,7 +101,7 @@ private:
 
     QLabel* m_heading;
     QLineEdit* m_mailSubject;
-    InteractionForm::GrowingTextEdit* m_mailBody;
+    GrowingTextEdit* m_mailBody;
     QLabel* m_summary;
     QPushButton* m_openMail;
     QLabel* m_mailNotice;
@@ -112,7 +110,7 @@ private:
     QComboBox* m_direction;
     QComboBox* m_outcome;
     QLineEdit* m_subject;
-    InteractionForm::GrowingTextEdit* m_notes;
+    GrowingTextEdit* m_notes;
     QLabel* m_explanation;
     QWidget* m_feedbackRow;
     QLabel* m_feedbackText;

@@ -3,13 +3,13 @@
 // Small pieces shared by the interaction editor and the Quick Add form.
 
 #include "model/Enums.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/Theme.h"
 
 #include <QComboBox>
 
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QString>
 
 class QGroupBox;
@@ -56,19 +56,5 @@ template<typename E> E pickedValue(const QComboBox* picker)
 {
     return E(picker->currentData().toInt());
 }
-
-// A plain-text box whose height shows between minLines and maxLines lines.
-class GrowingTextEdit : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    GrowingTextEdit(int minLines, int maxLines, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-private:
-    int linesHeight(int lines) const;
-    int m_minLines;
-    int m_maxLines;
-};
 
 } // namespace InteractionForm
