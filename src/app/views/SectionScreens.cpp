@@ -2,6 +2,7 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "calendar/views/AcademicCalendarView.h"
 #include "students/views/StudentsView.h"
 
 namespace {
@@ -14,13 +15,14 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::academicCalendar:
+        return new AcademicCalendarView;
     case SidebarSection::dashboard:
     case SidebarSection::tracker:
     case SidebarSection::needsContact:
     case SidebarSection::partners:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
-    case SidebarSection::academicCalendar:
     case SidebarSection::programSOPs:
     case SidebarSection::importExport:
         break;
