@@ -99,7 +99,13 @@ protected:
         p.drawRoundedRect(selector, 4, 4);
         p.setPen(text);
         p.drawText(selector.adjusted(10, 0, -20, 0), Qt::AlignVCenter, QStringLiteral("2025–2026"));
-        Symbol::paint(p, QRectF(selector.right() - 20, selector.top() + 6, 12, 12), u"chevron.right", text);
+        QPainterPath chevron;
+        chevron.moveTo(selector.right() - 18, selector.center().y() - 2);
+        chevron.lineTo(selector.right() - 14, selector.center().y() + 2);
+        chevron.lineTo(selector.right() - 10, selector.center().y() - 2);
+        p.setPen(QPen(text, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(chevron);
         p.setPen(QPen(ring, 2.5));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(selector.adjusted(-6, -5, 6, 5), 8, 8);

@@ -78,12 +78,11 @@ AcademicCalendarReview::AcademicCalendarReview(const CalendarReconciliation::Rev
     list->setFrameShape(QFrame::StyledPanel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFocusPolicy(Qt::NoFocus);
+    // Rows sit on the window colour: check boxes and fields keep their outline in both appearances.
     auto* page = new QWidget;
-    page->setBackgroundRole(QPalette::Base);
-    page->setAutoFillBackground(true);
     auto* rows = new QVBoxLayout(page);
     rows->setContentsMargins(4, 4, 4, 4);
-    rows->setSpacing(0);
+    rows->setSpacing(4);
     for (const AcademicEvent& event : review.events) {
         auto* row = new AcademicEventReviewRow(event, m_notes.value(event.id), page);
         connect(row, &AcademicEventReviewRow::changed, this, &AcademicCalendarReview::updateCount);

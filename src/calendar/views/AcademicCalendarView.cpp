@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kInset = 24;
 constexpr int kSpacing = 16;
+constexpr int kScrollGutter = 16; // of the right inset, beside the scroll bar
 
 QFrame* divider(QWidget* parent)
 {
@@ -55,7 +56,8 @@ AcademicCalendarView::AcademicCalendarView(QWidget* parent, Clock now)
     , m_events(AcademicEvent::loadSaved())
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kInset, kInset, kInset, 0);
+    // The right inset belongs to the scrolling content, so its scroll bar sits in the margin.
+    layout->setContentsMargins(kInset, kInset, kInset - kScrollGutter, 0);
     layout->setSpacing(kSpacing);
     buildHeader(layout);
     buildFilterRow(layout);
@@ -75,7 +77,7 @@ AcademicCalendarView::AcademicCalendarView(QWidget* parent, Clock now)
     scroll->setFocusPolicy(Qt::NoFocus);
     m_page = new QWidget;
     m_pageLayout = new QVBoxLayout(m_page);
-    m_pageLayout->setContentsMargins(0, 0, 0, kInset);
+    m_pageLayout->setContentsMargins(0, 0, kScrollGutter, kInset);
     m_pageLayout->setSpacing(kSpacing);
 
     auto* section = new QLabel(QStringLiteral("Upcoming events"), m_page);
@@ -112,6 +114,7 @@ QDateTime AcademicCalendarView::now() const
 void AcademicCalendarView::buildHeader(QVBoxLayout* layout)
 {
     auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, kScrollGutter, 0);
     auto* title = new QLabel(QStringLiteral("Academic calendar"), this);
     title->setTextFormat(Qt::PlainText);
     QFont large = title->font();
@@ -159,6 +162,7 @@ void AcademicCalendarView::buildHeader(QVBoxLayout* layout)
 void AcademicCalendarView::buildFilterRow(QVBoxLayout* layout)
 {
     auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, kScrollGutter, 0);
     auto* regionLabel = new QLabel(QStringLiteral("Region"), this);
     m_region = new QComboBox(this);
     m_region->addItems(AcademicCalendarDisplay::regionFilters());
@@ -363,6 +367,8 @@ void AcademicCalendarView::showHelp()
     popover->setAttribute(Qt::WA_DeleteOnClose);
     popover->setAttribute(Qt::WA_NoMouseReplay);
     popover->setFrameShape(QFrame::StyledPanel);
+    // A popup is a window of its own: it takes the screen's palette (appearance and link colour).
+    popover->setPalette(palette());
     auto* layout = new QVBoxLayout(popover);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* help = new AcademicCalendarHelp(popover);
@@ -437,7 +443,7 @@ void AcademicCalendarView::refreshMonth()
         AcademicMonth::of(m_month->date(), displayLocale().firstDayOfWeek(), displayLocale());
     auto* grid = new AcademicMonthView(month, displayedEvents(), m_page);
     if (m_monthView) {
-        m_pageLayout->replaceWidget(m_monthView, grid);
+        delete m_pageLayout->replaceWidget(m_monthView, grid); // the old grid's layout item
         delete m_monthView;
     } else {
         m_pageLayout->insertWidget(0, grid);
