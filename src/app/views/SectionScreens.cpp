@@ -2,6 +2,7 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "calendar/views/AcademicCalendarView.h"
 #include "partners/views/PartnersView.h"
 #include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
@@ -16,6 +17,8 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::academicCalendar:
+        return new AcademicCalendarView;
     case SidebarSection::programSOPs:
         if (environment.context)
             return new ProgramSOPsView(environment);
@@ -29,7 +32,6 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
     case SidebarSection::needsContact:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
-    case SidebarSection::academicCalendar:
     case SidebarSection::importExport:
         break;
     }
