@@ -514,6 +514,46 @@ void driveTimeMachine(QPainter& p, const QColor& c)
     fill(p, c, circle(18.5, 7, 5).subtracted(hands));
 }
 
+// A circle with an arrow pointing down into it: download or import.
+void arrowDownCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(12, 7), QPointF(12, 16.2)), 1.8);
+    stroke(p, c, polyline({{8.2, 12.6}, {12, 16.4}, {15.8, 12.6}}), 1.8);
+}
+
+// A page with a folded corner.
+void doc(QPainter& p, const QColor& c)
+{
+    stroke(p, c,
+           polyline({{14, 2.8},
+                     {7, 2.8},
+                     {5.2, 4.6},
+                     {5.2, 19.4},
+                     {7, 21.2},
+                     {17, 21.2},
+                     {18.8, 19.4},
+                     {18.8, 7.6},
+                     {14, 2.8}}));
+    stroke(p, c, polyline({{14, 2.8}, {14, 7.6}, {18.8, 7.6}}), 1.4);
+}
+
+// A calendar with a plus badge: add to the calendar.
+void calendarBadgePlus(QPainter& p, const QColor& c)
+{
+    stroke(
+        p, c,
+        polyline({{12.5, 21}, {5.5, 21}, {3, 18.5}, {3, 7.5}, {5.5, 5}, {18.5, 5}, {21, 7.5}, {21, 12.5}}));
+    fill(p, c, roundRect(3, 5, 18, 4.5, 2));
+    stroke(p, c, line(QPointF(8, 2.8), QPointF(8, 6.5)));
+    stroke(p, c, line(QPointF(16, 2.8), QPointF(16, 6.5)));
+    fill(p, c, circle(7.5, 13.5, 0.95));
+    fill(p, c, circle(11, 13.5, 0.95));
+    fill(p, c, circle(7.5, 17.3, 0.95));
+    stroke(p, c, line(QPointF(18.5, 14.5), QPointF(18.5, 22)), 1.9);
+    stroke(p, c, line(QPointF(14.75, 18.25), QPointF(22.25, 18.25)), 1.9);
+}
+
 // An open box with an arrow leaving it (export) or entering it (import).
 void squareAndArrow(QPainter& p, const QColor& c, bool up)
 {
@@ -761,6 +801,9 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("bubble.left.and.bubble.right"), bubbles},
         {QStringLiteral("link"), link},
         {QStringLiteral("exclamationmark.triangle"), exclamationTriangle},
+        {QStringLiteral("arrow.down.circle"), arrowDownCircle},
+        {QStringLiteral("doc"), doc},
+        {QStringLiteral("calendar.badge.plus"), calendarBadgePlus},
     };
     return symbols;
 }

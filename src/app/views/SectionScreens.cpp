@@ -2,6 +2,7 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "calendar/views/AcademicCalendarView.h"
 #include "interactions/views/NeedsContactView.h"
 #include "partners/views/PartnersView.h"
 #include "sops/views/ProgramSOPsView.h"
@@ -21,6 +22,8 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new NeedsContactView(*environment.context);
         break;
+    case SidebarSection::academicCalendar:
+        return new AcademicCalendarView;
     case SidebarSection::programSOPs:
         if (environment.context)
             return new ProgramSOPsView(environment);
@@ -33,7 +36,6 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
     case SidebarSection::tracker:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
-    case SidebarSection::academicCalendar:
     case SidebarSection::importExport:
         break;
     }
