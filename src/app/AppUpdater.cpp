@@ -1,5 +1,7 @@
 #include "app/AppUpdater.h"
 
+#include "shell/AppSettings.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 
@@ -18,11 +20,21 @@ AppUpdater::AppUpdater(UpdateFeedChecker* controller, QObject* parent)
             &AppUpdater::receiveAutomaticallyChecks);
     connect(m_controller, &UpdateFeedChecker::automaticallyDownloadsUpdatesChanged, this,
             &AppUpdater::receiveAutomaticallyDownloads);
+    connect(m_controller, &UpdateFeedChecker::checkStarted, this, &AppSettings::setUpdateLastCheck);
 }
 
 AppUpdater::AppUpdater(QObject* parent)
-    : AppUpdater(new UpdateFeedChecker(QStringLiteral(ORVANE_VERSION)), parent)
+    : AppUpdater(storedChecker(QStringLiteral(ORVANE_VERSION)), parent)
 {}
+
+UpdateFeedChecker* AppUpdater::storedChecker(const QString& version)
+{
+    auto* checker = new UpdateFeedChecker(version, AppSettings::updateFeedURL());
+    checker->setAutomaticallyChecksForUpdates(AppSettings::updateAutomaticallyChecks());
+    checker->setAutomaticallyDownloadsUpdates(AppSettings::updateAutomaticallyDownloads());
+    checker->setLastCheck(AppSettings::updateLastCheck());
+    return checker;
+}
 
 void AppUpdater::setAutomaticallyChecksForUpdates(bool on)
 {
@@ -30,7 +42,8 @@ void AppUpdater::setAutomaticallyChecksForUpdates(bool on)
         m_automaticallyChecksForUpdates = on;
         emit automaticallyChecksForUpdatesChanged(on);
     }
-    m_controller->setAutomaticallyChecksForUpdates(m_automaticallyChecksForUpdates);
+    AppSettings::setUpdateAutomaticallyChecks(on);
+    m_controller->setAutomaticallyChecksForUpdates(on);
 }
 
 void AppUpdater::setAutomaticallyDownloadsUpdates(bool on)
@@ -39,7 +52,8 @@ void AppUpdater::setAutomaticallyDownloadsUpdates(bool on)
         m_automaticallyDownloadsUpdates = on;
         emit automaticallyDownloadsUpdatesChanged(on);
     }
-    m_controller->setAutomaticallyDownloadsUpdates(m_automaticallyDownloadsUpdates);
+    AppSettings::setUpdateAutomaticallyDownloads(on);
+    m_controller->setAutomaticallyDownloadsUpdates(on);
 }
 
 void AppUpdater::checkForUpdates()

@@ -10,17 +10,20 @@
 class AppUpdater : public QObject {
     Q_OBJECT
 public:
-    // Takes ownership of controller.
+    // Takes ownership of controller. The switches the controller reports, and the start of each check,
+    // are kept in the user settings.
     explicit AppUpdater(UpdateFeedChecker* controller, QObject* parent = nullptr);
-    // Over a checker of the running version with the stored feed address.
+    // Over a checker of the running version with the stored feed address, switches and last check.
     explicit AppUpdater(QObject* parent = nullptr);
+    // A checker of version over the stored feed address, switches and last check.
+    static UpdateFeedChecker* storedChecker(const QString& version);
 
     UpdateFeedChecker* controller() const { return m_controller; }
 
     bool canCheckForUpdates() const { return m_canCheckForUpdates; }
     bool automaticallyChecksForUpdates() const { return m_automaticallyChecksForUpdates; }
     bool automaticallyDownloadsUpdates() const { return m_automaticallyDownloadsUpdates; }
-    // Stores the value and writes it through to the service on every call.
+    // Stores the value and writes it through to the service and the user settings on every call.
     void setAutomaticallyChecksForUpdates(bool on);
     void setAutomaticallyDownloadsUpdates(bool on);
 

@@ -1,7 +1,7 @@
 #include "app/GlobalQuickAddHotKey.h"
 
-#include "app/AppSettings.h"
 #include "platform/X11HotKeyBackend.h"
+#include "shell/AppSettings.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SidebarBadges.h"
+#include "shell/SidebarBadges.h"
 
 class ModelContext;
 

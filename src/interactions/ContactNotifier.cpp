@@ -1,11 +1,11 @@
 #include "interactions/ContactNotifier.h"
 #include "model/TextRules.h"
 
-#include "app/AppNavigation.h"
 #include "interactions/ContactStatus.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/StudentStatus.h"
+#include "shell/AppNavigation.h"
 
 #include <QCalendar>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "interactions/ContactStatus.h"
 
-#include "app/AppSettings.h"
 #include "model/Interaction.h"
 #include "model/Student.h"
+#include "shell/AppSettings.h"
 
 #include <QTimeZone>
 #include <QVarLengthArray>

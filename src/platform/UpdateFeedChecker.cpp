@@ -1,27 +1,14 @@
 #include "platform/UpdateFeedChecker.h"
 
-#include "app/AppSettings.h"
-
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSettings>
 
 namespace {
 
-const QString kAutoCheckKey = QStringLiteral("updateAutomaticallyChecks");
-const QString kAutoDownloadKey = QStringLiteral("updateAutomaticallyDownloads");
-const QString kFeedKey = QStringLiteral("updateFeedURL");
-const QString kLastCheckKey = QStringLiteral("updateLastCheck");
 constexpr char kTooLargeProperty[] = "orvaneFeedTooLarge";
 constexpr qint64 kCheckIntervalSecs = 24 * 60 * 60;
-
-QSettings settings()
-{
-    return QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
-}
 
 std::optional<QList<int>> versionParts(const QString& version)
 {
@@ -80,9 +67,10 @@ bool isNewer(const QString& candidate, const QString& current)
 
 } // namespace UpdateFeed
 
-UpdateFeedChecker::UpdateFeedChecker(const QString& currentVersion, QObject* parent)
+UpdateFeedChecker::UpdateFeedChecker(const QString& currentVersion, const QUrl& feedURL, QObject* parent)
     : QObject(parent)
     , m_currentVersion(currentVersion)
+    , m_feedURL(feedURL)
     , m_network(new QNetworkAccessManager(this))
 {
     m_network->setCookieJar(nullptr);
@@ -100,41 +88,19 @@ UpdateFeedChecker::~UpdateFeedChecker()
         m_reply->abort();
 }
 
-QString UpdateFeedChecker::defaultFeedURL()
-{
-    return QStringLiteral("https://updates.orvane.app/feed.json");
-}
-
-QUrl UpdateFeedChecker::feedURL() const
-{
-    const QVariant stored = settings().value(kFeedKey);
-    return QUrl(stored.typeId() == QMetaType::QString ? stored.toString() : defaultFeedURL(),
-                QUrl::StrictMode);
-}
-
-bool UpdateFeedChecker::automaticallyChecksForUpdates() const
-{
-    return AppSettings::readBool(kAutoCheckKey.toLatin1().constData()).value_or(false);
-}
-
 void UpdateFeedChecker::setAutomaticallyChecksForUpdates(bool on)
 {
-    if (on == automaticallyChecksForUpdates())
+    if (on == m_automaticallyChecks)
         return;
-    settings().setValue(kAutoCheckKey, on);
+    m_automaticallyChecks = on;
     emit automaticallyChecksForUpdatesChanged(on);
-}
-
-bool UpdateFeedChecker::automaticallyDownloadsUpdates() const
-{
-    return AppSettings::readBool(kAutoDownloadKey.toLatin1().constData()).value_or(false);
 }
 
 void UpdateFeedChecker::setAutomaticallyDownloadsUpdates(bool on)
 {
-    if (on == automaticallyDownloadsUpdates())
+    if (on == m_automaticallyDownloads)
         return;
-    settings().setValue(kAutoDownloadKey, on);
+    m_automaticallyDownloads = on;
     emit automaticallyDownloadsUpdatesChanged(on);
 }
 
@@ -147,8 +113,7 @@ void UpdateFeedChecker::backgroundCheckIfDue()
 {
     if (!automaticallyChecksForUpdates() || m_reply)
         return;
-    const QDateTime last = settings().value(kLastCheckKey).toDateTime();
-    if (last.isValid() && last.secsTo(QDateTime::currentDateTimeUtc()) < kCheckIntervalSecs)
+    if (m_lastCheck.isValid() && m_lastCheck.secsTo(QDateTime::currentDateTimeUtc()) < kCheckIntervalSecs)
         return;
     startCheck(false);
 }
@@ -164,7 +129,8 @@ void UpdateFeedChecker::startCheck(bool userInitiated)
              userInitiated);
         return;
     }
-    settings().setValue(kLastCheckKey, QDateTime::currentDateTimeUtc());
+    m_lastCheck = QDateTime::currentDateTimeUtc();
+    emit checkStarted(m_lastCheck);
 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader,

@@ -2,6 +2,7 @@
 
 #include "model/Result.h"
 
+#include <QDateTime>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
@@ -33,23 +34,27 @@ bool isNewer(const QString& candidate, const QString& current);
 // The software-update service: checks an HTTPS feed for a newer version, by request or in the
 // background once a day when automatic checks are on. It only asks the feed host whether a new version
 // exists: it reads at most kMaxFeedBytes, sends no cookies or data, and never downloads or runs code.
-// Its two switches are kept in the user settings ("updateAutomaticallyChecks",
-// "updateAutomaticallyDownloads"); the feed address is "updateFeedURL".
+// It keeps its switches and the time of the last check in memory only: the owner gives it their stored
+// values and keeps whatever the signals report.
 class UpdateFeedChecker : public QObject {
     Q_OBJECT
 public:
-    explicit UpdateFeedChecker(const QString& currentVersion, QObject* parent = nullptr);
+    // Checks feedURL (refused at check time unless it is https). A background check that is due runs a
+    // minute after creation, then the schedule is hourly.
+    UpdateFeedChecker(const QString& currentVersion, const QUrl& feedURL, QObject* parent = nullptr);
     ~UpdateFeedChecker() override;
 
-    static QString defaultFeedURL();
-    QUrl feedURL() const;
+    QUrl feedURL() const { return m_feedURL; }
 
     // False while a check is running.
     bool canCheckForUpdates() const { return !m_reply; }
-    bool automaticallyChecksForUpdates() const;
+    bool automaticallyChecksForUpdates() const { return m_automaticallyChecks; }
     void setAutomaticallyChecksForUpdates(bool on);
-    bool automaticallyDownloadsUpdates() const;
+    bool automaticallyDownloadsUpdates() const { return m_automaticallyDownloads; }
     void setAutomaticallyDownloadsUpdates(bool on);
+    // When the last check started (invalid: never); background checks wait a day after it.
+    QDateTime lastCheck() const { return m_lastCheck; }
+    void setLastCheck(const QDateTime& when) { m_lastCheck = when; }
 
     // Starts a check the advisor asked for; the answer comes as one of the three result signals.
     void checkForUpdates();
@@ -58,6 +63,8 @@ signals:
     void canCheckForUpdatesChanged(bool canCheck);
     void automaticallyChecksForUpdatesChanged(bool on);
     void automaticallyDownloadsUpdatesChanged(bool on);
+    // A request to the feed started at when (UTC).
+    void checkStarted(const QDateTime& when);
 
     void updateFound(const UpdateRelease& release, bool userInitiated);
     void noUpdateFound(bool userInitiated);
@@ -70,6 +77,10 @@ private:
     void fail(const QString& message, bool userInitiated);
 
     QString m_currentVersion;
+    QUrl m_feedURL;
+    bool m_automaticallyChecks = false;
+    bool m_automaticallyDownloads = false;
+    QDateTime m_lastCheck;
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QTimer m_schedule;

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 class TestAppUpdater : public QObject {
     Q_OBJECT
@@ -85,7 +86,7 @@ private slots:
     {
         store().setValue(QStringLiteral("updateFeedURL"),
                          QStringLiteral("http://updates.example.org/feed.json"));
-        AppUpdater updater(new UpdateFeedChecker(QStringLiteral("1.0.0")));
+        AppUpdater updater(AppUpdater::storedChecker(QStringLiteral("1.0.0")));
         QSignalSpy failed(updater.controller(), &UpdateFeedChecker::checkFailed);
         QSignalSpy canCheck(&updater, &AppUpdater::canCheckForUpdatesChanged);
         updater.checkForUpdates();
@@ -100,7 +101,7 @@ private slots:
     void unreachableHostFailsGracefullyAndCanCheckReturns()
     {
         store().setValue(QStringLiteral("updateFeedURL"), QStringLiteral("https://127.0.0.1:1/feed.json"));
-        AppUpdater updater(new UpdateFeedChecker(QStringLiteral("1.0.0")));
+        AppUpdater updater(AppUpdater::storedChecker(QStringLiteral("1.0.0")));
         QSignalSpy failed(updater.controller(), &UpdateFeedChecker::checkFailed);
         updater.checkForUpdates();
         QCOMPARE(updater.canCheckForUpdates(), false);
@@ -114,7 +115,7 @@ private slots:
 
     void mirrorsTheServiceSwitches()
     {
-        UpdateFeedChecker* checker = new UpdateFeedChecker(QStringLiteral("1.0.0"));
+        UpdateFeedChecker* checker = AppUpdater::storedChecker(QStringLiteral("1.0.0"));
         checker->setAutomaticallyChecksForUpdates(true);
         AppUpdater updater(checker);
         QCOMPARE(updater.automaticallyChecksForUpdates(), true); // read at creation
@@ -131,6 +132,21 @@ private slots:
         // Switching checks off keeps the download switch as it was.
         updater.setAutomaticallyChecksForUpdates(false);
         QCOMPARE(updater.automaticallyDownloadsUpdates(), true);
+        QCOMPARE(store().value(QStringLiteral("updateAutomaticallyChecks")).toBool(), false);
+    }
+
+    void storedSwitchesAndLastCheckReachTheService()
+    {
+        store().setValue(QStringLiteral("updateAutomaticallyChecks"), true);
+        const QDateTime last(QDate(2026, 5, 1), QTime(9, 0), QTimeZone::utc());
+        store().setValue(QStringLiteral("updateLastCheck"), last);
+        store().setValue(QStringLiteral("updateFeedURL"),
+                         QStringLiteral("http://updates.example.org/feed.json"));
+        AppUpdater updater(AppUpdater::storedChecker(QStringLiteral("1.0.0")));
+        QCOMPARE(updater.controller()->automaticallyChecksForUpdates(), true);
+        QCOMPARE(updater.controller()->automaticallyDownloadsUpdates(), false);
+        QCOMPARE(updater.controller()->lastCheck(), last);
+        QCOMPARE(updater.updateHost(), QStringLiteral("updates.example.org"));
     }
 };
 

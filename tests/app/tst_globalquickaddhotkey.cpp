@@ -1,6 +1,6 @@
 #include "FakeHotKeyBackend.h"
-#include "app/AppSettings.h"
 #include "app/GlobalQuickAddHotKey.h"
+#include "shell/AppSettings.h"
 
 #include <QSettings>
 #include <QSignalSpy>

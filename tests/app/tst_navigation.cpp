@@ -1,7 +1,7 @@
-#include "app/AppNavigation.h"
 #include "app/ContactCheckSchedule.h"
-#include "app/SidebarBadges.h"
-#include "app/SidebarSection.h"
+#include "shell/AppNavigation.h"
+#include "shell/SidebarBadges.h"
+#include "shell/SidebarSection.h"
 
 #include <QSignalSpy>
 #include <QTest>

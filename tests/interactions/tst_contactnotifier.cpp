@@ -1,11 +1,11 @@
-#include "app/AppNavigation.h"
-#include "app/AppSettings.h"
 #include "interactions/ContactNotifier.h"
 #include "interactions/ContactStatus.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/StudyPlan.h"
 #include "platform/FakeNotificationCenter.h"
+#include "shell/AppNavigation.h"
+#include "shell/AppSettings.h"
 
 #include "TempStore.h"
 

@@ -1,6 +1,6 @@
 #include "app/views/AppCommands.h"
 
-#include "app/AppNavigation.h"
+#include "shell/AppNavigation.h"
 #include "ui/LiteralText.h"
 
 #include <QAction>

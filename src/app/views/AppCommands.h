@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SidebarSection.h"
+#include "shell/SidebarSection.h"
 
 #include <QHash>
 #include <QObject>

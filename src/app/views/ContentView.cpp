@@ -1,8 +1,8 @@
 #include "app/views/ContentView.h"
 
-#include "app/AppSettings.h"
 #include "app/views/DetailArea.h"
 #include "app/views/SidebarView.h"
+#include "shell/AppSettings.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>

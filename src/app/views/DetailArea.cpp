@@ -1,7 +1,7 @@
 #include "app/views/DetailArea.h"
 
-#include "app/AppNavigation.h"
 #include "app/views/SectionScreens.h"
+#include "shell/AppNavigation.h"
 #include "ui/Theme.h"
 
 #include <QGraphicsOpacityEffect>

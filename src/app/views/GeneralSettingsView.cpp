@@ -1,8 +1,8 @@
 #include "app/views/GeneralSettingsView.h"
 
-#include "app/AppSettings.h"
 #include "app/GlobalQuickAddHotKey.h"
 #include "app/views/QuickAddShortcutSection.h"
+#include "shell/AppSettings.h"
 
 #include "app/views/SettingsSection.h"
 #include "ui/PageColumn.h"

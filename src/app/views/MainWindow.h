@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ViewEnvironment.h"
+#include "shell/ViewEnvironment.h"
 
 #include <QMainWindow>
 #include <QPointer>

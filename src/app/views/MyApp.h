@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/AppNavigation.h"
 #include "app/ContactCheckSchedule.h"
-#include "app/SidebarBadges.h"
-#include "app/views/ViewEnvironment.h"
 #include "interactions/ContactNotifier.h"
 #include "model/Result.h"
+#include "shell/AppNavigation.h"
+#include "shell/SidebarBadges.h"
+#include "shell/ViewEnvironment.h"
 
 #include <QObject>
 #include <QPointer>

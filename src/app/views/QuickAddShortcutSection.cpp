@@ -1,10 +1,10 @@
 #include "app/views/QuickAddShortcutSection.h"
 
-#include "app/AppSettings.h"
 #include "app/GlobalQuickAddHotKey.h"
 #include "app/views/SettingsSection.h"
 #include "app/views/ShortcutRecorderButton.h"
 #include "platform/KeyCodes.h"
+#include "shell/AppSettings.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 #include "ui/ToggleSwitch.h"

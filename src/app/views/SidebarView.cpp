@@ -1,8 +1,8 @@
 #include "app/views/SidebarView.h"
 
-#include "app/AppNavigation.h"
 #include "app/views/SidebarNavigationRow.h"
 #include "model/ModelContext.h"
+#include "shell/AppNavigation.h"
 #include "ui/Theme.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SidebarSection.h"
-#include "app/views/ViewEnvironment.h"
+#include "shell/SidebarSection.h"
+#include "shell/ViewEnvironment.h"
 
 #include <QHash>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/StudentRoute.h"
-#include "app/views/ViewEnvironment.h"
+#include "shell/StudentRoute.h"
+#include "shell/ViewEnvironment.h"
 
 #include <QStackedWidget>
 

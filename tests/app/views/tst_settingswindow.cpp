@@ -1,10 +1,10 @@
 #include "FakeHotKeyBackend.h"
-#include "app/AppSettings.h"
 #include "app/AppUpdater.h"
 #include "app/views/GeneralSettingsView.h"
 #include "app/views/QuickAddShortcutSection.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/UpdatesSettingsView.h"
+#include "shell/AppSettings.h"
 #include "ui/Theme.h"
 
 #include <QCheckBox>
@@ -177,7 +177,7 @@ private slots:
 
     void updatesTabFollowsTheUpdater()
     {
-        AppUpdater updater(new UpdateFeedChecker(QStringLiteral("1.0.0")));
+        AppUpdater updater(AppUpdater::storedChecker(QStringLiteral("1.0.0")));
         UpdatesSettingsView view(updater);
         auto boxes = view.findChildren<QCheckBox*>();
         QCheckBox* autoCheck = boxes.at(0);

@@ -201,7 +201,7 @@ private slots:
     void settingsWindowWaitsForTheStoreThenOffersItsTabs()
     {
         FakeStore store;
-        MyApp app(store.opener(), new AppUpdater(new UpdateFeedChecker(QStringLiteral("1.0.0"))));
+        MyApp app(store.opener(), new AppUpdater(AppUpdater::storedChecker(QStringLiteral("1.0.0"))));
         app.openSettings();
         SettingsWindow* settings = app.settingsWindow();
         QVERIFY(settings);

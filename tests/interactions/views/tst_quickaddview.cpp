@@ -1,13 +1,13 @@
 #include "app/views/AppCommands.h"
 #include "app/views/MyApp.h"
 #include "app/views/QuickAddWindow.h"
-#include "app/views/ViewEnvironment.h"
 #include "interactions/InteractionEditing.h"
 #include "interactions/views/FormParts.h"
 #include "interactions/views/QuickAddView.h"
 #include "model/Interaction.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "shell/ViewEnvironment.h"
 
 #include "TempStore.h"
 
