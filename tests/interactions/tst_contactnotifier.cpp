@@ -127,7 +127,7 @@ private slots:
             recorded = dueDate(ada);
         }
         // The recorded due date survives a reopen to the millisecond.
-        auto reopened = store.open();
+        auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
         QVERIFY(reopened);
         Student* ada = reopened->find<Student>(notifiedID);
         QVERIFY(ada);

@@ -362,7 +362,7 @@ void TestStudentDraft::failedEditLeavesStudentExactlyAsStored()
     ctx->setSaveFailureForTesting(false);
     QVERIFY(ctx->save());
     ctx.reset();
-    auto reopened = store.open();
+    auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
     Student* stored = reopened->find<Student>(draft.id);
     QVERIFY(stored);
     QCOMPARE(stored->displayName(), QStringLiteral("Lee, Ann (imported)"));
