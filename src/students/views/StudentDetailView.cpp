@@ -1,5 +1,6 @@
 #include "students/views/StudentDetailView.h"
 
+#include "audit/views/StudentDegreeView.h"
 #include "interactions/views/InteractionEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
@@ -278,8 +279,7 @@ QWidget* StudentDetailView::buildContent(StudentDetailSection section)
         return placeholder(QStringLiteral("Interactions"),
                            QStringLiteral("The timeline of this student's interactions will appear here."));
     case StudentDetailSection::degree:
-        return placeholder(QStringLiteral("Degree progress"),
-                           QStringLiteral("The degree audit for this student will appear here."));
+        return new StudentDegreeView(m_context, m_studentId);
     case StudentDetailSection::placement:
         return placeholder(QStringLiteral("Placement"),
                            QStringLiteral("Capstone, co-op and practicum planning will appear here."));
