@@ -1,17 +1,24 @@
 #include "audit/views/StudentDegreeView.h"
 
+#include "audit/AuditDecisionForm.h"
 #include "audit/DegreeAudit.h"
 #include "audit/DegreeProgress.h"
+#include "audit/views/AcademicAttemptEditor.h"
 #include "audit/views/AcademicAuditItemRow.h"
 #include "audit/views/AcademicRequirementCard.h"
+#include "audit/views/AuditAdjustmentEditorView.h"
+#include "audit/views/AuditDecisionsSection.h"
 #include "audit/views/CourseHistorySection.h"
 #include "audit/views/DegreeProgressCharts.h"
 #include "audit/views/ProgressColors.h"
 #include "model/Catalog.h"
+#include "model/CourseRecords.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/TimelineReview.h"
+#include "shell/AppSettings.h"
 #include "ui/AdaptiveGridLayout.h"
+#include "ui/ConfirmationBox.h"
 #include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
 #include "ui/SurfaceCard.h"
@@ -245,6 +252,17 @@ QWidget* StudentDegreeView::buildPage()
               TextStyle::caption, review, true));
     layout->addWidget(review);
 
+    // Audit decisions.
+    auto* decisionsBox = box(std::nullopt, column);
+    auto* decisions = new AuditDecisionsSection(*s, decisionsBox);
+    decisionsBox->addContent(decisions);
+    connect(decisions, &AuditDecisionsSection::addRequested, this, [this] { editDecision(std::nullopt); });
+    connect(decisions, &AuditDecisionsSection::editRequested, this,
+            [this](const QUuid& id) { editDecision(id); });
+    connect(decisions, &AuditDecisionsSection::deleteRequested, this,
+            &StudentDegreeView::confirmDecisionRemoval);
+    layout->addWidget(decisionsBox);
+
     // Course history.
     auto* historyBox = box(std::nullopt, column);
     auto* history = new CourseHistorySection(*s, m_lookupExpanded, bool(m_transcriptImport), historyBox);
@@ -253,9 +271,78 @@ QWidget* StudentDegreeView::buildPage()
             [this](bool expanded) { m_lookupExpanded = expanded; });
     connect(history, &CourseHistorySection::importTranscriptRequested, this,
             &StudentDegreeView::importTranscript);
+    connect(history, &CourseHistorySection::addAttemptRequested, this, [this] { editAttempt(std::nullopt); });
+    connect(history, &CourseHistorySection::editAttemptRequested, this,
+            [this](const QUuid& id) { editAttempt(id); });
     layout->addWidget(historyBox);
 
     return pageColumn.page;
+}
+
+AcademicAttemptEditor* StudentDegreeView::attemptEditor() const
+{
+    return m_attemptEditor;
+}
+
+AuditAdjustmentEditorView* StudentDegreeView::decisionEditor() const
+{
+    return m_decisionEditor;
+}
+
+AcademicAttemptEditor* StudentDegreeView::editAttempt(std::optional<QUuid> attemptId)
+{
+    if (!student())
+        return nullptr;
+    auto* sheet = new AcademicAttemptEditor(m_context, m_studentId, std::move(attemptId), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    m_attemptEditor = sheet;
+    sheet->open();
+    return sheet;
+}
+
+AuditAdjustmentEditorView* StudentDegreeView::editDecision(std::optional<QUuid> decisionId)
+{
+    if (!student())
+        return nullptr;
+    auto* sheet = new AuditAdjustmentEditorView(m_context, m_studentId, std::move(decisionId),
+                                                AppSettings::advisorName(), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    m_decisionEditor = sheet;
+    sheet->open();
+    return sheet;
+}
+
+void StudentDegreeView::confirmDecisionRemoval(const QUuid& decisionId)
+{
+    if (m_removal)
+        m_removal->close();
+    auto* box =
+        makeConfirmationBox(QStringLiteral("Delete this audit decision?"),
+                            QStringLiteral("The degree audit will recalculate without this decision."),
+                            QStringLiteral("Delete"), this);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [this, box, decisionId] {
+        const bool confirmed = box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole;
+        box->deleteLater();
+        if (confirmed)
+            deleteAdjustment(decisionId);
+    });
+    m_removal = box;
+    box->open();
+}
+
+void StudentDegreeView::deleteAdjustment(const QUuid& decisionId)
+{
+    Student* s = student();
+    AuditAdjustment* decision = m_context.find<AuditAdjustment>(decisionId);
+    if (!s || !decision)
+        return; // removed meanwhile: nothing left to remove
+    auto removed = AuditDecisionEditing::remove(m_context, *s, *decision, m_clock());
+    if (!removed)
+        showActionError(removed.error());
+    reload();
 }
 
 void StudentDegreeView::importTranscript()

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class AcademicAttemptEditor;
+class AuditAdjustmentEditorView;
 class CourseHistorySection;
 class ModelContext;
 class QMessageBox;
@@ -17,11 +19,12 @@ class Student;
 // catalog course and requirement group each time the page is drawn, shown as the programme and
 // audit-catalog header with the provisional-audit warning and the timing-review note, the
 // "Credits and GPA" box, the progress charts, the requirement cards, the "Audit review" box of
-// issues and unallocated work, and the course history. It keeps only the student's id and
-// rebuilds the page whenever the store changes, keeping the scroll position.
+// issues and unallocated work, the audit decisions and the course history. It keeps only the
+// student's id and rebuilds the page whenever the store changes, keeping the scroll position.
 //
-// Its one write of its own is "Mark reviewed"; a failure puts the note back and shows the alert
-// "Couldn't save that change".
+// It opens the course attempt editor and the audit decision editor (a fresh sheet at every
+// opening) and asks before it removes a decision. Its own writes are "Mark reviewed" and the
+// removal of a decision; a failure shows the alert "Couldn't save that change".
 class StudentDegreeView : public QScrollArea {
     Q_OBJECT
 public:
@@ -38,6 +41,20 @@ public:
         std::function<QWidget*(QWidget* parent, ModelContext& context, const QUuid& studentId)>;
     void setTranscriptImportOpener(TranscriptImportOpener opener);
     void importTranscript();
+
+    // Opens the course attempt editor for one of the student's attempts, or for a new one (none).
+    AcademicAttemptEditor* editAttempt(std::optional<QUuid> attemptId);
+    // Opens the audit decision editor for one of the student's decisions, or for a new one.
+    AuditAdjustmentEditorView* editDecision(std::optional<QUuid> decisionId);
+    // Asks "Delete this audit decision?"; its Delete runs deleteAdjustment().
+    void confirmDecisionRemoval(const QUuid& decisionId);
+    // Removes the decision and saves; on failure rolls back and shows the alert.
+    void deleteAdjustment(const QUuid& decisionId);
+
+    // The open sheets and the removal confirmation, or null.
+    AcademicAttemptEditor* attemptEditor() const;
+    AuditAdjustmentEditorView* decisionEditor() const;
+    QMessageBox* removalConfirmation() const { return m_removal; }
 
     // "Mark reviewed": empties the timing-review note, stamps localModified and saves; on failure
     // restores both and shows the alert.
@@ -63,4 +80,7 @@ private:
     std::optional<QString> m_actionError;
     QPointer<QMessageBox> m_alert;
     QPointer<QWidget> m_importSheet;
+    QPointer<AcademicAttemptEditor> m_attemptEditor;
+    QPointer<AuditAdjustmentEditorView> m_decisionEditor;
+    QPointer<QMessageBox> m_removal;
 };
