@@ -49,7 +49,7 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     setWindowTitle(isEditing() ? QStringLiteral("Edit course attempt")
                                : QStringLiteral("Add course attempt"));
     setMinimumWidth(460);
-    resize(560, 640);
+    resize(560, 580);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -112,10 +112,11 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     m_notes = new QPlainTextEdit(m_draft.notes, page);
     m_notes->setAccessibleName(QStringLiteral("Course attempt notes"));
     m_notes->setTabChangesFocus(true);
-    m_notes->setMinimumHeight(70);
-    m_notes->setFrameShape(QFrame::Box);
-    m_notes->setFrameShadow(QFrame::Plain);
-    m_notes->setLineWidth(1);
+    // A faint one-point outline, as tall as its lines between four and eight (at least 70 points).
+    m_notes->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; }")
+                               .arg(Theme::primary(palette(), 0.18).name(QColor::HexArgb)));
+    growWithLines(m_notes, 4, 8);
+    m_notes->setMinimumHeight(std::max(70, m_notes->minimumHeight()));
     notes->addWidget(m_notes);
     body->addLayout(notes);
 

@@ -18,6 +18,8 @@ AcademicRequirementCard::AcademicRequirementCard(const RequirementResult& result
 {
     setObjectName(QStringLiteral("requirementCard"));
     QVBoxLayout* column = contentLayout();
+    // Wrapped texts take the card's whole width.
+    column->setAlignment(Qt::AlignTop);
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout;

@@ -49,7 +49,7 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     setWindowTitle(isEditing() ? QStringLiteral("Edit audit decision")
                                : QStringLiteral("Add audit decision"));
     setMinimumSize(520, 520);
-    resize(560, 680);
+    resize(560, 600);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

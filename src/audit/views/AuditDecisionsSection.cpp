@@ -4,6 +4,7 @@
 #include "audit/views/ProgressColors.h"
 #include "model/CourseRecords.h"
 #include "model/Student.h"
+#include "ui/ElidedLabel.h"
 #include "ui/StatusBadge.h"
 #include "ui/TypeScale.h"
 
@@ -46,8 +47,13 @@ AuditDecisionsSection::AuditDecisionsSection(const Student& student, QWidget* pa
         texts->setSpacing(4);
         auto* headline = new QHBoxLayout;
         headline->setSpacing(8);
-        headline->addWidget(label(DecisionList::headline(*decision), TextStyle::headline, this), 0,
-                            Qt::AlignVCenter);
+        // One line: a long requirement name is shortened rather than wrapped away from its badge.
+        auto* kindAndGroup = new ElidedLabel(this);
+        kindAndGroup->setFont(TypeScale::font(this, TextStyle::headline));
+        kindAndGroup->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        kindAndGroup->setFullText(DecisionList::headline(*decision));
+        kindAndGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        headline->addWidget(kindAndGroup, 0, Qt::AlignVCenter);
         headline->addWidget(
             new StatusBadge(title(decision->decision()),
                             toneThemeColor(DecisionList::decisionTone(decision->decision()), palette()), {},

@@ -14,6 +14,8 @@ DegreeProgressCharts::DegreeProgressCharts(const DegreeAuditResult& audit, QWidg
 {
     setObjectName(QStringLiteral("degreeProgressCharts"));
     QVBoxLayout* column = contentLayout();
+    // Wrapped texts take the card's whole width.
+    column->setAlignment(Qt::AlignTop);
     column->setSpacing(16);
     const QPalette pal = palette();
 

@@ -77,6 +77,8 @@ SurfaceCard* box(std::optional<QString> title, QWidget* parent)
 {
     auto* card = new SurfaceCard(std::move(title), std::nullopt, 16, parent);
     card->contentLayout()->setSpacing(8);
+    // Wrapped texts take the box's whole width.
+    card->contentLayout()->setAlignment(Qt::AlignTop);
     return card;
 }
 
@@ -160,6 +162,7 @@ QWidget* StudentDegreeView::buildPage()
         auto* review = new SurfaceCard(QStringLiteral("Graduation and placement timing needs review"),
                                        Theme::berry, 16, column);
         review->setObjectName(QStringLiteral("timelineReviewBox"));
+        review->contentLayout()->setAlignment(Qt::AlignTop);
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         auto* texts = new QVBoxLayout;

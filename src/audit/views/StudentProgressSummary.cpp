@@ -67,6 +67,8 @@ StudentProgressSummary::StudentProgressSummary(const ModelContext& context, cons
 {
     setObjectName(QStringLiteral("academicProgress"));
     QVBoxLayout* column = contentLayout();
+    // Wrapped texts take the card's whole width.
+    column->setAlignment(Qt::AlignTop);
     column->setSpacing(14);
     const QPalette pal = palette();
 

@@ -12,6 +12,7 @@
 #include "model/Student.h"
 #include "shell/AppSettings.h"
 #include "ui/ConfirmationBox.h"
+#include "ui/ElidedLabel.h"
 #include "ui/OptionalDateField.h"
 #include "ui/StatusBadge.h"
 
@@ -41,13 +42,26 @@ void retype(QLineEdit* field, const QString& text)
         QTest::keyClicks(field, text);
 }
 
+// The controls Tab visits in a window, in order.
+QList<QWidget*> tabStops(QWidget* window)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled())
+            stops << w;
+    }
+    return stops;
+}
+
 QStringList labelTexts(const QWidget* root)
 {
     QStringList out;
     for (const QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(root))
             continue;
-        if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty())
+        if (const auto* e = qobject_cast<const ElidedLabel*>(w))
+            out << e->fullText();
+        else if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty())
             out << l->text();
         else if (const auto* b = qobject_cast<const StatusBadge*>(w))
             out << u'[' + b->text() + u']';
@@ -75,6 +89,7 @@ private slots:
     void decisionEditorKeepsFieldsWhenSaveFails();
     void decisionOutsideCatalogLosesItsRequirement();
     void decisionRemoval();
+    void sheetsAreKeyboardReachable();
 
 private:
     StudentDegreeView* openTab();
@@ -472,6 +487,40 @@ void TestAuditEditors::decisionRemoval()
     confirmationAction(m_view->removalConfirmation())->click();
     QVERIFY(decision->isDeleted());
     QTRY_VERIFY(decisions()->editButtons().isEmpty());
+}
+
+void TestAuditEditors::sheetsAreKeyboardReachable()
+{
+    auto* attempt = m_ctx->create<CourseAttempt>(QStringLiteral("VORN 5101"), QString(), QString(),
+                                                 Decimal(3), CourseAttemptStatus::planned);
+    attempt->setStudent(m_student);
+    QVERIFY(m_ctx->save());
+    openTab();
+    AcademicAttemptEditor* attemptEditor = m_view->editAttempt(attempt->id());
+    const QList<QWidget*> attemptStops = tabStops(attemptEditor);
+    for (QWidget* control : QList<QWidget*>{attemptEditor->fillButton(), attemptEditor->codeField(),
+                                            attemptEditor->titleField(), attemptEditor->termField(),
+                                            attemptEditor->creditsField(), attemptEditor->statusField(),
+                                            attemptEditor->gradeField(), attemptEditor->notesField(),
+                                            attemptEditor->deleteButton(), attemptEditor->saveButton()})
+        QVERIFY2(attemptStops.contains(control),
+                 qPrintable(control->accessibleName() + control->objectName()));
+    // The form is visited top to bottom.
+    QVERIFY(attemptStops.indexOf(attemptEditor->codeField()) <
+            attemptStops.indexOf(attemptEditor->gradeField()));
+    QVERIFY(attemptStops.indexOf(attemptEditor->gradeField()) <
+            attemptStops.indexOf(attemptEditor->notesField()));
+    attemptEditor->reject();
+
+    AuditAdjustmentEditorView* decisionEditor = m_view->editDecision(std::nullopt);
+    decisionEditor->kindPicker()->setCurrentIndex(int(AdjustmentKind::substitution));
+    const QList<QWidget*> decisionStops = tabStops(decisionEditor);
+    for (QWidget* control :
+         QList<QWidget*>{decisionEditor->kindPicker(), decisionEditor->requirementPicker(),
+                         decisionEditor->sourceField(), decisionEditor->pickAttemptButton(),
+                         decisionEditor->statusPicker(), decisionEditor->dateField()->setDateButton(),
+                         decisionEditor->decidedByField(), decisionEditor->rationaleField()})
+        QVERIFY2(decisionStops.contains(control), qPrintable(control->accessibleName()));
 }
 
 QTEST_MAIN(TestAuditEditors)
