@@ -4,30 +4,34 @@
 
 #include <algorithm>
 
-AdaptiveGridLayout::AdaptiveGridLayout(int minimumColumnWidth, int horizontalSpacing, int verticalSpacing,
+AdaptiveGridLayout::AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing,
                                        QWidget* parent)
     : QLayout(parent)
     , m_minimumColumnWidth(minimumColumnWidth)
-    , m_horizontalSpacing(horizontalSpacing)
-    , m_verticalSpacing(verticalSpacing)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
+    , m_columnSpacing(columnSpacing)
+    , m_rowSpacing(rowSpacing)
+{}
 
 AdaptiveGridLayout::~AdaptiveGridLayout()
 {
-    qDeleteAll(m_items);
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
 }
 
 int AdaptiveGridLayout::columnCount(int width) const
 {
-    return std::max(1, (width + m_horizontalSpacing) / (m_minimumColumnWidth + m_horizontalSpacing));
+    return std::max(1, (width + m_columnSpacing) / (m_minimumColumnWidth + m_columnSpacing));
+}
+
+void AdaptiveGridLayout::setRowItemsShareHeight(bool share)
+{
+    m_rowItemsShareHeight = share;
+    invalidate();
 }
 
 void AdaptiveGridLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
-    invalidate();
 }
 
 int AdaptiveGridLayout::count() const
@@ -42,10 +46,7 @@ QLayoutItem* AdaptiveGridLayout::itemAt(int index) const
 
 QLayoutItem* AdaptiveGridLayout::takeAt(int index)
 {
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    invalidate();
-    return m_items.takeAt(index);
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
 Qt::Orientations AdaptiveGridLayout::expandingDirections() const
@@ -65,19 +66,22 @@ int AdaptiveGridLayout::heightForWidth(int width) const
 
 QSize AdaptiveGridLayout::sizeHint() const
 {
+    // One row as wide as the items want, at least one column's width.
+    int width = 0;
+    int height = 0;
+    for (const QLayoutItem* item : m_items) {
+        width += std::max(item->sizeHint().width(), m_minimumColumnWidth) + m_columnSpacing;
+        height = std::max(height, item->sizeHint().height());
+    }
     const QMargins m = contentsMargins();
-    const int width = m_minimumColumnWidth * 2 + m_horizontalSpacing + m.left() + m.right();
-    return {width, heightForWidth(width)};
+    return {std::max(0, width - m_columnSpacing) + m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
 QSize AdaptiveGridLayout::minimumSize() const
 {
-    // Narrower than one column still shows one (squeezed) column: the page never scrolls sideways.
-    int width = 0;
-    for (const QLayoutItem* item : m_items)
-        width = std::max(width, item->minimumSize().width());
     const QMargins m = contentsMargins();
-    return {width + m.left() + m.right(), 0};
+    return {m_minimumColumnWidth + m.left() + m.right(),
+            heightForWidth(m_minimumColumnWidth + m.left() + m.right())};
 }
 
 void AdaptiveGridLayout::setGeometry(const QRect& rect)
@@ -90,30 +94,35 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int columns = columnCount(area.width());
-    const int columnWidth = std::max(1, (area.width() - (columns - 1) * m_horizontalSpacing) / columns);
+    const int columnWidth = std::max(1, (area.width() - (columns - 1) * m_columnSpacing) / columns);
     QList<QLayoutItem*> shown;
     for (QLayoutItem* item : m_items) {
         if (!item->isEmpty())
             shown.append(item);
     }
-    int y = area.top();
+    int y = area.y();
     for (qsizetype start = 0; start < shown.size(); start += columns) {
         const qsizetype end = std::min<qsizetype>(start + columns, shown.size());
+        QList<QSize> sizes;
         int rowHeight = 0;
         for (qsizetype i = start; i < end; ++i) {
             QLayoutItem* item = shown.at(i);
-            rowHeight = std::max(rowHeight, item->hasHeightForWidth() ? item->heightForWidth(columnWidth)
-                                                                      : item->sizeHint().height());
+            const int width = std::min(columnWidth, std::max(item->minimumSize().width(), columnWidth));
+            const int height =
+                item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+            sizes.append({width, height});
+            rowHeight = std::max(rowHeight, height);
         }
         if (apply) {
             for (qsizetype i = start; i < end; ++i) {
-                const int column = int(i - start);
-                shown.at(i)->setGeometry(QRect(area.left() + column * (columnWidth + m_horizontalSpacing), y,
-                                               columnWidth, rowHeight));
+                const QSize size = sizes.at(i - start);
+                const int x = area.x() + int(i - start) * (columnWidth + m_columnSpacing);
+                shown.at(i)->setGeometry(
+                    QRect(x, y, size.width(), m_rowItemsShareHeight ? rowHeight : size.height()));
             }
         }
-        y += rowHeight + (end < shown.size() ? m_verticalSpacing : 0);
+        y += rowHeight + (end < shown.size() ? m_rowSpacing : 0);
     }
     const QMargins m = contentsMargins();
-    return y - area.top() + m.top() + m.bottom();
+    return y - area.y() + m.top() + m.bottom();
 }

@@ -3,18 +3,21 @@
 #include <QLayout>
 #include <QList>
 
-// A grid of equal columns: as many as fit the width at the given minimum column width (at least
-// one, even when the width is narrower), the spare width shared among them. Items fill their
-// cells in order, row by row; every item of a row is as tall as the tallest of that row. The
-// height follows the width (height-for-width), so the grid can sit in a scrolling page.
+// Lays its items out in as many equal columns as fit the width, each at least minimumColumnWidth
+// wide (at least one column), filling rows left to right; items are aligned at the leading edge
+// of their cells, and hidden items take no cell. The height follows the width
+// (height-for-width).
 class AdaptiveGridLayout : public QLayout {
 public:
-    AdaptiveGridLayout(int minimumColumnWidth, int horizontalSpacing, int verticalSpacing,
-                       QWidget* parent = nullptr);
+    AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing, QWidget* parent = nullptr);
     ~AdaptiveGridLayout() override;
 
-    // The number of columns for a width (contents margins excluded).
+    // The number of columns at a given width of the layout's contents.
     int columnCount(int width) const;
+
+    // Whether every item of a row is made as tall as the tallest of that row (cards of a grid),
+    // rather than keeping its own height at the top of its cell. Off by default.
+    void setRowItemsShareHeight(bool share);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
@@ -29,11 +32,11 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    // Places the items in rect (only measures when apply is false); returns the height used.
     int arrange(const QRect& rect, bool apply) const;
 
     QList<QLayoutItem*> m_items;
     int m_minimumColumnWidth;
-    int m_horizontalSpacing;
-    int m_verticalSpacing;
+    int m_columnSpacing;
+    int m_rowSpacing;
+    bool m_rowItemsShareHeight = false;
 };

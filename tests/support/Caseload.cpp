@@ -5,6 +5,10 @@
 #include "model/ModelContext.h"
 #include "model/Records.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator>
 
 namespace caseload {
@@ -23,6 +27,64 @@ const char* const statuses[] = {"Enrolled",  "Enrolled",  "Enrolled",         "A
                                 "Graduated", "Withdrawn", "Leave of absence", ""};
 const char* const sectors[] = {"Hospital",  "Public health", "Health tech",
                                "Insurance", "Research",      "Nonprofit"};
+const char* const orgTypes[] = {"Nonprofit", "Hospital", "Startup", "County agency", "Research institute"};
+const char* const populations[] = {"Older adults", "Rural families", "Veterans", "Children and teens",
+                                   "Uninsured adults"};
+const char* const roles[] = {"Director of analytics", "Grants manager", "Data coordinator", "Clinical lead"};
+
+// A partner's logo: a simple coloured mark on a transparent square, as PNG (no text, so it can
+// be drawn without a display). Every fourth partner has none.
+std::optional<QByteArray> logoFor(int i)
+{
+    if (i % 4 == 3)
+        return std::nullopt;
+    static const QRgb colours[] = {0x247BA0, 0xB7245C, 0x2F855A, 0x8A5B13, 0x4A6FA5};
+    const QColor colour = QColor::fromRgb(colours[i % 5]);
+    QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    switch (i % 4) {
+    case 0:
+        painter.drawEllipse(QRectF(16, 16, 128, 128));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(52, 52, 56, 56));
+        break;
+    case 1: {
+        painter.drawRoundedRect(QRectF(20, 20, 120, 120), 26, 26);
+        painter.setBrush(colour.lighter(160));
+        QPainterPath stripe;
+        stripe.moveTo(20, 110);
+        stripe.lineTo(110, 20);
+        stripe.lineTo(140, 20);
+        stripe.lineTo(140, 50);
+        stripe.lineTo(50, 140);
+        stripe.lineTo(20, 140);
+        stripe.closeSubpath();
+        painter.drawPath(stripe);
+        break;
+    }
+    default: {
+        QPainterPath mark;
+        mark.moveTo(80, 10);
+        mark.lineTo(150, 130);
+        mark.lineTo(10, 130);
+        mark.closeSubpath();
+        painter.drawPath(mark);
+        painter.setBrush(colour.darker(140));
+        painter.drawEllipse(QRectF(60, 70, 40, 40));
+        break;
+    }
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 // The title of the term offset terms after Spring 2026 (Spring, Summer, Fall).
 QString termTitle(int offset)
@@ -202,6 +264,7 @@ public:
     {}
 
     int pick(int n) { return int(m_rng.bounded(n)); }
+    int contact(int n) { return int(m_contactRng.bounded(n)); }
     template<typename T, size_t N> QString any(const T (&list)[N])
     {
         return QString::fromUtf8(list[pick(int(N))]);
@@ -236,10 +299,23 @@ private:
         p->setStaffSize(QStringLiteral("~%1").arg(20 + pick(400)));
         p->setAnnualBudget(QStringLiteral("$%1M").arg(1 + pick(90)));
         p->setContactPersonName(any(firstNames) + u' ' + any(lastNames));
+        // Profile fields and logos take nothing from the random sequence, so every other record
+        // stays as it was.
+        p->setOrgType(QString::fromLatin1(orgTypes[i % 5]));
+        p->setFoundedYear(QString::number(1950 + (i * 7) % 70));
+        p->setPopulationServed(QString::fromLatin1(populations[i % 5]));
+        p->setOrgDescription(
+            QStringLiteral("Hosts informatics projects on care coordination and population data."));
+        if (i % 3 == 0)
+            p->setNotes(QStringLiteral("Prefers capstone students who can start in the fall."));
+        p->setLogoData(logoFor(i));
         for (int k = 0; k < 2; ++k) {
             auto* c = m_ctx.create<PartnerContact>(any(firstNames) + u' ' + any(lastNames),
                                                    anyCase<PartnerContactType>());
             c->setEmail(QStringLiteral("contact%1.%2@example.org").arg(i).arg(k));
+            c->setRole(QString::fromLatin1(roles[(i + k) % 4]));
+            if (k == 0)
+                c->setPhone(QStringLiteral("(555) 01%1-%2").arg(i % 10).arg(4000 + i));
             c->setPartner(p);
         }
         return p;
@@ -273,13 +349,40 @@ private:
         // record stays as it was; the academic record has a stream of its own.
         m_rng.discard(60);
         AcademicRecord(m_ctx, m_o, m_academicRng, catalog, groups).fill(s, startOffset);
+        // Contact variety draws from a stream of its own as well: about one student in four has gone
+        // quiet (every contact three months or more back), some meetings carry a summary, some
+        // entries the placement flag, and some students have a meeting ahead or a bulk message.
+        const int quietDays = contact(4) == 0 ? 95 + contact(200) : 0;
         for (int k = 0; k < 15; ++k) {
-            auto* in = m_ctx.create<Interaction>(daysFromNow(-pick(365)), anyCase<InteractionKind>());
+            auto* in =
+                m_ctx.create<Interaction>(daysFromNow(-quietDays - pick(365)), anyCase<InteractionKind>());
             in->setDirection(anyCase<InteractionDirection>());
             in->setOutcome(anyCase<InteractionOutcome>());
             in->setSubject(QStringLiteral("Check-in %1").arg(k + 1));
             in->setNotes(QStringLiteral("Discussed course load and next steps."));
+            if (in->kind() == InteractionKind::meeting && contact(3) == 0)
+                in->setMeetingSummary(
+                    QStringLiteral("Reviewed the term plan and the next registration window. "
+                                   "Agreed to follow up after advising week."));
+            if (contact(12) == 0)
+                in->setIsPlacementConversation(true);
             in->setStudent(s);
+        }
+        if (contact(5) == 0) {
+            auto* planned = m_ctx.create<Interaction>(
+                m_o.now.addDays(1 + contact(20)).addSecs(contact(8 * 3600)), InteractionKind::meeting);
+            planned->setOutcome(InteractionOutcome::scheduled);
+            planned->setSubject(QStringLiteral("Planning meeting"));
+            planned->setStudent(s);
+        }
+        if (contact(4) == 0) {
+            auto* bulk = m_ctx.create<Interaction>(m_o.now.addDays(-contact(30)).addSecs(contact(8 * 3600)),
+                                                   InteractionKind::email);
+            bulk->setOutcome(InteractionOutcome::noResponse);
+            bulk->setSubject(QStringLiteral("Registration opens next week"));
+            bulk->setNotes(QStringLiteral("Logged by Advisor"));
+            bulk->setIsBulk(true);
+            bulk->setStudent(s);
         }
         QList<AdvisingMatter*> matters;
         for (int k = 0; k < 3; ++k) {
@@ -337,6 +440,7 @@ private:
     const Options& m_o;
     QRandomGenerator m_rng;
     QRandomGenerator m_academicRng{m_o.seed ^ 0x5eed'ac4du};
+    QRandomGenerator m_contactRng{m_o.seed ^ 0xc0a7'ac75u};
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "audit/CourseHistory.h"
 #include "model/CourseRecords.h"
 #include "model/Student.h"
+#include "ui/DisclosureGroup.h"
 #include "ui/FlowLayout.h"
 #include "ui/TypeScale.h"
 
@@ -70,29 +71,18 @@ CourseHistorySection::CourseHistorySection(const Student& student, bool lookupEx
     column->addWidget(divider(this));
 
     // The imported lookup, collapsed until opened.
-    m_disclosure = new QToolButton(this);
-    m_disclosure->setObjectName(QStringLiteral("coursesTakenDisclosure"));
-    m_disclosure->setText(QStringLiteral("Imported Courses Taken \u2014 preserved raw lookup"));
-    m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_disclosure->setAutoRaise(true);
-    m_disclosure->setCheckable(true);
-    m_disclosure->setChecked(lookupExpanded);
-    m_disclosure->setArrowType(lookupExpanded ? Qt::DownArrow : Qt::RightArrow);
-    m_disclosure->setFocusPolicy(Qt::StrongFocus);
-    m_disclosure->setMinimumWidth(1); // a narrow pane cuts the title short rather than scrolling sideways
-    column->addWidget(m_disclosure, 0, Qt::AlignLeft);
     const QString raw = student.coursesTaken();
     auto* lookup =
         label(raw.isEmpty() ? QStringLiteral("No imported lookup value.") : raw, TextStyle::body, this);
     lookup->setObjectName(QStringLiteral("coursesTakenLookup"));
     lookup->setContentsMargins(18, 0, 0, 0);
-    lookup->setVisible(lookupExpanded);
-    column->addWidget(lookup);
-    connect(m_disclosure, &QToolButton::toggled, this, [this, lookup](bool expanded) {
-        m_disclosure->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-        lookup->setVisible(expanded);
-        Q_EMIT lookupExpandedChanged(expanded);
-    });
+    auto* group = new DisclosureGroup(QStringLiteral("Imported Courses Taken \u2014 preserved raw lookup"),
+                                      lookup, lookupExpanded, 6, this);
+    m_disclosure = group->toggleButton();
+    m_disclosure->setObjectName(QStringLiteral("coursesTakenDisclosure"));
+    m_disclosure->setMinimumWidth(1); // a narrow pane cuts the title short rather than scrolling sideways
+    column->addWidget(group);
+    connect(group, &DisclosureGroup::expandedChanged, this, &CourseHistorySection::lookupExpandedChanged);
 
     column->addWidget(
         label(QStringLiteral("Structured attempts are separate from the imported lookup. Term labels "

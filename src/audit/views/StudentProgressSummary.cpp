@@ -144,6 +144,7 @@ StudentProgressSummary::StudentProgressSummary(const ModelContext& context, cons
     auto* tiles = new QWidget(this);
     tiles->setObjectName(QStringLiteral("requirementTiles"));
     auto* grid = new AdaptiveGridLayout(150, 12, 14, tiles);
+    grid->setRowItemsShareHeight(true);
     for (const RequirementResult& requirement : audit.requirements)
         grid->addWidget(
             new ProgressSummaryItem(requirement.name, {requirement}, audit.catalogYearAssumed, tiles));

@@ -2,6 +2,7 @@
 
 #include "audit/views/StudentDegreeView.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "interactions/views/StudentInteractionsView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "students/views/AdvisingTab.h"
@@ -276,8 +277,7 @@ QWidget* StudentDetailView::buildContent(StudentDetailSection section)
                            QStringLiteral("Planned terms and leave periods will appear here."));
 #endif
     case StudentDetailSection::interactions:
-        return placeholder(QStringLiteral("Interactions"),
-                           QStringLiteral("The timeline of this student's interactions will appear here."));
+        return new StudentInteractionsView(m_context, m_studentId);
     case StudentDetailSection::degree:
         return new StudentDegreeView(m_context, m_studentId);
     case StudentDetailSection::placement:
