@@ -221,6 +221,7 @@ QWidget* StudentDegreeView::buildPage()
     auto* grid = new QWidget(column);
     grid->setObjectName(QStringLiteral("requirementGrid"));
     auto* cards = new AdaptiveGridLayout(280, 16, 16, grid);
+    cards->setContentsMargins(0, 0, 0, 0);
     cards->setRowItemsShareHeight(true);
     for (const RequirementResult& requirement : audit.requirements)
         cards->addWidget(new AcademicRequirementCard(requirement, audit.catalogYearAssumed, grid));

@@ -144,6 +144,7 @@ StudentProgressSummary::StudentProgressSummary(const ModelContext& context, cons
     auto* tiles = new QWidget(this);
     tiles->setObjectName(QStringLiteral("requirementTiles"));
     auto* grid = new AdaptiveGridLayout(150, 12, 14, tiles);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setRowItemsShareHeight(true);
     for (const RequirementResult& requirement : audit.requirements)
         grid->addWidget(
