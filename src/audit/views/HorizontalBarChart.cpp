@@ -123,7 +123,11 @@ HorizontalBarChart::HorizontalBarChart(const QString& accessibleName, const QLis
         label->setZValue(10);
         m_valueLabels.append(label);
     }
+    // The view starts with a chart of its own that it gives up, but does not delete, when
+    // handed another.
+    QChart* placeholder = this->chart();
     setChart(chart);
+    delete placeholder;
     connect(chart, &QChart::plotAreaChanged, this, &HorizontalBarChart::placeValueLabels);
     placeValueLabels();
 }

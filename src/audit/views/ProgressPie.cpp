@@ -59,7 +59,11 @@ ProgressPie::ProgressPie(const QList<Slice>& slices, const QColor& gapColor, int
         }
         chart->addSeries(series);
     }
+    // The view starts with a chart of its own that it gives up, but does not delete, when
+    // handed another.
+    QChart* placeholder = this->chart();
     setChart(chart);
+    delete placeholder;
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(2);

@@ -117,8 +117,13 @@ void StudentDegreeView::reload()
     const int scrolled = verticalScrollBar()->value();
     QWidget* old = takeWidget();
     setWidget(buildPage());
-    if (old)
+    // The old page may hold the button whose click led here, so it goes at the next turn; until
+    // then the view keeps owning it, so that it goes with the view in any case.
+    if (old) {
+        old->hide();
+        old->setParent(this);
         old->deleteLater();
+    }
     verticalScrollBar()->setValue(scrolled);
 }
 
