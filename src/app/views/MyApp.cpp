@@ -11,6 +11,7 @@
 #include "app/views/SettingsWindow.h"
 #include "model/ModelContext.h"
 #include "platform/FreedesktopNotificationCenter.h"
+#include "ui/ScrollWheelGuard.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -42,6 +43,8 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
 {
     if (m_updater)
         m_updater->setParent(this);
+    // Pickers, spin boxes and date fields in every scrolling form take the wheel only when focused.
+    ScrollWheelGuard::install();
     m_commands = new AppCommands(&m_navigation,
                                  {
                                      [this](const QString& id) { openWindow(id); },
