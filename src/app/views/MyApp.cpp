@@ -9,6 +9,7 @@
 #include "app/views/MainWindow.h"
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
+#include "app/views/UpdateCheckAlerts.h"
 #include "model/ModelContext.h"
 #include "platform/FreedesktopNotificationCenter.h"
 #include "ui/ScrollWheelGuard.h"
@@ -74,6 +75,9 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
             refresh();
     });
     m_mainWindow = std::make_unique<MainWindow>(*m_commands);
+    // Every check the advisor starts ends in an alert over the main window.
+    if (m_updater)
+        new UpdateCheckAlerts(*m_updater, m_mainWindow.get());
     connect(m_mainWindow.get(), &MainWindow::tryAgainRequested, this, &MyApp::openContainer);
     connect(m_mainWindow.get(), &MainWindow::contentShown, this, &MyApp::mainContentShown);
     connect(m_mainWindow.get(), &MainWindow::contentHidden, this, &MyApp::mainContentHidden);

@@ -17,10 +17,12 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 
 // Opens the store with whatever outcome the test sets next.
@@ -185,6 +187,29 @@ private slots:
         // Opened after the store, the window shows its tabs at once.
         app.openSettings();
         QVERIFY(app.settingsWindow()->isStoreReady());
+    }
+
+    void checkForUpdatesAlwaysAnswers()
+    {
+        // A feed host that takes the connection and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QSettings().setValue(QStringLiteral("updateFeedURL"),
+                             QStringLiteral("https://127.0.0.1:%1/feed.json").arg(silent.serverPort()));
+        FakeStore store;
+        MyApp app(store.opener(), new AppUpdater(AppUpdater::storedChecker(QStringLiteral("1.0.0"))));
+        QSettings().remove(QStringLiteral("updateFeedURL"));
+        app.appUpdater()->controller()->setCheckDeadline(std::chrono::milliseconds(200));
+        openedAndShown(app);
+
+        app.commands()->checkForUpdates()->trigger();
+        QVERIFY(!app.commands()->checkForUpdates()->isEnabled()); // while the check runs
+        QMessageBox* alert = nullptr;
+        QTRY_VERIFY((alert = app.mainWindow()->findChild<QMessageBox*>()) && alert->isVisible());
+        QCOMPARE(alert->text(), QStringLiteral("Couldn't check for updates"));
+        QVERIFY(alert->informativeText().startsWith(QStringLiteral("Couldn't reach 127.0.0.1")));
+        QVERIFY(app.commands()->checkForUpdates()->isEnabled());
+        alert->close();
     }
 
     void menuCommandsNavigate()
