@@ -145,6 +145,8 @@ void MyApp::showStoreState()
     m_commands->setStoreOpen(m_open);
     if (m_settings && m_open)
         m_settings->setStoreReady(true);
+    if (m_settings)
+        m_settings->setStoreFailed(state() == StoreState::failed);
     switch (state()) {
     case StoreState::opening:
         m_mainWindow->showOpening();
@@ -192,6 +194,7 @@ void MyApp::openSettings()
         m_settings = new SettingsWindow(m_updater);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         m_settings->setStoreReady(m_open);
+        m_settings->setStoreFailed(state() == StoreState::failed);
         connect(m_settings, &SettingsWindow::featureTourRequested, this,
                 [this] { openWindow(QStringLiteral("feature-tour")); });
     }

@@ -96,6 +96,9 @@ private slots:
         auto* quickAddError = app.quickAddWindow()->findChild<QLabel*>(QStringLiteral("storeError"));
         QVERIFY(quickAddError);
         QCOMPARE(quickAddError->text(), QStringLiteral("The disk is full."));
+        // Settings say the data could not be opened, not that it is opening.
+        app.openSettings();
+        QVERIFY(app.settingsWindow()->isStoreFailed());
 
         failure->tryAgainButton()->click();
         QCOMPARE(app.state(), MyApp::StoreState::failed);
@@ -106,6 +109,7 @@ private slots:
         QCOMPARE(app.state(), MyApp::StoreState::open);
         QCOMPARE(app.storeError(), std::nullopt);
         QVERIFY(app.mainWindow()->contentView());
+        QVERIFY(app.settingsWindow()->isStoreReady());
         QVERIFY(app.commands()->newStudent()->isEnabled());
         QVERIFY(app.commands()->go(SidebarSection::importExport)->isEnabled());
         QCOMPARE(store.opens, 3);
