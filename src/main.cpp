@@ -1,3 +1,5 @@
+#include "app/AppIdentity.h"
+#include "app/views/AppIcon.h"
 #include "app/views/MyApp.h"
 #include "platform/LocalTimeZone.h"
 #include "ui/Theme.h"
@@ -12,7 +14,9 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("orvane"));
+    // The desktop matches the windows to the installed entry (and its icon) by this id.
+    QApplication::setDesktopFileName(AppIdentity::desktopEntryId);
+    QApplication::setWindowIcon(AppIcon::icon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // ORVANE_APPEARANCE=dark forces the dark appearance (otherwise the desktop's palette is used).
     if (qEnvironmentVariable("ORVANE_APPEARANCE") == QLatin1String("dark"))

@@ -1,9 +1,11 @@
 #include "app/views/MyApp.h"
 
+#include "app/AppIdentity.h"
 #include "app/AppUpdater.h"
 #include "app/GlobalQuickAddHotKey.h"
 #include "app/SidebarCounting.h"
 #include "app/StoreOpening.h"
+#include "app/views/AboutWindow.h"
 #include "app/views/AppCommands.h"
 #include "app/views/FeatureTourWindow.h"
 #include "app/views/MainWindow.h"
@@ -15,7 +17,6 @@
 #include "ui/ScrollWheelGuard.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -34,7 +35,8 @@ void bringForward(QWidget* window)
 MyApp::MyApp()
     : MyApp(&openApplicationStore, new AppUpdater)
 {
-    m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(QDBusConnection::sessionBus(), this));
+    m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(AppIdentity::desktopApplication(),
+                                                                       QDBusConnection::sessionBus(), this));
 }
 
 MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
@@ -219,8 +221,11 @@ void MyApp::mainContentHidden()
 
 void MyApp::showAbout()
 {
-    QMessageBox::about(m_mainWindow.get(), QStringLiteral("About Orvane"),
-                       QStringLiteral("Orvane %1").arg(QApplication::applicationVersion()));
+    if (!m_about) {
+        m_about = new AboutWindow(m_mainWindow.get());
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    bringForward(m_about);
 }
 
 void MyApp::quit()

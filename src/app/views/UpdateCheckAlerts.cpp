@@ -44,6 +44,11 @@ UpdateCheckAlerts::UpdateCheckAlerts(AppUpdater& updater, QWidget* dialogParent)
             });
 }
 
+QMessageBox* UpdateCheckAlerts::shownAlert() const
+{
+    return m_shown;
+}
+
 QMessageBox* UpdateCheckAlerts::show(const QString& text, const QString& details, bool warning)
 {
     // One answer on screen at a time: a newer one replaces it.

@@ -17,7 +17,7 @@ public:
     UpdateCheckAlerts(AppUpdater& updater, QWidget* dialogParent = nullptr);
 
     // The alert on screen, if any.
-    QMessageBox* shownAlert() const { return m_shown; }
+    QMessageBox* shownAlert() const;
 
 private:
     QMessageBox* show(const QString& text, const QString& details, bool warning);

@@ -1,5 +1,7 @@
 #include "app/AppUpdater.h"
+#include "app/views/AboutWindow.h"
 #include "app/views/AppCommands.h"
+#include "app/views/AppIcon.h"
 #include "app/views/ContentView.h"
 #include "app/views/DetailArea.h"
 #include "app/views/GeneralSettingsView.h"
@@ -214,6 +216,29 @@ private slots:
         QVERIFY(alert->informativeText().startsWith(QStringLiteral("Couldn't reach 127.0.0.1")));
         QVERIFY(app.commands()->checkForUpdates()->isEnabled());
         alert->close();
+    }
+
+    void aboutShowsTheIconNameAndVersion()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        FakeStore store;
+        MyApp app(store.opener());
+        app.commands()->about()->trigger();
+        AboutWindow* about = app.aboutWindow();
+        QVERIFY(about && about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("About Orvane"));
+        QStringList texts;
+        bool hasIcon = false;
+        for (const QLabel* label : about->findChildren<QLabel*>()) {
+            texts << label->text();
+            hasIcon = hasIcon || !label->pixmap().isNull();
+        }
+        QVERIFY(hasIcon); // the icon's resources are found
+        QVERIFY(texts.contains(QStringLiteral("Orvane")));
+        QVERIFY(texts.contains(QStringLiteral("Version 1.0.0")));
+        app.commands()->about()->trigger(); // one About box at a time
+        QCOMPARE(app.mainWindow()->findChildren<AboutWindow*>().size(), 1);
+        QCOMPARE(AppIcon::icon().availableSizes().size(), 8);
     }
 
     void menuCommandsNavigate()
