@@ -16,11 +16,15 @@
 #include "app/views/StudentDestination.h"
 #include "app/views/UpdatesSettingsView.h"
 #include "platform/UpdateFeedChecker.h"
+#include "ui/SearchField.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -301,6 +305,85 @@ private slots:
         QCOMPARE(content->detail()->shownSection(), SidebarSection::dashboard);
         for (SidebarSection section : allCases<SidebarSection>())
             QVERIFY(!sidebar->row(section)->isSelected());
+    }
+
+    void sidebarAndSearchByKeyboard()
+    {
+        FakeStore store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        QVERIFY(QTest::qWaitForWindowActive(app.mainWindow()));
+        SidebarView* sidebar = app.mainWindow()->contentView()->sidebar();
+        AppNavigation* nav = app.navigation();
+        const auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+
+        // The selected row is the sidebar's one Tab stop; the arrows select along the rows.
+        QCOMPARE(sidebar->row(SidebarSection::dashboard)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(sidebar->row(SidebarSection::tracker)->focusPolicy() & Qt::TabFocus, 0);
+        sidebar->row(SidebarSection::dashboard)->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Up); // already at the top
+        QVERIFY(sidebar->row(SidebarSection::dashboard)->hasFocus());
+        press(Qt::Key_Down);
+        QCOMPARE(nav->section(), std::optional(SidebarSection::students));
+        QVERIFY(sidebar->row(SidebarSection::students)->hasFocus());
+        QCOMPARE(sidebar->row(SidebarSection::students)->focusPolicy(), Qt::StrongFocus);
+
+        // Ctrl+F reaches the Students screen's search field with its text selected.
+        auto* search = app.mainWindow()->contentView()->detail()->screen()->findChild<SearchField*>();
+        QVERIFY(search);
+        QTRY_VERIFY(search->isVisible());
+        QTest::keyClick(app.mainWindow(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(search->lineEdit()->hasFocus());
+        QTest::keyClicks(search->lineEdit(), QStringLiteral("ada"));
+        sidebar->row(SidebarSection::students)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(app.mainWindow(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(search->lineEdit()->selectedText(), QStringLiteral("ada"));
+
+        // End moves to Settings without changing the section; Return opens the settings.
+        sidebar->row(SidebarSection::students)->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_End);
+        QVERIFY(sidebar->settingsButton()->hasFocus());
+        QCOMPARE(nav->section(), std::optional(SidebarSection::students));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(app.settingsWindow() && app.settingsWindow()->isVisible());
+        app.settingsWindow()->close();
+
+        // Every screen that shows a search field gets the shortcut; the others ignore it.
+        nav->setSection(SidebarSection::partners);
+        QWidget* screen = app.mainWindow()->contentView()->detail()->screen();
+        QTRY_VERIFY(screen->isVisible());
+        QCOMPARE(app.mainWindow()->focusSearchField(), screen->findChild<SearchField*>() != nullptr);
+    }
+
+    void mainWindowReopensWhereItWas()
+    {
+        QSettings().remove(QStringLiteral("mainWindowGeometry"));
+        FakeStore store;
+        QRect closedAt;
+        {
+            MyApp app(store.opener());
+            QCOMPARE(app.mainWindow()->size(), QSize(1042, 600)); // nothing stored yet
+            app.start();
+            QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+            app.mainWindow()->setGeometry(30, 40, 1100, 640);
+            closedAt = app.mainWindow()->geometry();
+            app.mainWindow()->close();
+        }
+        {
+            MyApp app(store.opener());
+            QCOMPARE(app.mainWindow()->geometry(), closedAt);
+            // Moved far off the screens (a screen since removed): it comes back onto this one.
+            app.mainWindow()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+            app.mainWindow()->move(9000, 7000);
+        } // quitting keeps the geometry too
+        MyApp app(store.opener());
+        app.mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+        const QRect screen = app.mainWindow()->screen()->availableGeometry();
+        // (This test screen is narrower than the window's minimum width, so only its middle fits.)
+        QVERIFY(screen.contains(app.mainWindow()->geometry().center()));
+        QVERIFY(app.mainWindow()->geometry().top() >= screen.top());
     }
 
     void stackedSectionOpensAStudentInPlace()
