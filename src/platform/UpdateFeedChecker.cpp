@@ -140,9 +140,8 @@ void UpdateFeedChecker::startCheck(bool userInitiated)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // The transfer timeout covers a stalled download; the deadline below covers the whole check,
-    // name lookup and connection included.
-    request.setTransferTimeout(int(m_deadline.count()));
+    // No transfer timeout of its own: the deadline below covers the whole check, name lookup,
+    // connection and a stalled download included.
 
     QNetworkReply* reply = m_network->get(request);
     reply->setReadBufferSize(UpdateFeed::kMaxFeedBytes + 1);
@@ -172,7 +171,7 @@ void UpdateFeedChecker::finish(QNetworkReply* reply, bool userInitiated)
     emit canCheckForUpdatesChanged(true);
 
     const QString host = feedURL().host();
-    if (reply->property(kTimedOutProperty).toBool() || reply->error() == QNetworkReply::TimeoutError) {
+    if (reply->property(kTimedOutProperty).toBool()) {
         const qint64 seconds = std::chrono::ceil<std::chrono::seconds>(m_deadline).count();
         fail(QStringLiteral("Couldn't reach ") + host +
                  QStringLiteral(" to check for updates: no answer within ") + QString::number(seconds) +
