@@ -2,10 +2,10 @@
 #include "app/views/AppIcon.h"
 #include "app/views/MyApp.h"
 #include "platform/LocalTimeZone.h"
+#include "ui/AppStyle.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[])
 {
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     // The desktop matches the windows to the installed entry (and its icon) by this id.
     QApplication::setDesktopFileName(AppIdentity::desktopEntryId);
     QApplication::setWindowIcon(AppIcon::icon());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new AppStyle);
     // ORVANE_APPEARANCE=dark forces the dark appearance (otherwise the desktop's palette is used).
     if (qEnvironmentVariable("ORVANE_APPEARANCE") == QLatin1String("dark"))
         QApplication::setPalette(Theme::darkPalette());

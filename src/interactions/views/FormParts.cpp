@@ -2,6 +2,7 @@
 
 #include "ui/Symbol.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 
@@ -66,7 +67,9 @@ GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMinimumHeight(linesHeight(minLines));
     setMaximumHeight(linesHeight(maxLines));
-    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { updateGeometry(); });
+    // Its height follows the lines, also when the text wraps anew at another width.
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { updateGeometry(); });
 }
 
 int GrowingTextEdit::linesHeight(int lines) const

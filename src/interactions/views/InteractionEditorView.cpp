@@ -4,7 +4,9 @@
 #include "interactions/views/FormParts.h"
 #include "model/Advising.h"
 #include "model/ModelContext.h"
+#include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/InfoHintButton.h"
 #include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
@@ -15,7 +17,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,12 +65,6 @@ template<typename E> E pickedValue(const QComboBox* picker)
     return E(picker->currentData().toInt());
 }
 
-QVBoxLayout* sectionLayout(QGroupBox* box)
-{
-    auto* layout = new QVBoxLayout(box);
-    return layout;
-}
-
 } // namespace
 
 InteractionEditorView::InteractionEditorView(const QUuid& studentID, const InteractionDraft& draft,
@@ -80,12 +75,12 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     , m_draft(draft)
     , m_clock(&QDateTime::currentDateTime)
     , m_subject(new QLineEdit(draft.subject))
-    , m_date(new QDateTimeEdit(draft.date))
+    , m_date(new DateTimeField(draft.date))
     , m_kind(enumPicker(draft.kind))
     , m_direction(enumPicker(draft.direction))
     , m_outcome(enumPicker(draft.outcome))
     , m_badge(new StatusBadge(QString(), Theme::teal))
-    , m_meetingSection(new QGroupBox(QStringLiteral("Meeting summary")))
+    , m_meetingSection(new FormSection(QStringLiteral("Meeting summary")))
     , m_meetingSummary(new GrowingTextEdit(8, 20))
     , m_notes(new GrowingTextEdit(5, 12))
     , m_placement(new QCheckBox(QStringLiteral("Placement conversation")))
@@ -104,10 +99,10 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     QVBoxLayout* stack = frame.column;
     QVBoxLayout* form = frame.form;
 
+    form->setSpacing(18);
     // Interaction
-    auto* interaction = new QGroupBox(QStringLiteral("Interaction"));
-    auto* fields = new QFormLayout(interaction);
-    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto* interaction = new FormSection(QStringLiteral("Interaction"));
+    QFormLayout* fields = interaction->rows();
     m_subject->setPlaceholderText(QStringLiteral("Subject (required)"));
     m_subject->setAccessibleName(QStringLiteral("Subject (required)"));
     fields->addRow(QStringLiteral("Subject (required)"), m_subject);
@@ -137,28 +132,32 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     m_meetingSummary->setPlaceholderText(QStringLiteral("Paste meeting summary"));
     m_meetingSummary->setAccessibleName(QStringLiteral("Paste meeting summary"));
     m_meetingSummary->setPlainText(draft.meetingSummary);
-    sectionLayout(m_meetingSection)->addWidget(m_meetingSummary);
+    m_meetingSection->rows()->addRow(m_meetingSummary);
     form->addWidget(m_meetingSection);
 
-    auto* notes = new QGroupBox(QStringLiteral("Notes"));
+    auto* notes = new FormSection(QStringLiteral("Notes"));
     m_notes->setPlaceholderText(QStringLiteral("Notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     m_notes->setPlainText(draft.notes);
-    sectionLayout(notes)->addWidget(m_notes);
+    notes->rows()->addRow(m_notes);
     form->addWidget(notes);
 
-    auto* placement = new QGroupBox(QStringLiteral("Placement"));
-    QVBoxLayout* placementLayout = sectionLayout(placement);
+    auto* placement = new FormSection(QStringLiteral("Placement"));
     m_placement->setChecked(draft.isPlacementConversation);
-    placementLayout->addWidget(m_placement);
-    placementLayout->addWidget(caption(
+    placement->rows()->addRow(m_placement);
+    placement->rows()->addRow(caption(
         QStringLiteral("This marks this same interaction for placement planning; it does not create a "
                        "second record. Linking a placement matter also makes the interaction "
                        "placement-related.")));
     form->addWidget(placement);
 
-    auto* matters = new QGroupBox(QStringLiteral("Linked matters"));
-    QVBoxLayout* mattersLayout = sectionLayout(matters);
+    auto* matters = new FormSection(
+        QStringLiteral("Linked matters"),
+        QStringLiteral(
+            "Only this student's matters can be linked. Existing links remain unchanged until you save."));
+    auto* mattersColumn = new QWidget;
+    auto* mattersLayout = new QVBoxLayout(mattersColumn);
+    mattersLayout->setContentsMargins(0, 0, 0, 0);
     mattersLayout->addWidget(m_noMatters);
     m_matterLayout->setContentsMargins(0, 0, 0, 0);
     mattersLayout->addWidget(m_matterList);
@@ -167,9 +166,8 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     tint(m_unavailableWarning, Theme::berry);
     mattersLayout->addWidget(m_unavailableWarning);
     mattersLayout->addWidget(m_removeUnavailable, 0, Qt::AlignLeading);
+    matters->rows()->addRow(mattersColumn);
     form->addWidget(matters);
-    form->addWidget(caption(QStringLiteral(
-        "Only this student's matters can be linked. Existing links remain unchanged until you save.")));
     form->addStretch(1);
 
     stack->addWidget(m_footer);
@@ -339,4 +337,9 @@ InteractionEditorView* openNewInteractionEditor(QWidget* parent, ModelContext& c
     sheet->setWindowModality(Qt::WindowModal);
     sheet->open();
     return sheet;
+}
+
+QWidget* InteractionEditorView::meetingSummarySection() const
+{
+    return m_meetingSection;
 }

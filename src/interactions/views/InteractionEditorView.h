@@ -24,7 +24,7 @@ class ModelContext;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
-class QGroupBox;
+class FormSection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,7 +72,7 @@ public:
     QComboBox* directionPicker() const { return m_direction; }
     QComboBox* outcomePicker() const { return m_outcome; }
     StatusBadge* previewBadge() const { return m_badge; }
-    QGroupBox* meetingSummarySection() const { return m_meetingSection; }
+    QWidget* meetingSummarySection() const;
     InteractionForm::GrowingTextEdit* meetingSummaryEdit() const { return m_meetingSummary; }
     InteractionForm::GrowingTextEdit* notesEdit() const { return m_notes; }
     QCheckBox* placementToggle() const { return m_placement; }
@@ -103,7 +103,7 @@ private:
     QComboBox* m_direction;
     QComboBox* m_outcome;
     StatusBadge* m_badge;
-    QGroupBox* m_meetingSection;
+    FormSection* m_meetingSection;
     InteractionForm::GrowingTextEdit* m_meetingSummary;
     InteractionForm::GrowingTextEdit* m_notes;
     QCheckBox* m_placement;

@@ -4,7 +4,9 @@
 #include "model/Student.h"
 #include "model/StudyPlan.h"
 #include "students/views/StudyLeaveTabStyle.h"
+#include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,9 +50,10 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     QWidget* form = formLayout->parentWidget();
 
     // Request
-    auto* requestBox = new QGroupBox(QStringLiteral("Request"), form);
-    auto* requestRows = new QFormLayout(requestBox);
-    m_requestedDate = new QDateTimeEdit(requestBox);
+    formLayout->setSpacing(18);
+    auto* requestBox = new FormSection(QStringLiteral("Request"), {}, form);
+    QFormLayout* requestRows = requestBox->rows();
+    m_requestedDate = new DateTimeField(requestBox);
     m_requestedDate->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     m_requestedDate->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
     m_requestedDate->setCalendarPopup(true);
@@ -72,9 +74,8 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     formLayout->addWidget(requestBox);
 
     // Decision & approved dates
-    // "&&" shows one ampersand (a single one would mark a keyboard mnemonic).
-    auto* decisionBox = new QGroupBox(QStringLiteral("Decision && approved dates"), form);
-    auto* decisionRows = new QFormLayout(decisionBox);
+    auto* decisionBox = new FormSection(QStringLiteral("Decision & approved dates"), {}, form);
+    QFormLayout* decisionRows = decisionBox->rows();
     m_status = new QComboBox(decisionBox);
     for (LeaveStatus status : allCases<LeaveStatus>())
         m_status->addItem(title(status));
@@ -90,6 +91,7 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     m_expectedReturn = dateRow(QStringLiteral("Expected return"), &LeaveDraft::expectedReturn, decisionBox);
     decisionRows->addRow(QStringLiteral("Expected return"), m_expectedReturn);
     formLayout->addWidget(decisionBox);
+    FormSection::alignLabelColumns({requestBox, decisionBox});
 
     auto* hint = new QWidget(form);
     auto* hintLayout = new QHBoxLayout(hint);
@@ -101,15 +103,14 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     formLayout->addWidget(hint);
 
     // Notes
-    auto* notesBox = new QGroupBox(QStringLiteral("Notes"), form);
-    auto* notesRows = new QVBoxLayout(notesBox);
+    auto* notesBox = new FormSection(QStringLiteral("Notes"), {}, form);
     m_notes = new QPlainTextEdit(notesBox);
     m_notes->setPlainText(m_draft.notes);
     m_notes->setPlaceholderText(QStringLiteral("Notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     m_notes->setTabChangesFocus(true);
     growWithLines(m_notes, 2, 6);
-    notesRows->addWidget(m_notes);
+    notesBox->rows()->addRow(m_notes);
     formLayout->addWidget(notesBox);
     formLayout->addStretch(1);
 

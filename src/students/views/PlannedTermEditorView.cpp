@@ -5,13 +5,13 @@
 #include "model/StudyPlan.h"
 #include "students/views/StudyLeaveTabStyle.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -40,8 +40,9 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     QVBoxLayout* formLayout = frame.form;
     QWidget* form = formLayout->parentWidget();
 
-    auto* termBox = new QGroupBox(QStringLiteral("Term"), form);
-    auto* termRows = new QFormLayout(termBox);
+    formLayout->setSpacing(18);
+    auto* termBox = new FormSection(QStringLiteral("Term"), {}, form);
+    QFormLayout* termRows = termBox->rows();
     m_termField = new QLineEdit(m_draft.term, termBox);
     m_termField->setAccessibleName(QStringLiteral("Term (e.g. Fall 2026)"));
     termRows->addRow(QStringLiteral("Term (e.g. Fall 2026)"), m_termField);
@@ -57,15 +58,14 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     termRows->addRow(QStringLiteral("Term start date"), m_startField);
     formLayout->addWidget(termBox);
 
-    auto* notesBox = new QGroupBox(QStringLiteral("Notes"), form);
-    auto* notesRows = new QVBoxLayout(notesBox);
+    auto* notesBox = new FormSection(QStringLiteral("Notes"), {}, form);
     m_notesField = new QPlainTextEdit(notesBox);
     m_notesField->setPlainText(m_draft.notes);
     m_notesField->setPlaceholderText(QStringLiteral("Notes"));
     m_notesField->setAccessibleName(QStringLiteral("Notes"));
     m_notesField->setTabChangesFocus(true);
     growWithLines(m_notesField, 3, 8);
-    notesRows->addWidget(m_notesField);
+    notesBox->rows()->addRow(m_notesField);
     formLayout->addWidget(notesBox);
     formLayout->addWidget(
         label(QStringLiteral("Changes to planned terms flag graduation and placement timing for "
