@@ -36,7 +36,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (!Theme::isDark(option->palette))
         return;
-    if (element == PE_FrameLineEdit)
+    if (element == PE_FrameLineEdit || element == PE_IndicatorCheckBox)
         strokeFrame(option, painter, 0.3, 2);
     else if (element == PE_Frame &&
              (qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)))

@@ -173,6 +173,9 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     stack->addWidget(m_footer);
 
     // Return saves (Save is never disabled), Escape cancels.
+    // The sheet opens with the cursor in its first field.
+    m_subject->setFocus(Qt::OtherFocusReason);
+
     connect(saveButton(), &QPushButton::clicked, this, &InteractionEditorView::save);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_removeUnavailable, &QPushButton::clicked, this, &InteractionEditorView::removeUnavailableLinks);

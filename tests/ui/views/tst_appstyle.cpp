@@ -1,6 +1,7 @@
 #include "ui/AppStyle.h"
 #include "ui/Theme.h"
 
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,7 +11,7 @@
 
 namespace {
 
-enum class Field { line, text, spin, date };
+enum class Field { line, text, spin, date, check };
 
 std::unique_ptr<QWidget> makeField(Field kind)
 {
@@ -23,6 +24,8 @@ std::unique_ptr<QWidget> makeField(Field kind)
         return std::make_unique<QSpinBox>();
     case Field::date:
         return std::make_unique<QDateTimeEdit>();
+    case Field::check:
+        return std::make_unique<QCheckBox>();
     }
     return nullptr;
 }
@@ -63,6 +66,7 @@ private slots:
         QTest::newRow("multi-line text") << Field::text;
         QTest::newRow("spin box") << Field::spin;
         QTest::newRow("date field") << Field::date;
+        QTest::newRow("check box") << Field::check;
     }
 
     void fieldsKeepAVisibleFrameInTheDarkPalette()
