@@ -2,6 +2,7 @@
 
 #include "app/AppUpdater.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -54,8 +55,10 @@ QMessageBox* UpdateCheckAlerts::show(const QString& text, const QString& details
     // One answer on screen at a time: a newer one replaces it.
     if (m_shown)
         m_shown->close();
+    // Over the window the advisor is in (the settings, say), else over the main window.
+    QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : m_parent.data();
     auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
-                                QStringLiteral("Software Update"), text, QMessageBox::NoButton, m_parent);
+                                QStringLiteral("Software Update"), text, QMessageBox::NoButton, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(details);
     m_shown = box;
