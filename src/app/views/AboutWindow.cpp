@@ -34,7 +34,6 @@ AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Orvane"));
-    setMinimumWidth(400);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 28, 32, 20);
@@ -60,5 +59,8 @@ AboutWindow::AboutWindow(QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for the whole title in the window's frame and a few lines of text; as tall as
+    // the text needs at that width.
+    constexpr int width = 420;
+    setFixedSize(width, column->heightForWidth(width));
 }
