@@ -77,7 +77,7 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
             refresh();
     });
     m_mainWindow = std::make_unique<MainWindow>(*m_commands);
-    // Every check the advisor starts ends in an alert over the main window.
+    // Every check the advisor starts ends in an alert.
     if (m_updater)
         new UpdateCheckAlerts(*m_updater, m_mainWindow.get());
     connect(m_mainWindow.get(), &MainWindow::tryAgainRequested, this, &MyApp::openContainer);
