@@ -1,30 +1,25 @@
 #pragma once
 
-#include <QWidget>
+#include <QList>
+#include <QString>
 
 class QFormLayout;
+class QFrame;
 class QLabel;
+class QVBoxLayout;
 
-// One titled section of an editor's grouped form: the title in bold, the rows in a framed group,
-// and an optional note under the group. Every editor sheet draws its sections with it, so they
-// read alike.
-class FormSection : public QWidget {
-    Q_OBJECT
-public:
-    explicit FormSection(const QString& title, const QString& note = {}, QWidget* parent = nullptr);
+// One section of a grouped editor form: a bold header, a rounded group of label–field rows and,
+// when given, a caption under the group.
+struct FormSection {
+    QLabel* header = nullptr;
+    QFrame* group = nullptr;
+    QFormLayout* rows = nullptr;
+    QLabel* footer = nullptr; // null without a footer
 
-    QString title() const;
-    // The section's rows: a label column and a field column (a row without a label spans both).
-    QFormLayout* rows() const { return m_rows; }
-    // The note under the group; null when the section has none.
-    QLabel* note() const { return m_note; }
+    // Appends a section to form (a sheet's form page layout).
+    static FormSection add(QVBoxLayout* form, const QString& title, const QString& footer = {});
 
     // Gives the label columns of all sections the width of the widest label among them, so the
     // fields of one form line up from section to section. Call once the rows are added.
-    static void alignLabelColumns(const QList<FormSection*>& sections);
-
-private:
-    QLabel* m_title;
-    QFormLayout* m_rows;
-    QLabel* m_note = nullptr;
+    static void alignLabelColumns(const QList<FormSection>& sections);
 };

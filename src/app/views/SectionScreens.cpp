@@ -2,6 +2,9 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "calendar/views/AcademicCalendarView.h"
+#include "partners/views/PartnersView.h"
+#include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
 
 namespace {
@@ -14,14 +17,21 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::academicCalendar:
+        return new AcademicCalendarView;
+    case SidebarSection::programSOPs:
+        if (environment.context)
+            return new ProgramSOPsView(environment);
+        break;
+    case SidebarSection::partners:
+        if (environment.context)
+            return new PartnersView(environment);
+        break;
     case SidebarSection::dashboard:
     case SidebarSection::tracker:
     case SidebarSection::needsContact:
-    case SidebarSection::partners:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
-    case SidebarSection::academicCalendar:
-    case SidebarSection::programSOPs:
     case SidebarSection::importExport:
         break;
     }

@@ -2,7 +2,6 @@
 
 #include "ui/Symbol.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 
@@ -56,37 +55,6 @@ void tint(QLabel* label, Theme::Color color)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color.resolve(label));
     label->setPalette(pal);
-}
-
-GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
-    : QPlainTextEdit(parent)
-    , m_minLines(minLines)
-    , m_maxLines(maxLines)
-{
-    setTabChangesFocus(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setMinimumHeight(linesHeight(minLines));
-    setMaximumHeight(linesHeight(maxLines));
-    // Its height follows the lines, also when the text wraps anew at another width.
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateGeometry(); });
-}
-
-int GrowingTextEdit::linesHeight(int lines) const
-{
-    const int frame = 2 * frameWidth() + int(document()->documentMargin() * 2);
-    return fontMetrics().lineSpacing() * lines + frame;
-}
-
-QSize GrowingTextEdit::sizeHint() const
-{
-    const int lines = std::clamp(int(document()->lineCount()), m_minLines, m_maxLines);
-    return {QPlainTextEdit::sizeHint().width(), linesHeight(lines)};
-}
-
-QSize GrowingTextEdit::minimumSizeHint() const
-{
-    return {QPlainTextEdit::minimumSizeHint().width(), linesHeight(m_minLines)};
 }
 
 } // namespace InteractionForm

@@ -80,7 +80,6 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     , m_direction(enumPicker(draft.direction))
     , m_outcome(enumPicker(draft.outcome))
     , m_badge(new StatusBadge(QString(), Theme::teal))
-    , m_meetingSection(new FormSection(QStringLiteral("Meeting summary")))
     , m_meetingSummary(new GrowingTextEdit(8, 20))
     , m_notes(new GrowingTextEdit(5, 12))
     , m_placement(new QCheckBox(QStringLiteral("Placement conversation")))
@@ -99,10 +98,9 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     QVBoxLayout* stack = frame.column;
     QVBoxLayout* form = frame.form;
 
-    form->setSpacing(18);
+    form->setSpacing(6);
     // Interaction
-    auto* interaction = new FormSection(QStringLiteral("Interaction"));
-    QFormLayout* fields = interaction->rows();
+    QFormLayout* fields = FormSection::add(form, QStringLiteral("Interaction")).rows;
     m_subject->setPlaceholderText(QStringLiteral("Subject (required)"));
     m_subject->setAccessibleName(QStringLiteral("Subject (required)"));
     fields->addRow(QStringLiteral("Subject (required)"), m_subject);
@@ -126,33 +124,30 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
                            "approved leave pauses monitoring.")),
         0, Qt::AlignVCenter);
     fields->addRow(preview);
-    form->addWidget(interaction);
 
     // Meeting summary, only for meetings; switching away keeps the text in the draft.
     m_meetingSummary->setPlaceholderText(QStringLiteral("Paste meeting summary"));
     m_meetingSummary->setAccessibleName(QStringLiteral("Paste meeting summary"));
     m_meetingSummary->setPlainText(draft.meetingSummary);
-    m_meetingSection->rows()->addRow(m_meetingSummary);
-    form->addWidget(m_meetingSection);
+    m_meetingSection = FormSection::add(form, QStringLiteral("Meeting summary"));
+    m_meetingSection.rows->addRow(m_meetingSummary);
 
-    auto* notes = new FormSection(QStringLiteral("Notes"));
+    const FormSection notes = FormSection::add(form, QStringLiteral("Notes"));
     m_notes->setPlaceholderText(QStringLiteral("Notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     m_notes->setPlainText(draft.notes);
-    notes->rows()->addRow(m_notes);
-    form->addWidget(notes);
+    notes.rows->addRow(m_notes);
 
-    auto* placement = new FormSection(QStringLiteral("Placement"));
+    const FormSection placement = FormSection::add(form, QStringLiteral("Placement"));
     m_placement->setChecked(draft.isPlacementConversation);
-    placement->rows()->addRow(m_placement);
-    placement->rows()->addRow(caption(
+    placement.rows->addRow(m_placement);
+    placement.rows->addRow(caption(
         QStringLiteral("This marks this same interaction for placement planning; it does not create a "
                        "second record. Linking a placement matter also makes the interaction "
                        "placement-related.")));
-    form->addWidget(placement);
 
-    auto* matters = new FormSection(
-        QStringLiteral("Linked matters"),
+    const FormSection matters = FormSection::add(
+        form, QStringLiteral("Linked matters"),
         QStringLiteral(
             "Only this student's matters can be linked. Existing links remain unchanged until you save."));
     auto* mattersColumn = new QWidget;
@@ -166,8 +161,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     tint(m_unavailableWarning, Theme::berry);
     mattersLayout->addWidget(m_unavailableWarning);
     mattersLayout->addWidget(m_removeUnavailable, 0, Qt::AlignLeading);
-    matters->rows()->addRow(mattersColumn);
-    form->addWidget(matters);
+    matters.rows->addRow(mattersColumn);
     form->addStretch(1);
 
     stack->addWidget(m_footer);
@@ -187,7 +181,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     });
     connect(m_kind, &QComboBox::activated, this, [this] {
         m_draft.kind = pickedValue<InteractionKind>(m_kind);
-        m_meetingSection->setVisible(m_draft.kind == InteractionKind::meeting);
+        showMeetingSection();
         refreshPreview();
     });
     connect(m_direction, &QComboBox::activated, this, [this] {
@@ -204,7 +198,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     connect(m_placement, &QCheckBox::toggled, this,
             [this](bool on) { m_draft.isPlacementConversation = on; });
 
-    m_meetingSection->setVisible(m_draft.kind == InteractionKind::meeting);
+    showMeetingSection();
     if (m_context)
         connect(m_context, &ModelContext::changed, this, &InteractionEditorView::refreshMatters);
     refreshMatters();
@@ -344,5 +338,13 @@ InteractionEditorView* openNewInteractionEditor(QWidget* parent, ModelContext& c
 
 QWidget* InteractionEditorView::meetingSummarySection() const
 {
-    return m_meetingSection;
+    return m_meetingSection.group;
+}
+
+void InteractionEditorView::showMeetingSection()
+{
+    // Only for meetings; switching away keeps the text in the draft.
+    const bool meeting = m_draft.kind == InteractionKind::meeting;
+    m_meetingSection.header->setVisible(meeting);
+    m_meetingSection.group->setVisible(meeting);
 }

@@ -99,7 +99,7 @@ StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid>
     QVBoxLayout* layout = frame.column;
     QVBoxLayout* form = frame.form;
     form->setContentsMargins(20, 4, 20, 20);
-    form->setSpacing(18);
+    form->setSpacing(6);
     buildForm(form, student);
     form->addStretch(1);
 
@@ -119,13 +119,11 @@ StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid>
 void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
 {
     // The form's sections, their label columns aligned once they are all built.
-    QList<FormSection*> sections;
+    QList<FormSection> sections;
     auto section = [&](const QString& title, const QString& footer = {}) {
         m_sectionTitles.append(title);
-        auto* added = new FormSection(title, footer);
-        form->addWidget(added);
-        sections.append(added);
-        return added->rows();
+        sections.append(FormSection::add(form, title, footer));
+        return sections.constLast().rows;
     };
 
     // 1. Profile photo.
