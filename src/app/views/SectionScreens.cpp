@@ -3,6 +3,7 @@
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
 #include "calendar/views/AcademicCalendarView.h"
+#include "interactions/views/NeedsContactView.h"
 #include "partners/views/PartnersView.h"
 #include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
@@ -17,6 +18,10 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::needsContact:
+        if (environment.context)
+            return new NeedsContactView(*environment.context);
+        break;
     case SidebarSection::academicCalendar:
         return new AcademicCalendarView;
     case SidebarSection::programSOPs:
@@ -29,7 +34,6 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         break;
     case SidebarSection::dashboard:
     case SidebarSection::tracker:
-    case SidebarSection::needsContact:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
     case SidebarSection::importExport:
@@ -52,5 +56,8 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     QWidget* screen = makeScreen(section, environment);
     if (!isStackedSection(section))
         return screen;
-    return new StackedSection(screen, environment);
+    auto* stack = new StackedSection(screen, environment);
+    if (auto* needsContact = qobject_cast<NeedsContactView*>(screen))
+        QObject::connect(needsContact, &NeedsContactView::openStudentRequested, stack, &StackedSection::push);
+    return stack;
 }

@@ -49,22 +49,6 @@ PreviewLook previewLook(ContactQualification qualification, const QPalette& pale
     return {Theme::Color::fixed(Theme::secondary(palette)), QStringLiteral("minus.circle")};
 }
 
-template<typename E> QComboBox* enumPicker(E current)
-{
-    auto* picker = new QComboBox;
-    for (const E value : allCases<E>()) {
-        picker->addItem(title(value), int(value));
-        if (value == current)
-            picker->setCurrentIndex(picker->count() - 1);
-    }
-    return picker;
-}
-
-template<typename E> E pickedValue(const QComboBox* picker)
-{
-    return E(picker->currentData().toInt());
-}
-
 } // namespace
 
 InteractionEditorView::InteractionEditorView(const QUuid& studentID, const InteractionDraft& draft,
@@ -347,4 +331,13 @@ void InteractionEditorView::showMeetingSection()
     const bool meeting = m_draft.kind == InteractionKind::meeting;
     m_meetingSection.header->setVisible(meeting);
     m_meetingSection.group->setVisible(meeting);
+}
+
+void InteractionEditorView::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible) {
+        m_subject->deselect();
+        m_subject->end(false);
+    }
 }

@@ -83,6 +83,10 @@ public:
     QPushButton* saveButton() const;
     QPushButton* cancelButton() const;
 
+    // Opens with the cursor at the end of Subject, its text not selected (a dialog would select
+    // it, and the next key would replace it).
+    void setVisible(bool visible) override;
+
 private:
     void refreshMatters();
     void refreshUnavailable();

@@ -321,6 +321,16 @@ void StudentEditorView::updateWithdrawalRow()
         m_reasonLabel->setVisible(withdrawn);
 }
 
+void StudentEditorView::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible) {
+        QLineEdit* first = textField(QStringLiteral("HVID"));
+        first->deselect();
+        first->end(false);
+    }
+}
+
 QString StudentEditorView::errorText() const
 {
     return m_footer->error();

@@ -362,6 +362,7 @@ void StudentDetailViewTest::editorFormByKeyboardAndWheel()
     ScrollWheelGuard::install(); // as the application does at start-up
     auto* s = m_ctx->create<Student>();
     s->setFirstName(QStringLiteral("Grace"));
+    s->setTitle(QStringLiteral("H10000042"));
     s->setStudentStatus(QStringLiteral("Enrolled"));
     s->setHvEmailAddress(
         QStringLiteral("grace.hopper.with.a.very.long.mailbox.name.for.testing@students.halvern.edu"));
@@ -372,8 +373,9 @@ void StudentDetailViewTest::editorFormByKeyboardAndWheel()
     editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
 
-    // The sheet opens in its first field.
+    // The sheet opens in its first field, with nothing selected that a key would replace.
     QTRY_COMPARE(QApplication::focusWidget(), editor.textField(QStringLiteral("HVID")));
+    QVERIFY(!editor.textField(QStringLiteral("HVID"))->hasSelectedText());
 
     // The address wraps onto a second line and the field grows to show it, with no scroll bar.
     QPlainTextEdit* email = editor.multiLineField(QStringLiteral("HV Email Address"));
