@@ -90,6 +90,9 @@ public:
 signals:
     void titleChanged(const QString& title);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildFilterBar();
     QWidget* buildToolbar();
