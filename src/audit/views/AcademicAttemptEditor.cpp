@@ -6,6 +6,8 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "ui/ConfirmationBox.h"
+#include "ui/FormSection.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
 #include "ui/TypeScale.h"
@@ -18,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace TypeScale;
@@ -63,12 +64,9 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     names->addWidget(label(windowTitle(), TextStyle::title2, this));
     names->addWidget(label(student ? student->fullName() : QString(), TextStyle::body, this, true));
     header->addLayout(names, 1);
-    m_fill = new QToolButton(this);
-    m_fill->setText(QStringLiteral("Fill from catalog"));
-    m_fill->setIcon(Symbol::icon(u"books.vertical", palette().color(QPalette::ButtonText)));
-    m_fill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_fill->setPopupMode(QToolButton::InstantPopup);
-    m_fill->setFocusPolicy(Qt::StrongFocus);
+    m_fill = new QPushButton(Symbol::icon(u"books.vertical", palette().color(QPalette::ButtonText)),
+                             QStringLiteral("Fill from catalog"), this);
+    m_fill->setAutoDefault(false);
     m_fill->setMenu(new QMenu(m_fill));
     header->addWidget(m_fill, 0, Qt::AlignTop);
     column->addLayout(header);
@@ -79,46 +77,43 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     auto* page = new QWidget;
     auto* body = new QVBoxLayout(page);
     body->setContentsMargins(padding, 8, padding, 12);
-    body->setSpacing(16);
+    body->setSpacing(0);
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    m_code = textField(m_draft.code, QStringLiteral("Course code"), page);
+    // The course's rows, then the notes, each in the editors' grouped form style.
+    const FormSection course = FormSection::add(body, QString());
+    course.header->hide();
+    QFormLayout* form = course.rows;
+    QFrame* group = course.group;
+    m_code = textField(m_draft.code, QStringLiteral("Course code"), group);
     form->addRow(QStringLiteral("Course code"), m_code);
-    m_normalized = label(QString(), TextStyle::body, page, true);
+    m_normalized = label(QString(), TextStyle::body, group, true);
     m_normalized->setObjectName(QStringLiteral("normalizedCode"));
     form->addRow(QStringLiteral("Normalized code"), m_normalized);
-    m_title = textField(m_draft.title, QStringLiteral("Course title"), page);
+    m_title = textField(m_draft.title, QStringLiteral("Course title"), group);
     form->addRow(QStringLiteral("Course title"), m_title);
-    m_term = textField(m_draft.term, QStringLiteral("Term (e.g. Fall 2026)"), page);
+    m_term = textField(m_draft.term, QStringLiteral("Term (e.g. Fall 2026)"), group);
     form->addRow(QStringLiteral("Term (e.g. Fall 2026)"), m_term);
-    m_credits = textField(m_draft.credits, QStringLiteral("Recorded credits"), page);
+    m_credits = textField(m_draft.credits, QStringLiteral("Recorded credits"), group);
     form->addRow(QStringLiteral("Recorded credits"), m_credits);
-    m_status = new QComboBox(page);
+    m_status = new QComboBox(group);
     for (CourseAttemptStatus status : allCases<CourseAttemptStatus>())
         m_status->addItem(title(status));
     m_status->setCurrentIndex(int(m_draft.status));
     m_status->setAccessibleName(QStringLiteral("Status"));
     form->addRow(QStringLiteral("Status"), m_status);
-    m_grade = textField(m_draft.grade, QStringLiteral("Grade (blank if unknown)"), page);
+    m_grade = textField(m_draft.grade, QStringLiteral("Grade (blank if unknown)"), group);
     form->addRow(QStringLiteral("Grade (blank if unknown)"), m_grade);
-    body->addLayout(form);
 
-    auto* notes = new QVBoxLayout;
-    notes->setSpacing(4);
-    notes->addWidget(label(QStringLiteral("Notes"), TextStyle::body, page));
-    m_notes = new QPlainTextEdit(m_draft.notes, page);
+    const FormSection notes = FormSection::add(body, QStringLiteral("Notes"));
+    // At least 70 points: four lines, up to eight before it scrolls.
+    m_notes = new GrowingTextEdit(4, 8, notes.group);
+    m_notes->setPlainText(m_draft.notes);
     m_notes->setAccessibleName(QStringLiteral("Course attempt notes"));
-    m_notes->setTabChangesFocus(true);
-    // A faint one-point outline, as tall as its lines between four and eight (at least 70 points).
-    m_notes->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; }")
-                               .arg(Theme::primary(palette(), 0.18).name(QColor::HexArgb)));
-    growWithLines(m_notes, 4, 8);
     m_notes->setMinimumHeight(std::max(70, m_notes->minimumHeight()));
-    notes->addWidget(m_notes);
-    body->addLayout(notes);
+    notes.rows->addRow(m_notes);
+    body->addSpacing(12);
 
     m_validation = new QWidget(page);
     auto* validationRow = new QHBoxLayout(m_validation);
@@ -133,6 +128,7 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
         Qt::AlignTop);
     validationRow->addWidget(m_validationText, 1);
     body->addWidget(m_validation);
+    body->addSpacing(12);
 
     body->addWidget(
         label(QStringLiteral("Missing or unrecognized grade evidence remains unverified in the audit. "

@@ -15,7 +15,6 @@ class QLineEdit;
 class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 class SheetFooter;
 
 // The sheet that adds, edits or deletes one course attempt of a student. It works on a draft made
@@ -53,7 +52,7 @@ public:
     QLineEdit* gradeField() const { return m_grade; }
     QPlainTextEdit* notesField() const { return m_notes; }
     // "Fill from catalog"; hidden while no catalog course is offered.
-    QToolButton* fillButton() const { return m_fill; }
+    QPushButton* fillButton() const { return m_fill; }
     // The validation message ("" while the draft is valid).
     QString validationText() const;
     QPushButton* saveButton() const;
@@ -80,7 +79,7 @@ private:
     QComboBox* m_status;
     QLineEdit* m_grade;
     QPlainTextEdit* m_notes;
-    QToolButton* m_fill;
+    QPushButton* m_fill;
     QWidget* m_validation;
     QLabel* m_validationText;
     SheetFooter* m_footer;

@@ -4,6 +4,8 @@
 #include "model/CourseRecords.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "ui/FormSection.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/LiteralText.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
@@ -11,13 +13,11 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace TypeScale;
@@ -72,9 +72,10 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     column->addWidget(scroll, 1);
 
     // Decision.
-    auto* decisionBox = new QGroupBox(QStringLiteral("Decision"), page);
-    m_decisionRows = new QFormLayout(decisionBox);
-    m_decisionRows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    body->setSpacing(0);
+    const FormSection decisionSection = FormSection::add(body, QStringLiteral("Decision"));
+    QFrame* decisionBox = decisionSection.group;
+    m_decisionRows = decisionSection.rows;
     m_kind = new QComboBox(decisionBox);
     for (AdjustmentKind kind : allCases<AdjustmentKind>())
         m_kind->addItem(title(kind));
@@ -94,10 +95,8 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     sourceRow->setSpacing(6);
     m_source = new QLineEdit(m_form.sourceCourse, decisionBox);
     sourceRow->addWidget(m_source, 1);
-    m_pickAttempt = new QToolButton(decisionBox);
-    m_pickAttempt->setText(QStringLiteral("Pick attempt"));
-    m_pickAttempt->setPopupMode(QToolButton::InstantPopup);
-    m_pickAttempt->setFocusPolicy(Qt::StrongFocus);
+    m_pickAttempt = new QPushButton(QStringLiteral("Pick attempt"), decisionBox);
+    m_pickAttempt->setAutoDefault(false);
     auto* attempts = new QMenu(m_pickAttempt);
     if (student) {
         for (const QString& code : AuditDecisionEditing::attemptCodes(*student)) {
@@ -118,12 +117,11 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     m_exemptionCredits =
         label(QStringLiteral("0 (exemptions award no credits)"), TextStyle::body, decisionBox, true);
     m_decisionRows->addRow(QStringLiteral("Awarded credits"), m_exemptionCredits);
-    body->addWidget(decisionBox);
 
     // Approval.
-    auto* approvalBox = new QGroupBox(QStringLiteral("Approval"), page);
-    auto* approvalRows = new QFormLayout(approvalBox);
-    approvalRows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    const FormSection approvalSection = FormSection::add(body, QStringLiteral("Approval"));
+    QFrame* approvalBox = approvalSection.group;
+    QFormLayout* approvalRows = approvalSection.rows;
     m_status = new QComboBox(approvalBox);
     for (DecisionStatus status : allCases<DecisionStatus>())
         m_status->addItem(title(status));
@@ -137,13 +135,12 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     m_decidedBy = new QLineEdit(m_form.decidedBy, approvalBox);
     m_decidedBy->setAccessibleName(QStringLiteral("Decided by"));
     approvalRows->addRow(QStringLiteral("Decided by"), m_decidedBy);
-    m_rationale = new QPlainTextEdit(m_form.rationale, approvalBox);
+    m_rationale = new GrowingTextEdit(3, 8, approvalBox);
+    m_rationale->setPlainText(m_form.rationale);
     m_rationale->setAccessibleName(QStringLiteral("Rationale / notes"));
     m_rationale->setPlaceholderText(QStringLiteral("Rationale / notes"));
-    m_rationale->setTabChangesFocus(true);
-    growWithLines(m_rationale, 3, 8);
     approvalRows->addRow(QStringLiteral("Rationale / notes"), m_rationale);
-    body->addWidget(approvalBox);
+    FormSection::alignLabelColumns({decisionSection, approvalSection});
     body->addStretch(1);
 
     m_footer = new SheetFooter(this, SheetFooter::Deletion::none, padding);

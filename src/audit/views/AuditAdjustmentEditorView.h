@@ -15,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 class SheetFooter;
 
 // The sheet that adds or edits one audit decision of a student: its kind with a line of help,
@@ -46,7 +45,7 @@ public:
     QLabel* groupNoteLabel() const { return m_groupNote; }
     QLineEdit* sourceField() const { return m_source; }
     QLabel* sourceLabel() const { return m_sourceLabel; }
-    QToolButton* pickAttemptButton() const { return m_pickAttempt; }
+    QPushButton* pickAttemptButton() const { return m_pickAttempt; }
     QLineEdit* creditsField() const { return m_credits; }
     QLabel* exemptionCreditsLabel() const { return m_exemptionCredits; }
     QComboBox* statusPicker() const { return m_status; }
@@ -75,7 +74,7 @@ private:
     QLabel* m_groupNote;
     QLabel* m_sourceLabel;
     QLineEdit* m_source;
-    QToolButton* m_pickAttempt;
+    QPushButton* m_pickAttempt;
     QFormLayout* m_decisionRows;
     QLineEdit* m_credits;
     QLabel* m_exemptionCredits;
