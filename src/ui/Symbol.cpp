@@ -319,6 +319,23 @@ void chevronRight(QPainter& p, const QColor& c)
     stroke(p, c, polyline({{9, 4.5}, {16.5, 12}, {9, 19.5}}), 2.2);
 }
 
+void chevronDown(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{4.5, 9}, {12, 16.5}, {19.5, 9}}), 2.2);
+}
+
+void emptyCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+}
+
+void ellipsisCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    for (qreal x : {7.8, 12.0, 16.2})
+        fill(p, c, circle(x, 12, 1.3));
+}
+
 void driveExclamation(QPainter& p, const QColor& c)
 {
     stroke(p, c, roundRect(1.5, 10, 16, 8, 2));
@@ -540,6 +557,9 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("info.circle"), infoCircle},
         {QStringLiteral("chevron.left"), chevronLeft},
         {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("chevron.down"), chevronDown},
+        {QStringLiteral("circle"), emptyCircle},
+        {QStringLiteral("ellipsis.circle"), ellipsisCircle},
         {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("checkmark.circle"), checkmarkCircle},

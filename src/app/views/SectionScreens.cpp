@@ -2,6 +2,7 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "matters/views/TrackerView.h"
 #include "students/views/StudentsView.h"
 
 namespace {
@@ -14,8 +15,11 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
-    case SidebarSection::dashboard:
     case SidebarSection::tracker:
+        if (environment.context)
+            return new TrackerView(*environment.context);
+        break;
+    case SidebarSection::dashboard:
     case SidebarSection::needsContact:
     case SidebarSection::partners:
     case SidebarSection::practicaPlanning:
@@ -42,5 +46,9 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     QWidget* screen = makeScreen(section, environment);
     if (!isStackedSection(section))
         return screen;
-    return new StackedSection(screen, environment);
+    auto* stack = new StackedSection(screen, environment);
+    // The Tracker's student links open the student inside the section.
+    if (auto* tracker = qobject_cast<TrackerView*>(screen))
+        QObject::connect(tracker, &TrackerView::openStudentRequested, stack, &StackedSection::push);
+    return stack;
 }

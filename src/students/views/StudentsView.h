@@ -6,6 +6,7 @@
 // itself, bound both ways.
 
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterEditorView.h"
 #include "shell/ViewEnvironment.h"
 #include "students/StudentDirectory.h"
 
@@ -18,6 +19,7 @@
 #include <optional>
 
 class ContentUnavailableView;
+
 class QComboBox;
 class QLabel;
 class QListView;
@@ -52,6 +54,9 @@ public:
     // Shows the interaction editor for a new interaction of the student, dated now
     // (interactionEditor()); the row menu's "Log Interaction…".
     void logInteraction(const QUuid& id);
+    // The row menu's "New Matter…": the matter editor for a new matter of the student (category
+    // "Other").
+    void newMatter(const QUuid& id);
     // Asks to delete a student: shows the confirmation (deleteConfirmation()).
     void requestDeletion(const QUuid& id);
     // Deletes the student now (after confirmation): deletes, saves, and on a refused save rolls
@@ -78,6 +83,7 @@ public:
     QMessageBox* deleteConfirmation() const { return m_confirmation; }
     QMessageBox* deleteErrorAlert() const { return m_errorAlert; }
     InteractionEditorView* interactionEditor() const { return m_interactionEditor; }
+    MatterEditorView* matterEditor() const { return m_matterEditor; }
 
     // Redraws with a new moment (the 60-second schedule calls it with the current time).
     void tick(const QDateTime& now);
@@ -130,6 +136,7 @@ private:
     QPointer<QMessageBox> m_confirmation;
     QPointer<QMessageBox> m_errorAlert;
     QPointer<InteractionEditorView> m_interactionEditor;
+    QPointer<MatterEditorView> m_matterEditor;
     QList<std::optional<StudentStatusFilter>> m_statusFilters; // per Status picker entry
     QTimer* m_schedule = nullptr;
 };

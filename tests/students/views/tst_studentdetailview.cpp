@@ -1,5 +1,6 @@
 #include "TempStore.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
@@ -117,7 +118,6 @@ void StudentDetailViewTest::logInteractionOpensTheEditor()
 
     QVERIFY(view.logInteractionButton()->isEnabled());
     QCOMPARE(view.logInteractionButton()->toolTip(), QStringLiteral("Record an interaction for Ada"));
-    QVERIFY(!view.newMatterButton()->isEnabled());
     view.logInteractionButton()->click();
     const auto editors = view.findChildren<InteractionEditorView*>();
     QCOMPARE(editors.size(), 1);
@@ -130,6 +130,21 @@ void StudentDetailViewTest::logInteractionOpensTheEditor()
     editors.first()->cancelButton()->click();
     QTRY_COMPARE(view.findChildren<InteractionEditorView*>().size(), 0);
     QVERIFY(s->interactions().isEmpty());
+
+    // "New Matter": the matter editor for this student (no picker), category "Other".
+    QVERIFY(view.newMatterButton()->isEnabled());
+    QCOMPARE(view.newMatterButton()->toolTip(), QStringLiteral("Open an advising matter for Ada"));
+    view.newMatterButton()->click();
+    view.newMatterButton()->click();
+    const auto sheets = view.findChildren<MatterEditorView*>();
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.first()->studentPicker(), nullptr);
+    QCOMPARE(sheets.first()->draft().category, MatterCategory::other);
+    QTest::keyClicks(sheets.first()->titleEdit(), QStringLiteral("Course overload"));
+    sheets.first()->saveButton()->click();
+    QTRY_COMPARE(view.findChildren<MatterEditorView*>().size(), 0);
+    QCOMPARE(s->matters().size(), 1);
+    QCOMPARE(s->matters().first()->title(), QStringLiteral("Course overload"));
 }
 
 void StudentDetailViewTest::narrowHeaderKeepsTheNameAndShowsActionIcons()
