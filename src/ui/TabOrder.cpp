@@ -10,7 +10,9 @@ void collect(QLayout* layout, QList<QWidget*>& out);
 
 void collectWidget(QWidget* widget, QList<QWidget*>& out)
 {
-    if (widget->isHidden())
+    // Only widgets hidden on purpose are left out: one just added to a layout is shown a moment
+    // later.
+    if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
         return;
     if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
         out.append(widget);

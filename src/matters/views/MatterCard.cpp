@@ -18,7 +18,7 @@
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
 
-#include <QComboBox>
+#include <QActionGroup>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -85,10 +85,23 @@ MatterCard::MatterCard(ModelContext& context, const QUuid& matterID, bool showsS
     texts->addWidget(m_studentName);
     headerRow->addLayout(texts, 1);
 
-    m_status = new QComboBox(header);
-    addEnumTitles<MatterStatus>(m_status);
+    // A menu rather than a stepping picker: each choice is saved with a history entry at once.
+    m_status = new QToolButton(header);
+    m_status->setPopupMode(QToolButton::InstantPopup);
+    m_status->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_status->setFocusPolicy(Qt::StrongFocus);
     m_status->setAccessibleName(QStringLiteral("Status"));
     m_status->setToolTip(QStringLiteral("Status"));
+    m_statusMenu = new QMenu(m_status);
+    auto* statuses = new QActionGroup(m_statusMenu);
+    for (const MatterStatus status : allCases<MatterStatus>()) {
+        QAction* action = m_statusMenu->addAction(::title(status));
+        action->setCheckable(true);
+        action->setData(int(status));
+        statuses->addAction(action);
+        connect(action, &QAction::triggered, this, [this, status] { applyStatus(status); });
+    }
+    m_status->setMenu(m_statusMenu);
     headerRow->addWidget(m_status, 0, Qt::AlignTop);
     m_edit = new QPushButton(QStringLiteral("Edit"), header);
     m_edit->setAccessibleName(QStringLiteral("Edit matter"));
@@ -116,8 +129,6 @@ MatterCard::MatterCard(ModelContext& context, const QUuid& matterID, bool showsS
     m_bodyLayout->setSpacing(12);
     addContent(m_body);
 
-    connect(m_status, &QComboBox::activated, this,
-            [this] { applyStatus(MatterStatus(m_status->currentData().toInt())); });
     connect(m_edit, &QPushButton::clicked, this, &MatterCard::editMatter);
     connect(m_studentLink, &QPushButton::clicked, this, [this] {
         if (const AdvisingMatter* m = matter(); m && m->student())
@@ -153,7 +164,9 @@ void MatterCard::refresh()
     if (!m)
         return; // deleted: the screen drops the card
     // The menu always shows the stored status, also after a refused change.
-    m_status->setCurrentIndex(m_status->findData(int(m->status())));
+    m_status->setText(::title(m->status()));
+    for (QAction* action : m_statusMenu->actions())
+        action->setChecked(action->data().toInt() == int(m->status()));
     const QList<quint64> sig = signature(*m);
     if (sig == m_signature)
         return;

@@ -23,7 +23,6 @@ class AdvisingMatter;
 class DisclosureGroup;
 class MatterTaskRow;
 class ModelContext;
-class QComboBox;
 class QDialog;
 class QLabel;
 class QMenu;
@@ -71,7 +70,9 @@ public:
     QLabel* openedLabel() const { return m_opened; }
     QPushButton* studentLink() const { return m_studentLink; }
     QLabel* studentLabel() const { return m_studentName; }
-    QComboBox* statusPicker() const { return m_status; }
+    // The status menu: a button showing the current status whose menu offers the five statuses.
+    QToolButton* statusButton() const { return m_status; }
+    QMenu* statusMenu() const { return m_statusMenu; }
     QPushButton* editButton() const { return m_edit; }
     QToolButton* actionsButton() const { return m_actions; }
     QMenu* actionsMenu() const { return m_menu; }
@@ -128,7 +129,8 @@ private:
     QLabel* m_opened;
     QPushButton* m_studentLink;
     QLabel* m_studentName;
-    QComboBox* m_status;
+    QToolButton* m_status;
+    QMenu* m_statusMenu;
     QPushButton* m_edit;
     QToolButton* m_actions;
     QMenu* m_menu;
