@@ -603,6 +603,12 @@ void paint(QPainter& painter, const QRectF& rect, QStringView name, const QColor
 
 QIcon icon(QStringView name, const QColor& color)
 {
+    // Drawing ten pixmaps is slow next to a lookup, and screens ask for the same few icons in
+    // the same few colours again and again (a list of cards asks for each on every card).
+    static QHash<QString, QIcon> cache;
+    const QString key = name.toString() + QLatin1Char('#') + QString::number(color.rgba(), 16);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return *it;
     QIcon result;
     for (int size : {16, 20, 24, 32, 48}) {
         for (qreal dpr : {1.0, 2.0}) {
@@ -615,6 +621,7 @@ QIcon icon(QStringView name, const QColor& color)
             result.addPixmap(pixmap);
         }
     }
+    cache.insert(key, result);
     return result;
 }
 

@@ -171,6 +171,11 @@ private:
                 task->setMatter(m);
             }
             m->changeStatus(anyCase<MatterStatus>(), QString());
+            if ((i + k) % 4 == 0)
+                m->setLinks(
+                    QStringLiteral("https://forms.example.edu/petition\nShared drive: Advising/Petitions"));
+            if (m->status() == MatterStatus::resolved)
+                m->setOutcome(QStringLiteral("Approved; the student was notified by email."));
             matters.append(m);
         }
         if (!s->interactions().isEmpty())

@@ -17,6 +17,7 @@
 #include "ui/DisclosureGroup.h"
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
+#include "ui/WrappingLabel.h"
 
 #include <QActionGroup>
 #include <QDialog>
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace MatterViewParts;
 
@@ -68,28 +71,22 @@ MatterCard::MatterCard(ModelContext& context, const QUuid& matterID, bool showsS
     headerRow->setSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    m_title = label(QString(), 1.1, QFont::DemiBold);
-    m_title->setWordWrap(true);
+    m_title = wrappingLabel(QString(), 1.1, QFont::DemiBold);
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(m_title);
-    m_opened = label(QString(), 0.85);
-    m_opened->setWordWrap(true);
+    m_opened = wrappingLabel(QString(), 0.85);
     makeSecondary(m_opened);
     texts->addWidget(m_opened);
     m_studentLink = linkButton(header);
     paintLink(m_studentLink);
     texts->addWidget(m_studentLink, 0, Qt::AlignLeading);
-    m_studentName = label(QString(), 0.95);
-    m_studentName->setWordWrap(true);
+    m_studentName = wrappingLabel(QString(), 0.95);
     makeSecondary(m_studentName);
     texts->addWidget(m_studentName);
     headerRow->addLayout(texts, 1);
 
     // A menu rather than a stepping picker: each choice is saved with a history entry at once.
-    m_status = new QToolButton(header);
-    m_status->setPopupMode(QToolButton::InstantPopup);
-    m_status->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_status->setFocusPolicy(Qt::StrongFocus);
+    m_status = new QPushButton(header);
     m_status->setAccessibleName(QStringLiteral("Status"));
     m_status->setToolTip(QStringLiteral("Status"));
     m_statusMenu = new QMenu(m_status);
@@ -102,6 +99,13 @@ MatterCard::MatterCard(ModelContext& context, const QUuid& matterID, bool showsS
         connect(action, &QAction::triggered, this, [this, status] { applyStatus(status); });
     }
     m_status->setMenu(m_statusMenu);
+    // As wide as the longest status, so that the header does not move when the status changes.
+    int widest = 0;
+    for (const MatterStatus status : allCases<MatterStatus>()) {
+        m_status->setText(::title(status));
+        widest = std::max(widest, m_status->sizeHint().width());
+    }
+    m_status->setMinimumWidth(widest);
     headerRow->addWidget(m_status, 0, Qt::AlignTop);
     m_edit = new QPushButton(QStringLiteral("Edit"), header);
     m_edit->setAccessibleName(QStringLiteral("Edit matter"));
@@ -122,12 +126,6 @@ MatterCard::MatterCard(ModelContext& context, const QUuid& matterID, bool showsS
     m_actions->setMenu(m_menu);
     headerRow->addWidget(m_actions, 0, Qt::AlignTop);
     addContent(header);
-
-    m_body = new QWidget;
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(12);
-    addContent(m_body);
 
     connect(m_edit, &QPushButton::clicked, this, &MatterCard::editMatter);
     connect(m_studentLink, &QPushButton::clicked, this, [this] {
@@ -189,24 +187,23 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
 {
     // Keyboard focus inside the body moves to the same control of the new rows.
     QString focusedName;
-    if (QWidget* focused = focusWidget(); focused && m_body->isAncestorOf(focused))
+    if (QWidget* focused = focusWidget(); focused && m_body && m_body->isAncestorOf(focused))
         focusedName = focused->objectName();
 
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // The new body is built apart and put in place in one step: widgets added one by one to a
+    // shown card would each lay out the whole list around it.
+    QWidget* oldBody = m_body;
+    m_body = new QWidget;
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(12);
     m_summary = m_outcome = m_tasksHeader = m_noTasks = nullptr;
     m_addTask = nullptr;
     m_rows.clear();
     m_links = m_history = nullptr;
 
     if (!matter.summary().isEmpty()) {
-        m_summary = label(matter.summary());
-        m_summary->setWordWrap(true);
+        m_summary = wrappingLabel(matter.summary());
         m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_bodyLayout->addWidget(m_summary);
     }
@@ -218,8 +215,7 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         QLabel* name = label(QStringLiteral("Outcome"), 1.0, QFont::Medium);
         makeSecondary(name);
         rowLayout->addWidget(name, 0, Qt::AlignTop);
-        m_outcome = label(matter.outcome());
-        m_outcome->setWordWrap(true);
+        m_outcome = wrappingLabel(matter.outcome());
         m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rowLayout->addWidget(m_outcome, 1);
         m_bodyLayout->addWidget(row);
@@ -262,8 +258,7 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
     // Documents and links: the text exactly as stored, counted by its non-blank lines.
     const qsizetype linkCount = matter.linkList().size();
     if (linkCount > 0) {
-        QLabel* text = label(matter.links());
-        text->setWordWrap(true);
+        QLabel* text = wrappingLabel(matter.links());
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         text->setContentsMargins(0, 4, 0, 0);
         m_links = new DisclosureGroup(linksGroupTitle(linkCount), text);
@@ -287,8 +282,7 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
             QLabel* date = label(historyDateText(event->date()), 0.85);
             makeSecondary(date);
             date->setObjectName(QStringLiteral("historyDate"));
-            QLabel* note = label(event->note());
-            note->setWordWrap(true);
+            QLabel* note = wrappingLabel(event->note());
             note->setTextInteractionFlags(Qt::TextSelectableByMouse);
             note->setObjectName(QStringLiteral("historyNote"));
             entryLayout->addWidget(date);
@@ -303,6 +297,18 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         m_bodyLayout->addWidget(m_history);
     }
 
+    if (oldBody) {
+        // Focus in the old body is parked on the card first: hiding a focused widget would pass
+        // the focus on and scroll the list to wherever it lands.
+        if (!focusedName.isEmpty())
+            setFocus(Qt::OtherFocusReason);
+        delete contentLayout()->replaceWidget(oldBody, m_body);
+        oldBody->hide();
+        oldBody->deleteLater();
+    } else {
+        addContent(m_body);
+    }
+    m_body->show();
     Q_EMIT rebuilt();
     if (!focusedName.isEmpty()) {
         if (auto* target = m_body->findChild<QWidget*>(focusedName); target && target->isVisibleTo(this))

@@ -11,6 +11,7 @@
 #include "model/Enums.h"
 #include "shell/StudentRoute.h"
 #include "ui/SurfaceCard.h"
+#include "ui/WrappingLabel.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -71,7 +72,7 @@ public:
     QPushButton* studentLink() const { return m_studentLink; }
     QLabel* studentLabel() const { return m_studentName; }
     // The status menu: a button showing the current status whose menu offers the five statuses.
-    QToolButton* statusButton() const { return m_status; }
+    QPushButton* statusButton() const { return m_status; }
     QMenu* statusMenu() const { return m_statusMenu; }
     QPushButton* editButton() const { return m_edit; }
     QToolButton* actionsButton() const { return m_actions; }
@@ -125,17 +126,17 @@ private:
     bool m_linksExpanded = false;
     bool m_historyExpanded = false;
 
-    QLabel* m_title;
-    QLabel* m_opened;
+    WrappingLabel* m_title;
+    WrappingLabel* m_opened;
     QPushButton* m_studentLink;
-    QLabel* m_studentName;
-    QToolButton* m_status;
+    WrappingLabel* m_studentName;
+    QPushButton* m_status;
     QMenu* m_statusMenu;
     QPushButton* m_edit;
     QToolButton* m_actions;
     QMenu* m_menu;
-    QWidget* m_body;
-    QVBoxLayout* m_bodyLayout;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_outcome = nullptr;
     QLabel* m_tasksHeader = nullptr;

@@ -7,6 +7,7 @@
 #include "model/TextRules.h"
 #include "ui/ErrorRow.h"
 #include "ui/GrowingTextEdit.h"
+#include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 
@@ -105,7 +106,7 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     const auto addText = [&](GrowingTextEdit* edit, const QString& name, const QString& text) {
         edit->setPlainText(text);
         edit->setAccessibleName(name);
-        detailFields->addRow(name, edit);
+        detailFields->addRow(literalAmpersands(name), edit);
     };
     addText(m_summary, QStringLiteral("Summary"), m_draft.summary);
     addText(m_outcome, QStringLiteral("Outcome"), m_draft.outcome);

@@ -6,6 +6,7 @@
 #include "model/TextRules.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/WrappingLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,8 +36,7 @@ MatterTaskRow::MatterTaskRow(const AdvisingTask& task, const QDateTime& now, QWi
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    m_nextAction = label(taskDisplayTitle(task.nextAction()), 1.0, QFont::Medium);
-    m_nextAction->setWordWrap(true);
+    m_nextAction = wrappingLabel(taskDisplayTitle(task.nextAction()), 1.0, QFont::Medium);
     m_nextAction->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (done) {
         QFont f = m_nextAction->font();
@@ -45,16 +45,14 @@ MatterTaskRow::MatterTaskRow(const AdvisingTask& task, const QDateTime& now, QWi
         makeSecondary(m_nextAction);
     }
     texts->addWidget(m_nextAction);
-    m_status = label(taskStatusLine(task), 0.85);
-    m_status->setWordWrap(true);
+    m_status = wrappingLabel(taskStatusLine(task), 0.85);
     if (m_overdue)
         tint(m_status, Theme::red);
     else
         makeSecondary(m_status);
     texts->addWidget(m_status);
     if (!task.notes().isEmpty()) {
-        m_notes = label(task.notes(), 0.85);
-        m_notes->setWordWrap(true);
+        m_notes = wrappingLabel(task.notes(), 0.85);
         m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
         makeSecondary(m_notes);
         texts->addWidget(m_notes);

@@ -1,6 +1,7 @@
 #include "matters/views/MatterViewParts.h"
 
 #include "ui/Symbol.h"
+#include "ui/WrappingLabel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +13,16 @@ QLabel* label(const QString& text, qreal scale, QFont::Weight weight)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * scale);
+    f.setWeight(weight);
+    label->setFont(f);
+    return label;
+}
+
+WrappingLabel* wrappingLabel(const QString& text, qreal scale, QFont::Weight weight)
+{
+    auto* label = new WrappingLabel(text);
     QFont f = label->font();
     f.setPointSizeF(f.pointSizeF() * scale);
     f.setWeight(weight);

@@ -13,11 +13,14 @@ class QFrame;
 class QLabel;
 class QToolButton;
 class QWidget;
+class WrappingLabel;
 
 namespace MatterViewParts {
 
 // A plain-text label, its font scaled from the body size and given a weight.
 QLabel* label(const QString& text, qreal scale = 1.0, QFont::Weight weight = QFont::Normal);
+// The same for text that wraps onto further lines (its measured heights are remembered).
+WrappingLabel* wrappingLabel(const QString& text, qreal scale = 1.0, QFont::Weight weight = QFont::Normal);
 // Draws a label's text in the secondary colour, or in a theme colour.
 void makeSecondary(QLabel* label);
 void tint(QLabel* label, Theme::Color color);

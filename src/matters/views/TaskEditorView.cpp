@@ -5,6 +5,7 @@
 #include "model/ModelContext.h"
 #include "ui/ErrorRow.h"
 #include "ui/GrowingTextEdit.h"
+#include "ui/LiteralText.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
@@ -60,7 +61,7 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     fields->addRow(QStringLiteral("Responsible person"), m_responsible);
     frame.form->addWidget(taskBox);
 
-    auto* dates = new QGroupBox(QStringLiteral("Dates & notes"));
+    auto* dates = new QGroupBox(literalAmpersands(QStringLiteral("Dates & notes")));
     auto* dateFields = new QFormLayout(dates);
     dateFields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_due->setDate(m_draft.dueDate);

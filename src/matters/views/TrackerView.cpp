@@ -13,10 +13,13 @@
 #include "ui/TabOrder.h"
 #include "ui/ToggleSwitch.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -99,10 +102,11 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
             &QPushButton::clicked, this, &TrackerView::newMatter);
     column->addWidget(m_noMatters);
 
-    m_list = new QVBoxLayout;
+    m_listHost = new QWidget;
+    m_list = new QVBoxLayout(m_listHost);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(16);
-    column->addLayout(m_list);
+    column->addWidget(m_listHost);
     column->addStretch(1);
 
     connect(m_newMatter, &QPushButton::clicked, this, &TrackerView::newMatter);
@@ -203,27 +207,80 @@ void TrackerView::refresh()
         }
     }
 
-    while (QLayoutItem* item = m_list->takeAt(0))
-        delete item;
-    QSet<MatterCard*> shown;
-    m_visible.clear();
+    QList<MatterCard*> wanted;
     for (const AdvisingMatter* m : visible) {
         MatterCard*& card = m_cards[m->id()];
         if (!card) {
-            card = new MatterCard(m_context, m->id(), true, this);
+            card = new MatterCard(m_context, m->id(), true);
             connect(card, &MatterCard::openStudentRequested, this, &TrackerView::openStudentRequested);
             connect(card, &MatterCard::rebuilt, this, &TrackerView::scheduleTabOrder);
         }
-        m_list->addWidget(card);
-        card->show();
-        shown.insert(card);
-        m_visible.append(card);
+        wanted.append(card);
     }
-    for (MatterCard* card : std::as_const(m_cards)) {
-        if (!shown.contains(card))
-            card->hide();
-    }
+    if (wanted == m_visible)
+        return;
+    placeCards(wanted);
+    m_visible = wanted;
     scheduleTabOrder();
+}
+
+void TrackerView::placeCards(const QList<MatterCard*>& wanted)
+{
+    // Moves only what changed: a layout item keeps its measured sizes, and measuring a card
+    // (its wrapped texts) again is what makes a long list slow.
+    const QSet<MatterCard*> keep(wanted.cbegin(), wanted.cend());
+    for (int i = m_list->count() - 1; i >= 0; --i) {
+        auto* card = qobject_cast<MatterCard*>(m_list->itemAt(i)->widget());
+        if (!keep.contains(card)) {
+            delete m_list->takeAt(i);
+            if (card)
+                card->hide();
+        }
+    }
+    QList<MatterCard*> toShow;
+    for (int i = 0; i < wanted.size(); ++i) {
+        MatterCard* card = wanted[i];
+        if (i < m_list->count() && m_list->itemAt(i)->widget() == card)
+            continue;
+        const int at = m_list->indexOf(card);
+        if (at >= 0)
+            m_list->insertItem(i, m_list->takeAt(at));
+        else
+            m_list->insertWidget(i, card);
+        if (card->isHidden())
+            toShow.append(card);
+    }
+    if (toShow.isEmpty())
+        return;
+
+    // Showing a widget lays out every visible ancestor at once, so showing cards one by one in
+    // the visible list measures the whole list for each card. Show them while the list is
+    // hidden, keeping the scroll position and the keyboard focus.
+    constexpr int showOneByOne = 3;
+    if (toShow.size() <= showOneByOne || !m_listHost->isVisible()) {
+        for (MatterCard* card : std::as_const(toShow))
+            card->show();
+        return;
+    }
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = m_listHost; w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    const int scrolled = scroll ? scroll->verticalScrollBar()->value() : 0;
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && !m_listHost->isAncestorOf(focused))
+        focused = nullptr;
+    m_listHost->setUpdatesEnabled(false);
+    if (focused)
+        setFocus(Qt::OtherFocusReason); // parked on the screen, so hiding the list moves nothing
+    m_listHost->hide();
+    for (MatterCard* card : std::as_const(toShow))
+        card->show();
+    m_listHost->show();
+    m_listHost->setUpdatesEnabled(true);
+    if (scroll)
+        scroll->verticalScrollBar()->setValue(scrolled);
+    if (focused && focused->isVisible())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void TrackerView::scheduleTabOrder()

@@ -59,6 +59,8 @@ signals:
 
 private:
     void showFilter();
+    // Puts the cards into the list in this order, hiding the others.
+    void placeCards(const QList<MatterCard*>& wanted);
     // Puts the Tab order back in the order shown, once the current change has been drawn.
     void scheduleTabOrder();
 
@@ -77,5 +79,6 @@ private:
     ToggleSwitch* m_includeClosed;
     ContentUnavailableView* m_noMatches;
     ContentUnavailableView* m_noMatters;
+    QWidget* m_listHost;
     QVBoxLayout* m_list;
 };

@@ -139,6 +139,11 @@ void TestMatterEditors::fixedStudentAndExistingMatter()
     QCOMPARE(sheet.titleEdit()->text(), QStringLiteral("Overload"));
     QCOMPARE(sheet.categoryPicker()->currentText(), QStringLiteral("Course selection"));
     QCOMPARE(sheet.openedEdit()->text(), QStringLiteral("Feb 3, 2026"));
+    // "Documents & links" shows its ampersand, it is no keyboard mnemonic.
+    for (const QLabel* label : sheet.findChildren<QLabel*>()) {
+        if (label->buddy() == sheet.linksEdit())
+            QVERIFY(QKeySequence::mnemonic(label->text()).isEmpty() && label->text().contains(u'&'));
+    }
 
     // Changing the day keeps the time of day; changing the status writes history.
     sheet.openedEdit()->setDate(QDate(2026, 2, 10));

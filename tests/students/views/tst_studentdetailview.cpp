@@ -1,5 +1,6 @@
 #include "TempStore.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterCard.h"
 #include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -229,6 +231,26 @@ void StudentDetailViewTest::advisingEmptyStateFollowsToggle()
 
     m_ctx->remove(cancelled);
     QTRY_COMPARE(view.emptyText(), QStringLiteral("No matters"));
+
+    // "Add matter" opens the editor for this student; the saved matter is listed as a card
+    // without a student link.
+    view.setIncludeClosed(false);
+    view.addMatterButton()->click();
+    MatterEditorView* sheet = view.matterSheet();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->fixedStudentID(), std::optional(s->id()));
+    QTest::keyClicks(sheet->titleEdit(), QStringLiteral("Leave request"));
+    sheet->save();
+    QTRY_COMPARE(view.listedMatterTitles(), QStringList{QStringLiteral("Leave request")});
+    MatterCard* card = view.cards().first();
+    QVERIFY(card->studentLink()->isHidden());
+
+    // Resolved on its card, the matter leaves the list while the toggle is off.
+    for (QAction* action : card->statusMenu()->actions()) {
+        if (action->text() == QLatin1String("Resolved"))
+            action->trigger();
+    }
+    QTRY_COMPARE(view.emptyText(), QStringLiteral("No unresolved matters"));
 }
 
 void StudentDetailViewTest::overviewContactBadges()
