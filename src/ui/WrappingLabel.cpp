@@ -7,19 +7,16 @@ WrappingLabel::WrappingLabel(const QString& text, QWidget* parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    QLabel::setText(text);
-}
-
-void WrappingLabel::setText(const QString& text)
-{
-    if (text == QLabel::text())
-        return;
-    m_heights.clear();
-    QLabel::setText(text);
+    setText(text);
 }
 
 int WrappingLabel::heightForWidth(int width) const
 {
+    // QLabel::setText is not virtual, so a changed text is noticed here.
+    if (text() != m_measuredText) {
+        m_heights.clear();
+        m_measuredText = text();
+    }
     if (const auto it = m_heights.constFind(width); it != m_heights.cend())
         return *it;
     // A few widths are enough: a pass asks about the same one or two again and again.
