@@ -1,5 +1,9 @@
 #include "ui/GrowingTextEdit.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QTextDocument>
+
 #include <algorithm>
 
 GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
@@ -11,12 +15,15 @@ GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMinimumHeight(linesHeight(minLines));
     setMaximumHeight(linesHeight(maxLines));
-    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { updateGeometry(); });
+    // Wrapped lines count too: the height follows the laid-out document, not its paragraphs.
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { updateGeometry(); });
 }
 
 int GrowingTextEdit::linesHeight(int lines) const
 {
-    const int frame = 2 * frameWidth() + int(document()->documentMargin() * 2);
+    // Two pixels of slack keep the last line clear of the scroll bar's threshold.
+    const int frame = 2 * frameWidth() + int(document()->documentMargin() * 2) + 2;
     return fontMetrics().lineSpacing() * lines + frame;
 }
 

@@ -2,8 +2,8 @@
 
 #include <QPlainTextEdit>
 
-// A plain-text box for a form: its height follows its text between minLines and maxLines lines
-// (it scrolls beyond that), and Tab moves on to the next control instead of typing a tab.
+// A plain-text box whose height follows its text between minLines and maxLines lines (it
+// scrolls beyond that). Tab moves the focus on instead of typing a tab.
 class GrowingTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

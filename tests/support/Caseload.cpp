@@ -1,9 +1,14 @@
 #include "Caseload.h"
 
+#include "model/CampusInference.h"
 #include "model/CatalogSeed.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator>
 
 namespace caseload {
@@ -22,7 +27,233 @@ const char* const statuses[] = {"Enrolled",  "Enrolled",  "Enrolled",         "A
                                 "Graduated", "Withdrawn", "Leave of absence", ""};
 const char* const sectors[] = {"Hospital",  "Public health", "Health tech",
                                "Insurance", "Research",      "Nonprofit"};
-const char* const grades[] = {"A", "A-", "B+", "B", "B-", "C+"};
+const char* const orgTypes[] = {"Nonprofit", "Hospital", "Startup", "County agency", "Research institute"};
+const char* const populations[] = {"Older adults", "Rural families", "Veterans", "Children and teens",
+                                   "Uninsured adults"};
+const char* const roles[] = {"Director of analytics", "Grants manager", "Data coordinator", "Clinical lead"};
+
+// A partner's logo: a simple coloured mark on a transparent square, as PNG (no text, so it can
+// be drawn without a display). Every fourth partner has none.
+std::optional<QByteArray> logoFor(int i)
+{
+    if (i % 4 == 3)
+        return std::nullopt;
+    static const QRgb colours[] = {0x247BA0, 0xB7245C, 0x2F855A, 0x8A5B13, 0x4A6FA5};
+    const QColor colour = QColor::fromRgb(colours[i % 5]);
+    QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    switch (i % 4) {
+    case 0:
+        painter.drawEllipse(QRectF(16, 16, 128, 128));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(52, 52, 56, 56));
+        break;
+    case 1: {
+        painter.drawRoundedRect(QRectF(20, 20, 120, 120), 26, 26);
+        painter.setBrush(colour.lighter(160));
+        QPainterPath stripe;
+        stripe.moveTo(20, 110);
+        stripe.lineTo(110, 20);
+        stripe.lineTo(140, 20);
+        stripe.lineTo(140, 50);
+        stripe.lineTo(50, 140);
+        stripe.lineTo(20, 140);
+        stripe.closeSubpath();
+        painter.drawPath(stripe);
+        break;
+    }
+    default: {
+        QPainterPath mark;
+        mark.moveTo(80, 10);
+        mark.lineTo(150, 130);
+        mark.lineTo(10, 130);
+        mark.closeSubpath();
+        painter.drawPath(mark);
+        painter.setBrush(colour.darker(140));
+        painter.drawEllipse(QRectF(60, 70, 40, 40));
+        break;
+    }
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The title of the term offset terms after Spring 2026 (Spring, Summer, Fall).
+QString termTitle(int offset)
+{
+    static const char* const seasons[] = {"Spring", "Summer", "Fall"};
+    const int index = 3 * 2026 + offset;
+    return QStringLiteral("%1 %2").arg(QLatin1String(seasons[((index % 3) + 3) % 3])).arg(index / 3);
+}
+
+// A student's course record that follows the programme of the seed catalog: VORN 5101 and the
+// health-care-system course of the student's campus first, then two courses of each area and two
+// electives in a shuffled order, the capstone last; two or three courses a term from the start
+// term. Past terms are completed (now and then a withdrawal or a grade below the minimum, retaken
+// the next term, or a pass grade that needs verification), the current term is in progress, and
+// some students record the next two terms as planned. Some students bring a course from
+// elsewhere, a credit recorded differently from the catalog, or audit decisions of every kind.
+class AcademicRecord {
+public:
+    AcademicRecord(ModelContext& ctx, const Options& o, QRandomGenerator& rng,
+                   const QList<CatalogCourse*>& catalog, const QList<RequirementGroup*>& groups)
+        : m_ctx(ctx)
+        , m_o(o)
+        , m_rng(rng)
+        , m_catalog(catalog)
+        , m_groups(groups)
+    {}
+
+    void fill(Student* s, int startOffset)
+    {
+        const int yearRoll = pick(100);
+        s->setCatalogYear(yearRoll < 85   ? QStringLiteral("2025-2026")
+                          : yearRoll < 95 ? QStringLiteral("2024-2025")
+                                          : QString());
+        const Campus campus = inferCampus(s->location());
+        const QString systemCourse = campus == Campus::marrisford ? QStringLiteral("VORN 5105")
+                                     : campus == Campus::quellby  ? QStringLiteral("VORN 5106")
+                                     : pick(2)                    ? QStringLiteral("VORN 5105")
+                                                                  : QStringLiteral("VORN 5106");
+        QStringList middle;
+        QStringList leftOver;
+        for (QStringList area : {QStringList{"VORN 6201", "VORN 6202", "VORN 6335"},
+                                 QStringList{"VORN 6205", "VORN 6240", "VORN 6350"},
+                                 QStringList{"VORN 6220", "VORN 6355", "VORN 6400"}}) {
+            shuffle(area);
+            middle << area.at(0) << area.at(1);
+            leftOver << area.at(2);
+        }
+        shuffle(leftOver);
+        middle << leftOver.at(0) << leftOver.at(1);
+        shuffle(middle);
+        QStringList plan = QStringList{QStringLiteral("VORN 5101"), systemCourse} + middle;
+        plan << QStringLiteral("VORN 7701");
+
+        const bool recordsPlans = pick(100) < 60;
+        int offset = startOffset;
+        int slot = 0;
+        int load = termLoad();
+        bool tookSystemCourse = false;
+        for (qsizetype i = 0; i < plan.size(); ++i) {
+            if (slot == load) {
+                ++offset;
+                slot = 0;
+                load = termLoad();
+            }
+            ++slot;
+            if (offset > 0 && (!recordsPlans || offset > 2))
+                break;
+            const QString code = plan.at(i);
+            auto status = offset < 0    ? CourseAttemptStatus::completed
+                          : offset == 0 ? CourseAttemptStatus::inProgress
+                                        : CourseAttemptStatus::planned;
+            QString grade;
+            bool retake = false;
+            if (status == CourseAttemptStatus::completed) {
+                const int roll = pick(100);
+                if (roll < 3) {
+                    status = CourseAttemptStatus::withdrawn;
+                    retake = true;
+                } else if (roll < 7) {
+                    grade = QStringLiteral("C+");
+                    retake = true;
+                } else if (roll < 10) {
+                    grade = QStringLiteral("P");
+                } else {
+                    static const char* const good[] = {"A", "A", "A-", "A-", "B+", "B", "B-"};
+                    grade = QLatin1String(good[pick(7)]);
+                }
+            }
+            if (retake) // first course of the next term
+                plan.insert(std::min<qsizetype>(i + 1 + (load - slot), plan.size()), code);
+            const Decimal credits = pick(100) < 3 ? Decimal(4) : Decimal(3);
+            attempt(s, code, termTitle(offset), credits, status, grade);
+            tookSystemCourse = tookSystemCourse || code == systemCourse;
+        }
+
+        if (pick(100) < 15) {
+            // A course taken elsewhere before the programme, recorded as taken.
+            const QString code = QStringLiteral("HSCI %1").arg(510 + pick(80));
+            attempt(s, code, termTitle(std::min(startOffset, 0) - 1), Decimal(3),
+                    CourseAttemptStatus::completed, QStringLiteral("A-"));
+            const int roll = pick(100);
+            if (roll < 50)
+                decision(s, AdjustmentKind::allocation, DecisionStatus::approved, u"Electives", code);
+            else if (roll < 75)
+                decision(s, AdjustmentKind::allocation, DecisionStatus::pending, u"Electives", code);
+        }
+        if (pick(100) < 10) {
+            decision(s, AdjustmentKind::transferCredit, DecisionStatus::approved, u"Electives",
+                     QStringLiteral("HSCI %1").arg(410 + pick(80)), Decimal(3));
+        }
+        if (tookSystemCourse && campus != Campus::marrisford && campus != Campus::quellby && pick(100) < 50)
+            decision(s, AdjustmentKind::substitution, DecisionStatus::approved, u"Health care system",
+                     systemCourse);
+        if (pick(100) < 5)
+            decision(s, AdjustmentKind::exemption, DecisionStatus::pending, u"VORN 5101", QString());
+        if (pick(100) < 5) {
+            decision(s, AdjustmentKind::substitution, DecisionStatus::denied, u"Technical",
+                     QStringLiteral("HSCI %1").arg(600 + pick(50)));
+        }
+    }
+
+private:
+    int pick(int n) { return int(m_rng.bounded(n)); }
+    int termLoad() { return pick(100) < 35 ? 3 : 2; }
+    void shuffle(QStringList& list)
+    {
+        for (qsizetype i = list.size() - 1; i > 0; --i)
+            list.swapItemsAt(i, pick(int(i + 1)));
+    }
+
+    void attempt(Student* s, const QString& code, const QString& term, const Decimal& credits,
+                 CourseAttemptStatus status, const QString& grade)
+    {
+        const CatalogCourse* course = firstCourseWithCode(code, m_catalog);
+        auto* a = m_ctx.create<CourseAttempt>(
+            code, course ? course->courseTitle() : QStringLiteral("Transfer elective"), term, credits,
+            status);
+        a->setGrade(grade);
+        a->setStudent(s);
+    }
+
+    // A decision toward the group of that name in the student's catalog year (else the seed year's).
+    void decision(Student* s, AdjustmentKind kind, DecisionStatus status, QStringView groupName,
+                  const QString& source, const Decimal& credits = Decimal(0))
+    {
+        RequirementGroup* group = nullptr;
+        for (RequirementGroup* g : m_groups) {
+            if (g->name() == groupName && (!group || g->catalogYear() == s->catalogYear()))
+                group = g;
+        }
+        auto* d = m_ctx.create<AuditAdjustment>(kind);
+        d->setSourceCourse(source);
+        d->setCredits(credits);
+        d->setDecision(status);
+        if (status != DecisionStatus::pending) {
+            d->setDecisionDate(m_o.now.addDays(-pick(200)));
+            d->setDecidedBy(QStringLiteral("Advisor"));
+        }
+        d->setRationale(QStringLiteral("Reviewed against the syllabus."));
+        d->setGroup(group);
+        d->setStudent(s);
+    }
+
+    ModelContext& m_ctx;
+    const Options& m_o;
+    QRandomGenerator& m_rng;
+    const QList<CatalogCourse*>& m_catalog;
+    const QList<RequirementGroup*>& m_groups;
+};
 
 // Matter titles and summaries by category (in MatterCategory order), and next actions and history
 // notes, chosen by position so that the random sequence of the other records stays the same.
@@ -71,13 +302,6 @@ public:
         return cases.at(pick(int(cases.size())));
     }
     QDateTime daysFromNow(int days) { return m_o.now.addDays(days).addSecs(pick(8 * 3600)); }
-    QString termTitle(int offset)
-    {
-        static const char* const seasons[] = {"Spring", "Summer", "Fall"};
-        const int index = 3 * 2026 + offset;
-        return QStringLiteral("%1 %2").arg(QLatin1String(seasons[((index % 3) + 3) % 3])).arg(index / 3);
-    }
-
     void run()
     {
         QList<Partner*> partners;
@@ -102,10 +326,23 @@ private:
         p->setStaffSize(QStringLiteral("~%1").arg(20 + pick(400)));
         p->setAnnualBudget(QStringLiteral("$%1M").arg(1 + pick(90)));
         p->setContactPersonName(any(firstNames) + u' ' + any(lastNames));
+        // Profile fields and logos take nothing from the random sequence, so every other record
+        // stays as it was.
+        p->setOrgType(QString::fromLatin1(orgTypes[i % 5]));
+        p->setFoundedYear(QString::number(1950 + (i * 7) % 70));
+        p->setPopulationServed(QString::fromLatin1(populations[i % 5]));
+        p->setOrgDescription(
+            QStringLiteral("Hosts informatics projects on care coordination and population data."));
+        if (i % 3 == 0)
+            p->setNotes(QStringLiteral("Prefers capstone students who can start in the fall."));
+        p->setLogoData(logoFor(i));
         for (int k = 0; k < 2; ++k) {
             auto* c = m_ctx.create<PartnerContact>(any(firstNames) + u' ' + any(lastNames),
                                                    anyCase<PartnerContactType>());
             c->setEmail(QStringLiteral("contact%1.%2@example.org").arg(i).arg(k));
+            c->setRole(QString::fromLatin1(roles[(i + k) % 4]));
+            if (k == 0)
+                c->setPhone(QStringLiteral("(555) 01%1-%2").arg(i % 10).arg(4000 + i));
             c->setPartner(p);
         }
         return p;
@@ -124,24 +361,21 @@ private:
         s->setMsItemID(QString::number(1000 + i));
         s->setLocation(any(locations));
         s->setStudentStatus(any(statuses));
-        s->setStartTerm(termTitle(-pick(6)));
+        const int startOffset = -pick(6);
+        s->setStartTerm(termTitle(startOffset));
         s->setExpectedGraduationDate(daysFromNow(120 + pick(600)));
         s->setTotalCreditsEarned(Decimal(3 * pick(13)));
         s->setGpa(Decimal::fromText(
             QStringLiteral("%1.%2").arg(2 + pick(2)).arg(pick(100), 2, 10, QLatin1Char('0'))));
         s->setMsCreated(daysFromNow(-400 - pick(300)));
-        s->setCatalogYear(QStringLiteral("2025-2026"));
         s->setInterests({anyCase<HealthInformaticsInterest>(), anyCase<HealthInformaticsInterest>()});
         if (pick(10) == 0)
             s->flagTimelineReview(QStringLiteral("Planned terms changed."));
 
-        for (int k = 0; k < 15; ++k) {
-            CatalogCourse* c = catalog.at(pick(int(catalog.size())));
-            auto* a = m_ctx.create<CourseAttempt>(c->courseCode(), c->courseTitle(), termTitle(-pick(6)),
-                                                  Decimal(3), anyCase<CourseAttemptStatus>());
-            a->setGrade(any(grades));
-            a->setStudent(s);
-        }
+        // The main stream moves on as it did when it drew the course attempts, so that every other
+        // record stays as it was; the academic record has a stream of its own.
+        m_rng.discard(60);
+        AcademicRecord(m_ctx, m_o, m_academicRng, catalog, groups).fill(s, startOffset);
         for (int k = 0; k < 15; ++k) {
             auto* in = m_ctx.create<Interaction>(daysFromNow(-pick(365)), anyCase<InteractionKind>());
             in->setDirection(anyCase<InteractionDirection>());
@@ -180,15 +414,7 @@ private:
         }
         if (!s->interactions().isEmpty())
             s->interactions().first()->setMatters({matters.first()});
-        for (int k = 0; k < 2; ++k) {
-            auto* adj = m_ctx.create<AuditAdjustment>(anyCase<AdjustmentKind>());
-            adj->setSourceCourse(QStringLiteral("HSCI %1").arg(100 + pick(400)));
-            adj->setCredits(Decimal(3));
-            adj->setDecision(anyCase<DecisionStatus>());
-            adj->setStudent(s);
-            if (!groups.isEmpty())
-                adj->setGroup(groups.at(pick(int(groups.size()))));
-        }
+        m_rng.discard(groups.isEmpty() ? 6 : 8); // the two audit decisions drawn here before
         for (int k = 0; k < 3; ++k) {
             auto* t = m_ctx.create<PlannedTerm>(termTitle(k + 1), std::optional(daysFromNow(30 + 120 * k)),
                                                 anyCase<StudyPace>());
@@ -219,6 +445,7 @@ private:
     ModelContext& m_ctx;
     const Options& m_o;
     QRandomGenerator m_rng;
+    QRandomGenerator m_academicRng{m_o.seed ^ 0x5eed'ac4du};
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 // A deterministic synthetic caseload for tests, benchmarks and screenshots: students with
 // course attempts, interactions, matters with tasks and history, audit decisions, planned
 // terms, leaves, placement plans and cards, partners with contacts, and the seed catalog.
-// The same options always give the same records (ids apart).
+// The same options always give the same records (ids apart). Course attempts and audit decisions
+// follow the programme of the seed catalog (see AcademicRecord in Caseload.cpp) and come from a
+// random stream of their own, so changing them leaves every other record as it was.
 
 #include <QDateTime>
 

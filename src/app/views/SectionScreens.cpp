@@ -2,7 +2,10 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "calendar/views/AcademicCalendarView.h"
 #include "matters/views/TrackerView.h"
+#include "partners/views/PartnersView.h"
+#include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
 
 namespace {
@@ -15,17 +18,24 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::academicCalendar:
+        return new AcademicCalendarView;
+    case SidebarSection::programSOPs:
+        if (environment.context)
+            return new ProgramSOPsView(environment);
+        break;
+    case SidebarSection::partners:
+        if (environment.context)
+            return new PartnersView(environment);
+        break;
     case SidebarSection::tracker:
         if (environment.context)
             return new TrackerView(*environment.context);
         break;
     case SidebarSection::dashboard:
     case SidebarSection::needsContact:
-    case SidebarSection::partners:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
-    case SidebarSection::academicCalendar:
-    case SidebarSection::programSOPs:
     case SidebarSection::importExport:
         break;
     }

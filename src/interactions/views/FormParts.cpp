@@ -57,33 +57,4 @@ void tint(QLabel* label, Theme::Color color)
     label->setPalette(pal);
 }
 
-GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
-    : QPlainTextEdit(parent)
-    , m_minLines(minLines)
-    , m_maxLines(maxLines)
-{
-    setTabChangesFocus(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setMinimumHeight(linesHeight(minLines));
-    setMaximumHeight(linesHeight(maxLines));
-    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { updateGeometry(); });
-}
-
-int GrowingTextEdit::linesHeight(int lines) const
-{
-    const int frame = 2 * frameWidth() + int(document()->documentMargin() * 2);
-    return fontMetrics().lineSpacing() * lines + frame;
-}
-
-QSize GrowingTextEdit::sizeHint() const
-{
-    const int lines = std::clamp(int(document()->lineCount()), m_minLines, m_maxLines);
-    return {QPlainTextEdit::sizeHint().width(), linesHeight(lines)};
-}
-
-QSize GrowingTextEdit::minimumSizeHint() const
-{
-    return {QPlainTextEdit::minimumSizeHint().width(), linesHeight(m_minLines)};
-}
-
 } // namespace InteractionForm

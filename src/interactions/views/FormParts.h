@@ -2,11 +2,11 @@
 
 // Small pieces shared by the interaction editor and the Quick Add form.
 
+#include "ui/GrowingTextEdit.h"
 #include "ui/Theme.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QString>
 
 class QGroupBox;
@@ -23,19 +23,5 @@ QLabel* secondary(const QString& text);
 QFrame* divider();
 // Paints a label's text in a theme colour.
 void tint(QLabel* label, Theme::Color color);
-
-// A plain-text box whose height shows between minLines and maxLines lines.
-class GrowingTextEdit : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    GrowingTextEdit(int minLines, int maxLines, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-private:
-    int linesHeight(int lines) const;
-    int m_minLines;
-    int m_maxLines;
-};
 
 } // namespace InteractionForm

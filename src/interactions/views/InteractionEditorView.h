@@ -33,9 +33,7 @@ class StatusBadge;
 
 class SheetFooter;
 
-namespace InteractionForm {
 class GrowingTextEdit;
-} // namespace InteractionForm
 
 class InteractionEditorView : public QDialog {
     Q_OBJECT
@@ -73,8 +71,8 @@ public:
     QComboBox* outcomePicker() const { return m_outcome; }
     StatusBadge* previewBadge() const { return m_badge; }
     QGroupBox* meetingSummarySection() const { return m_meetingSection; }
-    InteractionForm::GrowingTextEdit* meetingSummaryEdit() const { return m_meetingSummary; }
-    InteractionForm::GrowingTextEdit* notesEdit() const { return m_notes; }
+    GrowingTextEdit* meetingSummaryEdit() const { return m_meetingSummary; }
+    GrowingTextEdit* notesEdit() const { return m_notes; }
     QCheckBox* placementToggle() const { return m_placement; }
     QList<QCheckBox*> matterToggles() const { return m_matterToggles; }
     QLabel* noMattersLabel() const { return m_noMatters; }
@@ -104,8 +102,8 @@ private:
     QComboBox* m_outcome;
     StatusBadge* m_badge;
     QGroupBox* m_meetingSection;
-    InteractionForm::GrowingTextEdit* m_meetingSummary;
-    InteractionForm::GrowingTextEdit* m_notes;
+    GrowingTextEdit* m_meetingSummary;
+    GrowingTextEdit* m_notes;
     QCheckBox* m_placement;
     QLabel* m_noMatters;
     QWidget* m_matterList;

@@ -497,7 +497,16 @@ void MatterCard::showAlert(QPointer<QMessageBox>& slot, QMessageBox::Icon icon, 
         return;
     }
     auto* alert = new QMessageBox(icon, title, title, QMessageBox::Ok, this);
+    // The message may quote the advisor's own text: shown as it stands, at a readable width.
+    alert->setTextFormat(Qt::PlainText);
     alert->setInformativeText(message);
+    if (auto* heading = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont font = heading->font();
+        font.setBold(true);
+        heading->setFont(font);
+    }
+    if (auto* label = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 48);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     connect(alert, &QMessageBox::finished, this, std::move(closed));

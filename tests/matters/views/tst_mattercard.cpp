@@ -347,6 +347,7 @@ void TestMatterCard::remindersReportTheirOutcome()
     QTRY_COMPARE(card.syncMessage(),
                  std::optional(QStringLiteral("Added \u201CEmail the registrar\u201D to Reminders.")));
     QCOMPARE(card.syncAlert()->text(), QStringLiteral("Reminders sync"));
+    QCOMPARE(card.syncAlert()->textFormat(), Qt::PlainText); // the next action is shown as typed
     QCOMPARE(QDir(dir.filePath(QStringLiteral("reminders"))).entryList({QStringLiteral("*.ics")}).size(), 1);
     card.syncAlert()->button(QMessageBox::Ok)->click();
     QTRY_COMPARE(card.syncMessage(), std::nullopt);

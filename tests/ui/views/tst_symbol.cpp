@@ -57,6 +57,17 @@ private slots:
             "externaldrive.badge.exclamationmark"};
         for (const QString& name : used)
             QTest::newRow(qPrintable(name)) << name;
+        // partner cards and procedures
+        const QStringList cards{"square.and.arrow.up", "square.and.arrow.down",
+                                "ellipsis.circle",     "person",
+                                "person.crop.circle",  "person.3",
+                                "person.badge.plus",   "person.text.rectangle",
+                                "mappin.and.ellipse",  "dollarsign.circle",
+                                "heart.text.square",   "briefcase",
+                                "note.text",           "chevron.down",
+                                "building.2",          "calendar"};
+        for (const QString& name : cards)
+            QTest::newRow(qPrintable(name)) << name;
         for (const SidebarSection section : allCases<SidebarSection>())
             QTest::newRow(qPrintable("sidebar " + title(section))) << systemImage(section);
         for (const FeatureTourSlide slide : allFeatureTourSlides())

@@ -1,0 +1,438 @@
+#include "exchange/CSV.h"
+
+#include "exchange/CellCodecs.h"
+
+#include <QByteArray>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace CSV {
+
+QString ParseError::text() const
+{
+    switch (kind) {
+    case Kind::duplicateHeader:
+        return u"The column \u201C" + header + u"\u201D appears more than once.";
+    case Kind::empty:
+        return QStringLiteral("The file has no header row.");
+    case Kind::unterminatedQuote:
+        return QStringLiteral("The file has an unterminated quoted field.");
+    }
+    return {};
+}
+
+// A cell: a stretch of the source text, or (begin < 0) of the side text, which holds the cells
+// that are not one plain stretch of the source (quotes taken out, quoted parts joined).
+struct Span {
+    qsizetype begin = 0;
+    qsizetype length = 0;
+};
+
+struct Row::Keys {
+    QStringList names;
+    QHash<QString, qsizetype> index;
+};
+
+struct Row::Storage {
+    QString text;
+    QString side;
+    std::vector<Span> spans; // every row's cells, row after row
+
+    QStringView view(const Span& span) const
+    {
+        if (span.begin >= 0)
+            return QStringView(text).mid(span.begin, span.length);
+        return QStringView(side).mid(-span.begin - 1, span.length);
+    }
+};
+
+struct RowAccess {
+    using Keys = Row::Keys;
+    using Storage = Row::Storage;
+
+    static std::shared_ptr<const Keys> makeKeys(QStringList names)
+    {
+        auto keys = std::make_shared<Keys>();
+        keys->index.reserve(names.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            keys->index.insert(names.at(i), i);
+        keys->names = std::move(names);
+        return keys;
+    }
+
+    static Row make(std::shared_ptr<const Keys> keys, std::shared_ptr<const Storage> storage, qsizetype first)
+    {
+        Row row;
+        row.m_count = keys->names.size();
+        row.m_keys = std::move(keys);
+        row.m_storage = std::move(storage);
+        row.m_first = first;
+        return row;
+    }
+
+    static void setKeys(Row& row, std::shared_ptr<const Keys> keys) { row.m_keys = std::move(keys); }
+};
+
+namespace {
+
+using Keys = RowAccess::Keys;
+using Storage = RowAccess::Storage;
+
+QStringList nonEmpty(const QStringList& headers)
+{
+    QStringList names;
+    for (const QString& h : headers) {
+        if (!h.isEmpty())
+            names.append(h);
+    }
+    return names;
+}
+
+// The positions of the non-empty headers.
+QList<qsizetype> keyPositions(const QStringList& headers)
+{
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        if (!headers.at(i).isEmpty())
+            positions.append(i);
+    }
+    return positions;
+}
+
+bool isSpecial(char16_t c)
+{
+    return c == u',' || c == u'"' || c == u'\r' || c == u'\n';
+}
+
+// Walks the text from `from` and hands every row that is not blank (one empty field) to onRow
+// as the spans of its fields. Cells are split at code units: every character that matters is
+// ASCII, and no code unit of a surrogate pair is, so this walks the text exactly as by scalars.
+// Fields that are not one plain stretch of the text are built in side.
+template<typename OnRow> bool scan(const QString& source, qsizetype from, QString& side, OnRow&& onRow)
+{
+    const auto* s = reinterpret_cast<const char16_t*>(source.constData());
+    const qsizetype n = source.size();
+    std::vector<Span> fields;
+    Span field;
+    bool fieldEmpty = true;
+    bool inSide = false;
+
+    auto append = [&](qsizetype a, qsizetype b) {
+        if (a == b)
+            return;
+        if (fieldEmpty) {
+            field = {a, b - a};
+            fieldEmpty = false;
+            inSide = false;
+            return;
+        }
+        if (!inSide && field.begin + field.length == a) {
+            field.length += b - a;
+            return;
+        }
+        if (!inSide) {
+            const qsizetype at = side.size();
+            side.append(QStringView(s + field.begin, field.length));
+            field.begin = -at - 1;
+            inSide = true;
+        }
+        side.append(QStringView(s + a, b - a));
+        field.length += b - a;
+    };
+    auto endField = [&] {
+        fields.push_back(fieldEmpty ? Span{} : field);
+        fieldEmpty = true;
+    };
+    auto endRow = [&] {
+        endField();
+        if (fields.size() != 1 || fields.front().length != 0)
+            onRow(std::as_const(fields));
+        fields.clear();
+    };
+
+    qsizetype i = from;
+    while (i < n) {
+        switch (s[i]) {
+        case u',':
+            endField();
+            ++i;
+            break;
+        case u'\n':
+            endRow();
+            ++i;
+            break;
+        case u'\r':
+            endRow();
+            ++i;
+            if (i < n && s[i] == u'\n')
+                ++i;
+            break;
+        case u'"': {
+            if (i == n - 1)
+                return false;
+            ++i;
+            // Inside quotes: everything up to the next quote is taken literally.
+            for (;;) {
+                const qsizetype j = std::find(s + i, s + n, u'"') - s;
+                if (j == n)
+                    return false;
+                append(i, j);
+                if (j == n - 1) {
+                    i = n;
+                    break;
+                }
+                if (s[j + 1] == u'"') {
+                    append(j, j + 1);
+                    if (j + 1 == n - 1)
+                        return false;
+                    i = j + 2;
+                    continue;
+                }
+                i = j + 1; // the quote closes; what follows is read outside quotes
+                break;
+            }
+            break;
+        }
+        default: {
+            qsizetype j = i + 1;
+            while (j < n && (s[j] > u',' || !isSpecial(s[j])))
+                ++j;
+            append(i, j);
+            i = j;
+            break;
+        }
+        }
+    }
+    if (!fieldEmpty || !fields.empty())
+        endRow();
+    return true;
+}
+
+ParseError unterminatedQuote()
+{
+    return {ParseError::Kind::unterminatedQuote, {}};
+}
+
+} // namespace
+
+Row::Row(const QStringList& keys, const QStringList& cells)
+{
+    auto storage = std::make_shared<Storage>();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString cell = cells.value(i);
+        storage->spans.push_back({-storage->side.size() - 1, cell.size()});
+        storage->side += cell;
+    }
+    *this = RowAccess::make(RowAccess::makeKeys(keys), std::move(storage), 0);
+}
+
+QStringList Row::keys() const
+{
+    return m_keys ? m_keys->names : QStringList();
+}
+
+bool Row::contains(const QString& header) const
+{
+    return m_keys && m_keys->index.contains(header);
+}
+
+QStringView Row::view(const QString& header) const
+{
+    return find(header).value_or(QStringView());
+}
+
+std::optional<QStringView> Row::find(const QString& header) const
+{
+    if (!m_keys)
+        return std::nullopt;
+    const auto it = m_keys->index.constFind(header);
+    if (it == m_keys->index.cend())
+        return std::nullopt;
+    return cell(*it);
+}
+
+QStringView Row::cell(qsizetype index) const
+{
+    Q_ASSERT(index >= 0 && index < m_count);
+    return m_storage->view(m_storage->spans[size_t(m_first + index)]);
+}
+
+QStringList Row::cells() const
+{
+    QStringList list;
+    list.reserve(m_count);
+    for (qsizetype i = 0; i < m_count; ++i)
+        list.append(cell(i).toString());
+    return list;
+}
+
+QHash<QString, QString> Row::toHash() const
+{
+    QHash<QString, QString> hash;
+    for (qsizetype i = 0; i < m_count; ++i)
+        hash.insert(m_keys->names.at(i), cell(i).toString());
+    return hash;
+}
+
+bool operator==(const Row& a, const Row& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const std::optional<QStringView> other = b.find(a.m_keys->names.at(i));
+        if (!other || *other != a.cell(i))
+            return false;
+    }
+    return true;
+}
+
+bool Table::renameHeader(const QString& from, const QString& to)
+{
+    const qsizetype at = from.isEmpty() ? -1 : headers.indexOf(from);
+    if (at < 0 || to.isEmpty() || headers.contains(to))
+        return false;
+    headers[at] = to;
+    const auto keys = RowAccess::makeKeys(nonEmpty(headers));
+    for (Row& row : rows)
+        RowAccess::setKeys(row, keys);
+    return true;
+}
+
+Result<QList<QStringList>, ParseError> parseRows(QStringView text)
+{
+    const QString source = text.toString();
+    QString side;
+    QList<QStringList> rows;
+    const bool complete = scan(source, 0, side, [&](const std::vector<Span>& fields) {
+        QStringList row;
+        row.reserve(qsizetype(fields.size()));
+        for (const Span& span : fields)
+            row.append(span.begin >= 0 ? source.mid(span.begin, span.length)
+                                       : side.mid(-span.begin - 1, span.length));
+        rows.append(std::move(row));
+    });
+    if (!complete)
+        return fail(unterminatedQuote());
+    return rows;
+}
+
+Row keyedRow(const QStringList& headers, const QStringList& cells)
+{
+    QStringList picked;
+    for (qsizetype p : keyPositions(headers))
+        picked.append(cells.value(p));
+    return Row(nonEmpty(headers), picked);
+}
+
+Result<Table, ParseError> parse(QStringView text)
+{
+    return parse(text.toString());
+}
+
+Result<Table, ParseError> parse(const QString& text)
+{
+    auto storage = std::make_shared<Storage>();
+    storage->text = text;
+    const qsizetype from = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+
+    Table table;
+    bool haveHeader = false;
+    std::shared_ptr<const Keys> keys;
+    QList<qsizetype> positions;
+    std::vector<Span>& spans = storage->spans;
+    const bool complete = scan(storage->text, from, storage->side, [&](const std::vector<Span>& fields) {
+        if (!haveHeader) {
+            haveHeader = true;
+            for (const Span& span : fields)
+                table.headers.append(trimmedSpaces(storage->view(span)));
+            keys = RowAccess::makeKeys(nonEmpty(table.headers));
+            positions = keyPositions(table.headers);
+            return;
+        }
+        const qsizetype first = qsizetype(spans.size());
+        for (qsizetype p : std::as_const(positions))
+            spans.push_back(p < qsizetype(fields.size()) ? fields[size_t(p)] : Span{});
+        table.rows.append(RowAccess::make(keys, storage, first));
+    });
+    if (!complete)
+        return fail(unterminatedQuote());
+    if (!haveHeader)
+        return fail(ParseError{ParseError::Kind::empty, {}});
+
+    QSet<QString> seen;
+    for (const QString& header : std::as_const(table.headers)) {
+        if (header.isEmpty())
+            continue;
+        if (seen.contains(header))
+            return fail(ParseError{ParseError::Kind::duplicateHeader, header});
+        seen.insert(header);
+    }
+    return table;
+}
+
+namespace {
+
+bool needsQuotes(const QString& cell)
+{
+    for (QChar ch : cell) {
+        if (ch.unicode() <= u',' && isSpecial(ch.unicode()))
+            return true;
+    }
+    return false;
+}
+
+void appendRow(QString& out, const QStringList& cells)
+{
+    bool first = true;
+    for (const QString& cell : cells) {
+        if (!first)
+            out += u',';
+        first = false;
+        if (!needsQuotes(cell)) {
+            out += cell;
+            continue;
+        }
+        out += u'"';
+        qsizetype from = 0;
+        for (qsizetype q = cell.indexOf(u'"'); q >= 0; q = cell.indexOf(u'"', from)) {
+            out += QStringView(cell).mid(from, q + 1 - from);
+            out += u'"';
+            from = q + 1;
+        }
+        out += QStringView(cell).mid(from);
+        out += u'"';
+    }
+    out += QStringLiteral("\r\n");
+}
+
+qsizetype plainLength(const QStringList& cells)
+{
+    qsizetype length = cells.size() + 2; // separators, CR LF
+    for (const QString& cell : cells)
+        length += cell.size() + 2; // a pair of quotes on occasion
+    return length;
+}
+
+} // namespace
+
+QString write(const QStringList& headers, const QList<QStringList>& rows)
+{
+    qsizetype length = plainLength(headers);
+    for (const QStringList& row : rows)
+        length += plainLength(row);
+    QString out;
+    out.reserve(length);
+    appendRow(out, headers);
+    for (const QStringList& row : rows)
+        appendRow(out, row);
+    return out;
+}
+
+} // namespace CSV
+
+char* toString(const CSV::ParseError& error)
+{
+    return qstrdup(error.text().toUtf8().constData());
+}

@@ -1,0 +1,307 @@
+#pragma once
+
+// The column model: every exchanged CSV file is a table of one record type, and each of its
+// columns is a Column: a header and three operations,
+//   get       record → the cell text that export writes,
+//   validate  cell text and resolver → nothing, or the one message the preview shows,
+//   set       writes a cell into a record; never fails, and where the cell does not convert it
+//             leaves the record as the column's kind says.
+// Column lists are built once and shared; a column keeps no state of one import (that travels
+// in the RecordResolver passed to validate and set). One generic procedure serves every table.
+//
+// The kinds below build the operations from a property's getter and setter (member pointers or
+// any callables). Cells are taken exactly as given; only the codecs trim where their rules say.
+//
+// kind                   get                 check                        set
+// text                   as stored           none                         the cell, untrimmed
+// wholeNumber            digits              wholeNumberCheck             a whole number; else left
+// decimal                decimalText         requiredDecimalCheck(header) a number; else left
+// optionalDecimal        decimalText / ""    optionalDecimalCheck         number; blank clears; else left
+// date                   dateText            requiredDateCheck(header)    a date; else left
+// optionalDate           dateText / ""       optionalDateCheck            date; blank clears; else left
+// yesNo                  Yes / No            yesNoCheck                   true/false; else left
+// optionalYesNo          Yes / No / ""       yesNoCheck                   true/false; blank clears; else left
+// enumeration            title               titleCheck                   an exact title; else left
+// optionalEnumeration    title / ""          optionalTitleCheck           an exact title; else cleared
+// …Link                  linkIDText          the link check of its type   the link rule of its type
+// …List                  idListText          idListCheck(header, has)     the list rule of its type
+
+#include "exchange/CellCodecs.h"
+#include "exchange/RecordResolver.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+template<typename T> struct Column {
+    QString header;
+    std::function<QString(const T&)> get;
+    std::function<CSV::CheckMessage(QStringView cell, const RecordResolver&)> validate;
+    std::function<void(T& record, QStringView cell, const RecordResolver&)> set;
+};
+
+// ---- Link checks --------------------------------------------------------------------------
+// An id is well-formed when the cell, untrimmed, is an id (the empty cell is not); it is known
+// when the resolver's has-operation answers true (stored, inserted by the running apply, or
+// registered as incoming).
+
+namespace CSV {
+
+CheckMessage studentIDCheck(QStringView cell, const RecordResolver& resolver);
+CheckMessage optionalStudentIDCheck(QStringView cell, const RecordResolver& resolver);
+CheckMessage matterIDCheck(QStringView cell, const RecordResolver& resolver);
+CheckMessage courseIDCheck(QStringView cell, const RecordResolver& resolver);
+CheckMessage optionalGroupIDCheck(QStringView cell, const RecordResolver& resolver);
+// Named by the column's header; a blank cell is "<header> is required." when required.
+CheckMessage partnerIDCheck(QStringView header, bool required, QStringView cell,
+                            const RecordResolver& resolver);
+
+using HasOperation = bool (RecordResolver::*)(const QUuid&) const;
+// The first piece that is not a well-formed, known id: "<header> contains unknown ID <piece>.".
+CheckMessage idListCheck(QStringView header, HasOperation has, QStringView cell,
+                         const RecordResolver& resolver);
+
+// ---- Link set rules -----------------------------------------------------------------------
+// Here an id is known only when its record is in the resolver's map (stored, or inserted and
+// recorded by the running apply); incoming ids never make a link.
+
+// What a link cell does to the link: leave it (none), remove it (nullptr) or link a record.
+template<typename R> using LinkChange = std::optional<R*>;
+
+enum class BlankCell { keepsLink, clearsLink };
+
+// Known: linked. Blank: kept or removed by the flag. Otherwise left as it is.
+LinkChange<Student> studentLinkChange(QStringView cell, const RecordResolver& resolver, BlankCell blank);
+// Known: linked. Otherwise left as it is.
+LinkChange<AdvisingMatter> matterLinkChange(QStringView cell, const RecordResolver& resolver);
+LinkChange<CatalogCourse> courseLinkChange(QStringView cell, const RecordResolver& resolver);
+// Known: linked. Otherwise (blank included) removed.
+LinkChange<RequirementGroup> groupLinkChange(QStringView cell, const RecordResolver& resolver);
+LinkChange<Partner> partnerLinkChange(QStringView cell, const RecordResolver& resolver);
+
+// The records of every well-formed, known piece, in the cell's order; other pieces skipped.
+template<typename R> QList<R*> linkList(QStringView cell, const RecordResolver& resolver)
+{
+    QList<R*> records;
+    for (QStringView piece : idListPieces(cell)) {
+        if (const std::optional<QUuid> id = parseID(piece)) {
+            if (R* record = resolver.find<R>(*id))
+                records.append(record);
+        }
+    }
+    return records;
+}
+
+} // namespace CSV
+
+// ---- Column kinds -------------------------------------------------------------------------
+
+namespace columns {
+
+enum class Requirement { required, optional };
+
+namespace detail {
+template<typename T, typename Set, typename V> void assign(Set& set, T& record, V&& value)
+{
+    std::invoke(set, record, std::forward<V>(value));
+}
+template<typename T, typename Set, typename R>
+void apply(Set& set, T& record, const CSV::LinkChange<R>& change)
+{
+    if (change)
+        std::invoke(set, record, *change);
+}
+} // namespace detail
+
+template<typename T, typename Get, typename Set> Column<T> text(QString header, Get get, Set set)
+{
+    return {std::move(header), [get](const T& r) { return QString(std::invoke(get, r)); },
+            [](QStringView cell, const RecordResolver&) { return CSV::noCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
+                detail::assign(set, r, cell.toString());
+            }};
+}
+
+template<typename T, typename Get, typename Set> Column<T> wholeNumber(QString header, Get get, Set set)
+{
+    return {std::move(header), [get](const T& r) { return CSV::wholeNumberText(std::invoke(get, r)); },
+            [](QStringView cell, const RecordResolver&) { return CSV::wholeNumberCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
+                if (const std::optional<qint64> v = CSV::parseWholeNumber(cell))
+                    detail::assign(set, r, *v);
+            }};
+}
+
+template<typename T, typename Get, typename Set> Column<T> decimal(QString header, Get get, Set set)
+{
+    return {
+        header, [get](const T& r) { return decimalText(Decimal(std::invoke(get, r))); },
+        [header](QStringView cell, const RecordResolver&) { return CSV::requiredDecimalCheck(header, cell); },
+        [set](T& r, QStringView cell, const RecordResolver&) mutable {
+            const CSV::Parsed<Decimal> p = CSV::parseDecimal(cell);
+            if (p.hasValue())
+                detail::assign(set, r, p.value);
+        }};
+}
+
+template<typename T, typename Get, typename Set> Column<T> optionalDecimal(QString header, Get get, Set set)
+{
+    return {std::move(header),
+            [get](const T& r) { return decimalText(std::optional<Decimal>(std::invoke(get, r))); },
+            [](QStringView cell, const RecordResolver&) { return CSV::optionalDecimalCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
+                const CSV::Parsed<Decimal> p = CSV::parseDecimal(cell);
+                if (p.isRecognized())
+                    detail::assign(set, r, p.hasValue() ? std::optional<Decimal>(p.value) : std::nullopt);
+            }};
+}
+
+template<typename T, typename Get, typename Set> Column<T> date(QString header, Get get, Set set)
+{
+    return {
+        header, [get](const T& r) { return CSV::dateText(QDateTime(std::invoke(get, r))); },
+        [header](QStringView cell, const RecordResolver&) { return CSV::requiredDateCheck(header, cell); },
+        [set](T& r, QStringView cell, const RecordResolver&) mutable {
+            const CSV::Parsed<QDateTime> p = CSV::parseDate(cell);
+            if (p.hasValue())
+                detail::assign(set, r, p.value);
+        }};
+}
+
+template<typename T, typename Get, typename Set> Column<T> optionalDate(QString header, Get get, Set set)
+{
+    return {std::move(header),
+            [get](const T& r) { return CSV::dateText(std::optional<QDateTime>(std::invoke(get, r))); },
+            [](QStringView cell, const RecordResolver&) { return CSV::optionalDateCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
+                const CSV::Parsed<QDateTime> p = CSV::parseDate(cell);
+                if (p.isRecognized())
+                    detail::assign(set, r, p.hasValue() ? std::optional<QDateTime>(p.value) : std::nullopt);
+            }};
+}
+
+template<typename T, typename Get, typename Set> Column<T> yesNo(QString header, Get get, Set set)
+{
+    return {std::move(header), [get](const T& r) { return CSV::yesNoText(bool(std::invoke(get, r))); },
+            [](QStringView cell, const RecordResolver&) { return CSV::yesNoCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
+                const CSV::Parsed<bool> p = CSV::parseBool(cell);
+                if (p.hasValue())
+                    detail::assign(set, r, p.value);
+            }};
+}
+
+template<typename T, typename Get, typename Set> Column<T> optionalYesNo(QString header, Get get, Set set)
+{
+    return {std::move(header),
+            [get](const T& r) { return CSV::yesNoText(std::optional<bool>(std::invoke(get, r))); },
+            [](QStringView cell, const RecordResolver&) { return CSV::yesNoCheck(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
+                const CSV::Parsed<bool> p = CSV::parseBool(cell);
+                if (p.isRecognized())
+                    detail::assign(set, r, p.hasValue() ? std::optional<bool>(p.value) : std::nullopt);
+            }};
+}
+
+template<typename T, typename E, typename Get, typename Set>
+Column<T> enumeration(QString header, Get get, Set set)
+{
+    return {std::move(header), [get](const T& r) { return title<E>(std::invoke(get, r)); },
+            [](QStringView cell, const RecordResolver&) { return CSV::titleCheck<E>(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
+                if (const std::optional<E> e = fromTitle<E>(cell))
+                    detail::assign(set, r, *e);
+            }};
+}
+
+template<typename T, typename E, typename Get, typename Set>
+Column<T> optionalEnumeration(QString header, Get get, Set set)
+{
+    return {std::move(header),
+            [get](const T& r) {
+                const std::optional<E> e = std::invoke(get, r);
+                return e ? title<E>(*e) : QString();
+            },
+            [](QStringView cell, const RecordResolver&) { return CSV::optionalTitleCheck<E>(cell); },
+            [set](T& r, QStringView cell, const RecordResolver&) mutable {
+                detail::assign(set, r, fromTitle<E>(cell));
+            }};
+}
+
+// A link to a Student: studentIDCheck or optionalStudentIDCheck; a blank cell keeps or clears.
+template<typename T, typename Get, typename Set>
+Column<T> studentLink(QString header, Get get, Set set, Requirement requirement, CSV::BlankCell blank)
+{
+    return {std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
+            [requirement](QStringView cell, const RecordResolver& resolver) {
+                return requirement == Requirement::required ? CSV::studentIDCheck(cell, resolver)
+                                                            : CSV::optionalStudentIDCheck(cell, resolver);
+            },
+            [set, blank](T& r, QStringView cell, const RecordResolver& resolver) mutable {
+                detail::apply(set, r, CSV::studentLinkChange(cell, resolver, blank));
+            }};
+}
+
+// A required link to an AdvisingMatter (matterIDCheck); anything but a known id leaves it.
+template<typename T, typename Get, typename Set> Column<T> matterLink(QString header, Get get, Set set)
+{
+    return {
+        std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
+        [](QStringView cell, const RecordResolver& resolver) { return CSV::matterIDCheck(cell, resolver); },
+        [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
+            detail::apply(set, r, CSV::matterLinkChange(cell, resolver));
+        }};
+}
+
+// A required link to a CatalogCourse (courseIDCheck); anything but a known id leaves it.
+template<typename T, typename Get, typename Set> Column<T> courseLink(QString header, Get get, Set set)
+{
+    return {
+        std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
+        [](QStringView cell, const RecordResolver& resolver) { return CSV::courseIDCheck(cell, resolver); },
+        [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
+            detail::apply(set, r, CSV::courseLinkChange(cell, resolver));
+        }};
+}
+
+// An optional link to a RequirementGroup (optionalGroupIDCheck); anything but a known id removes it.
+template<typename T, typename Get, typename Set> Column<T> groupLink(QString header, Get get, Set set)
+{
+    return {std::move(header), [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
+            [](QStringView cell, const RecordResolver& resolver) {
+                return CSV::optionalGroupIDCheck(cell, resolver);
+            },
+            [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
+                detail::apply(set, r, CSV::groupLinkChange(cell, resolver));
+            }};
+}
+
+// A link to a Partner (partnerIDCheck with the header); anything but a known id removes it.
+template<typename T, typename Get, typename Set>
+Column<T> partnerLink(QString header, Get get, Set set, Requirement requirement)
+{
+    return {header, [get](const T& r) { return CSV::linkIDText(std::invoke(get, r)); },
+            [header, requirement](QStringView cell, const RecordResolver& resolver) {
+                return CSV::partnerIDCheck(header, requirement == Requirement::required, cell, resolver);
+            },
+            [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
+                detail::apply(set, r, CSV::partnerLinkChange(cell, resolver));
+            }};
+}
+
+// A to-many link to records of type R (a Partner, AdvisingMatter or CatalogCourse list): the
+// list becomes the known records the cell names, in its order, so a blank cell empties it.
+template<typename T, typename R, typename Get, typename Set>
+Column<T> linkList(QString header, Get get, Set set)
+{
+    return {header, [get](const T& r) { return CSV::idListText(std::invoke(get, r)); },
+            [header](QStringView cell, const RecordResolver& resolver) {
+                return CSV::idListCheck(header, &RecordResolver::has<R>, cell, resolver);
+            },
+            [set](T& r, QStringView cell, const RecordResolver& resolver) mutable {
+                detail::assign(set, r, CSV::linkList<R>(cell, resolver));
+            }};
+}
+
+} // namespace columns

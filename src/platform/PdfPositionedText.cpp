@@ -1,0 +1,96 @@
+#include "platform/PdfPositionedText.h"
+
+#include <poppler-qt6.h>
+
+#include <mutex>
+
+namespace PdfPositionedText {
+namespace {
+
+void silencePoppler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, {}); });
+}
+
+// Poppler's boxes have the origin at the top left, y growing downward.
+QRectF toPageSpace(const QRectF& box, double pageHeight)
+{
+    return QRectF(box.left(), pageHeight - box.bottom(), box.width(), box.height());
+}
+
+// Typographic ligatures (U+FB00 to U+FB06) read as their letters, so that "office" is found in text
+// drawn with an "ffi" glyph.
+bool isLigature(QChar c)
+{
+    return c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06;
+}
+
+Word toWord(const Poppler::TextBox& box, double pageHeight)
+{
+    Word word;
+    const QString text = box.text();
+    word.bounds = toPageSpace(box.boundingBox(), pageHeight);
+    word.spaceAfter = box.hasSpaceAfter();
+    word.endsLine = box.nextWord() == nullptr;
+
+    // Poppler gives one box per character (code point); a character outside the BMP takes two units, a
+    // ligature shares its box among its letters.
+    word.text.reserve(text.size());
+    word.glyphs.reserve(text.size());
+    int character = 0;
+    for (qsizetype unit = 0; unit < text.size(); ++unit) {
+        QRectF glyph = toPageSpace(box.charBoundingBox(character), pageHeight);
+        if (glyph.isEmpty())
+            glyph = word.bounds;
+        const QChar c = text.at(unit);
+        if (isLigature(c)) {
+            const QString letters = QString(c).normalized(QString::NormalizationForm_KC);
+            const double width = glyph.width() / double(letters.size());
+            for (qsizetype i = 0; i < letters.size(); ++i)
+                word.glyphs.append(
+                    QRectF(glyph.left() + width * double(i), glyph.top(), width, glyph.height()));
+            word.text += letters;
+        } else {
+            word.glyphs.append(glyph);
+            word.text += c;
+        }
+        if (!(c.isHighSurrogate() && unit + 1 < text.size()))
+            ++character;
+    }
+    return word;
+}
+
+} // namespace
+
+std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf)
+{
+    silencePoppler();
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    if (!document)
+        return std::nullopt;
+
+    QList<std::optional<Page>> pages;
+    const int count = document->isLocked() ? 0 : document->numPages();
+    if (document->isLocked())
+        pages.resize(document->numPages());
+    pages.reserve(count);
+    for (int index = 0; index < count; ++index) {
+        const std::unique_ptr<Poppler::Page> source = document->page(index);
+        if (!source) {
+            pages.append(std::nullopt);
+            continue;
+        }
+        Page page;
+        const QSizeF size = source->pageSizeF();
+        page.box = QRectF(QPointF(0, 0), size);
+        const auto boxes = source->textList();
+        page.words.reserve(qsizetype(boxes.size()));
+        for (const auto& box : boxes)
+            page.words.append(toWord(*box, size.height()));
+        pages.append(std::move(page));
+    }
+    return pages;
+}
+
+} // namespace PdfPositionedText

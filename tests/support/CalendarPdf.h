@@ -1,0 +1,44 @@
+#pragma once
+
+// Calendar PDFs for tests and benchmarks, written directly in PDF syntax with the standard Helvetica
+// fonts (no embedded font, so the text and its positions depend on nothing installed): a page is a list
+// of text runs at given positions.
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+namespace calendarpdf {
+
+// One run of text; (x, y) is the start of its baseline in page points, origin at the lower left.
+struct Run {
+    double x = 0;
+    double y = 0;
+    QString text; // Latin-1 plus the typographic dashes and quotes
+    double size = 8;
+    bool bold = false;
+};
+using PageRuns = QList<Run>;
+
+// A PDF document of US Letter pages (612 x 792 points) unless another size is given.
+QByteArray write(const QList<PageRuns>& pages, QSizeF pageSize = QSizeF(612, 792));
+
+struct Entry {
+    QDate date;
+    QString title; // as the description reads with single spaces between its words
+};
+
+struct Calendar {
+    QList<PageRuns> pages;
+    QList<Entry> entries; // page by page, columns left to right, top to bottom
+};
+
+// A registrar's calendar of pageCount Letter pages: a heading across the top, then three columns of
+// entries, each a bold date at the column's left with its description wrapped over up to three lines
+// to its right. With a footer, each page ends in a line of small print across the bottom. The same
+// arguments always give the same calendar.
+Calendar threeColumnCalendar(int pageCount, bool withFooter = false);
+
+} // namespace calendarpdf
