@@ -6,6 +6,7 @@
 #include "model/Student.h"
 #include "model/TextRules.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,9 +57,11 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     resize(640, 680);
     const SheetFrame frame = SheetFrame::make(this);
 
-    auto* matterBox = new QGroupBox(QStringLiteral("Matter"));
-    auto* fields = new QFormLayout(matterBox);
-    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    const FormSection matterSection = FormSection::add(
+        frame.form, QStringLiteral("Matter"),
+        QStringLiteral("Changing status records an entry in the matter's history and updates "
+                       "the resolved date."));
+    QFormLayout* fields = matterSection.rows;
     if (!m_fixedStudentID) {
         m_studentPicker = new QComboBox;
         m_studentPicker->setAccessibleName(QStringLiteral("Student"));
@@ -90,18 +92,8 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     m_opened->setDate(m_draft.openedDate.toLocalTime().date());
     m_opened->setAccessibleName(QStringLiteral("Opened"));
     fields->addRow(QStringLiteral("Opened"), m_opened);
-    QLabel* help =
-        label(QStringLiteral("Changing status records an entry in the matter's history and updates "
-                             "the resolved date."),
-              0.85);
-    help->setWordWrap(true);
-    makeSecondary(help);
-    fields->addRow(help);
-    frame.form->addWidget(matterBox);
 
-    auto* details = new QGroupBox(QStringLiteral("Details"));
-    auto* detailFields = new QFormLayout(details);
-    detailFields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QFormLayout* detailFields = FormSection::add(frame.form, QStringLiteral("Details")).rows;
     detailFields->setRowWrapPolicy(QFormLayout::WrapAllRows);
     const auto addText = [&](GrowingTextEdit* edit, const QString& name, const QString& text) {
         edit->setPlainText(text);
@@ -111,7 +103,6 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     addText(m_summary, QStringLiteral("Summary"), m_draft.summary);
     addText(m_outcome, QStringLiteral("Outcome"), m_draft.outcome);
     addText(m_links, QStringLiteral("Documents & links (one per line)"), m_draft.links);
-    frame.form->addWidget(details);
     frame.form->addStretch(1);
 
     m_footer = new SheetFooter(this);

@@ -4,15 +4,14 @@
 #include "model/Advising.h"
 #include "model/ModelContext.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/GrowingTextEdit.h"
-#include "ui/LiteralText.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,9 +46,7 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     frame.heading->setContentsMargins(16, 16, 16, 2);
     frame.column->insertWidget(1, m_matterLabel);
 
-    auto* taskBox = new QGroupBox(QStringLiteral("Task"));
-    auto* fields = new QFormLayout(taskBox);
-    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QFormLayout* fields = FormSection::add(frame.form, QStringLiteral("Task")).rows;
     m_nextAction->setPlaceholderText(QStringLiteral("Next action (required)"));
     m_nextAction->setAccessibleName(QStringLiteral("Next action (required)"));
     fields->addRow(QStringLiteral("Next action (required)"), m_nextAction);
@@ -59,17 +56,13 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     fields->addRow(QStringLiteral("Status"), m_status);
     m_responsible->setAccessibleName(QStringLiteral("Responsible person"));
     fields->addRow(QStringLiteral("Responsible person"), m_responsible);
-    frame.form->addWidget(taskBox);
 
-    auto* dates = new QGroupBox(literalAmpersands(QStringLiteral("Dates & notes")));
-    auto* dateFields = new QFormLayout(dates);
-    dateFields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QFormLayout* dateFields = FormSection::add(frame.form, QStringLiteral("Dates & notes")).rows;
     m_due->setDate(m_draft.dueDate);
     dateFields->addRow(QStringLiteral("Due date"), m_due);
     m_notes->setPlainText(m_draft.notes);
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     dateFields->addRow(QStringLiteral("Notes"), m_notes);
-    frame.form->addWidget(dates);
     frame.form->addStretch(1);
 
     m_footer = new SheetFooter(this);
