@@ -8,8 +8,8 @@
 #include "ui/ContentUnavailableView.h"
 #include "ui/FlowLayout.h"
 #include "ui/PageColumn.h"
+#include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
-#include "ui/Symbol.h"
 #include "ui/TabOrder.h"
 #include "ui/ToggleSwitch.h"
 
@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace MatterViewParts;
@@ -52,11 +53,19 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
 {
-    QVBoxLayout* column = PageColumn::makeIn(this).layout;
+    // The section's bar (its title and "New Matter"), then the scrolling page.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* toolbar = new ScreenToolbar(QStringLiteral("Tracker"), this);
+    m_newMatter = toolbar->addAction(QStringLiteral("New Matter"), QStringLiteral("plus"));
+    outer->addWidget(toolbar);
+    outer->addWidget(divider());
+    auto* pageHost = new QWidget(this);
+    outer->addWidget(pageHost, 1);
+    QVBoxLayout* column = PageColumn::makeIn(pageHost).layout;
     column->setSpacing(16);
 
-    // Header, with the primary action at its trailing edge.
-    auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     titles->addWidget(label(QStringLiteral("Advising tracker"), 1.9, QFont::Bold));
@@ -64,11 +73,7 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
     makeSecondary(m_count);
     m_count->setWordWrap(true);
     titles->addWidget(m_count);
-    header->addLayout(titles, 1);
-    m_newMatter = new QPushButton(Symbol::icon(u"plus", palette().color(QPalette::ButtonText)),
-                                  QStringLiteral("New Matter"));
-    header->addWidget(m_newMatter, 0, Qt::AlignTop);
-    column->addLayout(header);
+    column->addLayout(titles);
 
     // Filter bar; it wraps onto a second line in a narrow window.
     auto* bar = new QWidget;
@@ -109,7 +114,7 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
     column->addWidget(m_listHost);
     column->addStretch(1);
 
-    connect(m_newMatter, &QPushButton::clicked, this, &TrackerView::newMatter);
+    connect(m_newMatter, &QToolButton::clicked, this, &TrackerView::newMatter);
     connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
         m_filter.search = text;
         refresh();

@@ -20,7 +20,7 @@ class MatterCard;
 class ModelContext;
 class QComboBox;
 class QLabel;
-class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 class SearchField;
 class ToggleSwitch;
@@ -49,7 +49,7 @@ public:
     QComboBox* categoryPicker() const { return m_category; }
     QComboBox* statusPicker() const { return m_status; }
     ToggleSwitch* includeClosedToggle() const { return m_includeClosed; }
-    QPushButton* newMatterButton() const { return m_newMatter; }
+    QToolButton* newMatterButton() const { return m_newMatter; }
 
     void refresh();
 
@@ -72,7 +72,7 @@ private:
     bool m_tabOrderPending = false;
 
     QLabel* m_count;
-    QPushButton* m_newMatter;
+    QToolButton* m_newMatter;
     SearchField* m_search;
     QComboBox* m_category;
     QComboBox* m_status;
