@@ -7,41 +7,34 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-DisclosureGroup::DisclosureGroup(const QString& title, QWidget* content, QWidget* parent)
+DisclosureGroup::DisclosureGroup(const QString& title, QWidget* content, bool expanded, int spacing,
+                                 QWidget* parent)
     : QWidget(parent)
-    , m_header(new QToolButton(this))
+    , m_toggle(new QToolButton(this))
     , m_content(content)
+    , m_expanded(expanded)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_header->setAutoRaise(true);
-    m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_header->setFocusPolicy(Qt::StrongFocus);
-    m_header->setIconSize(QSize(12, 12));
-    setTitle(title);
-    layout->addWidget(m_header, 0, Qt::AlignLeading);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    m_toggle->setText(literalAmpersands(title));
+    m_toggle->setAccessibleName(title);
+    m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toggle->setAutoRaise(true);
+    m_toggle->setIconSize(QSize(12, 12));
+    m_toggle->setCursor(Qt::PointingHandCursor);
+    m_toggle->setFocusPolicy(Qt::StrongFocus);
+    column->addWidget(m_toggle, 0, Qt::AlignLeading);
     content->setParent(this);
-    content->hide();
-    layout->addWidget(content);
-    connect(m_header, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    column->addWidget(content);
+    content->setVisible(expanded);
+    connect(m_toggle, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
     updateChevron();
 }
 
 QString DisclosureGroup::title() const
 {
-    return m_header->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
-
-void DisclosureGroup::setTitle(const QString& title)
-{
-    m_header->setText(literalAmpersands(title));
-    m_header->setAccessibleName(title);
-}
-
-bool DisclosureGroup::isExpanded() const
-{
-    return m_expanded;
+    return m_toggle->accessibleName();
 }
 
 void DisclosureGroup::setExpanded(bool expanded)
@@ -51,7 +44,7 @@ void DisclosureGroup::setExpanded(bool expanded)
     m_expanded = expanded;
     m_content->setVisible(expanded);
     updateChevron();
-    Q_EMIT expandedChanged(expanded);
+    emit expandedChanged(expanded);
 }
 
 void DisclosureGroup::changeEvent(QEvent* event)
@@ -63,6 +56,7 @@ void DisclosureGroup::changeEvent(QEvent* event)
 
 void DisclosureGroup::updateChevron()
 {
-    const QColor color = palette().color(QPalette::WindowText);
-    m_header->setIcon(Symbol::icon(isExpanded() ? u"chevron.down" : u"chevron.right", color));
+    m_toggle->setAccessibleDescription(m_expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
+    m_toggle->setIcon(
+        Symbol::icon(m_expanded ? u"chevron.down" : u"chevron.right", palette().color(QPalette::ButtonText)));
 }

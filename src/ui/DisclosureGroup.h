@@ -5,21 +5,21 @@
 class QToolButton;
 class QVBoxLayout;
 
-// A titled group whose content folds away: a flat header button with a chevron (pointing right
-// while collapsed, down while expanded) and the title, and below it the content, shown only while
-// expanded. Starts collapsed. The header takes keyboard focus; Space toggles it.
+// A titled section that shows its content only while expanded: a flat button with a chevron
+// (pointing right while collapsed, down while expanded) and the title, then the content below
+// it. A click, or Space on the focused button, toggles it.
 class DisclosureGroup : public QWidget {
     Q_OBJECT
 public:
-    // Takes ownership of content.
-    DisclosureGroup(const QString& title, QWidget* content, QWidget* parent = nullptr);
+    // Takes ownership of content. spacing: the room between the title and the content.
+    DisclosureGroup(const QString& title, QWidget* content, bool expanded = false, int spacing = 6,
+                    QWidget* parent = nullptr);
 
-    QString title() const;
-    void setTitle(const QString& title);
-    bool isExpanded() const;
+    bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
 
-    QToolButton* headerButton() const { return m_header; }
+    QString title() const;
+    QToolButton* toggleButton() const { return m_toggle; }
     QWidget* content() const { return m_content; }
 
 signals:
@@ -31,7 +31,7 @@ protected:
 private:
     void updateChevron();
 
-    QToolButton* m_header;
+    QToolButton* m_toggle;
     QWidget* m_content;
     bool m_expanded = false;
 };

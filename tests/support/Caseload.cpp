@@ -292,6 +292,7 @@ public:
     {}
 
     int pick(int n) { return int(m_rng.bounded(n)); }
+    int contact(int n) { return int(m_contactRng.bounded(n)); }
     template<typename T, size_t N> QString any(const T (&list)[N])
     {
         return QString::fromUtf8(list[pick(int(N))]);
@@ -376,13 +377,40 @@ private:
         // record stays as it was; the academic record has a stream of its own.
         m_rng.discard(60);
         AcademicRecord(m_ctx, m_o, m_academicRng, catalog, groups).fill(s, startOffset);
+        // Contact variety draws from a stream of its own as well: about one student in four has gone
+        // quiet (every contact three months or more back), some meetings carry a summary, some
+        // entries the placement flag, and some students have a meeting ahead or a bulk message.
+        const int quietDays = contact(4) == 0 ? 95 + contact(200) : 0;
         for (int k = 0; k < 15; ++k) {
-            auto* in = m_ctx.create<Interaction>(daysFromNow(-pick(365)), anyCase<InteractionKind>());
+            auto* in =
+                m_ctx.create<Interaction>(daysFromNow(-quietDays - pick(365)), anyCase<InteractionKind>());
             in->setDirection(anyCase<InteractionDirection>());
             in->setOutcome(anyCase<InteractionOutcome>());
             in->setSubject(QStringLiteral("Check-in %1").arg(k + 1));
             in->setNotes(QStringLiteral("Discussed course load and next steps."));
+            if (in->kind() == InteractionKind::meeting && contact(3) == 0)
+                in->setMeetingSummary(
+                    QStringLiteral("Reviewed the term plan and the next registration window. "
+                                   "Agreed to follow up after advising week."));
+            if (contact(12) == 0)
+                in->setIsPlacementConversation(true);
             in->setStudent(s);
+        }
+        if (contact(5) == 0) {
+            auto* planned = m_ctx.create<Interaction>(
+                m_o.now.addDays(1 + contact(20)).addSecs(contact(8 * 3600)), InteractionKind::meeting);
+            planned->setOutcome(InteractionOutcome::scheduled);
+            planned->setSubject(QStringLiteral("Planning meeting"));
+            planned->setStudent(s);
+        }
+        if (contact(4) == 0) {
+            auto* bulk = m_ctx.create<Interaction>(m_o.now.addDays(-contact(30)).addSecs(contact(8 * 3600)),
+                                                   InteractionKind::email);
+            bulk->setOutcome(InteractionOutcome::noResponse);
+            bulk->setSubject(QStringLiteral("Registration opens next week"));
+            bulk->setNotes(QStringLiteral("Logged by Advisor"));
+            bulk->setIsBulk(true);
+            bulk->setStudent(s);
         }
         QList<AdvisingMatter*> matters;
         for (int k = 0; k < 3; ++k) {
@@ -446,6 +474,7 @@ private:
     const Options& m_o;
     QRandomGenerator m_rng;
     QRandomGenerator m_academicRng{m_o.seed ^ 0x5eed'ac4du};
+    QRandomGenerator m_contactRng{m_o.seed ^ 0xc0a7'ac75u};
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
 #include "calendar/views/AcademicCalendarView.h"
+#include "interactions/views/NeedsContactView.h"
 #include "matters/views/TrackerView.h"
 #include "partners/views/PartnersView.h"
 #include "sops/views/ProgramSOPsView.h"
@@ -17,6 +18,10 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
     case SidebarSection::students:
         if (environment.navigation)
             return new StudentsView(environment);
+        break;
+    case SidebarSection::needsContact:
+        if (environment.context)
+            return new NeedsContactView(*environment.context);
         break;
     case SidebarSection::academicCalendar:
         return new AcademicCalendarView;
@@ -33,7 +38,6 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
             return new TrackerView(*environment.context);
         break;
     case SidebarSection::dashboard:
-    case SidebarSection::needsContact:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
     case SidebarSection::importExport:
@@ -60,5 +64,7 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     // The Tracker's student links open the student inside the section.
     if (auto* tracker = qobject_cast<TrackerView*>(screen))
         QObject::connect(tracker, &TrackerView::openStudentRequested, stack, &StackedSection::push);
+    if (auto* needsContact = qobject_cast<NeedsContactView*>(screen))
+        QObject::connect(needsContact, &NeedsContactView::openStudentRequested, stack, &StackedSection::push);
     return stack;
 }

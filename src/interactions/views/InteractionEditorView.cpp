@@ -48,22 +48,6 @@ PreviewLook previewLook(ContactQualification qualification, const QPalette& pale
     return {Theme::Color::fixed(Theme::secondary(palette)), QStringLiteral("minus.circle")};
 }
 
-template<typename E> QComboBox* enumPicker(E current)
-{
-    auto* picker = new QComboBox;
-    for (const E value : allCases<E>()) {
-        picker->addItem(title(value), int(value));
-        if (value == current)
-            picker->setCurrentIndex(picker->count() - 1);
-    }
-    return picker;
-}
-
-template<typename E> E pickedValue(const QComboBox* picker)
-{
-    return E(picker->currentData().toInt());
-}
-
 QVBoxLayout* sectionLayout(QGroupBox* box)
 {
     auto* layout = new QVBoxLayout(box);

@@ -261,9 +261,8 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         QLabel* text = wrappingLabel(matter.links());
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         text->setContentsMargins(0, 4, 0, 0);
-        m_links = new DisclosureGroup(linksGroupTitle(linkCount), text);
-        m_links->headerButton()->setObjectName(QStringLiteral("linksGroup"));
-        m_links->setExpanded(m_linksExpanded);
+        m_links = new DisclosureGroup(linksGroupTitle(linkCount), text, m_linksExpanded, 0);
+        m_links->toggleButton()->setObjectName(QStringLiteral("linksGroup"));
         connect(m_links, &DisclosureGroup::expandedChanged, this, [this](bool on) { m_linksExpanded = on; });
         m_bodyLayout->addWidget(m_links);
     }
@@ -289,9 +288,9 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
             entryLayout->addWidget(note);
             entriesLayout->addWidget(entry);
         }
-        m_history = new DisclosureGroup(historyGroupTitle(matter.events().size()), entries);
-        m_history->headerButton()->setObjectName(QStringLiteral("historyGroup"));
-        m_history->setExpanded(m_historyExpanded);
+        m_history =
+            new DisclosureGroup(historyGroupTitle(matter.events().size()), entries, m_historyExpanded, 0);
+        m_history->toggleButton()->setObjectName(QStringLiteral("historyGroup"));
         connect(m_history, &DisclosureGroup::expandedChanged, this,
                 [this](bool on) { m_historyExpanded = on; });
         m_bodyLayout->addWidget(m_history);

@@ -1,6 +1,7 @@
 #include "students/views/StudentDetailView.h"
 
 #include "interactions/views/InteractionEditorView.h"
+#include "interactions/views/StudentInteractionsView.h"
 #include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
@@ -276,8 +277,7 @@ QWidget* StudentDetailView::buildContent(StudentDetailSection section)
                            QStringLiteral("Planned terms and leave periods will appear here."));
 #endif
     case StudentDetailSection::interactions:
-        return placeholder(QStringLiteral("Interactions"),
-                           QStringLiteral("The timeline of this student's interactions will appear here."));
+        return new StudentInteractionsView(m_context, m_studentId);
     case StudentDetailSection::degree:
         return placeholder(QStringLiteral("Degree progress"),
                            QStringLiteral("The degree audit for this student will appear here."));

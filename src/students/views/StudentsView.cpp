@@ -1,10 +1,12 @@
 #include "students/views/StudentsView.h"
 
+#include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
 #include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "shell/AppNavigation.h"
+#include "shell/AppSettings.h"
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDetailSeam.h"
 #include "students/views/StudentDirectoryRow.h"
@@ -248,9 +250,9 @@ QWidget* StudentsView::buildToolbar()
                                    QStringLiteral("Open CSV Import & Export"), bar);
     connect(m_importExport, &QToolButton::clicked, this,
             [this] { m_env.navigation->setSection(SidebarSection::importExport); });
-    // The bulk-actions sheet is not part of this screen yet: the action stays disabled.
     m_bulkActions = toolbarButton(QStringLiteral("Bulk Actions"), QStringLiteral("envelope.badge"),
                                   QStringLiteral("Act on the students matching the current filters"), bar);
+    connect(m_bulkActions, &QToolButton::clicked, this, &StudentsView::openBulkActions);
     m_addStudent = toolbarButton(QStringLiteral("Add Student"), QStringLiteral("plus"), {}, bar);
     connect(m_addStudent, &QToolButton::clicked, this, &StudentsView::addStudent);
     layout->addWidget(m_importExport);
@@ -458,8 +460,7 @@ void StudentsView::refresh()
     const auto selected = m_env.navigation->selectedStudentID();
     m_hiddenHint->setVisible(selected && m_model->rowOf(*selected) < 0);
     m_selectPromptAdd->setVisible(all.isEmpty());
-    // Bulk actions run on the filtered list at the present moment; the sheet is not available yet.
-    m_bulkActions->setEnabled(false);
+    m_bulkActions->setEnabled(!m_shown.isEmpty());
     m_addStudent->setEnabled(studentEditorAvailable());
 
     const QString title = navigationTitle();
@@ -468,6 +469,22 @@ void StudentsView::refresh()
         setWindowTitle(title);
         emit titleChanged(title);
     }
+}
+
+void StudentsView::openBulkActions()
+{
+    if (m_bulkSheet) {
+        m_bulkSheet->raise();
+        m_bulkSheet->activateWindow();
+        return;
+    }
+    if (!m_env.context)
+        return;
+    // The students that match the filters at this very moment, not at the last redraw.
+    const QList<Student*> students = m_filters.filter(allStudents(), QDateTime::currentDateTime());
+    if (students.isEmpty())
+        return;
+    m_bulkSheet = openBulkInteractionSheet(this, *m_env.context, students, AppSettings::advisorName());
 }
 
 void StudentsView::syncListSelection()

@@ -317,7 +317,7 @@ void TestMatterCard::linksAndHistoryGroups()
 
     QCOMPARE(card.linksGroup()->title(), QStringLiteral("Documents & links (1)"));
     QVERIFY(!card.linksGroup()->isExpanded());
-    card.linksGroup()->headerButton()->click();
+    card.linksGroup()->toggleButton()->click();
     QVERIFY(card.linksGroup()->isExpanded());
     QCOMPARE(qobject_cast<QLabel*>(card.linksGroup()->content())->text(),
              QStringLiteral("\n   \nhttps://forms.example.edu/petition"));

@@ -1,9 +1,11 @@
 #include "TempStore.h"
+#include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
 #include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
+#include "shell/AppSettings.h"
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDirectoryRow.h"
 #include "students/views/StudentEditorView.h"
@@ -80,6 +82,7 @@ private slots:
     void selectionFollowsNavigation();
     void deleteAfterConfirmation();
     void rowMenuLogsAnInteraction();
+    void bulkActionsTakeTheFilteredStudents();
     void failedDeleteKeepsStudent();
     void newStudentRequestIsTaken();
     void loaderFollowsTheStore();
@@ -274,6 +277,31 @@ void TestStudentsView::deleteAfterConfirmation()
     auto reopened = s.store.open();
     QCOMPARE(*reopened->fetchCount<Student>(), 0);
     QCOMPARE(*reopened->fetchCount<AdvisingMatter>(), 0);
+}
+
+void TestStudentsView::bulkActionsTakeTheFilteredStudents()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    AppSettings::setAdvisorName(QStringLiteral("Jordan Reyes"));
+    Student* ann = s.add(QStringLiteral("Ann"));
+    s.add(QStringLiteral("Gil"), QStringLiteral("Graduated"));
+    Student* bo = s.add(QStringLiteral("Bo"));
+    QVERIFY(s.ctx->save());
+    StudentsView& view = s.open();
+    QVERIFY(view.bulkActionsButton()->isEnabled());
+
+    view.bulkActionsButton()->click();
+    BulkInteractionView* sheet = view.bulkSheet();
+    QVERIFY(sheet);
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(sheet->students(), (QList<Student*>{ann, bo}));
+    QCOMPARE(sheet->advisorName(), QStringLiteral("Jordan Reyes"));
+    sheet->cancel();
+
+    // Nothing matches: the action is off.
+    QTest::keyClicks(view.searchField()->lineEdit(), QStringLiteral("nobody"));
+    QTRY_VERIFY(!view.bulkActionsButton()->isEnabled());
 }
 
 void TestStudentsView::rowMenuLogsAnInteraction()
