@@ -96,6 +96,9 @@ public:
 signals:
     void titleChanged(const QString& title);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildFilterBar();
     QWidget* buildToolbar();

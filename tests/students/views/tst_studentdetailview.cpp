@@ -9,15 +9,21 @@
 #include "students/views/StudentDetailView.h"
 #include "students/views/StudentEditorView.h"
 #include "students/views/StudentOverviewView.h"
+#include "ui/OptionalDateField.h"
+#include "ui/ScrollWheelGuard.h"
 #include "ui/StatusBadge.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -47,6 +53,7 @@ private slots:
     void markReviewedFailureShowsAlert();
     void editorPickersAndSections();
     void editorSave();
+    void editorFormByKeyboardAndWheel();
     void overviewBadgeForEachContactState();
 
 private:
@@ -385,6 +392,62 @@ void StudentDetailViewTest::editorSave()
                             "Close the editor and reopen the student."));
     QCOMPARE(saved.size(), 1);
     QCOMPARE(m_ctx->fetchOrEmpty<Student>().size(), 0);
+}
+
+void StudentDetailViewTest::editorFormByKeyboardAndWheel()
+{
+    ScrollWheelGuard::install(); // as the application does at start-up
+    auto* s = m_ctx->create<Student>();
+    s->setFirstName(QStringLiteral("Grace"));
+    s->setTitle(QStringLiteral("H10000042"));
+    s->setStudentStatus(QStringLiteral("Enrolled"));
+    s->setHvEmailAddress(
+        QStringLiteral("grace.hopper.with.a.very.long.mailbox.name.for.testing@students.halvern.edu"));
+    s->setExpectedGraduationDate(QDateTime(QDate(2028, 9, 18), QTime(9, 0)));
+    StudentEditorView editor(*m_ctx, s->id(), {});
+    editor.resize(editor.sizeHint());
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+
+    // The sheet opens in its first field, with nothing selected that a key would replace.
+    QTRY_COMPARE(QApplication::focusWidget(), editor.textField(QStringLiteral("HVID")));
+    QVERIFY(!editor.textField(QStringLiteral("HVID"))->hasSelectedText());
+
+    // The address wraps onto a second line and the field grows to show it, with no scroll bar.
+    QPlainTextEdit* email = editor.multiLineField(QStringLiteral("HV Email Address"));
+    QTRY_VERIFY(email->document()->lineCount() >= 2);
+    QVERIFY(!email->verticalScrollBar()->isVisible());
+
+    // Fields line up from section to section.
+    const auto left = [&](QWidget* field) { return field->mapTo(&editor, QPoint()).x(); };
+    QCOMPARE(left(editor.statusPicker()), left(editor.textField(QStringLiteral("HVID"))));
+    QCOMPARE(left(editor.catalogYearPicker()), left(editor.textField(QStringLiteral("HVID"))));
+
+    // Tab leaves the date field for its Clear button.
+    auto* expected = editor.findChildren<OptionalDateField*>().constFirst();
+    QCOMPARE(expected->label(), QStringLiteral("Expected Graduation Date"));
+    expected->picker()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(expected->picker(), Qt::Key_Tab);
+    QVERIFY(expected->clearButton()->hasFocus());
+
+    // The wheel over pickers the user has not focused scrolls the form and changes nothing.
+    editor.textField(QStringLiteral("HVID"))->setFocus();
+    auto* scroll = editor.findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(0);
+    for (QWidget* field : std::initializer_list<QWidget*>{editor.statusPicker(), expected->picker()}) {
+        const int before = scroll->verticalScrollBar()->value();
+        const QPointF centre = QRectF(field->rect()).center();
+        QWheelEvent notch(centre, field->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(field, &notch);
+        QVERIFY(scroll->verticalScrollBar()->value() > before);
+    }
+    QCOMPARE(editor.statusPicker()->currentText(), QStringLiteral("Enrolled"));
+    QCOMPARE(editor.fields().studentStatus, QStringLiteral("Enrolled"));
+    QCOMPARE(expected->date(), std::optional(QDateTime(QDate(2028, 9, 18), QTime(9, 0))));
+    QCOMPARE(editor.fields().expectedGraduationDate, expected->date());
 }
 
 void StudentDetailViewTest::overviewBadgeForEachContactState()
