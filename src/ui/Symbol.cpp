@@ -319,6 +319,11 @@ void chevronRight(QPainter& p, const QColor& c)
     stroke(p, c, polyline({{9, 4.5}, {16.5, 12}, {9, 19.5}}), 2.2);
 }
 
+void emptyCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+}
+
 void driveExclamation(QPainter& p, const QColor& c)
 {
     stroke(p, c, roundRect(1.5, 10, 16, 8, 2));
@@ -804,6 +809,7 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("info.circle"), infoCircle},
         {QStringLiteral("chevron.left"), chevronLeft},
         {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("circle"), emptyCircle},
         {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("checkmark.circle"), checkmarkCircle},
@@ -856,6 +862,12 @@ void paint(QPainter& painter, const QRectF& rect, QStringView name, const QColor
 
 QIcon icon(QStringView name, const QColor& color)
 {
+    // Drawing ten pixmaps is slow next to a lookup, and screens ask for the same few icons in
+    // the same few colours again and again (a list of cards asks for each on every card).
+    static QHash<QString, QIcon> cache;
+    const QString key = name.toString() + QLatin1Char('#') + QString::number(color.rgba(), 16);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return *it;
     QIcon result;
     for (int size : {16, 20, 24, 32, 48}) {
         for (qreal dpr : {1.0, 2.0}) {
@@ -868,6 +880,7 @@ QIcon icon(QStringView name, const QColor& color)
             result.addPixmap(pixmap);
         }
     }
+    cache.insert(key, result);
     return result;
 }
 

@@ -283,6 +283,34 @@ private:
     const QList<RequirementGroup*>& m_groups;
 };
 
+// Matter titles and summaries by category (in MatterCategory order), and next actions and history
+// notes, chosen by position so that the random sequence of the other records stays the same.
+const char* const matterTitles[6][3] = {
+    {"Course overload request", "Elective plan for next term", "Prerequisite waiver for HINF 620"},
+    {"Transfer credit for prior statistics course", "Course exemption: health data systems",
+     "Evaluate transcript from previous program"},
+    {"Co-op search with regional hospital", "Practicum site confirmation", "Capstone partner agreement"},
+    {"Conference poster submission", "Research assistant opportunity", "Student association project"},
+    {"Medical leave request", "Return from leave plan", "Part-time study during leave"},
+    {"Funding question", "Graduation timeline review", "Accessibility accommodations"}};
+const char* const matterSummaries[6] = {
+    "Student wants to take four courses next term while working part-time.",
+    "Syllabus and transcript received; waiting for the program director's decision.",
+    "Placement search under way; two partners shortlisted.",
+    "Faculty sponsor agreed; abstract due at the end of the month.",
+    "Leave dates and return conditions to confirm with the registrar.",
+    "Follow up with the student and the program office."};
+const char* const nextActions[] = {"Email the registrar",
+                                   "Review the syllabus",
+                                   "Meet with the student",
+                                   "Send the petition form",
+                                   "Confirm dates with the partner",
+                                   "Check degree audit",
+                                   "Ask the program director",
+                                   "Update the study plan"};
+const char* const historyNotes[] = {"Intake meeting held.", "Documents received from the student.",
+                                    "Discussed options by phone.", "Sent a reminder to the student."};
+
 constexpr int firstNameCount = int(std::size(firstNames));
 constexpr int lastNameCount = int(std::size(lastNames));
 
@@ -438,24 +466,30 @@ private:
         }
         QList<AdvisingMatter*> matters;
         for (int k = 0; k < 3; ++k) {
-            auto* m = m_ctx.create<AdvisingMatter>(QStringLiteral("Matter %1").arg(k + 1),
-                                                   anyCase<MatterCategory>());
-            m->setSummary(QStringLiteral("Follow up with the student."));
+            const MatterCategory category = anyCase<MatterCategory>();
+            const int c = int(category);
+            auto* m = m_ctx.create<AdvisingMatter>(QString::fromUtf8(matterTitles[c][(i + k) % 3]), category);
+            m->setSummary(QString::fromUtf8(matterSummaries[c]));
             m->setOpenedDate(daysFromNow(-pick(200)));
             m->setStudent(s);
             for (int e = 0; e < 3; ++e) {
-                auto* ev =
-                    m_ctx.create<MatterEvent>(daysFromNow(-pick(100)), QStringLiteral("Note %1").arg(e + 1));
+                auto* ev = m_ctx.create<MatterEvent>(daysFromNow(-pick(100)),
+                                                     QString::fromUtf8(historyNotes[(i + k + e) % 4]));
                 ev->setMatter(m);
             }
             for (int t = 0; t < 2; ++t) {
-                auto* task = m_ctx.create<AdvisingTask>(QStringLiteral("Next action %1").arg(t + 1),
-                                                        std::optional(daysFromNow(pick(60) - 20)),
-                                                        QStringLiteral("Advisor"));
+                auto* task = m_ctx.create<AdvisingTask>(
+                    QString::fromUtf8(nextActions[(3 * i + 2 * k + t) % 8]),
+                    std::optional(daysFromNow(pick(60) - 20)), QStringLiteral("Advisor"));
                 task->setStatus(anyCase<TaskStatus>());
                 task->setMatter(m);
             }
             m->changeStatus(anyCase<MatterStatus>(), QString());
+            if ((i + k) % 4 == 0)
+                m->setLinks(
+                    QStringLiteral("https://forms.example.edu/petition\nShared drive: Advising/Petitions"));
+            if (m->status() == MatterStatus::resolved)
+                m->setOutcome(QStringLiteral("Approved; the student was notified by email."));
             matters.append(m);
         }
         if (!s->interactions().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "shell/AppNavigation.h"
@@ -564,8 +565,9 @@ QMenu* StudentsView::rowMenu(const QUuid& id, QWidget* parent)
     QAction* log =
         menu->addAction(Symbol::icon(u"square.and.pencil", ink), QStringLiteral("Log Interaction…"));
     connect(log, &QAction::triggered, this, [this, id] { logInteraction(id); });
-    // The matter and capstone sheets are not part of this screen yet.
-    menu->addAction(Symbol::icon(u"checklist", ink), QStringLiteral("New Matter…"))->setEnabled(false);
+    QAction* matter = menu->addAction(Symbol::icon(u"checklist", ink), QStringLiteral("New Matter…"));
+    connect(matter, &QAction::triggered, this, [this, id] { newMatter(id); });
+    // The capstone sheet is not part of this screen yet.
     menu->addAction(Symbol::icon(u"graduationcap", ink), QStringLiteral("Capstone Details…"))
         ->setEnabled(false);
     menu->addSeparator();
@@ -582,6 +584,16 @@ void StudentsView::logInteraction(const QUuid& id)
     if (m_interactionEditor)
         m_interactionEditor->close();
     m_interactionEditor = openNewInteractionEditor(this, *m_env.context, id, QDateTime::currentDateTime());
+}
+
+void StudentsView::newMatter(const QUuid& id)
+{
+    const Student* student = m_env.context ? m_env.context->find<Student>(id) : nullptr;
+    if (!student)
+        return;
+    if (m_matterEditor)
+        m_matterEditor->close();
+    m_matterEditor = openMatterEditor(this, *m_env.context, student, nullptr, MatterCategory::other);
 }
 
 void StudentsView::requestDeletion(const QUuid& id)

@@ -1,5 +1,7 @@
 #include "TempStore.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterCard.h"
+#include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
@@ -15,6 +17,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -124,7 +127,6 @@ void StudentDetailViewTest::logInteractionOpensTheEditor()
 
     QVERIFY(view.logInteractionButton()->isEnabled());
     QCOMPARE(view.logInteractionButton()->toolTip(), QStringLiteral("Record an interaction for Ada"));
-    QVERIFY(!view.newMatterButton()->isEnabled());
     view.logInteractionButton()->click();
     const auto editors = view.findChildren<InteractionEditorView*>();
     QCOMPARE(editors.size(), 1);
@@ -137,6 +139,21 @@ void StudentDetailViewTest::logInteractionOpensTheEditor()
     editors.first()->cancelButton()->click();
     QTRY_COMPARE(view.findChildren<InteractionEditorView*>().size(), 0);
     QVERIFY(s->interactions().isEmpty());
+
+    // "New Matter": the matter editor for this student (no picker), category "Other".
+    QVERIFY(view.newMatterButton()->isEnabled());
+    QCOMPARE(view.newMatterButton()->toolTip(), QStringLiteral("Open an advising matter for Ada"));
+    view.newMatterButton()->click();
+    view.newMatterButton()->click();
+    const auto sheets = view.findChildren<MatterEditorView*>();
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.first()->studentPicker(), nullptr);
+    QCOMPARE(sheets.first()->draft().category, MatterCategory::other);
+    QTest::keyClicks(sheets.first()->titleEdit(), QStringLiteral("Course overload"));
+    sheets.first()->saveButton()->click();
+    QTRY_COMPARE(view.findChildren<MatterEditorView*>().size(), 0);
+    QCOMPARE(s->matters().size(), 1);
+    QCOMPARE(s->matters().first()->title(), QStringLiteral("Course overload"));
 }
 
 void StudentDetailViewTest::narrowHeaderKeepsTheNameAndShowsActionIcons()
@@ -221,6 +238,26 @@ void StudentDetailViewTest::advisingEmptyStateFollowsToggle()
 
     m_ctx->remove(cancelled);
     QTRY_COMPARE(view.emptyText(), QStringLiteral("No matters"));
+
+    // "Add matter" opens the editor for this student; the saved matter is listed as a card
+    // without a student link.
+    view.setIncludeClosed(false);
+    view.addMatterButton()->click();
+    MatterEditorView* sheet = view.matterSheet();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->fixedStudentID(), std::optional(s->id()));
+    QTest::keyClicks(sheet->titleEdit(), QStringLiteral("Leave request"));
+    sheet->save();
+    QTRY_COMPARE(view.listedMatterTitles(), QStringList{QStringLiteral("Leave request")});
+    MatterCard* card = view.cards().first();
+    QVERIFY(card->studentLink()->isHidden());
+
+    // Resolved on its card, the matter leaves the list while the toggle is off.
+    for (QAction* action : card->statusMenu()->actions()) {
+        if (action->text() == QLatin1String("Resolved"))
+            action->trigger();
+    }
+    QTRY_COMPARE(view.emptyText(), QStringLiteral("No unresolved matters"));
 }
 
 void StudentDetailViewTest::overviewContactBadges()

@@ -1,6 +1,7 @@
 #include "TempStore.h"
 #include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
@@ -279,7 +280,7 @@ void TestStudentsView::deleteAfterConfirmation()
     s.navigation.setSelectedStudentID(ann->id());
     StudentsView& view = s.open();
 
-    // The row menu: three sheets not available here yet, then the deletion.
+    // The row menu: three sheets, then the deletion.
     std::unique_ptr<QMenu> menu(view.rowMenu(bo->id(), &view));
     QStringList labels;
     for (QAction* a : menu->actions())
@@ -381,6 +382,20 @@ void TestStudentsView::rowMenuLogsAnInteraction()
     QCOMPARE(bo->interactions().size(), 1);
     QCOMPARE(bo->interactions().first()->subject(), QStringLiteral("Check-in"));
     QTRY_VERIFY(!view.interactionEditor());
+
+    // "New Matter…": the matter editor fixed to that student, category "Other".
+    menu.reset(view.rowMenu(bo->id(), &view));
+    menu->actions().at(1)->trigger();
+    menu.reset();
+    MatterEditorView* matterEditor = view.matterEditor();
+    QVERIFY(matterEditor);
+    QCOMPARE(matterEditor->fixedStudentID(), std::optional(bo->id()));
+    QCOMPARE(matterEditor->studentPicker(), nullptr);
+    QCOMPARE(matterEditor->draft().category, MatterCategory::other);
+    QTest::keyClicks(matterEditor->titleEdit(), QStringLiteral("Course overload"));
+    matterEditor->save();
+    QCOMPARE(bo->matters().size(), 1);
+    QTRY_VERIFY(!view.matterEditor());
 }
 
 void TestStudentsView::failedDeleteKeepsStudent()
