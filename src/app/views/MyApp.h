@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/views/AboutWindow.h"
 class AppCommands;
 class QThread;
 class AppUpdater;
@@ -70,6 +71,7 @@ public:
     QuickAddWindow* quickAddWindow() const { return m_quickAdd; }
     FeatureTourWindow* featureTourWindow() const { return m_featureTour; }
     SettingsWindow* settingsWindow() const { return m_settings; }
+    AboutWindow* aboutWindow() const { return m_about; }
     ViewEnvironment environment();
 
     // Replaces how the sidebar counts (by default, from the open store).
@@ -102,4 +104,5 @@ private:
     QPointer<QuickAddWindow> m_quickAdd;
     QPointer<FeatureTourWindow> m_featureTour;
     QPointer<SettingsWindow> m_settings;
+    QPointer<AboutWindow> m_about;
 };
