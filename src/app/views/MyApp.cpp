@@ -9,6 +9,7 @@
 #include "app/views/MainWindow.h"
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
+#include "exchange/views/ImportExportView.h"
 #include "model/ModelContext.h"
 #include "platform/FreedesktopNotificationCenter.h"
 
@@ -136,8 +137,10 @@ ViewEnvironment MyApp::environment()
 void MyApp::showStoreState()
 {
     m_commands->setStoreOpen(m_open);
-    if (m_settings && m_open)
+    if (m_settings && m_open) {
         m_settings->setStoreReady(true);
+        m_settings->setImportExportTab(new ImportExportView(environment()));
+    }
     switch (state()) {
     case StoreState::opening:
         m_mainWindow->showOpening();
@@ -185,6 +188,8 @@ void MyApp::openSettings()
         m_settings = new SettingsWindow(m_updater);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         m_settings->setStoreReady(m_open);
+        if (m_open)
+            m_settings->setImportExportTab(new ImportExportView(environment()));
         connect(m_settings, &SettingsWindow::featureTourRequested, this,
                 [this] { openWindow(QStringLiteral("feature-tour")); });
     }

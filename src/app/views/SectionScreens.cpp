@@ -2,6 +2,7 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "exchange/views/ImportExportView.h"
 #include "students/views/StudentsView.h"
 
 namespace {
@@ -14,6 +15,10 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::importExport:
+        if (environment.context)
+            return new ImportExportView(environment);
+        break;
     case SidebarSection::dashboard:
     case SidebarSection::tracker:
     case SidebarSection::needsContact:
@@ -22,7 +27,6 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
     case SidebarSection::catalog:
     case SidebarSection::academicCalendar:
     case SidebarSection::programSOPs:
-    case SidebarSection::importExport:
         break;
     }
     return new SectionPlaceholder(title(section), systemImage(section));

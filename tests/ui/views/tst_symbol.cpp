@@ -54,7 +54,11 @@ private slots:
             "calendar.badge.exclamationmark",
             // empty and failure states
             "person.2", "person.crop.rectangle.stack", "person.crop.circle.badge.questionmark",
-            "externaldrive.badge.exclamationmark"};
+            "externaldrive.badge.exclamationmark",
+            // import and export
+            "square.and.arrow.up", "square.and.arrow.down", "square.and.arrow.up.on.square",
+            "folder.badge.gearshape", "exclamationmark.triangle", "plus.circle", "checkmark.circle",
+            "arrow.triangle.2.circlepath", "xmark.octagon"};
         for (const QString& name : used)
             QTest::newRow(qPrintable(name)) << name;
         for (const SidebarSection section : allCases<SidebarSection>())
