@@ -1,5 +1,6 @@
 #include "exchange/views/ImportExportView.h"
 
+#include "exchange/BackupBundle.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/StudentImport.h"
@@ -13,8 +14,10 @@
 #include "ui/WorkProgressOverlay.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,6 +33,25 @@ QFrame* divider(QWidget* parent)
     line->setFrameShadow(QFrame::Sunken);
     return line;
 }
+
+// The save panel of a backup folder. Qt's own panel opens an existing folder when its name is
+// confirmed; here a name typed or kept in the name field is the folder to write, existing or not.
+class BackupFolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!files.isEmpty() && nameField && !nameField->text().isEmpty() &&
+            QFileInfo(files.first()).isDir() && QFileInfo(files.first()).fileName() == nameField->text()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
 
 QString studentsDescription(qsizetype count)
 {
@@ -58,6 +80,7 @@ ImportExportView::~ImportExportView()
 {
     // Sheets, panels and the alert are windows of their own: they go with the screen.
     delete m_studentSheet;
+    delete m_bundleSheet;
     delete m_dialog;
     delete m_feedbackBox;
 }
@@ -143,11 +166,11 @@ void ImportExportView::build()
     m_exportBackup = exportBackup;
     m_importStudents = importStudents;
     m_importBackup = importBackup;
-    m_exportBackup->setEnabled(false);
-    m_importBackup->setEnabled(false);
 
     connect(m_exportStudents, &QPushButton::clicked, this, &ImportExportView::chooseStudentsExport);
+    connect(m_exportBackup, &QPushButton::clicked, this, &ImportExportView::chooseBackupExport);
     connect(m_importStudents, &QPushButton::clicked, this, &ImportExportView::chooseStudentsImport);
+    connect(m_importBackup, &QPushButton::clicked, this, &ImportExportView::chooseBackupImport);
 }
 
 void ImportExportView::refreshStudentCount()
@@ -214,6 +237,27 @@ void ImportExportView::chooseStudentsImport()
     openDialog(dialog, [this](const QString& path) { importStudentsFrom(path); });
 }
 
+void ImportExportView::chooseBackupExport()
+{
+    auto* dialog = new BackupFolderDialog(this, QStringLiteral("Export Orvane backup bundle"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
+    dialog->selectFile(BackupBundle::defaultFolderName);
+    openDialog(dialog, [this](const QString& path) { exportBackupTo(path); });
+}
+
+void ImportExportView::chooseBackupImport()
+{
+    auto* dialog = new QFileDialog(this, QStringLiteral("Import backup folder"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    openDialog(dialog, [this](const QString& path) { importBackupFrom(path); });
+}
+
 void ImportExportView::exportStudentsTo(const QString& path)
 {
     QList<Student*> students;
@@ -269,14 +313,74 @@ void ImportExportView::importStudentsFrom(const QString& path)
             return {};
         },
         this);
-    presentStudentSheet(sheet);
-}
-
-void ImportExportView::presentStudentSheet(StudentImportPreviewView* sheet)
-{
     // Every import presents a new sheet.
     delete m_studentSheet;
     m_studentSheet = sheet;
+    presentSheet(sheet);
+}
+
+void ImportExportView::exportBackupTo(const QString& folder)
+{
+    if (!m_environment.context)
+        return;
+    m_progress->begin(QStringLiteral("Exporting backup\u2026"));
+    ProgressMeter meter([this](double f) { m_progress->setFraction(f); });
+    auto files = BackupBundle::exportFiles(*m_environment.context, QDateTime::currentDateTime(),
+                                           BackupBundle::CalendarStore::saved(), &meter);
+    Result<void, QString> written;
+    if (files) {
+        QMap<QString, QByteArray> bytes;
+        for (auto it = files->cbegin(); it != files->cend(); ++it)
+            bytes.insert(it.key(), it.value().toUtf8());
+        written = writeFilesToFolder(folder, bytes);
+    }
+    m_progress->end();
+    if (!files)
+        report(u"Export failed: " + files.error().text());
+    else if (!written)
+        report(u"Export failed: " + written.error());
+    else
+        report(
+            QStringLiteral("Exported %1 files to %2.").arg(files->size()).arg(QFileInfo(folder).fileName()));
+}
+
+void ImportExportView::importBackupFrom(const QString& folder)
+{
+    if (!m_environment.context)
+        return;
+    m_progress->begin(QStringLiteral("Reading backup folder\u2026"));
+    ProgressMeter meter([this](double f) { m_progress->setFraction(f); });
+    BackupBundle::Preview preview = BackupBundle::preview(folder, *m_environment.context, &meter);
+    m_progress->end();
+
+    ModelContext* context = m_environment.context;
+    auto* sheet = new BundlePreviewView(
+        std::move(preview),
+        [this, context](BackupBundle::Preview& p, const ProgressReport& progress) -> Result<void, QString> {
+            if (auto saved = context->save(); !saved)
+                return fail(saved.error().text());
+            ProgressMeter meter(progress);
+            auto summary = BackupBundle::apply(p, *context, QDateTime::currentDateTime(),
+                                               BackupBundle::CalendarStore::saved(), &meter);
+            if (!summary) {
+                // Nothing of the import was saved: the context goes back to the save above.
+                if (!p.applied)
+                    context->rollback();
+                return fail(summary.error().text());
+            }
+            if (m_bundleSheet)
+                m_bundleSheet->accept();
+            report(*summary);
+            return {};
+        },
+        this);
+    delete m_bundleSheet;
+    m_bundleSheet = sheet;
+    presentSheet(sheet);
+}
+
+void ImportExportView::presentSheet(QDialog* sheet)
+{
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     sheet->open();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/views/BundlePreviewView.h"
 #include "exchange/views/StudentImportPreviewView.h"
 #include "shell/ViewEnvironment.h"
 
@@ -31,11 +32,15 @@ public:
     // its outcome in the alert (or shows a sheet).
     void exportStudentsTo(const QString& path);
     void importStudentsFrom(const QString& path);
+    // folder: the bundle folder to write (created when missing) or to read.
+    void exportBackupTo(const QString& folder);
+    void importBackupFrom(const QString& folder);
 
     // The text of the last alert, and the alert while it is shown.
     QString feedback() const { return m_feedback; }
     QMessageBox* feedbackBox() const { return m_feedbackBox; }
     StudentImportPreviewView* studentSheet() const { return m_studentSheet; }
+    BundlePreviewView* bundleSheet() const { return m_bundleSheet; }
     QFileDialog* fileDialog() const { return m_dialog; }
     WorkProgressOverlay* progress() const { return m_progress; }
 
@@ -51,13 +56,16 @@ private:
     void report(const QString& message);
     void chooseStudentsExport();
     void chooseStudentsImport();
+    void chooseBackupExport();
+    void chooseBackupImport();
     void openDialog(QFileDialog* dialog, const std::function<void(const QString&)>& chosen);
-    void presentStudentSheet(StudentImportPreviewView* sheet);
+    void presentSheet(QDialog* sheet);
 
     ViewEnvironment m_environment;
     QString m_feedback;
     QPointer<QMessageBox> m_feedbackBox;
     QPointer<StudentImportPreviewView> m_studentSheet;
+    QPointer<BundlePreviewView> m_bundleSheet;
     QPointer<QFileDialog> m_dialog;
     WorkProgressOverlay* m_progress = nullptr;
 

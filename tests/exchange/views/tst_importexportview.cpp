@@ -1,5 +1,7 @@
 #include "exchange/views/ImportExportView.h"
 
+#include "exchange/BackupBundle.h"
+#include "exchange/ExchangeFiles.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/views/PreviewLinesView.h"
 #include "exchange/views/StudentImportPreviewView.h"
@@ -10,6 +12,7 @@
 #include "StudentListFixture.h"
 #include "TempStore.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -65,6 +68,10 @@ private slots:
     void failedSaveRollsBackAndKeepsSheetOpen();
     void pendingChangeThatCannotBeSavedStopsTheApply();
     void everyActionIsReachableByKeyboard();
+    void exportsBackupFolderReplacingOnlyItsFiles();
+    void backupExportOntoAFileFailsAndWritesNothing();
+    void folderWithoutBundleOpensBlockedSheet();
+    void backupApplyReportsSummaryOrKeepsSheetWithError();
 
 private:
     StudentImportPreviewView* importMixed(ImportExportView& view);
@@ -327,6 +334,111 @@ void TestImportExportView::everyActionIsReachableByKeyboard()
     QTest::keyClick(sheet->rowsView(), Qt::Key_Return);
     QTRY_VERIFY(!guard);
     QCOMPARE(view.feedback(), QStringLiteral("Students import applied: 2 added, 2 updated."));
+}
+
+void TestImportExportView::exportsBackupFolderReplacingOnlyItsFiles()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("Orvane-backup"));
+    QDir().mkpath(folder);
+    writeFile(folder + QStringLiteral("/notes.txt"), "mine");
+    writeFile(folder + QStringLiteral("/students.csv"), "old");
+    ImportExportView view(environment());
+    view.exportBackupTo(folder);
+    QCOMPARE(view.feedback(), QStringLiteral("Exported 18 files to Orvane-backup."));
+    QVERIFY(!view.progress()->isRunning());
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(names.size(), 19); // the bundle's eighteen and the advisor's own file, no temporary left
+    QFile notes(folder + QStringLiteral("/notes.txt"));
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("mine"));
+    QFile students(folder + QStringLiteral("/students.csv"));
+    QVERIFY(students.open(QIODevice::ReadOnly));
+    QCOMPARE(students.readAll(), exportStudentsCSV(m_ctx->fetchOrEmpty<Student>(), true).toUtf8());
+}
+
+void TestImportExportView::backupExportOntoAFileFailsAndWritesNothing()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Orvane-backup"));
+    writeFile(path, "a file, not a folder");
+    ImportExportView view(environment());
+    view.exportBackupTo(path);
+    QCOMPARE(view.feedback(),
+             u"Export failed: The folder \u201COrvane-backup\u201D couldn\u2019t be created because a "
+             u"file with the same name already exists."_qs);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("Orvane-backup")});
+}
+
+void TestImportExportView::folderWithoutBundleOpensBlockedSheet()
+{
+    ImportExportView view(environment());
+    view.importBackupFrom(m_dir->path());
+    BundlePreviewView* sheet = view.bundleSheet();
+    QVERIFY(sheet && sheet->isVisible());
+    QCOMPARE(sheet->windowTitle(), QStringLiteral("Preview backup bundle import"));
+    QVERIFY(sheet->blockedLabel());
+    QCOMPARE(sheet->blockedLabel()->text(),
+             QStringLiteral("This backup cannot be imported until all listed errors are resolved."));
+    QVERIFY(!sheet->studentsLabel());
+    QVERIFY(sheet->readErrorsView());
+    const QStringList errors = lineTexts(sheet->readErrorsView());
+    QCOMPARE(errors.size(), 16);
+    QCOMPARE(errors.first(), QStringLiteral("students.csv: file is missing."));
+    QVERIFY(!sheet->applyButton()->isEnabled());
+    QPointer<BundlePreviewView> guard = sheet;
+    sheet->cancelButton()->click();
+    QTRY_VERIFY(!guard);
+}
+
+void TestImportExportView::backupApplyReportsSummaryOrKeepsSheetWithError()
+{
+    // A bundle of the fixture, restored into an empty store.
+    const QString folder = m_dir->filePath(QStringLiteral("bundle"));
+    {
+        auto files = BackupBundle::exportFiles(*m_ctx, QDateTime::currentDateTime());
+        QVERIFY(files);
+        files->remove(BackupBundle::calendarFileName);
+        QMap<QString, QByteArray> bytes;
+        for (auto it = files->cbegin(); it != files->cend(); ++it)
+            bytes.insert(it.key(), it.value().toUtf8());
+        QVERIFY(writeFilesToFolder(folder, bytes));
+    }
+    TempStore empty;
+    auto target = empty.open();
+    QVERIFY(target);
+    ViewEnvironment env;
+    env.context = target.get();
+    ImportExportView view(env);
+    view.importBackupFrom(folder);
+    BundlePreviewView* sheet = view.bundleSheet();
+    QVERIFY(sheet);
+    QVERIFY(!sheet->blockedLabel());
+    QCOMPARE(sheet->studentsLabel()->text(),
+             QStringLiteral("Students: 9 add, 0 update, 0 unchanged, 0 conflict, 0 invalid"));
+    const QStringList files = lineTexts(sheet->filesView());
+    QCOMPARE(files.size(), 15);
+    QCOMPARE(files.first(), u"partners.csv | 0 rows \u00B7 0 add \u00B7 0 update"_qs);
+    QVERIFY(sheet->applyButton()->isEnabled());
+
+    // The save fails: the sheet says so and the import is rolled back.
+    target->setSaveFailureForTesting(true);
+    sheet->apply();
+    QVERIFY(sheet->applyErrorLabel());
+    QCOMPARE(
+        sheet->applyErrorLabel()->text(),
+        QStringLiteral("Import could not be saved: Couldn't save changes to the data store: The save was "
+                       "refused."));
+    QCOMPARE(target->fetchCount<Student>().value(), 0);
+    QVERIFY(sheet->applyButton()->isEnabled());
+
+    target->setSaveFailureForTesting(false);
+    QPointer<BundlePreviewView> guard = sheet;
+    QTest::keyClick(sheet, Qt::Key_Return);
+    QTRY_VERIFY(!guard);
+    QVERIFY(view.feedback().startsWith(u"Students: 9 added, 0 updated\npartners.csv: 0 applied\n"));
+    QCOMPARE(view.feedback().count(u'\n'), 15);
+    QCOMPARE(target->fetchCount<Student>().value(), 9);
+    QVERIFY(!target->hasChanges());
 }
 
 QTEST_MAIN(TestImportExportView)
