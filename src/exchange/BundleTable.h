@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The error of a bundle operation or of a table's apply; text() is the message shown.
 struct BackupImportError {
@@ -111,20 +112,46 @@ public:
         return out;
     }
 
+    // Where a file's cells are: every row of a parsed table is keyed by the table's non-empty
+    // headers in order, so a cell is found by its position, once for all rows.
+    struct Layout {
+        qsizetype id = -1;                                     // the "ID" cell, or -1
+        QList<std::pair<const Column<T>*, qsizetype>> columns; // the columns the file has
+    };
+
+    Layout layoutOf(const CSV::Table& file) const
+    {
+        QHash<QString, qsizetype> position;
+        for (const QString& header : file.headers) {
+            if (!header.isEmpty())
+                position.insert(header, position.size());
+        }
+        Layout layout;
+        layout.id = position.value(idHeader(), -1);
+        for (const Column<T>& c : m_d.columns) {
+            if (const auto it = position.constFind(c.header); it != position.cend())
+                layout.columns.append({&c, *it});
+        }
+        return layout;
+    }
+
+    static std::optional<QUuid> rowID(const CSV::Row& row, const Layout& layout)
+    {
+        return layout.id >= 0 ? CSV::parseID(row.cell(layout.id)) : std::nullopt;
+    }
+
     // The messages of one row: "missing or invalid ID", then "<header>: <message>" for every
-    // column of the row whose check refuses its cell, then the row check's message.
-    QStringList rowErrors(const CSV::Row& row, const RecordResolver& resolver,
+    // column of the file whose check refuses its cell, then the row check's message.
+    QStringList rowErrors(const CSV::Row& row, const Layout& layout, const RecordResolver& resolver,
                           const BundleRowCheck& check = {}) const
     {
         QStringList errors;
-        const std::optional<QUuid> id = CSV::parseID(row.view(idHeader()));
+        const std::optional<QUuid> id = rowID(row, layout);
         if (!id)
             errors.append(QStringLiteral("missing or invalid ID"));
-        for (const Column<T>& c : m_d.columns) {
-            if (const std::optional<QStringView> cell = row.find(c.header)) {
-                if (const CSV::CheckMessage message = c.validate(*cell, resolver))
-                    errors.append(c.header + u": " + *message);
-            }
+        for (const auto& [column, index] : layout.columns) {
+            if (const CSV::CheckMessage message = column->validate(row.cell(index), resolver))
+                errors.append(column->header + u": " + *message);
         }
         if (id && errors.isEmpty() && check) {
             if (std::optional<QString> message = check(*id, row, resolver))
@@ -141,26 +168,51 @@ public:
         QStringList headers{idHeader()};
         for (const Column<T>& c : m_d.columns)
             headers.append(c.header);
-        QList<QStringList> rows;
-        rows.reserve(fetched->size());
+        // Every row is written in the order the records come (reading them in memory order),
+        // then the rows are put in ascending order of the id text. The upper-case text of an id
+        // orders as its 128 bits read as one big-endian number, so the sort compares numbers;
+        // ids are unique, so no two rows tie.
+        struct Slice {
+            quint64 high;
+            quint64 low;
+            qsizetype from;
+            qsizetype length;
+        };
+        std::vector<Slice> slices;
+        slices.reserve(size_t(fetched->size()));
+        const qsizetype expected = qsizetype(fetched->size()) * (40 + 24 * m_d.columns.size());
+        CSV::Writer body({}, expected);
         for (const T* record : std::as_const(*fetched)) {
-            QStringList row;
-            row.reserve(headers.size());
-            row.append(uuidText(record->id()));
+            const QUuid& id = record->id();
+            quint64 low = 0;
+            for (int i = 0; i < 8; ++i)
+                low = (low << 8) | id.data4[i];
+            const qsizetype from = body.text().size();
+            body.cell(uuidText(id));
             for (const Column<T>& c : m_d.columns)
-                row.append(c.get(*record));
-            rows.append(std::move(row));
+                body.cell(c.get(*record));
+            body.endRow();
+            slices.push_back({(quint64(id.data1) << 32) | (quint64(id.data2) << 16) | id.data3, low, from,
+                              body.text().size() - from});
         }
-        CSV::sortRowsByFirstCell(rows);
-        return CSV::write(headers, rows);
+        std::sort(slices.begin(), slices.end(), [](const Slice& a, const Slice& b) {
+            return a.high != b.high ? a.high < b.high : a.low < b.low;
+        });
+        CSV::Writer header(headers, body.text().size() + 512);
+        QString out = header.take();
+        const QStringView rows = body.text();
+        for (const Slice& s : slices)
+            out += rows.mid(s.from, s.length);
+        return out;
     }
 
     void registerIncomingIDs(const CSV::Table& file, RecordResolver& resolver) const override
     {
         if (!m_d.registerID)
             return;
+        const Layout layout = layoutOf(file);
         for (const CSV::Row& row : file.rows) {
-            if (const std::optional<QUuid> id = CSV::parseID(row.view(idHeader())))
+            if (const std::optional<QUuid> id = rowID(row, layout))
                 m_d.registerID(*id, resolver);
         }
     }
@@ -172,18 +224,19 @@ public:
         out.rowCount = file.rows.size();
         const QHash<QUuid, T*> stored = recordsByID(resolver.context());
         const BundleRowCheck check = m_d.rowCheck ? m_d.rowCheck() : BundleRowCheck();
+        const Layout layout = layoutOf(file);
         QSet<QUuid> seen;
         QStringList rowMessages;
         for (qsizetype i = 0; i < file.rows.size(); ++i) {
             const CSV::Row& row = file.rows.at(i);
             const qsizetype number = i + 2;
-            const QStringList errors = rowErrors(row, resolver, check);
+            const QStringList errors = rowErrors(row, layout, resolver, check);
             if (!errors.isEmpty()) {
                 rowMessages.append(QStringLiteral("Row %1: ").arg(number) +
                                    errors.join(QStringLiteral("; ")));
                 continue;
             }
-            const QUuid id = *CSV::parseID(row.view(idHeader()));
+            const QUuid id = *rowID(row, layout);
             if (seen.contains(id)) {
                 rowMessages.append(QStringLiteral("Row %1: duplicate ID ").arg(number) + uuidText(id));
                 continue;
@@ -208,17 +261,12 @@ public:
     {
         QHash<QUuid, T*> records = recordsByID(&context);
         const BundleRowCheck check = m_d.rowCheck ? m_d.rowCheck() : BundleRowCheck();
-        // The columns the file has, found once for all rows.
-        QList<const Column<T>*> present;
-        for (const Column<T>& c : m_d.columns) {
-            if (file.hasHeader(c.header))
-                present.append(&c);
-        }
+        const Layout layout = layoutOf(file);
         for (const CSV::Row& row : file.rows) {
-            const QStringList errors = rowErrors(row, resolver, check);
+            const QStringList errors = rowErrors(row, layout, resolver, check);
             if (!errors.isEmpty())
                 return fail(BackupImportError{m_d.fileName + u": " + errors.join(QStringLiteral("; "))});
-            const QUuid id = *CSV::parseID(row.view(idHeader()));
+            const QUuid id = *rowID(row, layout);
             T* record = records.value(id, nullptr);
             if (!record) {
                 std::unique_ptr<T> made = m_d.make(now);
@@ -228,8 +276,8 @@ public:
                 if (m_d.didInsert)
                     m_d.didInsert(record, resolver);
             }
-            for (const Column<T>* c : present)
-                c->set(*record, row.view(c->header), resolver);
+            for (const auto& [column, index] : layout.columns)
+                column->set(*record, row.cell(index), resolver);
             advance(meter);
         }
         return file.rows.size();
