@@ -47,6 +47,10 @@ void WorkProgressOverlay::begin(const QString& caption)
     place();
     show();
     raise();
+    // The whole window is drawn once, so that nothing a closing panel left on screen stays
+    // there while the work runs; then only the card is drawn.
+    if (QWidget* top = window(); top && top->isVisible())
+        top->repaint();
     paintNow();
 }
 

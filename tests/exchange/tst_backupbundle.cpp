@@ -162,6 +162,7 @@ private slots:
     void calendarMergeKeepsSavedEventsAndAppendsNewOnes();
     void calendarFailureAfterCommitIsReportedAndPreviewIsUsedUp();
     void studentsChangedSincePreviewAreRefused();
+    void folderWriteFailureLeavesOldBackupIntact();
 };
 
 void TestBackupBundle::exportRestoreExportIsIdentical()
@@ -540,6 +541,31 @@ void TestBackupBundle::studentsChangedSincePreviewAreRefused()
     QVERIFY(!applied);
     QCOMPARE(applied.error().text(), stalePreviewMessage);
     QVERIFY(!ctx->hasChanges());
+}
+
+void TestBackupBundle::folderWriteFailureLeavesOldBackupIntact()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Orvane-backup"));
+    QVERIFY(
+        writeFilesToFolder(folder, {{QStringLiteral("a.csv"), "old a"}, {QStringLiteral("b.csv"), "old b"}}));
+    // "c.csv" cannot be written (its folder does not exist) after "a.csv" and "b.csv" were.
+    auto written = writeFilesToFolder(folder, {{QStringLiteral("a.csv"), "new a"},
+                                               {QStringLiteral("b.csv"), "new b"},
+                                               {QStringLiteral("missing/c.csv"), "new c"}});
+    QVERIFY(!written);
+    QVERIFY2(written.error().startsWith(u"The file \u201Cmissing/c.csv\u201D couldn\u2019t be saved: "),
+             qPrintable(written.error()));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.csv", "b.csv"}));
+    for (const auto& [name, bytes] : {std::pair{"a.csv", "old a"}, std::pair{"b.csv", "old b"}}) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(bytes));
+    }
+    QVERIFY(writeFilesToFolder(folder, {{QStringLiteral("a.csv"), "new a"}}));
+    QFile a(QDir(folder).filePath(QStringLiteral("a.csv")));
+    QVERIFY(a.open(QIODevice::ReadOnly));
+    QCOMPARE(a.readAll(), QByteArray("new a"));
 }
 
 QTEST_GUILESS_MAIN(TestBackupBundle)

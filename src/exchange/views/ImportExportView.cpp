@@ -20,11 +20,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ExchangeStyle;
 
 namespace {
+
+// How long a chosen path waits for its file panel to leave the screen.
+constexpr int panelCloseDelayMs = 150;
 
 QFrame* divider(QWidget* parent)
 {
@@ -209,8 +213,11 @@ void ImportExportView::openDialog(QFileDialog* dialog, const std::function<void(
     connect(dialog, &QFileDialog::finished, this, [this, dialog, chosen](int result) {
         const QStringList files = dialog->selectedFiles();
         dialog->deleteLater();
-        if (result == QDialog::Accepted && !files.isEmpty())
-            chosen(files.first());
+        if (result == QDialog::Accepted && !files.isEmpty()) {
+            // The work starts once the window manager has taken the panel away and the screen
+            // has been drawn again; it blocks the event loop while it runs.
+            QTimer::singleShot(panelCloseDelayMs, this, [chosen, path = files.first()] { chosen(path); });
+        }
     });
     dialog->open();
 }

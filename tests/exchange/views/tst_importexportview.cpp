@@ -59,6 +59,7 @@ private slots:
 
     void showsCardsAndLiveStudentCount();
     void exportsStudentListOrReportsTheFailure();
+    void cancelledPanelReportsNothing();
     void refusesUnreadableStudentFiles_data();
     void refusesUnreadableStudentFiles();
     void previewSheetShowsCountsAndRows();
@@ -145,6 +146,21 @@ void TestImportExportView::exportsStudentListOrReportsTheFailure()
     QVERIFY2(view.feedback().startsWith(
                  u"Export failed: The file \u201Cstudents.csv\u201D couldn\u2019t be saved: "),
              qPrintable(view.feedback()));
+}
+
+void TestImportExportView::cancelledPanelReportsNothing()
+{
+    ImportExportView view(environment());
+    for (QPushButton* button : {view.exportStudentsButton(), view.exportBackupButton(),
+                                view.importStudentsButton(), view.importBackupButton()}) {
+        button->click();
+        QFileDialog* panel = view.fileDialog();
+        QVERIFY2(panel && panel->isVisible(), qPrintable(button->text()));
+        panel->reject();
+        QTest::qWait(200);
+        QVERIFY(view.feedback().isEmpty());
+        QVERIFY(!view.studentSheet() && !view.bundleSheet());
+    }
 }
 
 void TestImportExportView::refusesUnreadableStudentFiles_data()
