@@ -319,6 +319,11 @@ void chevronRight(QPainter& p, const QColor& c)
     stroke(p, c, polyline({{9, 4.5}, {16.5, 12}, {9, 19.5}}), 2.2);
 }
 
+void emptyCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+}
+
 void driveExclamation(QPainter& p, const QColor& c)
 {
     stroke(p, c, roundRect(1.5, 10, 16, 8, 2));
@@ -514,37 +519,6 @@ void driveTimeMachine(QPainter& p, const QColor& c)
     fill(p, c, circle(18.5, 7, 5).subtracted(hands));
 }
 
-// A tray with an arrow leaving it upwards (export) or arriving downwards (import).
-void squareAndArrow(QPainter& p, const QColor& c, bool up)
-{
-    stroke(p, c,
-           polyline({{8.5, 9},
-                     {5.5, 9},
-                     {4.5, 10},
-                     {4.5, 20},
-                     {5.5, 21},
-                     {18.5, 21},
-                     {19.5, 20},
-                     {19.5, 10},
-                     {18.5, 9},
-                     {15.5, 9}}));
-    stroke(p, c, line(QPointF(12, up ? 2.5 : 3), QPointF(12, up ? 14.5 : 15)));
-    if (up)
-        stroke(p, c, polyline({{8.5, 6}, {12, 2.5}, {15.5, 6}}));
-    else
-        stroke(p, c, polyline({{8.5, 11.5}, {12, 15}, {15.5, 11.5}}));
-}
-
-void squareAndArrowUp(QPainter& p, const QColor& c)
-{
-    squareAndArrow(p, c, true);
-}
-
-void squareAndArrowDown(QPainter& p, const QColor& c)
-{
-    squareAndArrow(p, c, false);
-}
-
 // The export tray in front of a second square: several files at once.
 void squareAndArrowUpOnSquare(QPainter& p, const QColor& c)
 {
@@ -589,19 +563,229 @@ void folderBadgeGearshape(QPainter& p, const QColor& c)
     fill(p, c, gear);
 }
 
+// A circle with an arrow pointing down into it: download or import.
+void arrowDownCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(12, 7), QPointF(12, 16.2)), 1.8);
+    stroke(p, c, polyline({{8.2, 12.6}, {12, 16.4}, {15.8, 12.6}}), 1.8);
+}
+
+// A page with a folded corner.
+void doc(QPainter& p, const QColor& c)
+{
+    stroke(p, c,
+           polyline({{14, 2.8},
+                     {7, 2.8},
+                     {5.2, 4.6},
+                     {5.2, 19.4},
+                     {7, 21.2},
+                     {17, 21.2},
+                     {18.8, 19.4},
+                     {18.8, 7.6},
+                     {14, 2.8}}));
+    stroke(p, c, polyline({{14, 2.8}, {14, 7.6}, {18.8, 7.6}}), 1.4);
+}
+
+// A calendar with a plus badge: add to the calendar.
+void calendarBadgePlus(QPainter& p, const QColor& c)
+{
+    stroke(
+        p, c,
+        polyline({{12.5, 21}, {5.5, 21}, {3, 18.5}, {3, 7.5}, {5.5, 5}, {18.5, 5}, {21, 7.5}, {21, 12.5}}));
+    fill(p, c, roundRect(3, 5, 18, 4.5, 2));
+    stroke(p, c, line(QPointF(8, 2.8), QPointF(8, 6.5)));
+    stroke(p, c, line(QPointF(16, 2.8), QPointF(16, 6.5)));
+    fill(p, c, circle(7.5, 13.5, 0.95));
+    fill(p, c, circle(11, 13.5, 0.95));
+    fill(p, c, circle(7.5, 17.3, 0.95));
+    stroke(p, c, line(QPointF(18.5, 14.5), QPointF(18.5, 22)), 1.9);
+    stroke(p, c, line(QPointF(14.75, 18.25), QPointF(22.25, 18.25)), 1.9);
+}
+
+// An open box with an arrow leaving it (export) or entering it (import).
+void squareAndArrow(QPainter& p, const QColor& c, bool up)
+{
+    stroke(p, c, polyline({{8.5, 9.5}, {5, 9.5}, {5, 21}, {19, 21}, {19, 9.5}, {15.5, 9.5}}));
+    if (up) {
+        stroke(p, c, line(QPointF(12, 3), QPointF(12, 15)));
+        stroke(p, c, polyline({{8.3, 6.6}, {12, 3}, {15.7, 6.6}}));
+    } else {
+        stroke(p, c, line(QPointF(12, 2.5), QPointF(12, 14.5)));
+        stroke(p, c, polyline({{8.3, 10.9}, {12, 14.5}, {15.7, 10.9}}));
+    }
+}
+
+void ellipsisCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9.5));
+    for (qreal x : {7.6, 12.0, 16.4})
+        fill(p, c, circle(x, 12, 1.35));
+}
+
+// Head and shoulders centred on cx, the head of radius r at cy, the shoulders down to bottom.
+void bust(QPainter& p, const QColor& c, qreal cx, qreal cy, qreal r, qreal halfWidth, qreal bottom)
+{
+    stroke(p, c, circle(cx, cy, r));
+    QPainterPath body;
+    body.moveTo(cx - halfWidth, bottom);
+    body.cubicTo(cx - halfWidth, cy + r + 2.2, cx + halfWidth, cy + r + 2.2, cx + halfWidth, bottom);
+    stroke(p, c, body);
+}
+
+void person(QPainter& p, const QColor& c)
+{
+    bust(p, c, 12, 7.5, 3.8, 7.5, 21);
+}
+
+void personCropCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9.5));
+    stroke(p, c, circle(12, 9.6, 3.2));
+    QPainterPath shoulders;
+    shoulders.moveTo(6.2, 18.6);
+    shoulders.cubicTo(7.8, 14.6, 16.2, 14.6, 17.8, 18.6);
+    stroke(p, c, shoulders);
+}
+
+void person3(QPainter& p, const QColor& c)
+{
+    bust(p, c, 5.2, 9.4, 2.2, 3.4, 17.5);
+    bust(p, c, 18.8, 9.4, 2.2, 3.4, 17.5);
+    bust(p, c, 12, 7.6, 3, 5, 20);
+}
+
+void personBadgePlus(QPainter& p, const QColor& c)
+{
+    bust(p, c, 9.5, 8, 3.6, 6.8, 21);
+    stroke(p, c, line(QPointF(19, 4), QPointF(19, 11)));
+    stroke(p, c, line(QPointF(15.5, 7.5), QPointF(22.5, 7.5)));
+}
+
+void personTextRectangle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(2, 4, 20, 16, 2.5));
+    stroke(p, c, circle(8, 10, 2.2));
+    QPainterPath shoulders;
+    shoulders.moveTo(4.6, 16.8);
+    shoulders.cubicTo(5.4, 13.4, 10.6, 13.4, 11.4, 16.8);
+    stroke(p, c, shoulders);
+    stroke(p, c, line(QPointF(14, 9.5), QPointF(19, 9.5)), 1.5);
+    stroke(p, c, line(QPointF(14, 13), QPointF(19, 13)), 1.5);
+    stroke(p, c, line(QPointF(14, 16.5), QPointF(17.2, 16.5)), 1.5);
+}
+
+void mappinAndEllipse(QPainter& p, const QColor& c)
+{
+    QPainterPath pin;
+    pin.moveTo(12, 17.5);
+    pin.cubicTo(8.5, 13.5, 6.8, 11, 6.8, 8.2);
+    pin.cubicTo(6.8, 5.2, 9.2, 3, 12, 3);
+    pin.cubicTo(14.8, 3, 17.2, 5.2, 17.2, 8.2);
+    pin.cubicTo(17.2, 11, 15.5, 13.5, 12, 17.5);
+    pin.closeSubpath();
+    stroke(p, c, pin);
+    fill(p, c, circle(12, 8.2, 1.7));
+    QPainterPath ground;
+    ground.addEllipse(QPointF(12, 19.2), 8, 2.6);
+    stroke(p, c, ground, 1.4);
+}
+
+void dollarsignCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9.5));
+    QPainterPath s;
+    s.moveTo(15, 9);
+    s.cubicTo(14.2, 7.6, 9.2, 7.2, 9.2, 9.8);
+    s.cubicTo(9.2, 12.2, 14.8, 11.6, 14.8, 14.3);
+    s.cubicTo(14.8, 16.9, 9.8, 16.6, 8.9, 15.1);
+    stroke(p, c, s, 1.5);
+    stroke(p, c, line(QPointF(12, 5.6), QPointF(12, 18.4)), 1.5);
+}
+
+void heartTextSquare(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(3, 3, 18, 18, 3.5));
+    QPainterPath heart;
+    heart.moveTo(12, 13.2);
+    heart.cubicTo(8.4, 10.8, 7.6, 9, 8.6, 7.6);
+    heart.cubicTo(9.6, 6.3, 11.4, 6.6, 12, 7.9);
+    heart.cubicTo(12.6, 6.6, 14.4, 6.3, 15.4, 7.6);
+    heart.cubicTo(16.4, 9, 15.6, 10.8, 12, 13.2);
+    heart.closeSubpath();
+    fill(p, c, heart);
+    stroke(p, c, line(QPointF(7.5, 16.8), QPointF(16.5, 16.8)), 1.5);
+}
+
+void briefcase(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(2.5, 7, 19, 13.5, 2.2));
+    stroke(p, c, polyline({{9, 7}, {9, 4.5}, {15, 4.5}, {15, 7}}));
+    stroke(p, c, line(QPointF(2.5, 12.8), QPointF(21.5, 12.8)));
+    fill(p, c, roundRect(10.6, 11.6, 2.8, 2.4, 0.6));
+}
+
+void noteText(QPainter& p, const QColor& c)
+{
+    stroke(p, c, roundRect(4, 3, 16, 18, 2.5));
+    stroke(p, c, line(QPointF(8, 8), QPointF(16, 8)), 1.5);
+    stroke(p, c, line(QPointF(8, 12), QPointF(16, 12)), 1.5);
+    stroke(p, c, line(QPointF(8, 16), QPointF(13, 16)), 1.5);
+}
+
+void chevronDown(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{4.5, 9}, {12, 16.5}, {19.5, 9}}), 2.2);
+}
+
+void pauseCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(10, 8.5), QPointF(10, 15.5)), 2.0);
+    stroke(p, c, line(QPointF(14, 8.5), QPointF(14, 15.5)), 2.0);
+}
+
+// Two speech bubbles, the second behind and to the right of the first.
+void bubbles(QPainter& p, const QColor& c)
+{
+    QPainterPath front;
+    front.addRoundedRect(QRectF(2.5, 4, 12.5, 9), 3.5, 3.5);
+    QPainterPath tail = polyline({{5.5, 12.5}, {4.5, 16}, {8.8, 13}});
+    stroke(p, c, front, 1.6);
+    stroke(p, c, tail, 1.6);
+    QPainterPath back;
+    back.moveTo(17, 8.5);
+    back.lineTo(18, 8.5);
+    back.cubicTo(20, 8.5, 21.5, 10, 21.5, 12);
+    back.lineTo(21.5, 13.5);
+    back.cubicTo(21.5, 15.5, 20, 17, 18, 17);
+    back.lineTo(19.2, 20.2);
+    back.lineTo(14.8, 17);
+    back.lineTo(12.5, 17);
+    back.cubicTo(10.5, 17, 9.2, 16, 9, 15);
+    stroke(p, c, back, 1.6);
+}
+
+void link(QPainter& p, const QColor& c)
+{
+    p.save();
+    p.translate(12, 12);
+    p.rotate(-45);
+    stroke(p, c, roundRect(-9.5, -3.2, 10.5, 6.4, 3.2), 1.8);
+    stroke(p, c, roundRect(-1, -3.2, 10.5, 6.4, 3.2), 1.8);
+    p.restore();
+}
+
 void exclamationTriangle(QPainter& p, const QColor& c)
 {
     QPainterPath triangle;
-    triangle.moveTo(10.3, 4);
-    triangle.quadTo(12, 1.2, 13.7, 4);
-    triangle.lineTo(21.4, 17.6);
-    triangle.quadTo(22.9, 20.5, 19.6, 20.5);
-    triangle.lineTo(4.4, 20.5);
-    triangle.quadTo(1.1, 20.5, 2.6, 17.6);
+    triangle.moveTo(12, 3.5);
+    triangle.lineTo(21, 19.5);
+    triangle.lineTo(3, 19.5);
     triangle.closeSubpath();
     stroke(p, c, triangle, 1.6);
-    stroke(p, c, line(QPointF(12, 9), QPointF(12, 13.8)), 2.0);
-    fill(p, c, circle(12, 17, 1.1));
+    stroke(p, c, line(QPointF(12, 9.5), QPointF(12, 13.8)), 2.0);
+    fill(p, c, circle(12, 16.6, 1.1));
 }
 
 void plusCircle(QPainter& p, const QColor& c)
@@ -643,6 +827,22 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("exclamationmark.circle.fill"), exclamationCircleFill},
         {QStringLiteral("bell.badge"), bellBadge},
         {QStringLiteral("building.2"), building2},
+        {QStringLiteral("square.and.arrow.up"),
+         [](QPainter& p, const QColor& c) { squareAndArrow(p, c, true); }},
+        {QStringLiteral("square.and.arrow.down"),
+         [](QPainter& p, const QColor& c) { squareAndArrow(p, c, false); }},
+        {QStringLiteral("ellipsis.circle"), ellipsisCircle},
+        {QStringLiteral("person"), person},
+        {QStringLiteral("person.crop.circle"), personCropCircle},
+        {QStringLiteral("person.3"), person3},
+        {QStringLiteral("person.badge.plus"), personBadgePlus},
+        {QStringLiteral("person.text.rectangle"), personTextRectangle},
+        {QStringLiteral("mappin.and.ellipse"), mappinAndEllipse},
+        {QStringLiteral("dollarsign.circle"), dollarsignCircle},
+        {QStringLiteral("heart.text.square"), heartTextSquare},
+        {QStringLiteral("briefcase"), briefcase},
+        {QStringLiteral("note.text"), noteText},
+        {QStringLiteral("chevron.down"), chevronDown},
         {QStringLiteral("rectangle.3.group"), rect3Group},
         {QStringLiteral("books.vertical"), booksVertical},
         {QStringLiteral("calendar"), calendar},
@@ -654,6 +854,7 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("info.circle"), infoCircle},
         {QStringLiteral("chevron.left"), chevronLeft},
         {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("circle"), emptyCircle},
         {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("checkmark.circle"), checkmarkCircle},
@@ -670,11 +871,15 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("minus.circle"), minusCircle},
         {QStringLiteral("person.crop.rectangle.stack"), personCropRectangleStack},
         {QStringLiteral("person.crop.circle.badge.questionmark"), personCropCircleBadgeQuestion},
-        {QStringLiteral("square.and.arrow.up"), squareAndArrowUp},
-        {QStringLiteral("square.and.arrow.down"), squareAndArrowDown},
+        {QStringLiteral("pause.circle"), pauseCircle},
+        {QStringLiteral("bubble.left.and.bubble.right"), bubbles},
+        {QStringLiteral("link"), link},
+        {QStringLiteral("exclamationmark.triangle"), exclamationTriangle},
+        {QStringLiteral("arrow.down.circle"), arrowDownCircle},
+        {QStringLiteral("doc"), doc},
+        {QStringLiteral("calendar.badge.plus"), calendarBadgePlus},
         {QStringLiteral("square.and.arrow.up.on.square"), squareAndArrowUpOnSquare},
         {QStringLiteral("folder.badge.gearshape"), folderBadgeGearshape},
-        {QStringLiteral("exclamationmark.triangle"), exclamationTriangle},
         {QStringLiteral("plus.circle"), plusCircle},
         {QStringLiteral("xmark.octagon"), xmarkOctagon},
     };
@@ -704,6 +909,12 @@ void paint(QPainter& painter, const QRectF& rect, QStringView name, const QColor
 
 QIcon icon(QStringView name, const QColor& color)
 {
+    // Drawing ten pixmaps is slow next to a lookup, and screens ask for the same few icons in
+    // the same few colours again and again (a list of cards asks for each on every card).
+    static QHash<QString, QIcon> cache;
+    const QString key = name.toString() + QLatin1Char('#') + QString::number(color.rgba(), 16);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return *it;
     QIcon result;
     for (int size : {16, 20, 24, 32, 48}) {
         for (qreal dpr : {1.0, 2.0}) {
@@ -716,6 +927,7 @@ QIcon icon(QStringView name, const QColor& color)
             result.addPixmap(pixmap);
         }
     }
+    cache.insert(key, result);
     return result;
 }
 

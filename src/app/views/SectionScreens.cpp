@@ -2,7 +2,12 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "calendar/views/AcademicCalendarView.h"
 #include "exchange/views/ImportExportView.h"
+#include "interactions/views/NeedsContactView.h"
+#include "matters/views/TrackerView.h"
+#include "partners/views/PartnersView.h"
+#include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
 
 namespace {
@@ -19,14 +24,27 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new ImportExportView(environment);
         break;
-    case SidebarSection::dashboard:
-    case SidebarSection::tracker:
     case SidebarSection::needsContact:
+        if (environment.context)
+            return new NeedsContactView(*environment.context);
+        break;
+    case SidebarSection::academicCalendar:
+        return new AcademicCalendarView;
+    case SidebarSection::programSOPs:
+        if (environment.context)
+            return new ProgramSOPsView(environment);
+        break;
     case SidebarSection::partners:
+        if (environment.context)
+            return new PartnersView(environment);
+        break;
+    case SidebarSection::tracker:
+        if (environment.context)
+            return new TrackerView(*environment.context);
+        break;
+    case SidebarSection::dashboard:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
-    case SidebarSection::academicCalendar:
-    case SidebarSection::programSOPs:
         break;
     }
     return new SectionPlaceholder(title(section), systemImage(section));
@@ -46,5 +64,11 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     QWidget* screen = makeScreen(section, environment);
     if (!isStackedSection(section))
         return screen;
-    return new StackedSection(screen, environment);
+    auto* stack = new StackedSection(screen, environment);
+    // The Tracker's student links open the student inside the section.
+    if (auto* tracker = qobject_cast<TrackerView*>(screen))
+        QObject::connect(tracker, &TrackerView::openStudentRequested, stack, &StackedSection::push);
+    if (auto* needsContact = qobject_cast<NeedsContactView*>(screen))
+        QObject::connect(needsContact, &NeedsContactView::openStudentRequested, stack, &StackedSection::push);
+    return stack;
 }

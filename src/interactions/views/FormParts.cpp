@@ -1,9 +1,11 @@
 #include "interactions/views/FormParts.h"
 
+#include "ui/LiteralText.h"
 #include "ui/Symbol.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPushButton>
 
 namespace InteractionForm {
 
@@ -57,33 +59,55 @@ void tint(QLabel* label, Theme::Color color)
     label->setPalette(pal);
 }
 
-GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
-    : QPlainTextEdit(parent)
-    , m_minLines(minLines)
-    , m_maxLines(maxLines)
+void dim(QLabel* label)
 {
-    setTabChangesFocus(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setMinimumHeight(linesHeight(minLines));
-    setMaximumHeight(linesHeight(maxLines));
-    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { updateGeometry(); });
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
+    label->setPalette(pal);
 }
 
-int GrowingTextEdit::linesHeight(int lines) const
+void scaleFont(QWidget* widget, qreal scale, bool bold)
 {
-    const int frame = 2 * frameWidth() + int(document()->documentMargin() * 2);
-    return fontMetrics().lineSpacing() * lines + frame;
+    QFont f = widget->font();
+    f.setPointSizeF(f.pointSizeF() * scale);
+    if (bold)
+        f.setBold(true);
+    widget->setFont(f);
 }
 
-QSize GrowingTextEdit::sizeHint() const
+QLabel* selectable(const QString& text)
 {
-    const int lines = std::clamp(int(document()->lineCount()), m_minLines, m_maxLines);
-    return {QPlainTextEdit::sizeHint().width(), linesHeight(lines)};
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    label->setWordWrap(true);
+    // setSizePolicy would drop the height-for-width that word wrap turns on: keep it.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
 }
 
-QSize GrowingTextEdit::minimumSizeHint() const
+QLabel* symbolLabel(const QString& name, const QColor& color, int side)
 {
-    return {QPlainTextEdit::minimumSizeHint().width(), linesHeight(m_minLines)};
+    auto* label = new QLabel;
+    label->setPixmap(Symbol::icon(name, color).pixmap(QSize(side, side), label->devicePixelRatioF()));
+    label->setFixedSize(side, side);
+    return label;
+}
+
+QPushButton* linkButton(const QString& text)
+{
+    auto* button = new QPushButton(literalAmpersands(text));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid transparent; "
+                                         "border-radius: 4px; padding: 0 3px; }"
+                                         "QPushButton:focus { border-color: palette(highlight); }")
+                              .arg(Theme::teal.resolve(button).name()));
+    return button;
 }
 
 } // namespace InteractionForm

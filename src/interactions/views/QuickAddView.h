@@ -21,9 +21,7 @@ class QVBoxLayout;
 class ErrorRow;
 class Student;
 
-namespace InteractionForm {
 class GrowingTextEdit;
-} // namespace InteractionForm
 
 class QuickAddView : public QWidget {
     Q_OBJECT
@@ -48,7 +46,7 @@ public:
     QList<Student*> activeStudents() const;
 
     QLineEdit* titleEdit() const { return m_title; }
-    InteractionForm::GrowingTextEdit* descriptionEdit() const { return m_description; }
+    GrowingTextEdit* descriptionEdit() const { return m_description; }
     QComboBox* studentPicker() const { return m_picker; }
     QLineEdit* searchEdit() const { return m_search; }
     QPushButton* changeButton() const { return m_change; }
@@ -63,8 +61,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The arrow keys move from the search field into the results and between them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void focusRow(qsizetype index);
+    void moveFocusAfterChoice();
     void refresh();
     void refreshPicker(const QList<Student*>& active);
     void refreshResults(const QList<Student*>& active);
@@ -75,7 +77,7 @@ private:
     std::optional<QString> m_errorMessage;
 
     QLineEdit* m_title;
-    InteractionForm::GrowingTextEdit* m_description;
+    GrowingTextEdit* m_description;
     QLabel* m_noStudents;
     QWidget* m_studentArea;
     QComboBox* m_picker;

@@ -47,19 +47,29 @@ private slots:
             // toolbar, menus and sheets
             "trash", "envelope", "envelope.badge", "plus", "pencil", "square.and.pencil", "checklist",
             "graduationcap", "magnifyingglass", "xmark.circle.fill", "info.circle", "chevron.left",
-            "chevron.right", "arrow.up.arrow.down", "gearshape", "tray",
+            "chevron.right", "arrow.up.arrow.down", "gearshape", "tray", "link",
             // badges and hints
             "checkmark.circle.fill", "exclamationmark.circle.fill", "pause.circle.fill", "clock",
             "exclamationmark.circle", "minus.circle", "exclamationmark.triangle.fill",
-            "calendar.badge.exclamationmark",
+            "calendar.badge.exclamationmark", "pause.circle", "exclamationmark.triangle",
             // empty and failure states
-            "person.2", "person.crop.rectangle.stack", "person.crop.circle.badge.questionmark",
-            "externaldrive.badge.exclamationmark",
+            "person.2", "person.crop.rectangle.stack", "bubble.left.and.bubble.right",
+            "person.crop.circle.badge.questionmark", "externaldrive.badge.exclamationmark",
             // import and export
-            "square.and.arrow.up", "square.and.arrow.down", "square.and.arrow.up.on.square",
-            "folder.badge.gearshape", "exclamationmark.triangle", "plus.circle", "checkmark.circle",
+            "square.and.arrow.up.on.square", "folder.badge.gearshape", "plus.circle", "checkmark.circle",
             "arrow.triangle.2.circlepath", "xmark.octagon"};
         for (const QString& name : used)
+            QTest::newRow(qPrintable(name)) << name;
+        // partner cards and procedures
+        const QStringList cards{"square.and.arrow.up", "square.and.arrow.down",
+                                "ellipsis.circle",     "person",
+                                "person.crop.circle",  "person.3",
+                                "person.badge.plus",   "person.text.rectangle",
+                                "mappin.and.ellipse",  "dollarsign.circle",
+                                "heart.text.square",   "briefcase",
+                                "note.text",           "chevron.down",
+                                "building.2",          "calendar"};
+        for (const QString& name : cards)
             QTest::newRow(qPrintable(name)) << name;
         for (const SidebarSection section : allCases<SidebarSection>())
             QTest::newRow(qPrintable("sidebar " + title(section))) << systemImage(section);

@@ -1,0 +1,139 @@
+#include "partners/PartnerEditing.h"
+
+#include "model/ModelContext.h"
+#include "model/Partner.h"
+
+#include <memory>
+
+PartnerFields PartnerFields::of(const Partner* p)
+{
+    if (!p)
+        return {};
+    return {p->name(),
+            p->sector(),
+            p->website(),
+            p->notes(),
+            p->orgDescription(),
+            p->orgType(),
+            p->location(),
+            p->foundedYear(),
+            p->staffSize(),
+            p->annualBudget(),
+            p->populationServed(),
+            p->contactPersonName(),
+            p->contactPersonEmail(),
+            p->logoData()};
+}
+
+void PartnerFields::writeTo(Partner& p) const
+{
+    p.setName(name);
+    p.setSector(sector);
+    p.setWebsite(website);
+    p.setNotes(notes);
+    p.setOrgDescription(orgDescription);
+    p.setOrgType(orgType);
+    p.setLocation(location);
+    p.setFoundedYear(foundedYear);
+    p.setStaffSize(staffSize);
+    p.setAnnualBudget(annualBudget);
+    p.setPopulationServed(populationServed);
+    p.setContactPersonName(contactPersonName);
+    p.setContactPersonEmail(contactPersonEmail);
+    p.setLogoData(logoData);
+}
+
+bool PartnerFields::canSave() const
+{
+    return !name.trimmed().isEmpty();
+}
+
+PartnerContactFields PartnerContactFields::of(const PartnerContact* c, PartnerContactType type)
+{
+    if (!c)
+        return {{}, {}, type, {}, {}, {}};
+    return {c->name(), c->role(), type, c->email(), c->phone(), c->notes()};
+}
+
+void PartnerContactFields::writeTo(PartnerContact& c) const
+{
+    c.setName(name);
+    c.setRole(role);
+    c.setContactType(contactType);
+    c.setEmail(email);
+    c.setPhone(phone);
+    c.setNotes(notes);
+}
+
+bool PartnerContactFields::canSave() const
+{
+    return !name.trimmed().isEmpty();
+}
+
+namespace PartnerEditing {
+
+Result<QByteArray, StudentPhoto::PhotoError> loadLogo(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return fail(StudentPhoto::PhotoError(StudentPhoto::PhotoError::unreadable));
+    return StudentPhoto::importFile(url.toLocalFile(), true);
+}
+
+Result<Partner*, QString> savePartner(ModelContext& context, std::optional<QUuid> partnerId,
+                                      const PartnerFields& fields)
+{
+    Partner* partner = nullptr;
+    std::optional<PartnerFields> before;
+    if (partnerId) {
+        partner = context.find<Partner>(*partnerId);
+        if (!partner)
+            return fail(QStringLiteral("This partner is no longer available."));
+        before = PartnerFields::of(partner);
+        fields.writeTo(*partner);
+    } else {
+        auto fresh = std::make_unique<Partner>(QString());
+        fields.writeTo(*fresh);
+        partner = context.insert(std::move(fresh));
+    }
+    if (auto saved = context.save(); !saved) {
+        if (before)
+            before->writeTo(*partner);
+        else
+            context.remove(partner);
+        return fail(saved.error().text());
+    }
+    return partner;
+}
+
+Result<PartnerContact*, QString> saveContact(ModelContext& context, const QUuid& partnerId,
+                                             std::optional<QUuid> contactId,
+                                             const PartnerContactFields& fields)
+{
+    Partner* partner = context.find<Partner>(partnerId);
+    if (!partner)
+        return fail(QStringLiteral("This partner is no longer available."));
+    PartnerContact* contact = nullptr;
+    std::optional<PartnerContactFields> before;
+    if (contactId) {
+        contact = context.find<PartnerContact>(*contactId);
+        if (!contact)
+            return fail(QStringLiteral("This contact is no longer available."));
+        before = PartnerContactFields::of(contact, contact->contactType());
+        fields.writeTo(*contact);
+    } else {
+        auto fresh = std::make_unique<PartnerContact>(QString(), PartnerContactType::other);
+        fields.writeTo(*fresh);
+        contact = context.insert(std::move(fresh));
+        contact->setPartner(partner);
+    }
+    if (auto saved = context.save(); !saved) {
+        if (before)
+            before->writeTo(*contact);
+        else
+            context.remove(contact);
+        return fail(saved.error().text());
+    }
+    return contact;
+}
+
+} // namespace PartnerEditing

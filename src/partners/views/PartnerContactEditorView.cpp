@@ -1,0 +1,127 @@
+#include "partners/views/PartnerContactEditorView.h"
+
+#include "model/ModelContext.h"
+#include "model/Partner.h"
+#include "ui/FormSection.h"
+#include "ui/LiteralText.h"
+#include "ui/SheetFooter.h"
+#include "ui/SheetFrame.h"
+#include "ui/Theme.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PartnerContactEditorView::PartnerContactEditorView(ModelContext& context, const QUuid& partnerId,
+                                                   std::optional<QUuid> contactId, PartnerContactType type,
+                                                   QWidget* parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_partnerId(partnerId)
+    , m_contactId(contactId)
+{
+    const Partner* partner = context.find<Partner>(partnerId);
+    m_fields = PartnerContactFields::of(contactId ? context.find<PartnerContact>(*contactId) : nullptr, type);
+    setWindowTitle(isAdding() ? QStringLiteral("New contact") : QStringLiteral("Edit contact"));
+    setMinimumWidth(440);
+
+    const SheetFrame frame = SheetFrame::make(this, 20);
+    QVBoxLayout* form = frame.form;
+    form->setContentsMargins(20, 0, 20, 20);
+    form->setSpacing(10);
+    const QString partnerName = partner ? partner->name() : QString();
+    m_partner = new QLabel(partnerName.isEmpty() ? QStringLiteral("Partner") : partnerName);
+    m_partner->setTextFormat(Qt::PlainText);
+    QPalette pal = m_partner->palette();
+    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
+    m_partner->setPalette(pal);
+    form->addWidget(m_partner);
+
+    auto* group = new QFrame;
+    group->setObjectName(QStringLiteral("editorGroup"));
+    group->setFrameShape(QFrame::StyledPanel);
+    auto* rows = new QFormLayout(group);
+    rows->setContentsMargins(14, 12, 14, 12);
+    rows->setHorizontalSpacing(16);
+    rows->setVerticalSpacing(10);
+    rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addWidget(group);
+
+    m_type = new QComboBox;
+    m_type->setAccessibleName(QStringLiteral("Contact type"));
+    for (PartnerContactType t : allCases<PartnerContactType>())
+        m_type->addItem(literalAmpersands(title(t)), int(t));
+    m_type->setCurrentIndex(m_type->findData(int(m_fields.contactType)));
+    connect(m_type, &QComboBox::activated, this, [this](int index) {
+        m_fields.contactType = PartnerContactType(m_type->itemData(index).toInt());
+    });
+    rows->addRow(QStringLiteral("Contact type"), m_type);
+
+    const std::pair<QString, QString PartnerContactFields::*> texts[] = {
+        {QStringLiteral("Name"), &PartnerContactFields::name},
+        {QStringLiteral("Position"), &PartnerContactFields::role},
+        {QStringLiteral("Email"), &PartnerContactFields::email},
+        {QStringLiteral("Phone"), &PartnerContactFields::phone},
+        {QStringLiteral("Notes"), &PartnerContactFields::notes},
+    };
+    for (const auto& [label, field] : texts) {
+        auto* edit = new QLineEdit(m_fields.*field);
+        edit->setAccessibleName(label);
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            m_fields.*field = text;
+            saveButton()->setEnabled(m_fields.canSave());
+        });
+        rows->addRow(label, edit);
+        m_lines.insert(label, edit);
+    }
+    form->addStretch(1);
+
+    m_footer = new SheetFooter(this, SheetFooter::Deletion::none, 20);
+    saveButton()->setText(isAdding() ? QStringLiteral("Add") : QStringLiteral("Save"));
+    frame.column->addWidget(m_footer);
+    connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveButton(), &QPushButton::clicked, this, &PartnerContactEditorView::save);
+    saveButton()->setEnabled(m_fields.canSave());
+    m_lines.value(QStringLiteral("Name"))->setFocus();
+}
+
+QPushButton* PartnerContactEditorView::saveButton() const
+{
+    return m_footer->saveButton();
+}
+
+QPushButton* PartnerContactEditorView::cancelButton() const
+{
+    return m_footer->cancelButton();
+}
+
+QString PartnerContactEditorView::errorText() const
+{
+    return m_footer->error();
+}
+
+void PartnerContactEditorView::save()
+{
+    if (!m_fields.canSave())
+        return;
+    const auto saved = PartnerEditing::saveContact(m_context, m_partnerId, m_contactId, m_fields);
+    if (!saved) {
+        m_footer->setError(saved.error());
+        return;
+    }
+    accept();
+}
+
+PartnerContactEditorView* openPartnerContactEditor(QWidget* parent, ModelContext& context,
+                                                   const QUuid& partnerId, std::optional<QUuid> contactId,
+                                                   PartnerContactType type)
+{
+    auto* sheet = new PartnerContactEditorView(context, partnerId, contactId, type, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    return sheet;
+}

@@ -1,0 +1,312 @@
+#include "partners/views/PartnersView.h"
+
+#include "model/ModelContext.h"
+#include "model/Partner.h"
+#include "model/Placement.h"
+#include "model/Student.h"
+#include "partners/PartnerDirectory.h"
+#include "partners/views/PartnerCard.h"
+#include "ui/ConfirmationBox.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/PageColumn.h"
+#include "ui/ScreenToolbar.h"
+#include "ui/SearchField.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int columnSpacing = 16;
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
+    line->setPalette(pal);
+    return line;
+}
+
+QWidget* header(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* title = new QLabel(QStringLiteral("Community partners"), box);
+    QFont large = title->font();
+    large.setPointSizeF(large.pointSizeF() * 1.9);
+    large.setBold(true);
+    title->setFont(large);
+    auto* note =
+        new QLabel(QStringLiteral("Organizations, their contacts, and the projects they host for capstone, "
+                                  "co-op, and practicum placements."),
+                   box);
+    note->setWordWrap(true);
+    QFont callout = note->font();
+    callout.setPointSizeF(callout.pointSizeF() * 0.95);
+    note->setFont(callout);
+    QPalette pal = note->palette();
+    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
+    note->setPalette(pal);
+    layout->addWidget(title);
+    layout->addWidget(note);
+    return box;
+}
+
+// The object names from a card down to a control inside it, so the same control can be found on
+// the card that replaces it.
+QStringList pathWithin(QWidget* card, QWidget* control)
+{
+    QStringList path;
+    for (QWidget* w = control; w && w != card; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty())
+            path.prepend(w->objectName());
+    }
+    return path;
+}
+
+QWidget* findPath(QWidget* card, const QStringList& path)
+{
+    QWidget* at = card;
+    for (const QString& name : path) {
+        at = at->findChild<QWidget*>(name);
+        if (!at)
+            return nullptr;
+    }
+    return at == card ? nullptr : at;
+}
+
+} // namespace
+
+PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(environment)
+    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* toolbar = new ScreenToolbar(QStringLiteral("Partners"), this);
+    m_add = toolbar->addAction(QStringLiteral("Add Partner"), QStringLiteral("plus"));
+    connect(m_add, &QToolButton::clicked, this, &PartnersView::addPartner);
+    outer->addWidget(toolbar);
+    outer->addWidget(divider(this));
+
+    auto* scroll = new QScrollArea(this);
+    PageColumn::setUpScrollArea(scroll);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    PageColumn page = PageColumn::make();
+    page.layout->setSpacing(columnSpacing);
+    page.layout->addWidget(header(page.column));
+
+    m_search = new SearchField(QStringLiteral("Search partners, contacts, and projects"),
+                               std::chrono::milliseconds(150), page.column);
+    connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
+        m_query = text;
+        refresh();
+    });
+    page.layout->addWidget(m_search);
+
+    m_empty =
+        new ContentUnavailableView(QStringLiteral("No partners yet"), QStringLiteral("building.2"),
+                                   QStringLiteral("Add community organizations that host capstone, co-op, or "
+                                                  "practicum placements."),
+                                   page.column);
+    connect(m_empty->addAction(QStringLiteral("Add Partner"), QStringLiteral("plus")), &QPushButton::clicked,
+            this, &PartnersView::addPartner);
+    m_empty->setMinimumHeight(320);
+    page.layout->addWidget(m_empty);
+
+    m_cardList = new QWidget(page.column);
+    m_cardLayout = new QVBoxLayout(m_cardList);
+    m_cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardLayout->setSpacing(columnSpacing);
+    page.layout->addWidget(m_cardList);
+    scroll->setWidget(page.page);
+    outer->addWidget(scroll, 1);
+
+    if (m_env.context)
+        connect(m_env.context, &ModelContext::changed, this, &PartnersView::refresh);
+    refresh();
+}
+
+QList<Partner*> PartnersView::filteredPartners() const
+{
+    if (!m_env.context)
+        return {};
+    return PartnerDirectory::filteredPartners(m_env.context->fetchOrEmpty<Partner>(), m_query);
+}
+
+QList<PartnerCard*> PartnersView::cards() const
+{
+    QList<PartnerCard*> out;
+    for (int i = 0; i < m_cardLayout->count(); ++i) {
+        if (auto* c = qobject_cast<PartnerCard*>(m_cardLayout->itemAt(i)->widget()))
+            out.append(c);
+    }
+    return out;
+}
+
+PartnerCard* PartnersView::card(const QUuid& partnerId) const
+{
+    for (PartnerCard* c : cards()) {
+        if (c->partnerId() == partnerId)
+            return c;
+    }
+    return nullptr;
+}
+
+ContentUnavailableView* PartnersView::shownEmptyState() const
+{
+    return m_empty->isVisibleTo(this) ? m_empty : nullptr;
+}
+
+void PartnersView::refresh()
+{
+    const QList<Partner*> partners = filteredPartners();
+    m_empty->setVisible(partners.isEmpty());
+    m_cardList->setVisible(!partners.isEmpty());
+
+    // Everything the cards show, by record and revision: a change elsewhere in the store leaves the
+    // cards (and an open menu of theirs) alone.
+    QList<std::pair<QUuid, quint32>> shown;
+    for (const Partner* partner : partners) {
+        shown.append({partner->id(), partner->revision()});
+        for (const PartnerContact* c : partner->contacts())
+            shown.append({c->id(), c->revision()});
+        for (const PracticumPlacement* card : partner->practicumPlacements()) {
+            shown.append({card->id(), card->revision()});
+            if (const Student* student = card->student())
+                shown.append({student->id(), student->revision()});
+        }
+    }
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+
+    // A control of a card that has the focus gets it back on the card that replaces it.
+    QUuid focusedCard;
+    QStringList focusPath;
+    if (QWidget* focus = QApplication::focusWidget(); focus && m_cardList->isAncestorOf(focus)) {
+        for (QWidget* w = focus; w && w != m_cardList; w = w->parentWidget()) {
+            if (auto* c = qobject_cast<PartnerCard*>(w)) {
+                focusedCard = c->partnerId();
+                focusPath = pathWithin(c, focus);
+                break;
+            }
+        }
+    }
+
+    while (QLayoutItem* item = m_cardLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const Partner* partner : partners) {
+        auto* c = new PartnerCard(*partner, m_cardList);
+        const QUuid id = partner->id();
+        connect(c, &PartnerCard::editRequested, this, [this, id] { editPartner(id); });
+        connect(c, &PartnerCard::deleteRequested, this, [this, id] { requestPartnerDeletion(id); });
+        connect(c, &PartnerCard::addContactRequested, this,
+                [this, id](PartnerContactType type) { addContact(id, type); });
+        connect(c, &PartnerCard::editContactRequested, this, &PartnersView::editContact);
+        connect(c, &PartnerCard::deleteContactRequested, this, &PartnersView::requestContactDeletion);
+        connect(c, &PartnerCard::linkActivated, this, [this](const QUrl& url) { m_openUrl(url); });
+        m_cardLayout->addWidget(c);
+        if (id == focusedCard) {
+            QWidget* control = findPath(c, focusPath);
+            (control ? control : c->editButton())->setFocus();
+        }
+    }
+    if (!focusedCard.isNull() && !card(focusedCard))
+        m_search->lineEdit()->setFocus();
+}
+
+void PartnersView::addPartner()
+{
+    if (m_env.context)
+        m_partnerEditor = openPartnerEditor(this, *m_env.context, std::nullopt);
+}
+
+void PartnersView::editPartner(const QUuid& partnerId)
+{
+    if (m_env.context && m_env.context->find<Partner>(partnerId))
+        m_partnerEditor = openPartnerEditor(this, *m_env.context, partnerId);
+}
+
+void PartnersView::addContact(const QUuid& partnerId, PartnerContactType type)
+{
+    if (m_env.context && m_env.context->find<Partner>(partnerId))
+        m_contactEditor = openPartnerContactEditor(this, *m_env.context, partnerId, std::nullopt, type);
+}
+
+void PartnersView::editContact(const QUuid& contactId)
+{
+    const PartnerContact* contact = m_env.context ? m_env.context->find<PartnerContact>(contactId) : nullptr;
+    if (!contact || !contact->partner())
+        return;
+    m_contactEditor = openPartnerContactEditor(this, *m_env.context, contact->partner()->id(), contactId,
+                                               contact->contactType());
+}
+
+void PartnersView::requestPartnerDeletion(const QUuid& partnerId)
+{
+    const Partner* partner = m_env.context ? m_env.context->find<Partner>(partnerId) : nullptr;
+    if (!partner)
+        return;
+    showConfirmation(QStringLiteral("Delete partner?"), PartnerDirectory::deletePartnerMessage(*partner),
+                     PartnerDirectory::deletePartnerActionTitle(*partner),
+                     [this, partnerId] { deleteRecord(m_env.context->find<Partner>(partnerId)); });
+}
+
+void PartnersView::requestContactDeletion(const QUuid& contactId)
+{
+    const PartnerContact* contact = m_env.context ? m_env.context->find<PartnerContact>(contactId) : nullptr;
+    if (!contact)
+        return;
+    showConfirmation(QStringLiteral("Delete contact?"),
+                     QStringLiteral("This permanently removes the contact from the partner organization."),
+                     PartnerDirectory::deleteContactActionTitle(*contact),
+                     [this, contactId] { deleteRecord(m_env.context->find<PartnerContact>(contactId)); });
+}
+
+void PartnersView::showConfirmation(const QString& title, const QString& message, const QString& action,
+                                    std::function<void()> onConfirm)
+{
+    if (m_confirmation)
+        m_confirmation->deleteLater();
+    QMessageBox* box = makeConfirmationBox(title, message, action, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(confirmationAction(box), &QPushButton::clicked, this, std::move(onConfirm));
+    m_confirmation = box;
+    box->open();
+}
+
+void PartnersView::deleteRecord(Record* record)
+{
+    // A record deleted meanwhile (elsewhere) is skipped.
+    if (!record || !m_env.context)
+        return;
+    const auto deleted = PartnerDirectory::deleteAndSave(*m_env.context, record);
+    if (deleted)
+        return;
+    if (m_alert)
+        m_alert->deleteLater();
+    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't save that change"),
+                                  QStringLiteral("Couldn't save that change"), QMessageBox::Ok, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setInformativeText(deleted.error());
+    m_alert = alert;
+    alert->open();
+}

@@ -1,0 +1,361 @@
+#include "sops/ProgramSOPTransfer.h"
+
+#include "model/ModelContext.h"
+#include "model/ProgramSOP.h"
+#include "model/TextRules.h"
+#include "sops/ProgramSOPValues.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+void appendString(QByteArray& out, const QString& text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out.append('"');
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '/':
+            out.append("\\/");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out.append("\\u00");
+                out.append(hex[(c >> 4) & 0xF]);
+                out.append(hex[c & 0xF]);
+            } else {
+                out.append(c); // UTF-8 bytes stay as they are
+            }
+        }
+    }
+    out.append('"');
+}
+
+void appendKey(QByteArray& out, int depth, const char* key)
+{
+    out.append(QByteArray(depth * 2, ' '));
+    out.append('"');
+    out.append(key);
+    out.append("\" : ");
+}
+
+void appendEntry(QByteArray& out, const ProgramSOPPayload& p)
+{
+    out.append("  {\n");
+    appendKey(out, 2, "description");
+    appendString(out, p.description);
+    out.append(",\n");
+    if (p.id) {
+        appendKey(out, 2, "id");
+        appendString(out, *p.id);
+        out.append(",\n");
+    }
+    appendKey(out, 2, "lastUpdated");
+    appendString(out, p.lastUpdated);
+    out.append(",\n");
+    appendKey(out, 2, "steps");
+    if (p.steps.isEmpty()) {
+        out.append("[]");
+    } else {
+        out.append("[\n");
+        for (qsizetype i = 0; i < p.steps.size(); ++i) {
+            out.append("      ");
+            appendString(out, p.steps.at(i));
+            out.append(i + 1 < p.steps.size() ? ",\n" : "\n");
+        }
+        out.append("    ]");
+    }
+    out.append(",\n");
+    appendKey(out, 2, "title");
+    appendString(out, p.title);
+    out.append(",\n");
+    appendKey(out, 2, "url");
+    appendString(out, p.url);
+    out.append("\n  }");
+}
+
+const QCollator& titleCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c(displayLocale());
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator;
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+QString quoted(QStringView key)
+{
+    return u'"' + key.toString() + u'"';
+}
+
+Result<QString, QString> requiredText(const QJsonObject& entry, QStringView key, int number)
+{
+    const QJsonValue value = entry.value(key);
+    if (value.isUndefined())
+        return fail(QStringLiteral("Entry %1 has no %2.").arg(number).arg(quoted(key)));
+    if (!value.isString())
+        return fail(QStringLiteral("Entry %1: %2 is not text.").arg(number).arg(quoted(key)));
+    return value.toString();
+}
+
+Result<ProgramSOPPayload, QString> decodeEntry(const QJsonValue& value, int number)
+{
+    if (!value.isObject())
+        return fail(QStringLiteral("Entry %1 is not an SOP.").arg(number));
+    const QJsonObject entry = value.toObject();
+    ProgramSOPPayload p;
+
+    const QJsonValue id = entry.value(u"id");
+    if (id.isString())
+        p.id = id.toString();
+    else if (!id.isUndefined() && !id.isNull())
+        return fail(QStringLiteral("Entry %1: %2 is not text.").arg(number).arg(quoted(u"id")));
+
+    const std::pair<QStringView, QString*> texts[] = {{u"title", &p.title},
+                                                      {u"description", &p.description},
+                                                      {u"url", &p.url},
+                                                      {u"lastUpdated", &p.lastUpdated}};
+    for (const auto& [key, field] : texts) {
+        auto text = requiredText(entry, key, number);
+        if (!text)
+            return fail(text.error());
+        *field = *text;
+    }
+
+    const QJsonValue steps = entry.value(u"steps");
+    if (steps.isUndefined())
+        return fail(QStringLiteral("Entry %1 has no %2.").arg(number).arg(quoted(u"steps")));
+    const QString notAList =
+        QStringLiteral("Entry %1: %2 is not a list of texts.").arg(number).arg(quoted(u"steps"));
+    if (!steps.isArray())
+        return fail(notAList);
+    const QJsonArray list = steps.toArray();
+    for (const QJsonValue& step : list) {
+        if (!step.isString())
+            return fail(notAList);
+        p.steps.append(step.toString());
+    }
+    return p;
+}
+
+// ---- Merging ---------------------------------------------------------------------------------
+
+// The id of an entry: canonical UUID text (36 characters, either case); null for anything else.
+QUuid fileId(const QString& text)
+{
+    return text.size() == 36 ? QUuid::fromString(text) : QUuid();
+}
+
+struct SOPValues {
+    QString title;
+    QString summary;
+    QString url;
+    QString stepsText;
+    QDateTime lastUpdated;
+
+    static SOPValues of(const ProgramSOP& sop)
+    {
+        return {sop.title(), sop.summary(), sop.url(), sop.stepsText(), sop.lastUpdated()};
+    }
+    void writeTo(ProgramSOP& sop) const
+    {
+        sop.setTitle(title);
+        sop.setSummary(summary);
+        sop.setUrl(url);
+        sop.setStepsText(stepsText);
+        sop.setLastUpdated(lastUpdated);
+    }
+};
+
+} // namespace
+
+ProgramSOPPayload ProgramSOPPayload::of(const ProgramSOP& sop)
+{
+    return {uuidText(sop.id()),
+            sop.title(),
+            sop.summary(),
+            sop.url(),
+            ProgramSOPValues::steps(sop),
+            ProgramSOPValues::sopDateText(sop.lastUpdated())};
+}
+
+namespace ProgramSOPTransfer {
+
+QByteArray exportJSON(const QList<const ProgramSOP*>& sops)
+{
+    QList<const ProgramSOP*> ordered = sops;
+    const QCollator& collator = titleCollator();
+    std::stable_sort(ordered.begin(), ordered.end(), [&collator](const ProgramSOP* a, const ProgramSOP* b) {
+        return collator.compare(a->title(), b->title()) < 0;
+    });
+    if (ordered.isEmpty())
+        return QByteArrayLiteral("[]");
+    QByteArray out("[\n");
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        appendEntry(out, ProgramSOPPayload::of(*ordered.at(i)));
+        out.append(i + 1 < ordered.size() ? ",\n" : "\n");
+    }
+    out.append(']');
+    return out;
+}
+
+Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("The file is not valid JSON (%1 at character %2).")
+                        .arg(error.errorString())
+                        .arg(error.offset));
+    if (!document.isArray())
+        return fail(QStringLiteral("The file does not hold a list of SOPs."));
+    QList<ProgramSOPPayload> payloads;
+    const QJsonArray entries = document.array();
+    int number = 0;
+    for (const QJsonValue& value : entries) {
+        auto payload = decodeEntry(value, ++number);
+        if (!payload)
+            return fail(payload.error());
+        payloads.append(std::move(*payload));
+    }
+    return payloads;
+}
+
+Result<QList<ProgramSOPPayload>, QString> readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    return decode(bytes);
+}
+
+Result<void, QString> writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString message = file.errorString();
+        file.cancelWriting();
+        return fail(message);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return {};
+}
+
+Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& payloads, ModelContext& context,
+                                             const QDateTime& now)
+{
+    // The stored procedures, fetched once: additions of this import are never matched by title.
+    const QList<ProgramSOP*> stored = context.fetchOrEmpty<ProgramSOP>();
+    QHash<QUuid, ProgramSOP*> storedById;
+    for (ProgramSOP* sop : stored)
+        storedById.insert(sop->id(), sop);
+    // Additions that carry a file id: a second entry with the same id updates the first one's record.
+    QHash<QUuid, ProgramSOP*> addedById;
+    QList<ProgramSOP*> added;
+    QList<std::pair<ProgramSOP*, SOPValues>> before; // each updated record's values, once
+
+    ImportCounts counts;
+    for (const ProgramSOPPayload& payload : payloads) {
+        const QString title = payload.title.trimmed();
+        if (title.isEmpty())
+            continue;
+
+        const QUuid id = payload.id ? fileId(*payload.id) : QUuid();
+        ProgramSOP* target = nullptr;
+        if (!id.isNull()) {
+            target = storedById.value(id);
+            if (!target)
+                target = addedById.value(id);
+        } else {
+            const auto match = std::find_if(stored.begin(), stored.end(), [&title](const ProgramSOP* sop) {
+                return sop->title() == title;
+            });
+            target = match == stored.end() ? nullptr : *match;
+        }
+
+        if (target) {
+            ++counts.updated;
+            const bool known = std::any_of(before.begin(), before.end(),
+                                           [target](const auto& entry) { return entry.first == target; });
+            if (!known && !added.contains(target))
+                before.append({target, SOPValues::of(*target)});
+        } else {
+            auto fresh = std::make_unique<ProgramSOP>(QString(), QString(), QString(), QStringList(), now);
+            if (!id.isNull())
+                fresh->setId(id);
+            target = context.insert(std::move(fresh));
+            if (!id.isNull())
+                addedById.insert(id, target);
+            added.append(target);
+            ++counts.added;
+        }
+
+        QStringList steps;
+        for (const QString& step : payload.steps) {
+            const QString trimmed = step.trimmed();
+            if (!trimmed.isEmpty())
+                steps.append(trimmed);
+        }
+        target->setTitle(title);
+        target->setSummary(payload.description.trimmed());
+        target->setUrl(payload.url.trimmed());
+        target->setStepsText(steps.join(u'\n'));
+        target->setLastUpdated(ProgramSOPValues::parseSOPDate(payload.lastUpdated).value_or(now));
+    }
+
+    if (auto saved = context.save(); !saved) {
+        for (ProgramSOP* sop : added)
+            context.remove(sop);
+        for (const auto& [sop, values] : before)
+            values.writeTo(*sop);
+        return fail(saved.error().text());
+    }
+    return counts;
+}
+
+} // namespace ProgramSOPTransfer

@@ -1,0 +1,75 @@
+#pragma once
+
+// The SOP file: a UTF-8 JSON array of procedures with the keys "id", "title", "description",
+// "url", "steps" and "lastUpdated" ("yyyy-MM-dd"). Exported pretty-printed with sorted keys in
+// case-insensitive title order; read back by merging into the store.
+
+#include "model/Result.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class ModelContext;
+class ProgramSOP;
+
+// One entry of the file.
+struct ProgramSOPPayload {
+    std::optional<QString> id; // absent or null on reading; always written
+    QString title;
+    QString description;
+    QString url;
+    QStringList steps;
+    QString lastUpdated;
+
+    // The entry of a stored procedure: its id as upper-case text, the stored title, summary and
+    // url unchanged, its shown steps and its local day.
+    static ProgramSOPPayload of(const ProgramSOP& sop);
+
+    friend bool operator==(const ProgramSOPPayload&, const ProgramSOPPayload&) = default;
+};
+
+namespace ProgramSOPTransfer {
+
+// The default name of an exported file.
+inline const QString defaultFileName = QStringLiteral("Program SOPs.json");
+
+// The file's bytes for these procedures, sorted by title (case-insensitive, stable). Each entry's
+// keys in sorted order, two spaces of indent per level, " : " between key and value, "/" written
+// as "\/"; no trailing newline.
+QByteArray exportJSON(const QList<const ProgramSOP*>& sops);
+
+// Decodes a file's bytes. Fails, with a description of the first fault, when the text is not
+// JSON, its top level is not an array, or an entry lacks a required key or has a value of the
+// wrong type. Keys other than the six are ignored.
+Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes);
+
+// Reads and decodes a whole file; a file that cannot be read fails with the file system's message.
+Result<QList<ProgramSOPPayload>, QString> readFile(const QString& path);
+
+// Writes bytes to path through a QSaveFile, so a failure leaves no half-written file; fails
+// with the file system's message.
+Result<void, QString> writeFile(const QString& path, const QByteArray& bytes);
+
+struct ImportCounts {
+    int added = 0;
+    int updated = 0;
+    friend bool operator==(const ImportCounts&, const ImportCounts&) = default;
+};
+
+// Merges the entries, in file order, into the store and saves once. An entry with a blank title
+// is skipped. An entry whose id is UUID text updates the stored procedure with that id, or adds
+// one with that id (a later entry of the file with the same id then updates that addition, so
+// ids stay unique); an entry without a usable id updates the first stored procedure whose title
+// equals its trimmed title exactly, or adds one. Texts are trimmed, steps trimmed with blank ones
+// dropped, and an unreadable "lastUpdated" becomes now. When the save fails, the additions are
+// deleted and the updated procedures get their previous values back, and the store's error
+// text is returned.
+Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& payloads, ModelContext& context,
+                                             const QDateTime& now);
+
+} // namespace ProgramSOPTransfer

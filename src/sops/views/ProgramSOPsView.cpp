@@ -1,0 +1,311 @@
+#include "sops/views/ProgramSOPsView.h"
+
+#include "model/ModelContext.h"
+#include "model/ProgramSOP.h"
+#include "model/TextRules.h"
+#include "sops/ProgramSOPTransfer.h"
+#include "sops/ProgramSOPValues.h"
+#include "sops/views/ProgramSOPEditorView.h"
+#include "sops/views/SOPCard.h"
+#include "ui/ConfirmationBox.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/PageColumn.h"
+#include "ui/ScreenToolbar.h"
+#include "ui/Theme.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int columnWidth = 900;
+constexpr int columnSpacing = 16;
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
+    line->setPalette(pal);
+    return line;
+}
+
+QWidget* header(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* title = new QLabel(QStringLiteral("Program SOPs"), box);
+    QFont large = title->font();
+    large.setPointSizeF(large.pointSizeF() * 1.9);
+    large.setBold(true);
+    title->setFont(large);
+    auto* note = new QLabel(
+        QStringLiteral("Reference procedures for university processes. The links point to the "
+                       "live Halvern systems; the steps here are a guide and do not replace them."),
+        box);
+    note->setWordWrap(true);
+    QFont callout = note->font();
+    callout.setPointSizeF(callout.pointSizeF() * 0.95);
+    note->setFont(callout);
+    QPalette pal = note->palette();
+    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
+    note->setPalette(pal);
+    layout->addWidget(title);
+    layout->addWidget(note);
+    return box;
+}
+
+QString documentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
+
+} // namespace
+
+ProgramSOPsView::ProgramSOPsView(const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(environment)
+    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* toolbar = new ScreenToolbar(QStringLiteral("Program SOPs"), this);
+    m_add = toolbar->addAction(QStringLiteral("Add SOP"), QStringLiteral("plus"));
+    m_import = toolbar->addAction(QStringLiteral("Import SOPs…"), QStringLiteral("square.and.arrow.down"),
+                                  QStringLiteral("Merge procedures from a JSON file"));
+    m_export = toolbar->addAction(QStringLiteral("Export SOPs…"), QStringLiteral("square.and.arrow.up"),
+                                  QStringLiteral("Save every procedure as one JSON file"));
+    connect(m_add, &QToolButton::clicked, this, &ProgramSOPsView::addSOP);
+    connect(m_import, &QToolButton::clicked, this, &ProgramSOPsView::chooseImportFile);
+    connect(m_export, &QToolButton::clicked, this, &ProgramSOPsView::exportSOPs);
+    outer->addWidget(toolbar);
+    outer->addWidget(divider(this));
+
+    auto* scroll = new QScrollArea(this);
+    PageColumn::setUpScrollArea(scroll);
+    PageColumn page = PageColumn::make();
+    page.column->setMaximumWidth(columnWidth);
+    page.layout->setSpacing(columnSpacing);
+    page.layout->addWidget(header(page.column));
+
+    m_cardList = new QWidget(page.column);
+    m_cardLayout = new QVBoxLayout(m_cardList);
+    m_cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardLayout->setSpacing(columnSpacing);
+    page.layout->addWidget(m_cardList);
+
+    m_empty =
+        new ContentUnavailableView(QStringLiteral("No SOPs"), QStringLiteral("list.bullet.clipboard"),
+                                   QStringLiteral("Add an SOP or import a JSON file distributed by your "
+                                                  "program office."),
+                                   page.column);
+    connect(m_empty->addAction(QStringLiteral("Add SOP"), QStringLiteral("plus")), &QPushButton::clicked,
+            this, &ProgramSOPsView::addSOP);
+    connect(m_empty->addAction(QStringLiteral("Import SOPs…"), QStringLiteral("square.and.arrow.down")),
+            &QPushButton::clicked, this, &ProgramSOPsView::chooseImportFile);
+    m_empty->setMinimumHeight(320);
+    page.layout->addWidget(m_empty);
+    scroll->setWidget(page.page);
+    outer->addWidget(scroll, 1);
+
+    if (m_env.context)
+        connect(m_env.context, &ModelContext::changed, this, &ProgramSOPsView::refresh);
+    refresh();
+}
+
+QList<ProgramSOP*> ProgramSOPsView::sops() const
+{
+    if (!m_env.context)
+        return {};
+    const QCollator& collator = localizedStandardCollator();
+    return m_env.context->fetchOrEmpty<ProgramSOP>({}, [&collator](const ProgramSOP* a, const ProgramSOP* b) {
+        const int order = collator.compare(a->title(), b->title());
+        return order != 0 ? order < 0 : uuidTextLess(a->id(), b->id());
+    });
+}
+
+QList<SOPCard*> ProgramSOPsView::cards() const
+{
+    QList<SOPCard*> out;
+    for (int i = 0; i < m_cardLayout->count(); ++i) {
+        if (auto* card = qobject_cast<SOPCard*>(m_cardLayout->itemAt(i)->widget()))
+            out.append(card);
+    }
+    return out;
+}
+
+void ProgramSOPsView::refresh()
+{
+    const QList<ProgramSOP*> list = sops();
+    QList<std::pair<QUuid, quint32>> shown;
+    shown.reserve(list.size());
+    for (const ProgramSOP* sop : list)
+        shown.append({sop->id(), sop->revision()});
+    m_export->setEnabled(!list.isEmpty());
+    m_empty->setVisible(list.isEmpty());
+    m_cardList->setVisible(!list.isEmpty());
+    if (shown == m_shown)
+        return; // nothing shown has changed
+    m_shown = shown;
+
+    // The focused control of a card comes back on that procedure's new card.
+    QUuid focusedCard;
+    QString focusedControl;
+    if (QWidget* focus = focusWidget(); focus && m_cardList->isAncestorOf(focus)) {
+        for (QWidget* w = focus; w && w != m_cardList; w = w->parentWidget()) {
+            if (auto* card = qobject_cast<SOPCard*>(w)) {
+                focusedCard = card->sopId();
+                focusedControl = focus->objectName();
+                break;
+            }
+        }
+    }
+
+    while (QLayoutItem* item = m_cardLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const ProgramSOP* sop : list) {
+        auto* card = new SOPCard(*sop, m_cardList);
+        const QUuid id = sop->id();
+        card->setStepsExpanded(m_expanded.contains(id));
+        connect(card, &SOPCard::openRequested, this, [this, id] { openSOP(id); });
+        connect(card, &SOPCard::editRequested, this, [this, id] { editSOP(id); });
+        connect(card, &SOPCard::stepsExpandedChanged, this, [this, id](bool expanded) {
+            if (expanded)
+                m_expanded.insert(id);
+            else
+                m_expanded.remove(id);
+        });
+        m_cardLayout->addWidget(card);
+        if (id == focusedCard && !focusedControl.isEmpty()) {
+            if (auto* control = card->findChild<QWidget*>(focusedControl))
+                control->setFocus();
+        }
+    }
+}
+
+void ProgramSOPsView::addSOP()
+{
+    if (!m_env.context)
+        return;
+    m_editor = openProgramSOPEditor(this, *m_env.context, std::nullopt);
+}
+
+void ProgramSOPsView::editSOP(const QUuid& id)
+{
+    if (!m_env.context || !m_env.context->find<ProgramSOP>(id))
+        return;
+    m_editor = openProgramSOPEditor(this, *m_env.context, id);
+}
+
+void ProgramSOPsView::openSOP(const QUuid& id)
+{
+    const ProgramSOP* sop = m_env.context ? m_env.context->find<ProgramSOP>(id) : nullptr;
+    const auto url = sop ? ProgramSOPValues::resolvedURL(*sop) : std::nullopt;
+    if (!url)
+        return;
+    if (ProgramSOPValues::opensWithoutAsking(*url)) {
+        m_openUrl(*url);
+        return;
+    }
+    // Another kind of link (a file, another application) could start something on this computer.
+    if (m_confirmation)
+        m_confirmation->deleteLater();
+    QMessageBox* box = makeConfirmationBox(
+        QStringLiteral("Open this link?"),
+        QStringLiteral(
+            "“%1” is not a web or e-mail link. It opens in whatever application handles “%2:” links. "
+            "Open it only if you trust where this SOP came from.")
+            .arg(url->toString(), url->scheme()),
+        QStringLiteral("Open Link"), this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(confirmationAction(box), &QPushButton::clicked, this, [this, link = *url] { m_openUrl(link); });
+    m_confirmation = box;
+    box->open();
+}
+
+void ProgramSOPsView::chooseImportFile()
+{
+    if (m_panel)
+        m_panel->deleteLater();
+    auto* panel = new QFileDialog(this, QStringLiteral("Import SOPs"), documentsFolder());
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setNameFilter(QStringLiteral("JSON files (*.json)"));
+    connect(panel, &QFileDialog::fileSelected, this, &ProgramSOPsView::importFile);
+    m_panel = panel;
+    panel->open();
+}
+
+void ProgramSOPsView::importFile(const QString& path)
+{
+    if (!m_env.context)
+        return;
+    const auto payloads = ProgramSOPTransfer::readFile(path);
+    if (!payloads) {
+        showMessage(QStringLiteral("Couldn't import SOPs: ") + payloads.error());
+        return;
+    }
+    const auto counts =
+        ProgramSOPTransfer::importPayloads(*payloads, *m_env.context, QDateTime::currentDateTime());
+    if (!counts) {
+        showMessage(QStringLiteral("Couldn't import SOPs: ") + counts.error());
+        return;
+    }
+    showMessage(QStringLiteral("Imported %1 added, %2 updated.").arg(counts->added).arg(counts->updated));
+}
+
+void ProgramSOPsView::exportSOPs()
+{
+    if (sops().isEmpty())
+        return;
+    if (m_panel)
+        m_panel->deleteLater();
+    auto* panel = new QFileDialog(this, QStringLiteral("Export SOPs"), documentsFolder());
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    panel->setNameFilter(QStringLiteral("JSON files (*.json)"));
+    panel->setDefaultSuffix(QStringLiteral("json"));
+    panel->selectFile(ProgramSOPTransfer::defaultFileName);
+    connect(panel, &QFileDialog::fileSelected, this, &ProgramSOPsView::exportTo);
+    m_panel = panel;
+    panel->open();
+}
+
+void ProgramSOPsView::exportTo(const QString& path)
+{
+    QList<const ProgramSOP*> list;
+    for (const ProgramSOP* sop : sops())
+        list.append(sop);
+    if (auto written = ProgramSOPTransfer::writeFile(path, ProgramSOPTransfer::exportJSON(list)); !written)
+        showMessage(written.error());
+}
+
+void ProgramSOPsView::showMessage(const QString& message)
+{
+    if (m_alert)
+        m_alert->deleteLater();
+    auto* alert =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Program SOPs"), message, QMessageBox::Ok, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setTextFormat(Qt::PlainText);
+    m_alert = alert;
+    alert->open();
+}

@@ -1,0 +1,112 @@
+#include "ui/AdaptiveGridLayout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+AdaptiveGridLayout::AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing,
+                                       QWidget* parent)
+    : QLayout(parent)
+    , m_minimumColumnWidth(minimumColumnWidth)
+    , m_columnSpacing(columnSpacing)
+    , m_rowSpacing(rowSpacing)
+{}
+
+AdaptiveGridLayout::~AdaptiveGridLayout()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+int AdaptiveGridLayout::columnCount(int width) const
+{
+    return std::max(1, (width + m_columnSpacing) / (m_minimumColumnWidth + m_columnSpacing));
+}
+
+void AdaptiveGridLayout::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+}
+
+int AdaptiveGridLayout::count() const
+{
+    return int(m_items.size());
+}
+
+QLayoutItem* AdaptiveGridLayout::itemAt(int index) const
+{
+    return m_items.value(index);
+}
+
+QLayoutItem* AdaptiveGridLayout::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+Qt::Orientations AdaptiveGridLayout::expandingDirections() const
+{
+    return Qt::Horizontal;
+}
+
+bool AdaptiveGridLayout::hasHeightForWidth() const
+{
+    return true;
+}
+
+int AdaptiveGridLayout::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize AdaptiveGridLayout::sizeHint() const
+{
+    // One row as wide as the items want, at least one column's width.
+    int width = 0;
+    int height = 0;
+    for (const QLayoutItem* item : m_items) {
+        width += std::max(item->sizeHint().width(), m_minimumColumnWidth) + m_columnSpacing;
+        height = std::max(height, item->sizeHint().height());
+    }
+    const QMargins m = contentsMargins();
+    return {std::max(0, width - m_columnSpacing) + m.left() + m.right(), height + m.top() + m.bottom()};
+}
+
+QSize AdaptiveGridLayout::minimumSize() const
+{
+    const QMargins m = contentsMargins();
+    return {m_minimumColumnWidth + m.left() + m.right(),
+            heightForWidth(m_minimumColumnWidth + m.left() + m.right())};
+}
+
+void AdaptiveGridLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
+{
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    const int columns = columnCount(area.width());
+    const int columnWidth = std::max(1, (area.width() - (columns - 1) * m_columnSpacing) / columns);
+    int y = area.y();
+    int rowHeight = 0;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        QLayoutItem* item = m_items.at(i);
+        const int column = int(i % columns);
+        if (column == 0 && i > 0) {
+            y += rowHeight + m_rowSpacing;
+            rowHeight = 0;
+        }
+        const int width = std::min(columnWidth, std::max(item->minimumSize().width(), columnWidth));
+        const int height =
+            item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+        if (apply) {
+            const int x = area.x() + column * (columnWidth + m_columnSpacing);
+            item->setGeometry(QRect(x, y, width, height));
+        }
+        rowHeight = std::max(rowHeight, height);
+    }
+    const QMargins m = contentsMargins();
+    return (m_items.isEmpty() ? 0 : y - area.y() + rowHeight) + m.top() + m.bottom();
+}
