@@ -367,6 +367,29 @@ void exclamationTriangleFill(QPainter& p, const QColor& c)
     fill(p, c, triangle.subtracted(mark));
 }
 
+// An outlined diamond holding a question mark.
+void questionmarkDiamond(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{12, 2}, {22, 12}, {12, 22}, {2, 12}, {12, 2}}), 1.6);
+    QPainterPath hook;
+    hook.moveTo(9.7, 10);
+    hook.cubicTo(9.7, 7.2, 14.3, 7.2, 14.3, 10);
+    hook.cubicTo(14.3, 11.7, 12, 11.9, 12, 13.6);
+    stroke(p, c, hook, 1.7);
+    fill(p, c, circle(12, 16.4, 1.05));
+}
+
+// A page with a folded corner and an upward arrow badge: bring a document in.
+void docBadgeArrowUp(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{11, 21}, {6, 21}, {4, 19}, {4, 5}, {6, 3}, {13, 3}, {18, 8}, {18, 11}}));
+    stroke(p, c, polyline({{13, 3}, {13, 8}, {18, 8}}), 1.4);
+    fill(p, c,
+         circle(18, 17.5, 5.2)
+             .subtracted(strokedOutline(polyline({{18, 20.6}, {18, 14.6}}), 1.5))
+             .subtracted(strokedOutline(polyline({{15.6, 16.6}, {18, 14.3}, {20.4, 16.6}}), 1.5)));
+}
+
 void calendarExclamation(QPainter& p, const QColor& c)
 {
     stroke(p, c,
@@ -863,6 +886,8 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("externaldrive.badge.timemachine"), driveTimeMachine},
         {QStringLiteral("pause.circle.fill"), pauseCircleFill},
         {QStringLiteral("exclamationmark.triangle.fill"), exclamationTriangleFill},
+        {QStringLiteral("questionmark.diamond"), questionmarkDiamond},
+        {QStringLiteral("doc.badge.arrow.up"), docBadgeArrowUp},
         {QStringLiteral("calendar.badge.exclamationmark"), calendarExclamation},
         {QStringLiteral("trash"), trash},
         {QStringLiteral("envelope.badge"), envelopeBadge},
