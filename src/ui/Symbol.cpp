@@ -739,6 +739,16 @@ void exclamationTriangle(QPainter& p, const QColor& c)
     fill(p, c, circle(12, 16.6, 1.1));
 }
 
+// Catalog symbols.
+
+// A page with lines of text: a document file.
+void docRichtext(QPainter& p, const QColor& c)
+{
+    doc(p, c);
+    for (qreal y : {11.0, 14.0, 17.0})
+        stroke(p, c, line(QPointF(8.5, y), QPointF(y == 17.0 ? 12.5 : 15.5, y)), 1.4);
+}
+
 const QHash<QString, Draw>& table()
 {
     static const QHash<QString, Draw> symbols{
@@ -804,6 +814,8 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("arrow.down.circle"), arrowDownCircle},
         {QStringLiteral("doc"), doc},
         {QStringLiteral("calendar.badge.plus"), calendarBadgePlus},
+        // Catalog symbols.
+        {QStringLiteral("doc.richtext"), docRichtext},
     };
     return symbols;
 }

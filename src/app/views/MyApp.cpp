@@ -9,6 +9,7 @@
 #include "app/views/MainWindow.h"
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
+#include "catalog/views/DegreeRequirementsSettingsView.h"
 #include "model/ModelContext.h"
 #include "platform/FreedesktopNotificationCenter.h"
 
@@ -25,6 +26,13 @@ void bringForward(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+// Gives the settings window the tabs that work on the open store, once per window.
+void fillStoreTabs(SettingsWindow* settings, ModelContext& context)
+{
+    if (!settings->findChild<DegreeRequirementsSettingsView*>())
+        settings->setRequirementsTab(new DegreeRequirementsSettingsView(context));
 }
 
 } // namespace
@@ -136,8 +144,10 @@ ViewEnvironment MyApp::environment()
 void MyApp::showStoreState()
 {
     m_commands->setStoreOpen(m_open);
-    if (m_settings && m_open)
+    if (m_settings && m_open) {
         m_settings->setStoreReady(true);
+        fillStoreTabs(m_settings, *m_context);
+    }
     switch (state()) {
     case StoreState::opening:
         m_mainWindow->showOpening();
@@ -185,6 +195,8 @@ void MyApp::openSettings()
         m_settings = new SettingsWindow(m_updater);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         m_settings->setStoreReady(m_open);
+        if (m_open)
+            fillStoreTabs(m_settings, *m_context);
         connect(m_settings, &SettingsWindow::featureTourRequested, this,
                 [this] { openWindow(QStringLiteral("feature-tour")); });
     }

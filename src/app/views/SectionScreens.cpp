@@ -3,6 +3,7 @@
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
 #include "calendar/views/AcademicCalendarView.h"
+#include "catalog/views/CatalogView.h"
 #include "interactions/views/NeedsContactView.h"
 #include "partners/views/PartnersView.h"
 #include "sops/views/ProgramSOPsView.h"
@@ -32,10 +33,13 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new PartnersView(environment);
         break;
+    case SidebarSection::catalog:
+        if (environment.context)
+            return new CatalogView(*environment.context);
+        break;
     case SidebarSection::dashboard:
     case SidebarSection::tracker:
     case SidebarSection::practicaPlanning:
-    case SidebarSection::catalog:
     case SidebarSection::importExport:
         break;
     }
