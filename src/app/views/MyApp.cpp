@@ -29,10 +29,10 @@ void bringForward(QWidget* window)
 }
 
 // Gives the settings window the tabs that work on the open store, once per window.
-void fillStoreTabs(SettingsWindow* settings, ModelContext& context)
+void fillStoreTabs(SettingsWindow* settings, ModelContext* context)
 {
-    if (!settings->findChild<DegreeRequirementsSettingsView*>())
-        settings->setRequirementsTab(new DegreeRequirementsSettingsView(context));
+    if (context && !settings->findChild<DegreeRequirementsSettingsView*>())
+        settings->setRequirementsTab(new DegreeRequirementsSettingsView(*context));
 }
 
 } // namespace
@@ -146,7 +146,7 @@ void MyApp::showStoreState()
     m_commands->setStoreOpen(m_open);
     if (m_settings && m_open) {
         m_settings->setStoreReady(true);
-        fillStoreTabs(m_settings, *m_context);
+        fillStoreTabs(m_settings, m_context.get());
     }
     switch (state()) {
     case StoreState::opening:
@@ -196,7 +196,7 @@ void MyApp::openSettings()
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         m_settings->setStoreReady(m_open);
         if (m_open)
-            fillStoreTabs(m_settings, *m_context);
+            fillStoreTabs(m_settings, m_context.get());
         connect(m_settings, &SettingsWindow::featureTourRequested, this,
                 [this] { openWindow(QStringLiteral("feature-tour")); });
     }

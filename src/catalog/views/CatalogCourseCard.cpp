@@ -75,7 +75,8 @@ public:
     explicit CardHeader(QWidget* parent)
         : QWidget(parent)
     {
-        setFocusPolicy(Qt::StrongFocus);
+        // Reached by Tab; a click toggles without leaving a focus ring behind.
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
     }
     std::function<void()> onActivate;
@@ -178,6 +179,7 @@ CatalogCourseCard::CatalogCourseCard(CatalogCourse& course, QWidget* parent)
 {
     setObjectName(QStringLiteral("catalogCourseCard"));
     contentLayout()->setSpacing(12);
+    contentLayout()->setAlignment(Qt::Alignment());
     addContent(buildHeader());
     m_preview = new LineLimitedLabel(2, this);
     scaleFont(m_preview, calloutScale);
@@ -367,8 +369,11 @@ void CatalogCourseCard::refresh()
             delete item->widget();
             delete item;
         }
-        for (const QString& name : names)
-            m_chipLayout->addWidget(new GroupChip(name, m_chips));
+        for (const QString& name : names) {
+            auto* chip = new GroupChip(name, m_chips);
+            m_chipLayout->addWidget(chip);
+            chip->show();
+        }
     }
     m_chips->setVisible(!names.isEmpty());
 

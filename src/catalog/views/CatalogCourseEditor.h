@@ -49,7 +49,7 @@ public:
     QString errorText() const;
     QMessageBox* deleteConfirmation() const { return m_confirmation; }
 
-    QSize sizeHint() const override { return {560, 640}; }
+    QSize sizeHint() const override { return {640, 660}; }
 
 private:
     ModelContext& m_context;

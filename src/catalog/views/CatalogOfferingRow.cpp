@@ -148,6 +148,7 @@ void CatalogOfferingRow::rebuildSyllabusCell()
         connect(m_upload, &QPushButton::clicked, this, [this] { emit uploadSyllabusRequested(m_id); });
         m_syllabusLayout->addWidget(m_upload);
         m_syllabusLayout->addStretch(1);
+        m_upload->show();
         if (hadFocus)
             m_upload->setFocus();
         return;
@@ -185,6 +186,8 @@ void CatalogOfferingRow::rebuildSyllabusCell()
             &QAction::triggered, this, [this] { emit removeSyllabusRequested(m_id); });
     m_menuButton->setMenu(m_menu);
     m_syllabusLayout->addWidget(m_menuButton);
+    m_file->show();
+    m_menuButton->show();
     updateFileButtonText();
     if (hadFocus)
         m_file->setFocus();
@@ -196,7 +199,7 @@ void CatalogOfferingRow::updateFileButtonText()
         return;
     const QString name = m_shownFileName.isEmpty() ? QStringLiteral("Syllabus") : m_shownFileName;
     // The file name is shortened in its middle, so that its extension stays in view.
-    const int room = syllabusWidth - 6 - iconSide - 12 - iconSide - 8 - 24;
+    const int room = syllabusWidth - 6 - 24 - iconSide - 16;
     m_file->setText(literalAmpersands(m_file->fontMetrics().elidedText(name, Qt::ElideMiddle, room)));
 }
 

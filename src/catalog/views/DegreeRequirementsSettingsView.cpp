@@ -8,6 +8,7 @@
 #include "ui/ContentUnavailableView.h"
 #include "ui/ErrorRow.h"
 #include "ui/LiteralText.h"
+#include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -16,7 +17,6 @@
 #include <QDate>
 #include <QEvent>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,9 +171,10 @@ QWidget* DegreeRequirementsSettingsView::buildContent()
     m_groupLayout->setSpacing(12);
     column->addWidget(m_groupList);
 
-    m_noGroups = new QGroupBox(columnWidget);
-    auto* noGroups = new QVBoxLayout(m_noGroups);
-    noGroups->setContentsMargins(12, 10, 12, 10);
+    m_noGroups = new SurfaceCard(std::nullopt, std::nullopt, 14, columnWidget);
+    QVBoxLayout* noGroups = m_noGroups->contentLayout();
+    // Wrapped lines take the card's whole width.
+    noGroups->setAlignment(Qt::Alignment());
     noGroups->setSpacing(8);
     m_noGroupsText = secondaryLabel(QString(), 0.95, m_noGroups);
     noGroups->addWidget(m_noGroupsText);
@@ -189,9 +190,9 @@ QWidget* DegreeRequirementsSettingsView::buildContent()
     addRow->addStretch(1);
     column->addLayout(addRow);
 
-    m_thresholds = new QGroupBox(QStringLiteral("Program thresholds"), columnWidget);
-    auto* thresholds = new QVBoxLayout(m_thresholds);
-    thresholds->setContentsMargins(12, 10, 12, 10);
+    m_thresholds = new SurfaceCard(QStringLiteral("Program thresholds"), std::nullopt, 14, columnWidget);
+    QVBoxLayout* thresholds = m_thresholds->contentLayout();
+    thresholds->setAlignment(Qt::Alignment());
     thresholds->setSpacing(8);
     auto* values = new QFormLayout;
     values->setHorizontalSpacing(16);
@@ -336,7 +337,7 @@ QList<RequirementGroupCard*> DegreeRequirementsSettingsView::groupCards() const
     return out;
 }
 
-QGroupBox* DegreeRequirementsSettingsView::noGroupsBox() const
+SurfaceCard* DegreeRequirementsSettingsView::noGroupsBox() const
 {
     return m_noGroups->isHidden() ? nullptr : m_noGroups;
 }

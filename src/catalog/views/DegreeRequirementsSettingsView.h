@@ -20,12 +20,12 @@ class ErrorRow;
 class ModelContext;
 #include "catalog/views/NewConcentrationDialog.h"
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class RequirementGroupCard;
+class SurfaceCard;
 
 class DegreeRequirementsSettingsView : public QWidget {
     Q_OBJECT
@@ -54,9 +54,9 @@ public:
     QString errorText() const;
     QList<RequirementGroupCard*> groupCards() const;
     // The "No requirement groups for …" box, null while groups are listed.
-    QGroupBox* noGroupsBox() const;
+    SurfaceCard* noGroupsBox() const;
     QLabel* noGroupsLabel() const { return m_noGroupsText; }
-    QGroupBox* thresholdsBox() const { return m_thresholds; }
+    SurfaceCard* thresholdsBox() const { return m_thresholds; }
     NewConcentrationDialog* newConcentrationDialog() const { return m_dialog; }
 
 private:
@@ -77,9 +77,9 @@ private:
     QWidget* m_groupList = nullptr;
     QVBoxLayout* m_groupLayout = nullptr;
     QHash<QUuid, RequirementGroupCard*> m_cards;
-    QGroupBox* m_noGroups = nullptr;
+    SurfaceCard* m_noGroups = nullptr;
     QLabel* m_noGroupsText = nullptr;
     QPushButton* m_addGroup = nullptr;
-    QGroupBox* m_thresholds = nullptr;
+    SurfaceCard* m_thresholds = nullptr;
     QPointer<NewConcentrationDialog> m_dialog;
 };

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,15 +69,15 @@ QFrame* divider(QWidget* parent)
 RequirementGroupCard::RequirementGroupCard(RequirementsEditor& editor, RequirementGroup& group,
                                            std::function<QList<CatalogCourse*>()> catalog,
                                            std::function<void()> onDelete, QWidget* parent)
-    : QGroupBox(parent)
+    : SurfaceCard(std::nullopt, std::nullopt, 14, parent)
     , m_editor(editor)
     , m_group(group)
     , m_id(group.id())
     , m_catalog(std::move(catalog))
 {
     setObjectName(QStringLiteral("requirementGroupCard"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 10);
+    QVBoxLayout* column = contentLayout();
+    column->setAlignment(Qt::Alignment());
     column->setSpacing(10);
 
     auto* top = new QHBoxLayout;
@@ -115,11 +117,8 @@ RequirementGroupCard::RequirementGroupCard(RequirementsEditor& editor, Requireme
     column->addWidget(m_empty);
 
     auto* bottom = new QHBoxLayout;
-    m_add = new QToolButton(this);
-    m_add->setText(QStringLiteral("Add course"));
-    m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_add->setPopupMode(QToolButton::InstantPopup);
-    m_add->setFocusPolicy(Qt::StrongFocus);
+    m_add = new QPushButton(QStringLiteral("Add course"), this);
+    m_add->setAutoDefault(false);
     m_add->setAccessibleName(QStringLiteral("Add course"));
     m_menu = new QMenu(m_add);
     // The courses are listed as they are when the menu opens.
@@ -142,9 +141,12 @@ void RequirementGroupCard::refresh()
     const int count = int(std::clamp<qint64>(m_group.requiredCount(), -1000, 1000));
     {
         // A stored count outside 1…20 is shown as it is; the stepper then moves toward the range.
+        // Only a change made elsewhere is shown: setting the same value would redo the text being typed.
         const QSignalBlocker block(m_count);
-        m_count->setRange(std::min(1, count), std::max(20, count));
-        m_count->setValue(count);
+        if (m_count->minimum() != std::min(1, count) || m_count->maximum() != std::max(20, count))
+            m_count->setRange(std::min(1, count), std::max(20, count));
+        if (m_count->value() != count)
+            m_count->setValue(count);
     }
     QList<std::pair<QUuid, quint32>> shown;
     for (const CatalogCourse* c : DegreeRequirements::assignedCourses(m_group))
@@ -170,7 +172,9 @@ void RequirementGroupCard::rebuildCourses()
     m_removeButtons.clear();
     const QList<CatalogCourse*> courses = DegreeRequirements::assignedCourses(m_group);
     for (CatalogCourse* course : courses) {
-        m_courseLayout->addWidget(divider(m_courses));
+        QFrame* line = divider(m_courses);
+        m_courseLayout->addWidget(line);
+        line->show();
         auto* row = new QWidget(m_courses);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -209,6 +213,7 @@ void RequirementGroupCard::rebuildCourses()
         layout->addWidget(remove, 0, Qt::AlignTop);
         m_removeButtons.append(remove);
         m_courseLayout->addWidget(row);
+        row->show();
     }
     m_courses->setVisible(!courses.isEmpty());
     m_empty->setVisible(courses.isEmpty());
@@ -265,7 +270,7 @@ void RequirementGroupCard::updateIcons()
 
 void RequirementGroupCard::changeEvent(QEvent* event)
 {
-    QGroupBox::changeEvent(event);
+    SurfaceCard::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         updateIcons();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QGroupBox>
+#include "ui/SurfaceCard.h"
+
 #include <QList>
 #include <QUuid>
 
@@ -10,6 +11,7 @@ class CatalogCourse;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
@@ -20,7 +22,7 @@ class RequirementsEditor;
 // written into the group at each change (stored by the next save), its courses with a button to
 // remove each, a menu to add a course of the year, and a button that deletes the group.
 // refresh() reads the group again and keeps the widgets (and the focus) of what is still shown.
-class RequirementGroupCard : public QGroupBox {
+class RequirementGroupCard : public SurfaceCard {
     Q_OBJECT
 public:
     // catalog: the courses that may be added (the active year's, by code), asked for when the menu
@@ -35,7 +37,7 @@ public:
     QLineEdit* nameField() const { return m_name; }
     QSpinBox* countStepper() const { return m_count; }
     QToolButton* deleteButton() const { return m_delete; }
-    QToolButton* addCourseButton() const { return m_add; }
+    QPushButton* addCourseButton() const { return m_add; }
     QMenu* addCourseMenu() const { return m_menu; }
     // The remove buttons of the assigned courses, in the order shown.
     QList<QToolButton*> removeButtons() const { return m_removeButtons; }
@@ -62,7 +64,7 @@ private:
     QWidget* m_courses;
     QVBoxLayout* m_courseLayout;
     QLabel* m_empty;
-    QToolButton* m_add;
+    QPushButton* m_add;
     QMenu* m_menu;
     QList<QToolButton*> m_removeButtons;
     // What the course list was built from: the courses' ids and revisions.
