@@ -69,16 +69,23 @@ CatalogOfferingRow::CatalogOfferingRow(CourseOffering& offering, QWidget* parent
     connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(m_id); });
     row->addWidget(m_delete);
 
+    // An offering deleted meanwhile (its row is about to go) takes no more writes.
     connect(m_term, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_offering.isDeleted())
+            return;
         m_offering.setTerm(text);
         m_offering.setLocalModified(QDateTime::currentDateTime());
         refresh();
     });
     connect(m_section, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_offering.isDeleted())
+            return;
         m_offering.setSection(text);
         m_offering.setLocalModified(QDateTime::currentDateTime());
     });
     connect(m_instructor, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_offering.isDeleted())
+            return;
         m_offering.setInstructor(text);
         m_offering.setLocalModified(QDateTime::currentDateTime());
     });
