@@ -319,6 +319,11 @@ void chevronRight(QPainter& p, const QColor& c)
     stroke(p, c, polyline({{9, 4.5}, {16.5, 12}, {9, 19.5}}), 2.2);
 }
 
+void emptyCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+}
+
 void driveExclamation(QPainter& p, const QColor& c)
 {
     stroke(p, c, roundRect(1.5, 10, 16, 8, 2));
@@ -360,6 +365,29 @@ void exclamationTriangleFill(QPainter& p, const QColor& c)
     QPainterPath mark = stroker.createStroke(line(QPointF(12, 9), QPointF(12, 14)));
     mark.addEllipse(QPointF(12, 17.3), 1.1, 1.1);
     fill(p, c, triangle.subtracted(mark));
+}
+
+// An outlined diamond holding a question mark.
+void questionmarkDiamond(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{12, 2}, {22, 12}, {12, 22}, {2, 12}, {12, 2}}), 1.6);
+    QPainterPath hook;
+    hook.moveTo(9.7, 10);
+    hook.cubicTo(9.7, 7.2, 14.3, 7.2, 14.3, 10);
+    hook.cubicTo(14.3, 11.7, 12, 11.9, 12, 13.6);
+    stroke(p, c, hook, 1.7);
+    fill(p, c, circle(12, 16.4, 1.05));
+}
+
+// A page with a folded corner and an upward arrow badge: bring a document in.
+void docBadgeArrowUp(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{11, 21}, {6, 21}, {4, 19}, {4, 5}, {6, 3}, {13, 3}, {18, 8}, {18, 11}}));
+    stroke(p, c, polyline({{13, 3}, {13, 8}, {18, 8}}), 1.4);
+    fill(p, c,
+         circle(18, 17.5, 5.2)
+             .subtracted(strokedOutline(polyline({{18, 20.6}, {18, 14.6}}), 1.5))
+             .subtracted(strokedOutline(polyline({{15.6, 16.6}, {18, 14.3}, {20.4, 16.6}}), 1.5)));
 }
 
 void calendarExclamation(QPainter& p, const QColor& c)
@@ -791,6 +819,7 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("info.circle"), infoCircle},
         {QStringLiteral("chevron.left"), chevronLeft},
         {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("circle"), emptyCircle},
         {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("checkmark.circle"), checkmarkCircle},
@@ -799,6 +828,8 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("externaldrive.badge.timemachine"), driveTimeMachine},
         {QStringLiteral("pause.circle.fill"), pauseCircleFill},
         {QStringLiteral("exclamationmark.triangle.fill"), exclamationTriangleFill},
+        {QStringLiteral("questionmark.diamond"), questionmarkDiamond},
+        {QStringLiteral("doc.badge.arrow.up"), docBadgeArrowUp},
         {QStringLiteral("calendar.badge.exclamationmark"), calendarExclamation},
         {QStringLiteral("trash"), trash},
         {QStringLiteral("envelope.badge"), envelopeBadge},
@@ -843,6 +874,12 @@ void paint(QPainter& painter, const QRectF& rect, QStringView name, const QColor
 
 QIcon icon(QStringView name, const QColor& color)
 {
+    // Drawing ten pixmaps is slow next to a lookup, and screens ask for the same few icons in
+    // the same few colours again and again (a list of cards asks for each on every card).
+    static QHash<QString, QIcon> cache;
+    const QString key = name.toString() + QLatin1Char('#') + QString::number(color.rgba(), 16);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return *it;
     QIcon result;
     for (int size : {16, 20, 24, 32, 48}) {
         for (qreal dpr : {1.0, 2.0}) {
@@ -855,6 +892,7 @@ QIcon icon(QStringView name, const QColor& color)
             result.addPixmap(pixmap);
         }
     }
+    cache.insert(key, result);
     return result;
 }
 

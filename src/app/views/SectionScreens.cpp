@@ -5,6 +5,7 @@
 #include "calendar/views/AcademicCalendarView.h"
 #include "catalog/views/CatalogView.h"
 #include "interactions/views/NeedsContactView.h"
+#include "matters/views/TrackerView.h"
 #include "partners/views/PartnersView.h"
 #include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
@@ -37,8 +38,11 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new CatalogView(*environment.context);
         break;
-    case SidebarSection::dashboard:
     case SidebarSection::tracker:
+        if (environment.context)
+            return new TrackerView(*environment.context);
+        break;
+    case SidebarSection::dashboard:
     case SidebarSection::practicaPlanning:
     case SidebarSection::importExport:
         break;
@@ -61,6 +65,9 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     if (!isStackedSection(section))
         return screen;
     auto* stack = new StackedSection(screen, environment);
+    // The Tracker's student links open the student inside the section.
+    if (auto* tracker = qobject_cast<TrackerView*>(screen))
+        QObject::connect(tracker, &TrackerView::openStudentRequested, stack, &StackedSection::push);
     if (auto* needsContact = qobject_cast<NeedsContactView*>(screen))
         QObject::connect(needsContact, &NeedsContactView::openStudentRequested, stack, &StackedSection::push);
     return stack;
