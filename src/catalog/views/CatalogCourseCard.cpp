@@ -8,6 +8,7 @@
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/WrappingLabel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -50,6 +51,17 @@ QLabel* textLabel(QWidget* parent, qreal scale = 1.0, bool secondary = false)
 {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
+    if (scale != 1.0)
+        scaleFont(l, scale);
+    if (secondary)
+        setSecondary(l);
+    return l;
+}
+
+// A wrapping label; in a long list of cards it keeps the heights it measured.
+QLabel* wrappingLabel(QWidget* parent, qreal scale = 1.0, bool secondary = false)
+{
+    auto* l = new WrappingLabel(QString(), parent);
     if (scale != 1.0)
         scaleFont(l, scale);
     if (secondary)
@@ -213,8 +225,7 @@ QWidget* CatalogCourseCard::buildHeader()
     mono.setPointSizeF(font().pointSizeF() * 1.05);
     mono.setBold(true);
     m_code->setFont(mono);
-    m_title = textLabel(header, calloutScale, true);
-    m_title->setWordWrap(true);
+    m_title = wrappingLabel(header, calloutScale, true);
     names->addWidget(m_code);
     names->addWidget(m_title);
     row->addLayout(names, 1);
@@ -256,8 +267,7 @@ QWidget* CatalogCourseCard::buildDetails()
     auto* heading = textLabel(m_details, calloutScale);
     scaleFont(heading, 1.0, QFont::DemiBold);
     heading->setText(QStringLiteral("Description"));
-    m_description = textLabel(m_details, calloutScale);
-    m_description->setWordWrap(true);
+    m_description = wrappingLabel(m_details, calloutScale);
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     description->addWidget(heading);
     description->addWidget(m_description);
@@ -268,8 +278,7 @@ QWidget* CatalogCourseCard::buildDetails()
     m_chipLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_chips);
 
-    m_notes = textLabel(m_details, captionScale);
-    m_notes->setWordWrap(true);
+    m_notes = wrappingLabel(m_details, captionScale);
     m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_notes);
 
@@ -289,8 +298,7 @@ QWidget* CatalogCourseCard::buildDetails()
     titleRow->addWidget(m_addTerm);
     history->addLayout(titleRow);
 
-    m_noTerms = textLabel(m_details, calloutScale, true);
-    m_noTerms->setWordWrap(true);
+    m_noTerms = wrappingLabel(m_details, calloutScale, true);
     m_noTerms->setText(QStringLiteral("No terms recorded yet. Add each term the course was taught, with its "
                                       "section, instructor, and syllabus."));
     history->addWidget(m_noTerms);

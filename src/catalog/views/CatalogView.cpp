@@ -10,6 +10,7 @@
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
+#include "ui/TabOrder.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -259,6 +260,8 @@ void CatalogView::refresh()
         c->refresh();
         c->show();
     }
+    // Cards and rows made or moved since the first showing are reached by Tab where they stand.
+    setTabOrderFromLayouts(this);
 }
 
 void CatalogView::addCourse()
@@ -280,6 +283,7 @@ void CatalogView::toggleExpanded(const QUuid& courseId)
         m_expanded.insert(courseId);
     if (CatalogCourseCard* c = m_cards.value(courseId))
         c->setExpanded(m_expanded.contains(courseId));
+    setTabOrderFromLayouts(this);
 }
 
 void CatalogView::addTerm(const QUuid& courseId)

@@ -10,6 +10,7 @@
 #include "ui/LiteralText.h"
 #include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
+#include "ui/TabOrder.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -224,6 +225,8 @@ void DegreeRequirementsSettingsView::refresh()
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
     refreshGroups();
+    // Group cards and course rows made since the first showing are reached by Tab where they stand.
+    setTabOrderFromLayouts(this);
 }
 
 void DegreeRequirementsSettingsView::refreshPickers()

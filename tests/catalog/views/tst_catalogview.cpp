@@ -471,6 +471,8 @@ void TestCatalogView::everyControlIsReachableByKeyboard()
     for (QWidget* w : wanted)
         QVERIFY2(reached.contains(w),
                  qPrintable(w->metaObject()->className() + (u' ' + w->accessibleName())));
+    // In the order they are shown, also for rows and cards made after the first showing.
+    QCOMPARE(reached, wanted);
 
     // Space on the focused header expands and collapses the card.
     card->header()->setFocus();

@@ -272,6 +272,8 @@ void TestRequirementsSettings::everyControlIsReachableByKeyboard()
     for (QWidget* w : wanted)
         QVERIFY2(reached.contains(w),
                  qPrintable(w->metaObject()->className() + (u' ' + w->accessibleName())));
+    // In the order they are shown, also for rows and cards made after the first showing.
+    QCOMPARE(reached, wanted);
 }
 
 QTEST_MAIN(TestRequirementsSettings)
