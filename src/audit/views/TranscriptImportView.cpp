@@ -227,6 +227,11 @@ void TranscriptImportView::setClock(std::function<QDateTime()> clock)
     m_clock = std::move(clock);
 }
 
+QFileDialog* TranscriptImportView::filePanel() const
+{
+    return m_panel;
+}
+
 QString TranscriptImportView::studentName() const
 {
     const Student* student = m_context.find<Student>(m_studentId);
@@ -321,6 +326,8 @@ void TranscriptImportView::importSelected()
     const TranscriptImportOutcome outcome =
         importSelectedTranscriptItems(m_context, m_studentId, m_items, m_result->courses, m_clock());
     if (!outcome.succeeded) {
+        // The summary of an earlier import would hide the failure of this one.
+        m_appliedSummary.reset();
         m_errorMessage = outcome.errorText;
         updateStatusLine();
         return;

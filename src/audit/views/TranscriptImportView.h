@@ -63,7 +63,7 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* importButton() const { return m_import; }
     QPlainTextEdit* pasteEditor() const { return m_pasteEditor; }
-    QFileDialog* filePanel() const { return m_panel; }
+    QFileDialog* filePanel() const; // the open file panel, or null
     // The status line's text (the summary, else the error), empty while hidden.
     QString statusText() const;
     QLabel* statusLabel() const { return m_statusText; }

@@ -326,19 +326,28 @@ void TestTranscriptImportView::failedImportIsReportedAndNothingKept()
 {
     Fixture f;
     auto view = f.sheet();
-    paste(*view, QStringLiteral("INSTITUTION CREDIT\nTerm: Fall 2025\nVORN 5101 Intro IP 3.000"));
+    paste(*view,
+          QStringLiteral(
+              "INSTITUTION CREDIT\nTerm: Fall 2025\nVORN 5101 Intro A 3.000\nVORN 5102 Next IP 3.000"));
+    view->rowCheckBoxes().at(1)->click();
+    view->importButton()->click();
+    QCOMPARE(view->statusText(), QStringLiteral("Imported 1 course"));
+
+    // A failed second import shows its error, not the first import's summary, and keeps nothing.
     f.ctx->setSaveFailureForTesting(true);
+    QCOMPARE(view->importButton()->text(), QStringLiteral("Import 1 course"));
     view->importButton()->click();
     QCOMPARE(view->statusText(),
              QStringLiteral("Import could not be saved: Couldn't save changes to the data store: "
                             "The save was refused."));
-    QCOMPARE(checkStates(*view), QStringList{"Import VORN 5101 enabled ticked"});
-    QVERIFY(f.student()->courseAttempts().isEmpty());
+    QCOMPARE(checkStates(*view), (QStringList{"Import VORN 5101", "Import VORN 5102 enabled ticked"}));
+    QCOMPARE(f.student()->courseAttempts().size(), 1);
     QVERIFY(!f.student()->needsTimelineReview());
 
     f.ctx->setSaveFailureForTesting(false);
     view->importButton()->click();
     QCOMPARE(view->statusText(), QStringLiteral("Imported 1 course"));
+    QVERIFY(f.student()->needsTimelineReview());
 }
 
 void TestTranscriptImportView::everyControlIsReachableByKeyboard()
