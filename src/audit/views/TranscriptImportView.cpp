@@ -126,6 +126,7 @@ TranscriptImportView::TranscriptImportView(ModelContext& context, const QUuid& s
     setMinimumSize(620, 460);
 
     auto* column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
@@ -219,6 +220,7 @@ TranscriptImportView::TranscriptImportView(ModelContext& context, const QUuid& s
 
     updateStatusLine();
     refresh();
+    resize(sizeHint());
     m_choose->setFocus();
 }
 
@@ -375,6 +377,9 @@ void TranscriptImportView::refresh()
     m_intro->setVisible(!parsed);
     m_preview->setVisible(parsed);
     m_pasteSection->setVisible(m_showingPaste);
+    // The free height goes to the preview once there is one, else to the paste editor when shown.
+    m_column->setStretchFactor(m_intro, m_showingPaste ? 0 : 1);
+    m_column->setStretchFactor(m_pasteSection, parsed ? 0 : 1);
     m_startOver->setVisible(parsed);
     m_choose->setVisible(!parsed);
     m_pasteToggle->setVisible(!parsed);

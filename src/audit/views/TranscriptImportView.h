@@ -93,6 +93,7 @@ private:
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_appliedSummary;
 
+    QVBoxLayout* m_column = nullptr;
     QLabel* m_subtitle = nullptr;
     QWidget* m_intro = nullptr;
     QScrollArea* m_preview = nullptr;
