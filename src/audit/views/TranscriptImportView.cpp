@@ -380,6 +380,7 @@ void TranscriptImportView::refresh()
     // The free height goes to the preview once there is one, else to the paste editor when shown.
     m_column->setStretchFactor(m_intro, m_showingPaste ? 0 : 1);
     m_column->setStretchFactor(m_pasteSection, parsed ? 0 : 1);
+    m_pasteEditor->setMaximumHeight(parsed ? m_pasteEditor->minimumHeight() : QWIDGETSIZE_MAX);
     m_startOver->setVisible(parsed);
     m_choose->setVisible(!parsed);
     m_pasteToggle->setVisible(!parsed);
