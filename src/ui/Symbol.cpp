@@ -319,6 +319,11 @@ void chevronRight(QPainter& p, const QColor& c)
     stroke(p, c, polyline({{9, 4.5}, {16.5, 12}, {9, 19.5}}), 2.2);
 }
 
+void emptyCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+}
+
 void driveExclamation(QPainter& p, const QColor& c)
 {
     stroke(p, c, roundRect(1.5, 10, 16, 8, 2));
@@ -719,6 +724,56 @@ void chevronDown(QPainter& p, const QColor& c)
     stroke(p, c, polyline({{4.5, 9}, {12, 16.5}, {19.5, 9}}), 2.2);
 }
 
+void pauseCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(10, 8.5), QPointF(10, 15.5)), 2.0);
+    stroke(p, c, line(QPointF(14, 8.5), QPointF(14, 15.5)), 2.0);
+}
+
+// Two speech bubbles, the second behind and to the right of the first.
+void bubbles(QPainter& p, const QColor& c)
+{
+    QPainterPath front;
+    front.addRoundedRect(QRectF(2.5, 4, 12.5, 9), 3.5, 3.5);
+    QPainterPath tail = polyline({{5.5, 12.5}, {4.5, 16}, {8.8, 13}});
+    stroke(p, c, front, 1.6);
+    stroke(p, c, tail, 1.6);
+    QPainterPath back;
+    back.moveTo(17, 8.5);
+    back.lineTo(18, 8.5);
+    back.cubicTo(20, 8.5, 21.5, 10, 21.5, 12);
+    back.lineTo(21.5, 13.5);
+    back.cubicTo(21.5, 15.5, 20, 17, 18, 17);
+    back.lineTo(19.2, 20.2);
+    back.lineTo(14.8, 17);
+    back.lineTo(12.5, 17);
+    back.cubicTo(10.5, 17, 9.2, 16, 9, 15);
+    stroke(p, c, back, 1.6);
+}
+
+void link(QPainter& p, const QColor& c)
+{
+    p.save();
+    p.translate(12, 12);
+    p.rotate(-45);
+    stroke(p, c, roundRect(-9.5, -3.2, 10.5, 6.4, 3.2), 1.8);
+    stroke(p, c, roundRect(-1, -3.2, 10.5, 6.4, 3.2), 1.8);
+    p.restore();
+}
+
+void exclamationTriangle(QPainter& p, const QColor& c)
+{
+    QPainterPath triangle;
+    triangle.moveTo(12, 3.5);
+    triangle.lineTo(21, 19.5);
+    triangle.lineTo(3, 19.5);
+    triangle.closeSubpath();
+    stroke(p, c, triangle, 1.6);
+    stroke(p, c, line(QPointF(12, 9.5), QPointF(12, 13.8)), 2.0);
+    fill(p, c, circle(12, 16.6, 1.1));
+}
+
 const QHash<QString, Draw>& table()
 {
     static const QHash<QString, Draw> symbols{
@@ -761,6 +816,7 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("info.circle"), infoCircle},
         {QStringLiteral("chevron.left"), chevronLeft},
         {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("circle"), emptyCircle},
         {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("checkmark.circle"), checkmarkCircle},
@@ -779,6 +835,10 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("minus.circle"), minusCircle},
         {QStringLiteral("person.crop.rectangle.stack"), personCropRectangleStack},
         {QStringLiteral("person.crop.circle.badge.questionmark"), personCropCircleBadgeQuestion},
+        {QStringLiteral("pause.circle"), pauseCircle},
+        {QStringLiteral("bubble.left.and.bubble.right"), bubbles},
+        {QStringLiteral("link"), link},
+        {QStringLiteral("exclamationmark.triangle"), exclamationTriangle},
         {QStringLiteral("arrow.down.circle"), arrowDownCircle},
         {QStringLiteral("doc"), doc},
         {QStringLiteral("calendar.badge.plus"), calendarBadgePlus},
@@ -809,6 +869,12 @@ void paint(QPainter& painter, const QRectF& rect, QStringView name, const QColor
 
 QIcon icon(QStringView name, const QColor& color)
 {
+    // Drawing ten pixmaps is slow next to a lookup, and screens ask for the same few icons in
+    // the same few colours again and again (a list of cards asks for each on every card).
+    static QHash<QString, QIcon> cache;
+    const QString key = name.toString() + QLatin1Char('#') + QString::number(color.rgba(), 16);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return *it;
     QIcon result;
     for (int size : {16, 20, 24, 32, 48}) {
         for (qreal dpr : {1.0, 2.0}) {
@@ -821,6 +887,7 @@ QIcon icon(QStringView name, const QColor& color)
             result.addPixmap(pixmap);
         }
     }
+    cache.insert(key, result);
     return result;
 }
 

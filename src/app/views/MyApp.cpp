@@ -1,19 +1,22 @@
 #include "app/views/MyApp.h"
 
+#include "app/AppIdentity.h"
 #include "app/AppUpdater.h"
 #include "app/GlobalQuickAddHotKey.h"
 #include "app/SidebarCounting.h"
 #include "app/StoreOpening.h"
+#include "app/views/AboutWindow.h"
 #include "app/views/AppCommands.h"
 #include "app/views/FeatureTourWindow.h"
 #include "app/views/MainWindow.h"
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
+#include "app/views/UpdateCheckAlerts.h"
 #include "model/ModelContext.h"
 #include "platform/FreedesktopNotificationCenter.h"
+#include "ui/ScrollWheelGuard.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -32,7 +35,8 @@ void bringForward(QWidget* window)
 MyApp::MyApp()
     : MyApp(&openApplicationStore, new AppUpdater)
 {
-    m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(QDBusConnection::sessionBus(), this));
+    m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(AppIdentity::desktopApplication(),
+                                                                       QDBusConnection::sessionBus(), this));
 }
 
 MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
@@ -42,6 +46,8 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
 {
     if (m_updater)
         m_updater->setParent(this);
+    // Pickers, spin boxes and date fields in every scrolling form take the wheel only when focused.
+    ScrollWheelGuard::install();
     m_commands = new AppCommands(&m_navigation,
                                  {
                                      [this](const QString& id) { openWindow(id); },
@@ -71,6 +77,9 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
             refresh();
     });
     m_mainWindow = std::make_unique<MainWindow>(*m_commands);
+    // Every check the advisor starts ends in an alert.
+    if (m_updater)
+        new UpdateCheckAlerts(*m_updater, m_mainWindow.get());
     connect(m_mainWindow.get(), &MainWindow::tryAgainRequested, this, &MyApp::openContainer);
     connect(m_mainWindow.get(), &MainWindow::contentShown, this, &MyApp::mainContentShown);
     connect(m_mainWindow.get(), &MainWindow::contentHidden, this, &MyApp::mainContentHidden);
@@ -138,6 +147,8 @@ void MyApp::showStoreState()
     m_commands->setStoreOpen(m_open);
     if (m_settings && m_open)
         m_settings->setStoreReady(true);
+    if (m_settings)
+        m_settings->setStoreFailed(state() == StoreState::failed);
     switch (state()) {
     case StoreState::opening:
         m_mainWindow->showOpening();
@@ -185,6 +196,7 @@ void MyApp::openSettings()
         m_settings = new SettingsWindow(m_updater);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         m_settings->setStoreReady(m_open);
+        m_settings->setStoreFailed(state() == StoreState::failed);
         connect(m_settings, &SettingsWindow::featureTourRequested, this,
                 [this] { openWindow(QStringLiteral("feature-tour")); });
     }
@@ -209,8 +221,11 @@ void MyApp::mainContentHidden()
 
 void MyApp::showAbout()
 {
-    QMessageBox::about(m_mainWindow.get(), QStringLiteral("About Orvane"),
-                       QStringLiteral("Orvane %1").arg(QApplication::applicationVersion()));
+    if (!m_about) {
+        m_about = new AboutWindow(m_mainWindow.get());
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    bringForward(m_about);
 }
 
 void MyApp::quit()

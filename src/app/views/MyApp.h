@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/views/AboutWindow.h"
 class AppCommands;
 class AppUpdater;
 #include "app/views/FeatureTourWindow.h"
@@ -63,6 +64,7 @@ public:
     QuickAddWindow* quickAddWindow() const { return m_quickAdd; }
     FeatureTourWindow* featureTourWindow() const { return m_featureTour; }
     SettingsWindow* settingsWindow() const { return m_settings; }
+    AboutWindow* aboutWindow() const { return m_about; }
     ViewEnvironment environment();
 
     // Replaces how the sidebar counts (by default, from the open store).
@@ -93,4 +95,5 @@ private:
     QPointer<QuickAddWindow> m_quickAdd;
     QPointer<FeatureTourWindow> m_featureTour;
     QPointer<SettingsWindow> m_settings;
+    QPointer<AboutWindow> m_about;
 };

@@ -3,6 +3,8 @@
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
 #include "calendar/views/AcademicCalendarView.h"
+#include "interactions/views/NeedsContactView.h"
+#include "matters/views/TrackerView.h"
 #include "partners/views/PartnersView.h"
 #include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
@@ -17,6 +19,10 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::needsContact:
+        if (environment.context)
+            return new NeedsContactView(*environment.context);
+        break;
     case SidebarSection::academicCalendar:
         return new AcademicCalendarView;
     case SidebarSection::programSOPs:
@@ -27,9 +33,11 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new PartnersView(environment);
         break;
-    case SidebarSection::dashboard:
     case SidebarSection::tracker:
-    case SidebarSection::needsContact:
+        if (environment.context)
+            return new TrackerView(*environment.context);
+        break;
+    case SidebarSection::dashboard:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
     case SidebarSection::importExport:
@@ -52,5 +60,11 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     QWidget* screen = makeScreen(section, environment);
     if (!isStackedSection(section))
         return screen;
-    return new StackedSection(screen, environment);
+    auto* stack = new StackedSection(screen, environment);
+    // The Tracker's student links open the student inside the section.
+    if (auto* tracker = qobject_cast<TrackerView*>(screen))
+        QObject::connect(tracker, &TrackerView::openStudentRequested, stack, &StackedSection::push);
+    if (auto* needsContact = qobject_cast<NeedsContactView*>(screen))
+        QObject::connect(needsContact, &NeedsContactView::openStudentRequested, stack, &StackedSection::push);
+    return stack;
 }

@@ -47,14 +47,14 @@ private slots:
             // toolbar, menus and sheets
             "trash", "envelope", "envelope.badge", "plus", "pencil", "square.and.pencil", "checklist",
             "graduationcap", "magnifyingglass", "xmark.circle.fill", "info.circle", "chevron.left",
-            "chevron.right", "arrow.up.arrow.down", "gearshape", "tray",
+            "chevron.right", "arrow.up.arrow.down", "gearshape", "tray", "link",
             // badges and hints
             "checkmark.circle.fill", "exclamationmark.circle.fill", "pause.circle.fill", "clock",
             "exclamationmark.circle", "minus.circle", "exclamationmark.triangle.fill",
-            "calendar.badge.exclamationmark",
+            "calendar.badge.exclamationmark", "pause.circle", "exclamationmark.triangle",
             // empty and failure states
-            "person.2", "person.crop.rectangle.stack", "person.crop.circle.badge.questionmark",
-            "externaldrive.badge.exclamationmark"};
+            "person.2", "person.crop.rectangle.stack", "bubble.left.and.bubble.right",
+            "person.crop.circle.badge.questionmark", "externaldrive.badge.exclamationmark"};
         for (const QString& name : used)
             QTest::newRow(qPrintable(name)) << name;
         // partner cards and procedures
