@@ -3,8 +3,10 @@
 #include "audit/TranscriptPreview.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "ui/DisclosureGroup.h"
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
+#include "ui/TabOrder.h"
 #include "ui/Theme.h"
 
 #include <QCheckBox>
@@ -362,8 +364,7 @@ void TranscriptImportView::updateStatusLine()
     const QColor color = (summary ? Theme::green : Theme::berry).resolve(this);
     const int side = QFontMetrics(m_statusText->font()).height();
     m_statusSymbol->setPixmap(
-        Symbol::icon(summary ? u"checkmark.circle" : u"exclamationmark.triangle.fill", color)
-            .pixmap(side, side));
+        Symbol::icon(summary ? u"checkmark.circle" : u"exclamationmark.triangle", color).pixmap(side, side));
     m_statusSymbol->setFixedWidth(side);
     m_statusText->setText(summary ? *m_appliedSummary : *m_errorMessage);
     setTextColor(m_statusText, color);
@@ -391,6 +392,7 @@ void TranscriptImportView::refresh()
     const int count = selectedNewCount(m_items);
     m_import->setText(transcriptImportButtonTitle(count));
     m_import->setEnabled(parsed && count > 0);
+    setTabOrderFromLayouts(this);
 }
 
 void TranscriptImportView::buildPreview()
@@ -451,31 +453,22 @@ void TranscriptImportView::buildPreview()
     }
 
     if (!m_result->warnings.isEmpty()) {
-        m_warningsToggle = new QToolButton(page);
-        m_warningsToggle->setObjectName(QStringLiteral("parserWarnings"));
-        m_warningsToggle->setText(QString::number(m_result->warnings.size()) +
-                                  QStringLiteral(" parser warning(s)"));
-        m_warningsToggle->setCheckable(true);
-        m_warningsToggle->setAutoRaise(true);
-        m_warningsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        m_warningsToggle->setArrowType(Qt::RightArrow);
-        m_warningsToggle->setFocusPolicy(Qt::StrongFocus);
-        auto* warnings = new QWidget(page);
+        auto* warnings = new QWidget;
         auto* lines = new QVBoxLayout(warnings);
-        lines->setContentsMargins(0, 6, 0, 0);
+        lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(6);
         for (const QString& warning : std::as_const(m_result->warnings)) {
-            QLabel* line = textLabel(warning, TextStyle::callout, warnings, true);
+            QLabel* line = textLabel(warning, TextStyle::callout, page, true);
             line->setTextInteractionFlags(Qt::TextSelectableByMouse);
             lines->addWidget(line);
         }
-        warnings->hide();
-        connect(m_warningsToggle, &QToolButton::toggled, warnings, [this, warnings](bool open) {
-            warnings->setVisible(open);
-            m_warningsToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        });
-        column->addWidget(m_warningsToggle, 0, Qt::AlignLeft);
-        column->addWidget(warnings);
+        auto* group = new DisclosureGroup(QString::number(m_result->warnings.size()) +
+                                              QStringLiteral(" parser warning(s)"),
+                                          warnings, false, 6, page);
+        group->setObjectName(QStringLiteral("parserWarnings"));
+        m_warningsToggle = group->toggleButton();
+        connect(group, &DisclosureGroup::expandedChanged, this, [this] { setTabOrderFromLayouts(this); });
+        column->addWidget(group);
     }
     column->addStretch(1);
     m_preview->setWidget(page);
