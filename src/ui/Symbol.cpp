@@ -367,6 +367,29 @@ void exclamationTriangleFill(QPainter& p, const QColor& c)
     fill(p, c, triangle.subtracted(mark));
 }
 
+// An outlined diamond holding a question mark.
+void questionmarkDiamond(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{12, 2}, {22, 12}, {12, 22}, {2, 12}, {12, 2}}), 1.6);
+    QPainterPath hook;
+    hook.moveTo(9.7, 10);
+    hook.cubicTo(9.7, 7.2, 14.3, 7.2, 14.3, 10);
+    hook.cubicTo(14.3, 11.7, 12, 11.9, 12, 13.6);
+    stroke(p, c, hook, 1.7);
+    fill(p, c, circle(12, 16.4, 1.05));
+}
+
+// A page with a folded corner and an upward arrow badge: bring a document in.
+void docBadgeArrowUp(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{11, 21}, {6, 21}, {4, 19}, {4, 5}, {6, 3}, {13, 3}, {18, 8}, {18, 11}}));
+    stroke(p, c, polyline({{13, 3}, {13, 8}, {18, 8}}), 1.4);
+    fill(p, c,
+         circle(18, 17.5, 5.2)
+             .subtracted(strokedOutline(polyline({{18, 20.6}, {18, 14.6}}), 1.5))
+             .subtracted(strokedOutline(polyline({{15.6, 16.6}, {18, 14.3}, {20.4, 16.6}}), 1.5)));
+}
+
 void calendarExclamation(QPainter& p, const QColor& c)
 {
     stroke(p, c,
@@ -517,6 +540,50 @@ void driveTimeMachine(QPainter& p, const QColor& c)
     stroker.setCapStyle(Qt::RoundCap);
     QPainterPath hands = stroker.createStroke(polyline({{18.5, 4.2}, {18.5, 7}, {20.4, 8.2}}));
     fill(p, c, circle(18.5, 7, 5).subtracted(hands));
+}
+
+// The export tray in front of a second square: several files at once.
+void squareAndArrowUpOnSquare(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{8, 6.5}, {8, 4}, {9, 3}, {20, 3}, {21, 4}, {21, 15}, {20, 16}, {17.5, 16}}), 1.4);
+    stroke(p, c,
+           polyline({{7.5, 10.5},
+                     {4, 10.5},
+                     {3, 11.5},
+                     {3, 20},
+                     {4, 21},
+                     {14.5, 21},
+                     {15.5, 20},
+                     {15.5, 11.5},
+                     {14.5, 10.5},
+                     {11, 10.5}}));
+    stroke(p, c, line(QPointF(9.25, 6), QPointF(9.25, 15.5)));
+    stroke(p, c, polyline({{6.5, 8.7}, {9.25, 6}, {12, 8.7}}));
+}
+
+// A folder with a small gear on its front.
+void folderBadgeGearshape(QPainter& p, const QColor& c)
+{
+    stroke(p, c,
+           polyline({{12, 19.5},
+                     {4, 19.5},
+                     {2.5, 18},
+                     {2.5, 6},
+                     {4, 4.5},
+                     {9, 4.5},
+                     {11, 6.8},
+                     {20, 6.8},
+                     {21.5, 8.3},
+                     {21.5, 11}}));
+    stroke(p, c, line(QPointF(2.5, 10), QPointF(21.5, 10)), 1.4);
+    QPainterPath gear;
+    for (int i = 0; i < 8; ++i) {
+        const qreal a = i * std::numbers::pi / 4;
+        gear.addEllipse(QPointF(17.5 + 4.2 * std::cos(a), 16.5 + 4.2 * std::sin(a)), 1.25, 1.25);
+    }
+    gear.addEllipse(QPointF(17.5, 16.5), 3.9, 3.9);
+    gear = gear.simplified().subtracted(circle(17.5, 16.5, 1.5));
+    fill(p, c, gear);
 }
 
 // A circle with an arrow pointing down into it: download or import.
@@ -774,6 +841,30 @@ void exclamationTriangle(QPainter& p, const QColor& c)
     fill(p, c, circle(12, 16.6, 1.1));
 }
 
+void plusCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(12, 7.5), QPointF(12, 16.5)), 1.9);
+    stroke(p, c, line(QPointF(7.5, 12), QPointF(16.5, 12)), 1.9);
+}
+
+void xmarkOctagon(QPainter& p, const QColor& c)
+{
+    QPainterPath octagon;
+    for (int i = 0; i < 8; ++i) {
+        const qreal a = (22.5 + 45.0 * i) * std::numbers::pi / 180.0;
+        const QPointF pt(12 + 9.6 * std::cos(a), 12 + 9.6 * std::sin(a));
+        if (i == 0)
+            octagon.moveTo(pt);
+        else
+            octagon.lineTo(pt);
+    }
+    octagon.closeSubpath();
+    stroke(p, c, octagon, 1.6);
+    stroke(p, c, line(QPointF(8.8, 8.8), QPointF(15.2, 15.2)), 1.9);
+    stroke(p, c, line(QPointF(15.2, 8.8), QPointF(8.8, 15.2)), 1.9);
+}
+
 const QHash<QString, Draw>& table()
 {
     static const QHash<QString, Draw> symbols{
@@ -827,6 +918,8 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("externaldrive.badge.timemachine"), driveTimeMachine},
         {QStringLiteral("pause.circle.fill"), pauseCircleFill},
         {QStringLiteral("exclamationmark.triangle.fill"), exclamationTriangleFill},
+        {QStringLiteral("questionmark.diamond"), questionmarkDiamond},
+        {QStringLiteral("doc.badge.arrow.up"), docBadgeArrowUp},
         {QStringLiteral("calendar.badge.exclamationmark"), calendarExclamation},
         {QStringLiteral("trash"), trash},
         {QStringLiteral("envelope.badge"), envelopeBadge},
@@ -842,6 +935,10 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("arrow.down.circle"), arrowDownCircle},
         {QStringLiteral("doc"), doc},
         {QStringLiteral("calendar.badge.plus"), calendarBadgePlus},
+        {QStringLiteral("square.and.arrow.up.on.square"), squareAndArrowUpOnSquare},
+        {QStringLiteral("folder.badge.gearshape"), folderBadgeGearshape},
+        {QStringLiteral("plus.circle"), plusCircle},
+        {QStringLiteral("xmark.octagon"), xmarkOctagon},
     };
     return symbols;
 }

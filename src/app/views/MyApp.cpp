@@ -12,6 +12,7 @@
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/UpdateCheckAlerts.h"
+#include "exchange/views/ImportExportView.h"
 #include "model/ModelContext.h"
 #include "platform/FreedesktopNotificationCenter.h"
 #include "ui/ScrollWheelGuard.h"
@@ -145,8 +146,10 @@ ViewEnvironment MyApp::environment()
 void MyApp::showStoreState()
 {
     m_commands->setStoreOpen(m_open);
-    if (m_settings && m_open)
+    if (m_settings && m_open) {
         m_settings->setStoreReady(true);
+        m_settings->setImportExportTab(new ImportExportView(environment()));
+    }
     if (m_settings)
         m_settings->setStoreFailed(state() == StoreState::failed);
     switch (state()) {
@@ -196,6 +199,8 @@ void MyApp::openSettings()
         m_settings = new SettingsWindow(m_updater);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         m_settings->setStoreReady(m_open);
+        if (m_open)
+            m_settings->setImportExportTab(new ImportExportView(environment()));
         m_settings->setStoreFailed(state() == StoreState::failed);
         connect(m_settings, &SettingsWindow::featureTourRequested, this,
                 [this] { openWindow(QStringLiteral("feature-tour")); });

@@ -3,6 +3,7 @@
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
 #include "calendar/views/AcademicCalendarView.h"
+#include "exchange/views/ImportExportView.h"
 #include "interactions/views/NeedsContactView.h"
 #include "matters/views/TrackerView.h"
 #include "partners/views/PartnersView.h"
@@ -18,6 +19,10 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
     case SidebarSection::students:
         if (environment.navigation)
             return new StudentsView(environment);
+        break;
+    case SidebarSection::importExport:
+        if (environment.context)
+            return new ImportExportView(environment);
         break;
     case SidebarSection::needsContact:
         if (environment.context)
@@ -40,7 +45,6 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
     case SidebarSection::dashboard:
     case SidebarSection::practicaPlanning:
     case SidebarSection::catalog:
-    case SidebarSection::importExport:
         break;
     }
     return new SectionPlaceholder(title(section), systemImage(section));

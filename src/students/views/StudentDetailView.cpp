@@ -1,5 +1,6 @@
 #include "students/views/StudentDetailView.h"
 
+#include "audit/views/StudentDegreeView.h"
 #include "interactions/views/InteractionEditorView.h"
 #include "interactions/views/StudentInteractionsView.h"
 #include "matters/views/MatterEditorView.h"
@@ -279,8 +280,7 @@ QWidget* StudentDetailView::buildContent(StudentDetailSection section)
     case StudentDetailSection::interactions:
         return new StudentInteractionsView(m_context, m_studentId);
     case StudentDetailSection::degree:
-        return placeholder(QStringLiteral("Degree progress"),
-                           QStringLiteral("The degree audit for this student will appear here."));
+        return new StudentDegreeView(m_context, m_studentId);
     case StudentDetailSection::placement:
         return placeholder(QStringLiteral("Placement"),
                            QStringLiteral("Capstone, co-op and practicum planning will appear here."));

@@ -15,6 +15,7 @@
 #include "app/views/StoreFailureView.h"
 #include "app/views/StudentDestination.h"
 #include "app/views/UpdatesSettingsView.h"
+#include "exchange/views/ImportExportView.h"
 #include "platform/UpdateFeedChecker.h"
 #include "ui/SearchField.h"
 
@@ -181,6 +182,7 @@ private slots:
         QCOMPARE(app.settingsWindow(), settings); // the open window follows the store
         QVERIFY(settings->isStoreReady());
         QVERIFY(qobject_cast<UpdatesSettingsView*>(settings->tabs()->widget(3)));
+        QVERIFY(qobject_cast<ImportExportView*>(settings->tabs()->widget(2)));
 
         // "Replay feature tour…" opens the tour and leaves the first-run setting alone.
         QSettings().setValue(QStringLiteral("hasSeenFeatureTour"), false);
@@ -197,6 +199,7 @@ private slots:
         // Opened after the store, the window shows its tabs at once.
         app.openSettings();
         QVERIFY(app.settingsWindow()->isStoreReady());
+        QVERIFY(qobject_cast<ImportExportView*>(app.settingsWindow()->tabs()->widget(2)));
     }
 
     void checkForUpdatesAlwaysAnswers()

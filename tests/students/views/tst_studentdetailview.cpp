@@ -209,8 +209,8 @@ void StudentDetailViewTest::narrowPaneWrapsTheTabChipsAndNeverScrollsSideways()
     const QRect content(view.currentContent()->mapTo(&view, QPoint(0, 0)), view.currentContent()->size());
     QVERIFY(content.top() > view.tabChip(StudentDetailSection::placement)->mapTo(&view, QPoint(0, 0)).y());
 
-    for (StudentDetailSection section :
-         {StudentDetailSection::overview, StudentDetailSection::advising, StudentDetailSection::study}) {
+    for (StudentDetailSection section : {StudentDetailSection::overview, StudentDetailSection::advising,
+                                         StudentDetailSection::study, StudentDetailSection::degree}) {
         view.setSection(section);
         // Each page fits the pane's width: nothing is cut off at the right and there is
         // nothing to scroll sideways to.
@@ -458,8 +458,14 @@ void StudentDetailViewTest::overviewBadgeForEachContactState()
         view.setClock([now] { return now; });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the page drawn before
         QStringList texts;
-        for (auto* badge : view.findChildren<StatusBadge*>())
-            texts.append(badge->text());
+        // The header's badges; the academic progress card below has badges of its own.
+        for (auto* badge : view.findChildren<StatusBadge*>()) {
+            bool inProgressCard = false;
+            for (QWidget* w = badge; w && !inProgressCard; w = w->parentWidget())
+                inProgressCard = w->inherits("StudentProgressSummary");
+            if (!inProgressCard)
+                texts.append(badge->text());
+        }
         return texts;
     };
     auto enrolled = [&] {

@@ -54,7 +54,10 @@ private slots:
             "calendar.badge.exclamationmark", "pause.circle", "exclamationmark.triangle",
             // empty and failure states
             "person.2", "person.crop.rectangle.stack", "bubble.left.and.bubble.right",
-            "person.crop.circle.badge.questionmark", "externaldrive.badge.exclamationmark"};
+            "person.crop.circle.badge.questionmark", "externaldrive.badge.exclamationmark",
+            // import and export
+            "square.and.arrow.up.on.square", "folder.badge.gearshape", "plus.circle", "checkmark.circle",
+            "arrow.triangle.2.circlepath", "xmark.octagon"};
         for (const QString& name : used)
             QTest::newRow(qPrintable(name)) << name;
         // partner cards and procedures
