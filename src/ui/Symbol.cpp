@@ -865,6 +865,16 @@ void xmarkOctagon(QPainter& p, const QColor& c)
     stroke(p, c, line(QPointF(15.2, 8.8), QPointF(8.8, 15.2)), 1.9);
 }
 
+// Catalog symbols.
+
+// A page with lines of text: a document file.
+void docRichtext(QPainter& p, const QColor& c)
+{
+    doc(p, c);
+    for (qreal y : {11.0, 14.0, 17.0})
+        stroke(p, c, line(QPointF(8.5, y), QPointF(y == 17.0 ? 12.5 : 15.5, y)), 1.4);
+}
+
 const QHash<QString, Draw>& table()
 {
     static const QHash<QString, Draw> symbols{
@@ -939,6 +949,8 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("folder.badge.gearshape"), folderBadgeGearshape},
         {QStringLiteral("plus.circle"), plusCircle},
         {QStringLiteral("xmark.octagon"), xmarkOctagon},
+        // Catalog symbols.
+        {QStringLiteral("doc.richtext"), docRichtext},
     };
     return symbols;
 }

@@ -58,6 +58,8 @@ const char* const sectors[] = {"Hospital",  "Public health", "Health tech",
 const char* const orgTypes[] = {"Nonprofit", "Hospital", "Startup", "County agency", "Research institute"};
 const char* const populations[] = {"Older adults", "Rural families", "Veterans", "Children and teens",
                                    "Uninsured adults"};
+const char* const instructors[] = {"Dr. Imogen Hale", "Prof. Tomas Reyes", "Dr. Keiko Marsh",
+                                   "Dr. Samuel Osei", "Prof. Lena Vogt"};
 const char* const roles[] = {"Director of analytics", "Grants manager", "Data coordinator", "Clinical lead"};
 
 // A partner's logo: a simple coloured mark on a transparent square, as PNG (no text, so it can
@@ -362,12 +364,42 @@ public:
         for (auto& c : makeSeedCatalogCourses(QStringLiteral("2025-2026")))
             catalog.append(m_ctx.insert(std::move(c)));
         seedRequirementGroups(m_ctx);
+        instructionHistory(catalog);
         const QList<RequirementGroup*> groups = m_ctx.fetchOrEmpty<RequirementGroup>();
         for (int i = 0; i < m_o.students; ++i)
             student(i, partners, catalog, groups);
     }
 
 private:
+    // The catalog's recent terms, modalities and descriptions, the same for every caseload (no
+    // random draw): one to three past terms per course, a syllabus on every other latest term.
+    void instructionHistory(const QList<CatalogCourse*>& catalog)
+    {
+        const AcademicTerm current = AcademicTerm::containing(m_o.now.date());
+        for (int i = 0; i < catalog.size(); ++i) {
+            CatalogCourse* course = catalog.at(i);
+            if (i % 4 != 3)
+                course->setModality(allCases<CourseModality>().at(i % 3));
+            if (i % 3 == 0)
+                course->setCourseDescription(QStringLiteral("Core concepts, methods and practice of %1, with "
+                                                            "case studies from regional health systems.")
+                                                 .arg(course->courseTitle().toLower()));
+            for (int k = 0; k <= i % 3; ++k) {
+                const AcademicTerm term = current.advanced(-1 - k - i % 2);
+                auto* offering =
+                    m_ctx.create<CourseOffering>(term.title(), QStringLiteral("0%1").arg(1 + k % 2),
+                                                 QString::fromUtf8(instructors[(i + k) % 5]));
+                offering->setCourse(course);
+                if (k == 0 && i % 2 == 0)
+                    offering->attachSyllabus(
+                        QStringLiteral("Syllabus of %1, %2.")
+                            .arg(course->courseCode(), term.title())
+                            .toUtf8(),
+                        QStringLiteral("%1 %2 syllabus.txt").arg(course->courseCode(), term.title()));
+            }
+        }
+    }
+
     Partner* partner(int i)
     {
         auto* p = m_ctx.create<Partner>(QStringLiteral("%1 %2").arg(any(lastNames), any(sectors)));

@@ -12,6 +12,7 @@
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/UpdateCheckAlerts.h"
+#include "catalog/views/DegreeRequirementsSettingsView.h"
 #include "exchange/views/ImportExportView.h"
 #include "model/ModelContext.h"
 #include "platform/FreedesktopNotificationCenter.h"
@@ -29,6 +30,16 @@ void bringForward(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+// Gives the settings window the tabs that work on the open store, once per window.
+// The settings tabs that show the open store, each made once per settings window.
+void fillStoreTabs(SettingsWindow* settings, ModelContext* context, const ViewEnvironment& environment)
+{
+    if (context && !settings->findChild<DegreeRequirementsSettingsView*>())
+        settings->setRequirementsTab(new DegreeRequirementsSettingsView(*context));
+    if (!settings->findChild<ImportExportView*>())
+        settings->setImportExportTab(new ImportExportView(environment));
 }
 
 } // namespace
@@ -148,7 +159,7 @@ void MyApp::showStoreState()
     m_commands->setStoreOpen(m_open);
     if (m_settings && m_open) {
         m_settings->setStoreReady(true);
-        m_settings->setImportExportTab(new ImportExportView(environment()));
+        fillStoreTabs(m_settings, m_context.get(), environment());
     }
     if (m_settings)
         m_settings->setStoreFailed(state() == StoreState::failed);
@@ -200,7 +211,7 @@ void MyApp::openSettings()
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         m_settings->setStoreReady(m_open);
         if (m_open)
-            m_settings->setImportExportTab(new ImportExportView(environment()));
+            fillStoreTabs(m_settings, m_context.get(), environment());
         m_settings->setStoreFailed(state() == StoreState::failed);
         connect(m_settings, &SettingsWindow::featureTourRequested, this,
                 [this] { openWindow(QStringLiteral("feature-tour")); });

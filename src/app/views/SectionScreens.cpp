@@ -3,6 +3,7 @@
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
 #include "calendar/views/AcademicCalendarView.h"
+#include "catalog/views/CatalogView.h"
 #include "exchange/views/ImportExportView.h"
 #include "interactions/views/NeedsContactView.h"
 #include "matters/views/TrackerView.h"
@@ -38,13 +39,16 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new PartnersView(environment);
         break;
+    case SidebarSection::catalog:
+        if (environment.context)
+            return new CatalogView(*environment.context);
+        break;
     case SidebarSection::tracker:
         if (environment.context)
             return new TrackerView(*environment.context);
         break;
     case SidebarSection::dashboard:
     case SidebarSection::practicaPlanning:
-    case SidebarSection::catalog:
         break;
     }
     return new SectionPlaceholder(title(section), systemImage(section));
