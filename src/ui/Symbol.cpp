@@ -726,6 +726,36 @@ void dollarsignCircle(QPainter& p, const QColor& c)
     stroke(p, c, line(QPointF(12, 5.6), QPointF(12, 18.4)), 1.5);
 }
 
+// A scalloped seal with a check mark inside.
+void checkmarkSeal(QPainter& p, const QColor& c)
+{
+    QPainterPath seal;
+    const int bumps = 12;
+    for (int i = 0; i <= 2 * bumps; ++i) {
+        const qreal angle = std::numbers::pi * qreal(i) / bumps - std::numbers::pi / 2;
+        const qreal radius = i % 2 == 0 ? 9.8 : 8.2;
+        const QPointF point(12 + radius * std::cos(angle), 12 + radius * std::sin(angle));
+        if (i == 0)
+            seal.moveTo(point);
+        else
+            seal.lineTo(point);
+    }
+    seal.closeSubpath();
+    stroke(p, c, seal, 1.5);
+    stroke(p, c, polyline({{8.2, 12.3}, {10.9, 15}, {16, 9.2}}), 1.8);
+}
+
+// A clipboard with a page on it.
+void docOnClipboard(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{8.5, 4.5}, {6, 4.5}, {4.5, 6}, {4.5, 19.5}, {6, 21}, {10, 21}}));
+    stroke(p, c, polyline({{15.5, 4.5}, {18, 4.5}, {19.5, 6}, {19.5, 9}}));
+    stroke(p, c, roundRect(8.5, 2.8, 7, 3.4, 1.2), 1.5);
+    stroke(p, c, polyline({{17.5, 11}, {12.6, 11}, {12.6, 21.4}, {21.2, 21.4}, {21.2, 14.7}, {17.5, 11}}),
+           1.5);
+    stroke(p, c, polyline({{17.5, 11}, {17.5, 14.7}, {21.2, 14.7}}), 1.2);
+}
+
 void heartTextSquare(QPainter& p, const QColor& c)
 {
     stroke(p, c, roundRect(3, 3, 18, 18, 3.5));
@@ -891,6 +921,8 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("checkmark.circle"), checkmarkCircle},
+        {QStringLiteral("checkmark.seal"), checkmarkSeal},
+        {QStringLiteral("doc.on.clipboard"), docOnClipboard},
         {QStringLiteral("questionmark.circle"), questionmarkCircle},
         {QStringLiteral("arrow.triangle.2.circlepath"), arrowTriangle2Circlepath},
         {QStringLiteral("externaldrive.badge.timemachine"), driveTimeMachine},

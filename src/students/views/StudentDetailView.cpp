@@ -1,6 +1,7 @@
 #include "students/views/StudentDetailView.h"
 
 #include "audit/views/StudentDegreeView.h"
+#include "audit/views/TranscriptImportView.h"
 #include "interactions/views/InteractionEditorView.h"
 #include "interactions/views/StudentInteractionsView.h"
 #include "matters/views/MatterEditorView.h"
@@ -279,8 +280,11 @@ QWidget* StudentDetailView::buildContent(StudentDetailSection section)
 #endif
     case StudentDetailSection::interactions:
         return new StudentInteractionsView(m_context, m_studentId);
-    case StudentDetailSection::degree:
-        return new StudentDegreeView(m_context, m_studentId);
+    case StudentDetailSection::degree: {
+        auto* degree = new StudentDegreeView(m_context, m_studentId);
+        degree->setTranscriptImportOpener(&openTranscriptImport);
+        return degree;
+    }
     case StudentDetailSection::placement:
         return placeholder(QStringLiteral("Placement"),
                            QStringLiteral("Capstone, co-op and practicum planning will appear here."));

@@ -1,4 +1,7 @@
 #include "TempStore.h"
+#include "audit/views/CourseHistorySection.h"
+#include "audit/views/StudentDegreeView.h"
+#include "audit/views/TranscriptImportView.h"
 #include "interactions/views/InteractionEditorView.h"
 #include "matters/views/MatterCard.h"
 #include "matters/views/MatterEditorView.h"
@@ -55,6 +58,7 @@ private slots:
     void editorSave();
     void editorFormByKeyboardAndWheel();
     void overviewBadgeForEachContactState();
+    void degreeTabOpensTheTranscriptImport();
 
 private:
     TempStore* m_store = nullptr;
@@ -492,6 +496,25 @@ void StudentDetailViewTest::overviewBadgeForEachContactState()
     auto* graduated = enrolled();
     graduated->setStudentStatus(QStringLiteral("Graduated"));
     QCOMPARE(badgeTexts(graduated), QStringList({"Graduated"}));
+}
+
+void StudentDetailViewTest::degreeTabOpensTheTranscriptImport()
+{
+    auto* s = m_ctx->create<Student>();
+    s->setFirstName(QStringLiteral("Ada"));
+    QVERIFY(m_ctx->save());
+    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    QTest::mouseClick(view.tabChip(StudentDetailSection::degree), Qt::LeftButton);
+    auto* degree = qobject_cast<StudentDegreeView*>(view.currentContent());
+    QVERIFY(degree);
+    QPushButton* import = degree->widget()->findChild<CourseHistorySection*>()->importButton();
+    QVERIFY(import->isEnabled());
+    import->click();
+    auto* sheet = degree->findChild<TranscriptImportView*>();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->studentId(), s->id());
+    QVERIFY(sheet->isVisible());
+    sheet->reject();
 }
 
 QTEST_MAIN(StudentDetailViewTest)

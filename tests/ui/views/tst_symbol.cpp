@@ -71,6 +71,10 @@ private slots:
                                 "building.2",          "calendar"};
         for (const QString& name : cards)
             QTest::newRow(qPrintable(name)) << name;
+        // transcript import
+        const QStringList transcript{"checkmark.seal", "doc.on.clipboard", "doc", "checkmark.circle"};
+        for (const QString& name : transcript)
+            QTest::newRow(qPrintable("transcript " + name)) << name;
         for (const SidebarSection section : allCases<SidebarSection>())
             QTest::newRow(qPrintable("sidebar " + title(section))) << systemImage(section);
         for (const FeatureTourSlide slide : allFeatureTourSlides())
