@@ -1,6 +1,8 @@
 #include "app/AppIdentity.h"
+#include "app/SingleInstance.h"
 #include "app/views/AppIcon.h"
 #include "app/views/MyApp.h"
+#include "model/ModelContext.h"
 #include "platform/LocalTimeZone.h"
 #include "ui/AppStyle.h"
 #include "ui/Theme.h"
@@ -22,7 +24,13 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariable("ORVANE_APPEARANCE") == QLatin1String("dark"))
         QApplication::setPalette(Theme::darkPalette());
 
+    // A second launch on the same store brings the running one forward and ends.
+    SingleInstance instance(ModelContext::defaultStorePath());
+    if (instance.start() == SingleInstance::Outcome::handedOver)
+        return 0;
+
     MyApp orvane;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &orvane, &MyApp::activate);
     orvane.start();
     return app.exec();
 }

@@ -12,14 +12,18 @@ namespace {
 struct StoredSyllabus {
     std::optional<QByteArray> data;
     QString fileName;
+    bool unreadable = false; // the stored bytes could not be read: left as they are on restore
 
     static StoredSyllabus of(const CourseOffering& offering)
     {
-        return {offering.syllabusData(), offering.syllabusFileName()};
+        std::optional<QByteArray> data = offering.syllabusData();
+        const bool unreadable = !data && offering.blobReadError().has_value();
+        return {std::move(data), offering.syllabusFileName(), unreadable};
     }
     void restore(CourseOffering& offering) const
     {
-        offering.setSyllabusData(data);
+        if (!unreadable)
+            offering.setSyllabusData(data);
         offering.setSyllabusFileName(fileName);
     }
 };

@@ -110,8 +110,12 @@ QString copiesFolder(const QString& tempRoot)
 Result<std::optional<QString>, QString> temporaryCopy(const CourseOffering& offering, const QString& tempRoot)
 {
     const std::optional<QByteArray> data = offering.syllabusData();
-    if (!data)
+    if (!data) {
+        // Stored bytes that cannot be read are an error, not a missing syllabus.
+        if (const auto readError = offering.blobReadError())
+            return fail(readError->text());
         return std::optional<QString>();
+    }
     if (!QDir().mkpath(tempRoot))
         return fail(QStringLiteral("The folder %1 couldn't be created.").arg(quoted(tempRoot)));
     const QString shared = copiesFolder(tempRoot);

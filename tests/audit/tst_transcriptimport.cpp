@@ -86,7 +86,7 @@ struct Fixture {
     // "decision SOURCE", sorted, and the student's review note.
     QStringList stored() const
     {
-        const auto reopened = store.open();
+        const auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
         QStringList out;
         for (const CourseAttempt* a : reopened->fetchOrEmpty<CourseAttempt>())
             out << QStringLiteral("attempt ") + a->courseCode();

@@ -205,7 +205,7 @@ void TestBackupBundle::exportRestoreExportIsIdentical()
         QCOMPARE(lines.last(), QStringLiteral("Academic calendar: 2 added; existing events preserved"));
         QVERIFY(p.applied);
     }
-    auto reopened = target.open();
+    auto reopened = target.open(ModelContext::LockMode::unlockedForTesting);
     QVERIFY(reopened);
     QCOMPARE(counts(*reopened), counts(*ctx));
     auto second = exportFiles(*reopened, exportTime.addSecs(60), targetCalendar.store());
@@ -434,7 +434,7 @@ void TestBackupBundle::failedTableApplyLeavesStoreAfterRollback()
     QList<qsizetype> afterDelete = before;
     afterDelete[10] -= 1; // the partner removed above
     QCOMPARE(counts(*ctx), afterDelete);
-    auto reopened = target.open();
+    auto reopened = target.open(ModelContext::LockMode::unlockedForTesting);
     QCOMPARE(counts(*reopened), afterDelete);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/ScrollWheelGuard.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -45,7 +46,7 @@ void fillStoreTabs(SettingsWindow* settings, ModelContext* context, const ViewEn
 } // namespace
 
 MyApp::MyApp()
-    : MyApp(&openApplicationStore, new AppUpdater)
+    : MyApp([home = QThread::currentThread()] { return openApplicationStore(home); }, new AppUpdater)
 {
     m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(AppIdentity::desktopApplication(),
                                                                        QDBusConnection::sessionBus(), this));
@@ -101,6 +102,12 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
 
 MyApp::~MyApp()
 {
+    if (m_openThread) {
+        // An opening still running when the application quits: let it end, then drop it.
+        m_openThread->disconnect(this);
+        m_openThread->wait();
+        delete m_openThread;
+    }
     m_contactCheck.stop();
     GlobalQuickAddHotKey::shared().setAction({});
     delete m_quickAdd;
@@ -125,9 +132,23 @@ MyApp::StoreState MyApp::state() const
 
 void MyApp::openContainer()
 {
-    if (m_open)
+    if (m_open || m_openThread)
         return;
-    auto opened = m_opener();
+    // The outcome is kept here by the worker and read on this thread once it has finished.
+    auto outcome = std::make_shared<std::optional<Result<std::shared_ptr<ModelContext>, QString>>>();
+    m_openThread = QThread::create([opener = m_opener, outcome] { outcome->emplace(opener()); });
+    connect(m_openThread, &QThread::finished, this, [this, outcome] {
+        m_openThread->deleteLater();
+        m_openThread = nullptr;
+        storeOpened(outcome->has_value() ? std::move(**outcome)
+                                         : Result<std::shared_ptr<ModelContext>, QString>(
+                                               fail(QStringLiteral("The data store could not be opened."))));
+    });
+    m_openThread->start();
+}
+
+void MyApp::storeOpened(Result<std::shared_ptr<ModelContext>, QString> opened)
+{
     if (!opened) {
         m_storeError = opened.error();
     } else {
@@ -202,6 +223,11 @@ void MyApp::openWindow(const QString& id)
         }
         bringForward(m_featureTour);
     }
+}
+
+void MyApp::activate()
+{
+    bringForward(m_mainWindow.get());
 }
 
 void MyApp::openSettings()

@@ -131,8 +131,12 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     m_photoWell = new StudentPhotoWell;
     m_photoWell->setDraftId(m_fields.id);
     m_photoWell->setPhotoData(m_fields.photoData);
-    connect(m_photoWell, &StudentPhotoWell::photoDataChanged, this,
-            [this] { m_fields.photoData = m_photoWell->photoData(); });
+    if (m_fields.photoUnreadable)
+        m_photoWell->showError(m_fields.photoReadError);
+    connect(m_photoWell, &StudentPhotoWell::photoDataChanged, this, [this] {
+        m_fields.photoData = m_photoWell->photoData();
+        m_fields.photoUnreadable = false;
+    });
     photo->addRow(m_photoWell);
 
     // 2. Identity.

@@ -26,21 +26,27 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
 
-// Opens the store with whatever outcome the test sets next.
+// Opens the store with whatever outcome the test sets next (the opener runs on the opening's
+// worker thread). With `held`, each opening waits until the test releases it.
 struct FakeStore {
     QList<std::optional<QString>> outcomes; // none = success, text = failure with that text
-    int opens = 0;
+    std::atomic<int> opens = 0;
+    bool held = false;
+    QSemaphore release;
 
     MyApp::StoreOpener opener()
     {
         return [this]() -> Result<std::shared_ptr<ModelContext>, QString> {
             ++opens;
+            if (held)
+                release.acquire();
             const auto outcome = outcomes.isEmpty() ? std::nullopt : outcomes.takeFirst();
             if (outcome)
                 return fail(*outcome);
@@ -107,21 +113,58 @@ private slots:
         app.openSettings();
         QVERIFY(app.settingsWindow()->isStoreFailed());
 
+        QSignalSpy outcomes(&app, &MyApp::storeStateChanged);
         failure->tryAgainButton()->click();
+        QTRY_COMPARE(outcomes.count(), 1);
         QCOMPARE(app.state(), MyApp::StoreState::failed);
         QCOMPARE(app.mainWindow()->failureView(), failure); // same screen, new text
         QCOMPARE(failure->error(), QStringLiteral("Permission denied."));
 
         failure->tryAgainButton()->click();
+        QTRY_COMPARE(outcomes.count(), 2);
         QCOMPARE(app.state(), MyApp::StoreState::open);
         QCOMPARE(app.storeError(), std::nullopt);
         QVERIFY(app.mainWindow()->contentView());
         QVERIFY(app.settingsWindow()->isStoreReady());
         QVERIFY(app.commands()->newStudent()->isEnabled());
         QVERIFY(app.commands()->go(SidebarSection::importExport)->isEnabled());
-        QCOMPARE(store.opens, 3);
+        QCOMPARE(store.opens.load(), 3);
         app.openContainer(); // once open, the store stays open
-        QCOMPARE(store.opens, 3);
+        QVERIFY(!app.isOpening());
+        QCOMPARE(store.opens.load(), 3);
+    }
+
+    // The store opens on a worker thread: the window goes on handling events (the opening
+    // indicator keeps moving), a second request while it runs starts nothing, and the outcome
+    // arrives on the main thread.
+    void openingLeavesTheWindowResponsive()
+    {
+        FakeStore store;
+        store.held = true;
+        store.outcomes = {QStringLiteral("The disk is full."), std::nullopt};
+        MyApp app(store.opener());
+        app.start();
+        QTRY_VERIFY(app.isOpening());
+        QTimer tick;
+        QSignalSpy ticks(&tick, &QTimer::timeout);
+        tick.start(20);
+        QTRY_VERIFY(ticks.count() >= 5); // the event loop runs while the opener waits
+        QCOMPARE(app.state(), MyApp::StoreState::opening);
+        QVERIFY(qobject_cast<OpeningView*>(app.mainWindow()->centralWidget()));
+        app.openContainer();
+        store.release.release();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::failed);
+        QCOMPARE(store.opens.load(), 1);
+
+        // Try Again keeps the failure screen up while it runs.
+        app.mainWindow()->failureView()->tryAgainButton()->click();
+        QTRY_VERIFY(app.isOpening());
+        QTest::qWait(50);
+        QVERIFY(app.mainWindow()->failureView());
+        QCOMPARE(app.state(), MyApp::StoreState::failed);
+        store.release.release();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::open);
+        QCOMPARE(store.opens.load(), 2);
     }
 
     void contentShownStartsTheContactCheck()

@@ -265,7 +265,7 @@ void TestImportExportView::applyReportsSummaryAndClosesSheet()
     QTRY_VERIFY(!sheet); // closed and deleted
     QVERIFY(!m_ctx->hasChanges());
     // Saved: a fresh context over the same file sees the import.
-    auto reopened = ModelContext::open(m_store->path());
+    auto reopened = ModelContext::open(m_store->path(), ModelContext::LockMode::unlockedForTesting);
     QVERIFY(reopened);
     QCOMPARE((*reopened)->fetchCount<Student>().value(), 11);
 }
