@@ -1,10 +1,11 @@
 # Orvane: `make run` installs what is missing, builds and starts the application;
 # `make test` installs, builds and runs every test; `make bench` runs the benchmarks;
-# `make sanitize` runs every test under AddressSanitizer and UBSan.
+# `make sanitize` runs every test under AddressSanitizer and UBSan; `make install` puts the
+# program, its desktop entry and its icon under PREFIX (default /usr/local).
 PRESET ?= $(if $(CI),ci,default)
 BUILD  := build
 
-.PHONY: deps configure build run test bench sanitize clean
+.PHONY: deps configure build run test bench sanitize install clean
 
 deps:
 	@bash scripts/install-deps
@@ -31,6 +32,9 @@ sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
+
+install: build
+	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 bench: build
 	@$(BUILD)/bench/orvane_bench

@@ -15,6 +15,9 @@ struct Scenario {
 };
 
 std::vector<Scenario>& registry();
+// Opens the store at path once and prints its time and peak memory as JSON (the child side of
+// the store scenarios).
+int openStoreOnce(const QString& path);
 int runAll(const QStringList& only);
 
 // Prints one result line: {"scenario":name,"n":n,"ms":ms} plus any extra "key":value pairs.
@@ -22,6 +25,13 @@ void report(const QString& scenario, qint64 n, double ms, const QString& extraJs
 
 // Times fn once and returns milliseconds.
 double timeMs(const std::function<void()>& fn);
+
+// The median and the best of several samples (milliseconds, bytes, ...).
+struct Stats {
+    double median = 0;
+    double best = 0;
+};
+Stats stats(std::vector<double> samples);
 
 struct Registrar {
     Registrar(const char* name, std::function<void()> fn) { registry().push_back({QString::fromUtf8(name), std::move(fn)}); }

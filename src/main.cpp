@@ -1,9 +1,13 @@
+#include "app/AppIdentity.h"
+#include "app/SingleInstance.h"
+#include "app/views/AppIcon.h"
 #include "app/views/MyApp.h"
+#include "model/ModelContext.h"
 #include "platform/LocalTimeZone.h"
+#include "ui/AppStyle.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[])
 {
@@ -12,13 +16,21 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("orvane"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The desktop matches the windows to the installed entry (and its icon) by this id.
+    QApplication::setDesktopFileName(AppIdentity::desktopEntryId);
+    QApplication::setWindowIcon(AppIcon::icon());
+    QApplication::setStyle(new AppStyle);
     // ORVANE_APPEARANCE=dark forces the dark appearance (otherwise the desktop's palette is used).
     if (qEnvironmentVariable("ORVANE_APPEARANCE") == QLatin1String("dark"))
         QApplication::setPalette(Theme::darkPalette());
 
+    // A second launch on the same store brings the running one forward and ends.
+    SingleInstance instance(ModelContext::defaultStorePath());
+    if (instance.start() == SingleInstance::Outcome::handedOver)
+        return 0;
+
     MyApp orvane;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &orvane, &MyApp::activate);
     orvane.start();
     return app.exec();
 }

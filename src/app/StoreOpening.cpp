@@ -3,7 +3,9 @@
 #include "model/CatalogSeed.h"
 #include "model/ModelContext.h"
 
-Result<std::shared_ptr<ModelContext>, QString> openApplicationStore()
+#include <QThread>
+
+Result<std::shared_ptr<ModelContext>, QString> openApplicationStore(QThread* home)
 {
     auto opened = ModelContext::open(ModelContext::defaultStorePath());
     if (!opened)
@@ -14,5 +16,7 @@ Result<std::shared_ptr<ModelContext>, QString> openApplicationStore()
     // disk with the next save, or, if the process ends first, the next launch seeds again.
     if (context->hasChanges())
         (void)context->save();
+    if (home)
+        context->moveToThread(home); // with its pending change notification
     return context;
 }

@@ -374,13 +374,30 @@ Result<Table, ParseError> parse(const QString& text)
 
 namespace {
 
-bool needsQuotes(const QString& cell)
+bool needsQuotes(QStringView cell)
 {
     for (QChar ch : cell) {
         if (ch.unicode() <= u',' && isSpecial(ch.unicode()))
             return true;
     }
     return false;
+}
+
+void appendCell(QString& out, QStringView cell)
+{
+    if (!needsQuotes(cell)) {
+        out += cell;
+        return;
+    }
+    out += u'"';
+    qsizetype from = 0;
+    for (qsizetype q = cell.indexOf(u'"'); q >= 0; q = cell.indexOf(u'"', from)) {
+        out += cell.mid(from, q + 1 - from);
+        out += u'"';
+        from = q + 1;
+    }
+    out += cell.mid(from);
+    out += u'"';
 }
 
 void appendRow(QString& out, const QStringList& cells)
@@ -390,19 +407,7 @@ void appendRow(QString& out, const QStringList& cells)
         if (!first)
             out += u',';
         first = false;
-        if (!needsQuotes(cell)) {
-            out += cell;
-            continue;
-        }
-        out += u'"';
-        qsizetype from = 0;
-        for (qsizetype q = cell.indexOf(u'"'); q >= 0; q = cell.indexOf(u'"', from)) {
-            out += QStringView(cell).mid(from, q + 1 - from);
-            out += u'"';
-            from = q + 1;
-        }
-        out += QStringView(cell).mid(from);
-        out += u'"';
+        appendCell(out, cell);
     }
     out += QStringLiteral("\r\n");
 }
@@ -428,6 +433,29 @@ QString write(const QStringList& headers, const QList<QStringList>& rows)
     for (const QStringList& row : rows)
         appendRow(out, row);
     return out;
+}
+
+Writer::Writer(const QStringList& headers, qsizetype expectedLength)
+{
+    m_text.reserve(expectedLength);
+    if (headers.isEmpty())
+        return;
+    for (const QString& header : headers)
+        cell(header);
+    endRow();
+}
+
+void Writer::cell(QStringView text)
+{
+    if (m_cellsInRow++ > 0)
+        m_text += u',';
+    appendCell(m_text, text);
+}
+
+void Writer::endRow()
+{
+    m_text += QStringLiteral("\r\n");
+    m_cellsInRow = 0;
 }
 
 } // namespace CSV

@@ -109,6 +109,24 @@ Row keyedRow(const QStringList& headers, const QStringList& cells);
 // Ends with CR LF. Cannot fail.
 QString write(const QStringList& headers, const QList<QStringList>& rows);
 
+// The same text written a cell at a time, for large exports that need no row lists.
+class Writer {
+public:
+    // Starts with the header row (none when headers is empty); expectedLength reserves room for
+    // the whole text.
+    explicit Writer(const QStringList& headers, qsizetype expectedLength = 0);
+    void cell(QStringView text);
+    // Ends the row (CR LF).
+    void endRow();
+    // The text so far.
+    QStringView text() const { return m_text; }
+    QString take() { return std::move(m_text); }
+
+private:
+    QString m_text;
+    qsizetype m_cellsInRow = 0;
+};
+
 } // namespace CSV
 
 char* toString(const CSV::ParseError& error);

@@ -77,6 +77,56 @@ QString loggedNotes(const QString& notes, const std::optional<QString>& advisorN
     return logged;
 }
 
+QString matchingStudentsText(qsizetype count)
+{
+    return QString::number(count) + QStringLiteral(" matching student") +
+           (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString recipientSummary(qsizetype students, qsizetype usable)
+{
+    if (students == 0)
+        return QStringLiteral("No students match the current filters.");
+    if (usable == 0)
+        return QStringLiteral("No matching students have a usable email address.");
+    QString text = QString::number(usable) + QStringLiteral(" recipient") +
+                   (usable == 1 ? QString() : QStringLiteral("s"));
+    if (students - usable >= 1)
+        text +=
+            QStringLiteral(" · ") + QString::number(students - usable) + QStringLiteral(" without an email");
+    return text;
+}
+
+QString loggingExplanation(const QString& advisorName)
+{
+    const QString first = QStringLiteral(
+        "Records one interaction on each matching student's timeline, so each student shows this message on "
+        "its date. Bulk messages never reset the contact-due timer; only direct contact counts.");
+    const QString second =
+        advisorName.isEmpty()
+            ? QStringLiteral(
+                  "Set your name in Settings (File ▸ Settings…) to record it with each bulk message.")
+            : QStringLiteral("Each note will be prefixed with “Logged by ") + advisorName +
+                  QStringLiteral("”.");
+    return first + QLatin1Char(' ') + second;
+}
+
+QString recordedText(int count)
+{
+    return QStringLiteral("Recorded ") + QString::number(count) + QStringLiteral(" bulk interaction") +
+           (count == 1 ? QString() : QStringLiteral("s")) + QLatin1Char('.');
+}
+
+QStringList usableAddresses(const QList<Student*>& students)
+{
+    QStringList addresses;
+    for (const Student* student : students) {
+        if (isUsableEmailAddress(student->hvEmailAddress()))
+            addresses.append(student->hvEmailAddress());
+    }
+    return addresses;
+}
+
 Result<int, RecordError> record(const Draft& draft, const QList<QUuid>& studentIDs,
                                 const std::optional<QString>& advisorName, ModelContext& ctx,
                                 const QDateTime& now)

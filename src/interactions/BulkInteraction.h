@@ -19,6 +19,7 @@
 #include <variant>
 
 class ModelContext;
+class Student;
 
 namespace BulkInteraction {
 
@@ -78,6 +79,23 @@ std::optional<QUrl> mailURL(const QStringList& addresses, const std::optional<QS
 // The notes of a logged interaction: "Logged by <trimmed name>" (plus a line feed and the
 // draft's notes when they are not empty) when the trimmed name is not empty, else the notes.
 QString loggedNotes(const QString& notes, const std::optional<QString>& advisorName);
+
+// The texts of the bulk-actions sheet. N is the number of students, U of usable addresses.
+// "<N> matching student" with an "s" unless N is 1.
+QString matchingStudentsText(qsizetype count);
+// N = 0: "No students match the current filters."; U = 0: "No matching students have a usable
+// email address."; else "<U> recipient(s)" and, when N - U is at least 1, " · <N - U> without an
+// email".
+QString recipientSummary(qsizetype students, qsizetype usable);
+// What logging does, and whose name each note carries (the advisor name as stored) or where to
+// set it.
+QString loggingExplanation(const QString& advisorName);
+// "Recorded <n> bulk interaction(s)."
+QString recordedText(int count);
+
+// The students' e-mail addresses as stored, in order, kept only when isUsableEmailAddress()
+// accepts them untrimmed (an address with a space around it is not usable); duplicates stay.
+QStringList usableAddresses(const QList<Student*>& students);
 
 // Logs one bulk interaction per student in one save and returns how many were created.
 // Students are given by id and looked up again in ctx: an id whose student has been deleted

@@ -59,9 +59,18 @@ qint64 overlapMs(const Spans& merged, qint64 from, qint64 to)
 // addition gives it. Without this the due date would fall back to the anchor.
 QDateTime atSkippedWallTime(const QDateTime& anchor, QDate day)
 {
-    const QDateTime dayStart = anchor.timeSpec() == Qt::TimeZone
-                                   ? day.startOfDay(anchor.timeZone())
-                                   : day.startOfDay(anchor.timeSpec(), anchor.offsetFromUtc());
+    QDateTime dayStart;
+    switch (anchor.timeSpec()) {
+    case Qt::TimeZone:
+        dayStart = day.startOfDay(anchor.timeZone());
+        break;
+    case Qt::OffsetFromUTC: // the only spec that takes an offset
+        dayStart = day.startOfDay(Qt::OffsetFromUTC, anchor.offsetFromUtc());
+        break;
+    default:
+        dayStart = day.startOfDay(anchor.timeSpec());
+        break;
+    }
     return dayStart.addMSecs(anchor.time().msecsSinceStartOfDay());
 }
 

@@ -57,7 +57,8 @@ public:
     // The links text split into lines, each trimmed of spaces and tabs; blank lines dropped.
     QStringList linkList() const;
     // Moves to a new status with one history event (note, or "Status changed from X to Y"
-    // when the note is empty); keeps resolvedDate and stamps localModified. Nothing happens
+    // when the note is empty); sets resolvedDate to now for resolved and cancelled and clears
+    // it otherwise, and stamps localModified. Nothing happens
     // when the status is unchanged. The event joins this matter's context (or is inserted
     // with the matter later). Saves nothing.
     void changeStatus(MatterStatus newStatus, const QString& note);

@@ -47,20 +47,18 @@ enum class HealthInformaticsInterest {
 };
 
 // Title tables, in declaration order. Specialised once per enumeration below.
-template<typename E>
-struct EnumTitles;
+template<typename E> struct EnumTitles;
 
 #define ORVANE_ENUM_TITLES(E, ...)                                                                           \
-    template<>                                                                                               \
-    struct EnumTitles<E> {                                                                                   \
+    template<> struct EnumTitles<E> {                                                                        \
         static constexpr auto titles = std::to_array<QStringView>({__VA_ARGS__});                            \
     };
 
 ORVANE_ENUM_TITLES(Campus, u"Marrisford", u"Quellby", u"Tovanne", u"Sarnholt", u"Online", u"Unknown")
 ORVANE_ENUM_TITLES(CourseModality, u"On-ground", u"Asynchronous online", u"Synchronous online")
 ORVANE_ENUM_TITLES(MatterCategory, u"Course selection", u"Transfer credit / course exemption",
-                   u"Co-op or practicum placement", u"Extracurricular and scholarly projects", u"Leave of absence",
-                   u"Other")
+                   u"Co-op or practicum placement", u"Extracurricular and scholarly projects",
+                   u"Leave of absence", u"Other")
 ORVANE_ENUM_TITLES(MatterStatus, u"Open", u"In progress", u"Waiting", u"Resolved", u"Cancelled")
 ORVANE_ENUM_TITLES(TaskStatus, u"To do", u"In progress", u"Waiting", u"Done", u"Cancelled")
 ORVANE_ENUM_TITLES(InteractionKind, u"Meeting", u"Call", u"Email", u"Message", u"Other")
@@ -87,8 +85,7 @@ ORVANE_ENUM_TITLES(HealthInformaticsInterest, u"Clinical informatics", u"Health 
 #undef ORVANE_ENUM_TITLES
 
 namespace enum_detail {
-template<typename E>
-struct Tables {
+template<typename E> struct Tables {
     QList<E> cases;
     QList<QString> titles;
     static const Tables& get()
@@ -108,22 +105,19 @@ struct Tables {
 } // namespace enum_detail
 
 // The cases of E in declaration order.
-template<typename E>
-const QList<E>& allCases()
+template<typename E> const QList<E>& allCases()
 {
     return enum_detail::Tables<E>::get().cases;
 }
 
 // The title (raw value, id and stored text) of a case.
-template<typename E>
-const QString& title(E value)
+template<typename E> const QString& title(E value)
 {
     return enum_detail::Tables<E>::get().titles.at(static_cast<qsizetype>(value));
 }
 
 // The case whose title equals text exactly, or none. No trimming, no case folding.
-template<typename E>
-std::optional<E> fromTitle(QStringView text)
+template<typename E> std::optional<E> fromTitle(QStringView text)
 {
     const auto& raw = EnumTitles<E>::titles;
     for (std::size_t i = 0; i < raw.size(); ++i) {

@@ -3,22 +3,26 @@
 
 #include "model/RecordAccess.h"
 #include "model/Sqlite.h"
+#include "model/StoreFile.h"
 #include "model/StoreSchema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMetaObject>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
 
-namespace {
-const char* const metadataTable = "orvane_metadata";
-const char* const formatName = "Orvane advising store";
-constexpr int applicationId = 0x4F52564E; // "ORVN"
-
-} // namespace
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <iterator>
+#include <mutex>
+#include <thread>
 
 QString StoreError::text() const
 {
@@ -38,6 +42,18 @@ QString StoreError::text() const
         return QStringLiteral("Couldn't save changes to the data store: %1").arg(detail);
     case Kind::ReadFailed:
         return QStringLiteral("Couldn't read the data store: %1").arg(detail);
+    case Kind::AlreadyOpen:
+        return QStringLiteral("Orvane is already open with this advising data (“%1”). Switch to the "
+                              "Orvane window that is open, or quit it and try again.")
+            .arg(where);
+    case Kind::Damaged:
+        return QStringLiteral("The advising data is damaged: the data store at “%1” failed its "
+                              "integrity check. It has been left as it is; restore it from a backup.")
+            .arg(where);
+    case Kind::ReadOnly:
+        return QStringLiteral("The advising data at “%1” can't be changed: the file or its folder is "
+                              "read-only. It has been left as it is; allow writing to both, then try again.")
+            .arg(where);
     }
     return detail;
 }
@@ -65,142 +81,264 @@ ModelContext::~ModelContext()
     m_db.reset();
 }
 
-Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QString& path)
+Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QString& path, LockMode lockMode)
 {
-    auto error = [&](StoreError::Kind kind, const QString& detail) {
+    using Identity = StoreFile::Identity;
+    auto error = [&](StoreError::Kind kind, const QString& detail = {}) {
         return fail(StoreError{kind, path, detail});
     };
 
     const QFileInfo info(path);
-    bool fresh = false;
-    if (!info.exists()) {
-        const QDir dir = info.absoluteDir();
-        if (!dir.exists()) {
-            if (!QDir().mkpath(dir.absolutePath()))
-                return error(StoreError::Kind::CannotOpen,
-                             QStringLiteral("The folder could not be created."));
-            QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return error(StoreError::Kind::CannotOpen, file.errorString());
-        file.close();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        fresh = true;
-    } else if (!info.isFile()) {
-        return error(StoreError::Kind::NotAStore, {});
-    } else if (info.size() == 0) {
-        fresh = true; // an empty file holds nothing to lose: a store whose creation was cut short
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return error(StoreError::Kind::CannotOpen, file.errorString());
-        if (file.read(16) != QByteArray("SQLite format 3\0", 16))
-            return error(StoreError::Kind::NotAStore, {});
+    const QDir dir = info.absoluteDir();
+    if (!dir.exists()) {
+        if (!QDir().mkpath(dir.absolutePath()))
+            return error(StoreError::Kind::CannotOpen, QStringLiteral("The folder could not be created."));
+        QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // SQLite keeps its journal beside the store: a folder that cannot be written would let the
+    // store open and then refuse the first save.
+    if (!StoreFile::isWritable(dir.absolutePath()))
+        return error(StoreError::Kind::ReadOnly);
 
-    if (!fresh) {
-        // Identify the file through a read-only connection before anything may write to it: a
-        // connection that can write would fold another program's pending WAL into the file, or
-        // roll back its journal, before we know whether the file is ours.
-        sqlite::Database probe;
-        if (!probe.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX))
-            return error(StoreError::Kind::CannotOpen, probe.errorText());
-        sqlite::Statement s = probe.prepare("SELECT key, value FROM orvane_metadata");
-        if (!s.isValid()) {
-            const int code = sqlite3_extended_errcode(probe.handle());
-            // Marked as ours and without a single table: a store whose creation was cut short
-            // (a full disk at first launch). It holds nothing to lose, so it is made anew.
-            if ((code & 0xff) == SQLITE_ERROR && probe.scalar("PRAGMA application_id", 0) == applicationId &&
-                probe.scalar("SELECT count(*) FROM sqlite_schema", -1) == 0)
-                fresh = true;
-            else if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ||
-                     (code & 0xff) == SQLITE_ERROR)
-                return error(StoreError::Kind::NotAStore, {});
-            else
-                return error(StoreError::Kind::CannotOpen, probe.errorText());
-        }
-        QString format, version;
-        while (!fresh && s.step()) {
-            const QString key = s.columnText(0);
-            if (key == u"format")
-                format = s.columnText(1);
-            else if (key == u"schemaVersion")
-                version = s.columnText(1);
-        }
-        if (!fresh) {
-            if (s.failed())
-                return error(StoreError::Kind::CannotOpen, probe.errorText());
-            if (format != QLatin1String(formatName))
-                return error(StoreError::Kind::NotAStore, {});
-            if (version != schemaVersion())
-                return error(StoreError::Kind::WrongVersion, version);
-        }
+    // One process per store. The lock of a process that has ended is taken over.
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (lockMode == LockMode::exclusive && !lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            return error(StoreError::Kind::AlreadyOpen);
+        return error(StoreError::Kind::CannotOpen,
+                     QStringLiteral("The lock file beside the data store could not be written."));
+    }
+    StoreFile::removeLeftovers(path);
+
+    const QFileInfo current(path);
+    Identity identity{Identity::Kind::Empty, {}};
+    if (current.exists() || current.isSymLink()) {
+        if (!current.isFile())
+            return error(StoreError::Kind::NotAStore);
+        identity = StoreFile::identify(path, schemaVersion());
+    }
+    switch (identity.kind) {
+    case Identity::Kind::Ours:
+        break;
+    case Identity::Kind::Empty:
+        if (current.exists() && !StoreFile::isWritable(path))
+            return error(StoreError::Kind::ReadOnly);
+        break;
+    case Identity::Kind::NotAStore:
+        return error(StoreError::Kind::NotAStore);
+    case Identity::Kind::WrongVersion:
+        return error(StoreError::Kind::WrongVersion, identity.detail);
+    case Identity::Kind::Damaged:
+        return error(StoreError::Kind::Damaged);
+    case Identity::Kind::Unreadable:
+        return error(StoreError::Kind::CannotOpen, identity.detail);
     }
 
     std::unique_ptr<ModelContext> ctx(new ModelContext);
     ctx->m_path = path;
+    if (identity.kind == Identity::Kind::Empty) {
+        QByteArray schema = ctx->m_schema->createSql();
+        schema += QByteArray("CREATE TABLE ") + StoreFile::metadataTable +
+                  " (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+        schema += QByteArray("INSERT INTO ") + StoreFile::metadataTable + " VALUES ('format', '" +
+                  StoreFile::formatName + "');";
+        schema += QByteArray("INSERT INTO ") + StoreFile::metadataTable + " VALUES ('schemaVersion', '" +
+                  schemaVersion().toUtf8() + "');";
+        if (auto failed = StoreFile::create(path, schema, current.exists()))
+            return error(StoreError::Kind::CannotOpen, *failed);
+    } else if (!StoreFile::isWritable(path)) {
+        return error(StoreError::Kind::ReadOnly);
+    }
+
+    // Changes another process left in the journal stay there if the store is refused below.
+    const bool journalWaiting = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
     sqlite::Database& db = *ctx->m_db;
+    auto refuse = [&](StoreError::Kind kind, const QString& detail = {}) {
+        if (journalWaiting)
+            db.keepWalOnClose();
+        ctx.reset();
+        return error(kind, detail);
+    };
     if (!db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
         return error(StoreError::Kind::CannotOpen, db.errorText());
-
-    if (fresh) {
-        const QByteArray setup =
-            "PRAGMA journal_mode=WAL; PRAGMA application_id=" + QByteArray::number(applicationId) + ";";
-        if (!db.exec(setup.constData()) || !db.exec("BEGIN IMMEDIATE"))
-            return error(StoreError::Kind::CannotOpen, db.errorText());
-        QByteArray schema = ctx->m_schema->createSql();
-        schema +=
-            QByteArray("CREATE TABLE ") + metadataTable + " (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
-        schema += QByteArray("INSERT INTO ") + metadataTable + " VALUES ('format', '" + formatName + "');";
-        schema += QByteArray("INSERT INTO ") + metadataTable + " VALUES ('schemaVersion', '" +
-                  schemaVersion().toUtf8() + "');";
-        if (!db.exec(schema.constData()) || !db.exec("COMMIT")) {
-            const QString why = db.errorText();
-            db.exec("ROLLBACK");
-            return error(StoreError::Kind::CannotOpen, why);
-        }
-    } else {
-        if (!db.exec("PRAGMA journal_mode=WAL"))
-            return error(StoreError::Kind::CannotOpen, db.errorText());
+    if (db.isReadOnly())
+        return refuse(StoreError::Kind::ReadOnly);
+    // Take the write lock once, so that a store that cannot be written is refused now rather
+    // than at the first save.
+    if (!db.exec("BEGIN IMMEDIATE")) {
+        const int code = db.errorCode() & 0xff;
+        const QString why = db.errorText();
+        if (code == SQLITE_READONLY || code == SQLITE_PERM || code == SQLITE_AUTH)
+            return refuse(StoreError::Kind::ReadOnly);
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            return refuse(StoreError::Kind::Damaged);
+        return refuse(StoreError::Kind::CannotOpen, why);
     }
+    db.exec("ROLLBACK");
     if (!db.exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;") || !ctx->m_schema->prepare(db))
-        return error(StoreError::Kind::CannotOpen, db.errorText());
+        return refuse(StoreError::Kind::CannotOpen, db.errorText());
 
-    if (auto loaded = ctx->load(); !loaded)
-        return fail(loaded.error());
+    // Every page is checked on a second connection while the records load.
+    std::future<StoreFile::CheckResult> check =
+        std::async(std::launch::async, [path] { return StoreFile::quickCheck(path); });
+    auto loaded = ctx->load();
+    const StoreFile::CheckResult checked = check.get();
+    if (checked.ran && !checked.problem.isEmpty())
+        return refuse(StoreError::Kind::Damaged);
+    if (!loaded) {
+        const StoreError why = loaded.error();
+        return refuse(why.kind, why.detail);
+    }
+    if (!checked.ran)
+        return refuse(StoreError::Kind::CannotOpen, checked.problem);
+    ctx->m_lock = std::move(lock);
     return ctx;
 }
+
+namespace {
+
+// Runs task(i, worker) for every i below count on `workers` threads (worker 0 is the calling
+// thread), each thread taking the next task when it is done with one.
+void runParallel(int count, int workers, const std::function<void(int, int)>& task)
+{
+    std::atomic<int> next{0};
+    auto work = [&](int worker) {
+        for (int i = next++; i < count; i = next++)
+            task(i, worker);
+    };
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w)
+        threads.emplace_back(work, w);
+    work(0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// The tables from the largest to the smallest in a typical caseload, so that the threads
+// finish together.
+const std::array<RecordType, recordTypeCount>& readOrder()
+{
+    using T = RecordType;
+    static const std::array<RecordType, recordTypeCount> order = {
+        T::Interaction,      T::CourseAttempt,   T::MatterEvent, T::AdvisingTask,  T::AdvisingMatter,
+        T::PlannedTerm,      T::AuditAdjustment, T::Student,     T::PlacementPlan, T::PracticumPlacement,
+        T::LeavePeriod,      T::PartnerContact,  T::Partner,     T::CatalogCourse, T::CourseOffering,
+        T::RequirementGroup, T::ProgramSOP,
+    };
+    return order;
+}
+
+} // namespace
 
 Result<void, StoreError> ModelContext::load()
 {
     sqlite::Database& db = *m_db;
-    LoadIndex index;
-    auto readError = [&] { return fail(StoreError{StoreError::Kind::ReadFailed, m_path, db.errorText()}); };
-    if (!db.exec("BEGIN"))
-        return readError();
+    // Why a connection failed, read before anything else replaces its message.
+    auto failure = [&](const sqlite::Database& conn) {
+        const int code = conn.errorCode() & 0xff;
+        StoreError why{StoreError::Kind::ReadFailed, m_path, conn.errorText()};
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            why.kind = StoreError::Kind::Damaged;
+        if (why.detail.isEmpty() || why.detail == u"not an error")
+            why.detail = QStringLiteral("The records could not be read.");
+        return why;
+    };
+    // The write lock is held while the tables are read, so that every reading connection sees
+    // the same state of the store.
+    if (!db.exec("BEGIN IMMEDIATE"))
+        return fail(failure(db));
 
-    for (RecordType type : StoreSchema::loadOrder()) {
+    // The tables are read in parallel, in ranges of pk, each thread on a read-only connection of
+    // its own (memory-mapped, so that pages are not copied out of the file cache).
+    const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::unique_ptr<sqlite::Database>> readers(static_cast<size_t>(workers));
+    std::vector<LoadPool> pools(static_cast<size_t>(workers));
+    std::vector<RecordMemory> memory(static_cast<size_t>(workers));
+    for (int w = 1; w < workers; ++w) {
+        auto reader = std::make_unique<sqlite::Database>();
+        if (!reader->open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) || !reader->exec("BEGIN")) {
+            const StoreError why = failure(*reader);
+            db.exec("ROLLBACK");
+            return fail(why);
+        }
+        readers[size_t(w)] = std::move(reader);
+    }
+    auto connection = [&](int worker) -> sqlite::Database& {
+        return worker == 0 ? db : *readers[size_t(worker)];
+    };
+    std::array<std::optional<StoreError>, recordTypeCount> errors;
+    LoadIndex index;
+
+    // Ranges of pk of at most this many keys, largest tables first.
+    constexpr qint64 rangeSize = 24576;
+    struct Range {
+        RecordType type;
+        qint64 first, last;
+        std::vector<OwnedRecord> records;
+        std::optional<StoreError> error;
+    };
+    std::vector<Range> ranges;
+    for (RecordType type : readOrder()) {
         const TableSpec& table = m_schema->tables[int(type)];
+        const qint64 lastPk = std::max<qint64>(
+            db.scalar(QByteArray("SELECT max(pk) FROM \"" + table.name + '"').constData(), 0), 0);
+        index.byPk[int(type)].assign(size_t(lastPk + 1), nullptr);
+        m_nextPk[int(type)] = lastPk + 1;
+        for (qint64 first = 1; first <= lastPk; first += rangeSize)
+            ranges.push_back({type, first, std::min(lastPk, first + rangeSize - 1), {}, {}});
+    }
+
+    // Dates are made local time on a thread of their own, range by range as they are read (see
+    // Codec<QDateTime>).
+    std::mutex readMutex;
+    std::condition_variable rangeRead;
+    std::deque<int> unlocalized;
+    bool allRead = false;
+    std::thread localizer([&] {
+        for (;;) {
+            std::unique_lock lock(readMutex);
+            rangeRead.wait(lock, [&] { return allRead || !unlocalized.empty(); });
+            if (unlocalized.empty())
+                return;
+            Range& range = ranges[size_t(unlocalized.front())];
+            unlocalized.pop_front();
+            lock.unlock();
+            std::vector<const ColumnSpec*> dates;
+            for (const ColumnSpec& c : m_schema->tables[int(range.type)].columns) {
+                if (c.localize)
+                    dates.push_back(&c);
+            }
+            if (dates.empty())
+                continue;
+            for (auto& r : range.records) {
+                for (const ColumnSpec* c : dates)
+                    c->localize(r.get());
+            }
+        }
+    });
+
+    // 1. Every row of every table, to-one relationships as the target's pk.
+    runParallel(int(ranges.size()), workers, [&](int i, int worker) {
+        Range& range = ranges[size_t(i)];
+        sqlite::Database& conn = connection(worker);
+        const TableSpec& table = m_schema->tables[int(range.type)];
         QByteArray sql = "SELECT pk, id";
         for (const ColumnSpec& c : table.columns)
             sql += ", \"" + c.name + '"';
-        sql += " FROM \"" + table.name + "\" ORDER BY pk";
-        sqlite::Statement s = db.prepare(sql.constData());
+        sql += " FROM \"" + table.name + "\" WHERE pk BETWEEN ? AND ? ORDER BY pk";
+        sqlite::Statement s = conn.prepare(sql.constData());
         if (!s.isValid()) {
-            db.exec("ROLLBACK");
-            return readError();
+            range.error = failure(conn);
+            return;
         }
-        const qint64 count =
-            db.scalar(QByteArray("SELECT count(*) FROM \"" + table.name + '"').constData(), 0);
-        auto& records = m_records[int(type)];
-        auto& byPk = index.byPk[int(type)];
-        auto& byId = m_byId[int(type)];
-        records.reserve(size_t(count));
-        byId.reserve(count);
-        qint64 maxPk = 0;
+        s.bindInt(1, range.first);
+        s.bindInt(2, range.last);
+        auto& byPk = index.byPk[int(range.type)];
+        LoadPool& pool = pools[size_t(worker)];
+        range.records.reserve(size_t(range.last - range.first + 1));
         while (s.step()) {
-            std::unique_ptr<Record> r = table.makeForLoad();
+            OwnedRecord r(table.constructForLoad(memory[size_t(worker)].allocate(table.recordSize)));
             r->m_pk = s.columnInt(0);
             const auto [idText, idLength] = s.columnUtf8(1);
             r->m_id = QUuid::fromString(QLatin1StringView(idText, idLength));
@@ -209,46 +347,117 @@ Result<void, StoreError> ModelContext::load()
             r->m_state = Record::State::Stored;
             r->m_wasStored = true;
             for (size_t c = 0; c < table.columns.size(); ++c)
-                table.columns[c].read(r.get(), s, int(c) + 2, index);
-            if (r->m_pk >= qint64(byPk.size()))
-                byPk.resize(size_t(std::max<qint64>(r->m_pk + 1, qint64(byPk.size()) * 2)), nullptr);
-            byPk[size_t(r->m_pk)] = r.get();
-            byId.insert(r->m_id, r.get());
-            maxPk = std::max(maxPk, r->m_pk);
-            records.push_back(std::move(r));
+                table.columns[c].read(r.get(), s, int(c) + 2, pool);
+            byPk[size_t(r->m_pk)] = r.get(); // within [first, last], so no other range writes it
+            range.records.push_back(std::move(r));
         }
-        if (s.failed()) {
-            db.exec("ROLLBACK");
-            return readError();
+        if (s.failed())
+            range.error = failure(conn);
+        {
+            std::lock_guard lock(readMutex);
+            unlocalized.push_back(i);
         }
-        m_nextPk[int(type)] = maxPk + 1;
-        for (const BlobSpec& b : table.blobs) {
-            sqlite::Statement present =
-                db.prepare(QByteArray("SELECT pk FROM \"" + b.table + '"').constData());
-            while (present.isValid() && present.step()) {
-                if (Record* r = index.get(type, present.columnInt(0))) {
-                    LazyBlob& blob = b.field(r);
-                    blob.present = true;
-                    blob.loaded = false;
+        rangeRead.notify_one();
+    });
+    {
+        std::lock_guard lock(readMutex);
+        allRead = true;
+    }
+    rangeRead.notify_one();
+    localizer.join();
+    for (RecordMemory& m : memory) {
+        if (!m_recordMemory)
+            m_recordMemory = std::make_unique<RecordMemory>();
+        m_recordMemory->takeOver(m);
+    }
+    for (Range& range : ranges) {
+        if (range.error) {
+            errors[int(range.type)] = range.error;
+            continue;
+        }
+        auto& records = m_records[int(range.type)];
+        if (records.empty())
+            records = std::move(range.records);
+        else
+            std::move(range.records.begin(), range.records.end(), std::back_inserter(records));
+    }
+    ranges.clear();
+
+    // 2. Per type: relationships made pointers, stored bytes marked present, link rows read.
+    if (std::none_of(errors.begin(), errors.end(), [](const auto& e) { return e.has_value(); })) {
+        runParallel(recordTypeCount, workers, [&](int i, int worker) {
+            const RecordType type = readOrder()[size_t(i)];
+            sqlite::Database& conn = connection(worker);
+            TableSpec& table = m_schema->tables[int(type)];
+            std::vector<const ColumnSpec*> relations;
+            for (const ColumnSpec& c : table.columns) {
+                if (c.resolve)
+                    relations.push_back(&c);
+            }
+            if (!relations.empty()) {
+                for (auto& r : m_records[int(type)]) {
+                    for (const ColumnSpec* c : relations)
+                        c->resolve(r.get(), index);
                 }
             }
-        }
+            for (const BlobSpec& b : table.blobs) {
+                sqlite::Statement present =
+                    conn.prepare(QByteArray("SELECT pk FROM \"" + b.table + '"').constData());
+                if (!present.isValid()) {
+                    errors[int(type)] = failure(conn);
+                    return;
+                }
+                while (present.step()) {
+                    if (Record* r = index.get(type, present.columnInt(0))) {
+                        LazyBlob& blob = b.field(r);
+                        blob.present = true;
+                        blob.loaded = false;
+                    }
+                }
+                if (present.failed()) {
+                    errors[int(type)] = failure(conn);
+                    return;
+                }
+            }
+            for (const JoinSpec& j : m_schema->joins) {
+                if (j.owner != type)
+                    continue;
+                sqlite::Statement s =
+                    conn.prepare(QByteArray("SELECT owner, target FROM \"" + j.table + '"').constData());
+                if (!s.isValid()) {
+                    errors[int(type)] = failure(conn);
+                    return;
+                }
+                while (s.step()) {
+                    Record* owner = index.get(j.owner, s.columnInt(0));
+                    Record* target = index.get(j.target, s.columnInt(1));
+                    if (owner && target)
+                        j.appendLoaded(owner, target);
+                }
+                if (s.failed()) {
+                    errors[int(type)] = failure(conn);
+                    return;
+                }
+            }
+        });
     }
-    for (const JoinSpec& j : m_schema->joins) {
-        sqlite::Statement s =
-            db.prepare(QByteArray("SELECT owner, target FROM \"" + j.table + '"').constData());
-        while (s.isValid() && s.step()) {
-            Record* owner = index.get(j.owner, s.columnInt(0));
-            Record* target = index.get(j.target, s.columnInt(1));
-            if (owner && target)
-                j.appendLoaded(owner, target);
-        }
+    for (auto& reader : readers) {
+        if (reader)
+            reader->exec("COMMIT");
     }
-    db.exec("COMMIT");
-    for (auto& records : m_records) {
-        for (auto& r : records)
+    readers.clear();
+    db.exec("ROLLBACK");
+    for (const auto& e : errors) {
+        if (e)
+            return fail(*e);
+    }
+
+    // 3. The inverse lists. Each list is filled by one record type only, so the types can be
+    // linked side by side.
+    runParallel(recordTypeCount, workers, [&](int i, int) {
+        for (auto& r : m_records[int(readOrder()[size_t(i)])])
             r->linkInverses();
-    }
+    });
     return {};
 }
 
@@ -261,9 +470,12 @@ bool ModelContext::adopt(std::unique_ptr<Record> record)
     r->m_context = this;
     r->m_state = Record::State::New;
     r->m_pk = m_nextPk[type]++;
-    m_byId[type].insert(r->m_id, r);
-    std::vector<std::unique_ptr<Record>> adopted = std::move(r->m_adopted);
-    m_records[type].push_back(std::move(record));
+    if (m_byIdBuilt[type])
+        m_byId[type].insert(r->m_id, r);
+    std::vector<std::unique_ptr<Record>> adopted;
+    if (r->m_adopted)
+        adopted = std::move(*std::exchange(r->m_adopted, nullptr));
+    m_records[type].push_back(OwnedRecord(record.release()));
     markPending(r);
     for (auto& child : adopted)
         adopt(std::move(child));
@@ -279,16 +491,34 @@ void ModelContext::remove(Record* r)
         r->m_snapshotTaken = true;
     }
     r->m_state = Record::State::Deleted;
-    auto& byId = m_byId[int(r->m_type)];
-    if (byId.value(r->m_id) == r)
-        byId.remove(r->m_id);
+    if (m_byIdBuilt[int(r->m_type)]) {
+        auto& byId = m_byId[int(r->m_type)];
+        if (byId.value(r->m_id) == r)
+            byId.remove(r->m_id);
+    }
     markPending(r);
     r->applyDeleteRules(*this);
 }
 
+QHash<QUuid, Record*>& ModelContext::idIndex(int type) const
+{
+    // Built the first time a record of the type is looked up by id: most types never are in a
+    // session, and the open does not pay for them.
+    if (!m_byIdBuilt[type]) {
+        auto& byId = m_byId[type];
+        byId.reserve(qsizetype(m_records[type].size()));
+        for (const auto& r : m_records[type]) {
+            if (!r->isDeleted())
+                byId.insert(r->m_id, r.get());
+        }
+        m_byIdBuilt[type] = true;
+    }
+    return m_byId[type];
+}
+
 Record* ModelContext::findRecord(RecordType type, const QUuid& id) const
 {
-    Record* r = m_byId[int(type)].value(id);
+    Record* r = idIndex(int(type)).value(id);
     return r && !r->isDeleted() ? r : nullptr;
 }
 
@@ -317,6 +547,8 @@ void ModelContext::markChanged()
 
 void ModelContext::idChanged(Record* r, const QUuid& old)
 {
+    if (!m_byIdBuilt[int(r->m_type)])
+        return;
     auto& byId = m_byId[int(r->m_type)];
     if (byId.value(old) == r)
         byId.remove(old);
@@ -326,15 +558,32 @@ void ModelContext::idChanged(Record* r, const QUuid& old)
 
 bool ModelContext::loadBlob(const Record* r, int index, QByteArray& out) const
 {
-    if (!r->m_wasStored)
-        return false;
+    if (!r->m_wasStored) {
+        out.clear();
+        return true;
+    }
     BlobStatements& b = m_schema->tables[int(r->m_type)].blobStatements[size_t(index)];
     b.select.bindInt(1, r->m_pk);
     const bool found = b.select.step();
     if (found)
         out = b.select.columnBlob(0);
+    const QString why = found ? QString()
+                        : b.select.failed()
+                            ? m_db->errorText()
+                            : QStringLiteral("The stored bytes are missing from the data store.");
     b.select.reset();
-    return found;
+    if (why.isEmpty()) {
+        m_blobErrors.remove(r);
+        return true;
+    }
+    m_blobErrors.insert(r, StoreError{StoreError::Kind::ReadFailed, m_path, why});
+    return false;
+}
+
+std::optional<StoreError> ModelContext::blobReadError(const Record* r) const
+{
+    const auto found = m_blobErrors.constFind(r);
+    return found == m_blobErrors.cend() ? std::nullopt : std::optional(*found);
 }
 
 StoreError ModelContext::fetchError() const
@@ -381,14 +630,32 @@ Result<void, StoreError> ModelContext::writePending()
         for (size_t c = 0; c < t.columns.size(); ++c)
             t.columns[c].bind(r, s, int(c) + first);
     };
-    auto writeLinks = [&](Record* r) {
+    // A new owner writes all its links; a stored one only those added or removed since it was
+    // first changed, so that links another writer made in the meantime stay.
+    auto writeLinks = [&](Record* r, bool isNew) {
         for (JoinSpec& j : m_schema->joins) {
             if (j.owner != r->m_type)
                 continue;
-            j.removeOwner.bindInt(1, r->m_pk);
-            if (!j.removeOwner.run())
-                return false;
-            for (Record* target : j.targets(r)) {
+            const QList<Record*> now = j.targets(r);
+            const std::optional<QList<Record*>> before = isNew ? std::nullopt : j.storedTargets(r);
+            if (!isNew && !before) {
+                j.removeOwner.bindInt(1, r->m_pk);
+                if (!j.removeOwner.run())
+                    return false;
+            }
+            if (before) {
+                for (Record* target : *before) {
+                    if (now.contains(target) || target->isDeleted())
+                        continue;
+                    j.removePair.bindInt(1, r->m_pk);
+                    j.removePair.bindInt(2, target->m_pk);
+                    if (!j.removePair.run())
+                        return false;
+                }
+            }
+            for (Record* target : now) {
+                if (before && before->contains(target))
+                    continue;
                 j.insert.bindInt(1, r->m_pk);
                 j.insert.bindInt(2, target->m_pk);
                 if (!j.insert.run())
@@ -438,18 +705,60 @@ Result<void, StoreError> ModelContext::writePending()
             continue;
         TableSpec& t = m_schema->tables[int(r->m_type)];
         if (r->m_rowDirty) {
-            t.update.bindText(1, uuidText(r->m_id));
-            bindRow(t, r, t.update, 2);
-            t.update.bindInt(int(t.columns.size()) + 2, r->m_pk);
-            if (!t.update.run())
-                return failed();
+            // Only the columns that changed: a value another writer saved meanwhile in another
+            // column is never put back.
+            quint64 columns = r->m_id != r->m_storedId ? TableSpec::idColumnBit : 0;
+            for (size_t c = 0; c < t.columns.size(); ++c) {
+                if (t.columns[c].changed(r))
+                    columns |= quint64(1) << c;
+            }
+            if (columns) {
+                sqlite::Statement* update = t.update(*m_db, columns);
+                if (!update)
+                    return failed();
+                int i = 1;
+                if (columns & TableSpec::idColumnBit)
+                    update->bindText(i++, uuidText(r->m_id));
+                for (size_t c = 0; c < t.columns.size(); ++c) {
+                    if (columns & (quint64(1) << c))
+                        t.columns[c].bind(r, *update, i++);
+                }
+                update->bindInt(i, r->m_pk);
+                if (!update->run())
+                    return failed();
+                if (m_db->changes() == 0)
+                    return fail(StoreError{StoreError::Kind::SaveFailed, m_path,
+                                           QStringLiteral("A changed record is no longer in the data store; "
+                                                          "another program deleted it.")});
+            }
         }
         for (size_t b = 0; b < t.blobs.size(); ++b) {
             if ((r->m_blobDirty & (1u << b)) && !writeBlob(t, b, r))
                 return failed();
         }
-        if (r->m_linksDirty && !writeLinks(r))
+        if (r->m_linksDirty && !writeLinks(r, false))
             return failed();
+    }
+    // New records take keys above any the store holds: a writer that escaped the lock may have
+    // used the ones this context handed out.
+    std::array<qint64, recordTypeCount> firstFree{};
+    for (Record* r : std::as_const(m_pending)) {
+        if (r->m_state != Record::State::New)
+            continue;
+        const int type = int(r->m_type);
+        if (firstFree[type] == 0) {
+            sqlite::Statement& maxPk = m_schema->tables[type].maxPk;
+            if (!maxPk.step() && maxPk.failed())
+                return failed();
+            const qint64 stored = maxPk.columnInt(0);
+            maxPk.reset();
+            firstFree[type] = std::max(stored + 1, qint64(1));
+        }
+        if (r->m_pk < firstFree[type])
+            r->m_pk = firstFree[type]++;
+        else
+            firstFree[type] = r->m_pk + 1;
+        m_nextPk[type] = std::max(m_nextPk[type], firstFree[type]);
     }
     for (Record* r : std::as_const(m_pending)) {
         if (r->m_state != Record::State::New)
@@ -464,7 +773,7 @@ Result<void, StoreError> ModelContext::writePending()
             if (t.blobs[b].field(r).present && !writeBlob(t, b, r))
                 return failed();
         }
-        if (!writeLinks(r))
+        if (!writeLinks(r, true))
             return failed();
     }
     return {};
@@ -492,11 +801,10 @@ void ModelContext::rollback()
     // The inverse lists follow from the stored sides: rebuild them all.
     for (int type = 0; type < recordTypeCount; ++type) {
         m_byId[type].clear();
+        m_byIdBuilt[type] = false;
         for (auto& r : m_records[type]) {
-            if (!r->isDeleted()) {
+            if (!r->isDeleted())
                 r->clearInverses();
-                m_byId[type].insert(r->m_id, r.get());
-            }
         }
     }
     for (auto& records : m_records) {

@@ -26,10 +26,13 @@
 #include <memory>
 #include <vector>
 
+class QLockFile;
+
 namespace sqlite {
 class Database;
 }
 struct StoreSchema;
+class RecordMemory;
 
 class ModelContext : public QObject {
     Q_OBJECT
@@ -39,10 +42,19 @@ public:
     // <AppDataLocation>/default.store.
     static QString defaultStorePath();
 
-    // Opens the store at path, creating it (and its folder, owner-only) when no file exists,
-    // and loads every record. A file that is not an Orvane store, or is one of another schema
-    // version, is refused and left untouched; nothing is ever deleted, moved or recreated.
-    static Result<std::unique_ptr<ModelContext>, StoreError> open(const QString& path);
+    // unlockedForTesting opens a store that another context or process holds, so that tests
+    // can show what two writers do to each other.
+    enum class LockMode { exclusive, unlockedForTesting };
+
+    // Opens the store at path and loads every record. A missing store is created (its folder
+    // owner-only) under a temporary name and appears at path only once complete. The store is
+    // held with a lock file beside it for as long as the context lives: a store another process
+    // holds is refused (AlreadyOpen). A file that is not an Orvane store or is one of another
+    // schema version (told apart without creating anything beside it), a store whose pages fail
+    // SQLite's check (Damaged), and a store that cannot be written (ReadOnly) are refused and
+    // left untouched: nothing is ever deleted, moved or recreated.
+    static Result<std::unique_ptr<ModelContext>, StoreError> open(const QString& path,
+                                                                  LockMode lockMode = LockMode::exclusive);
 
     ~ModelContext() override;
 
@@ -144,18 +156,28 @@ private:
     void markPending(Record* r);
     void markChanged();
     void idChanged(Record* r, const QUuid& old);
+    // Reads a stored byte field; false (and the reason kept for blobReadError()) on failure.
     bool loadBlob(const Record* r, int index, QByteArray& out) const;
+    std::optional<StoreError> blobReadError(const Record* r) const;
     StoreError fetchError() const;
     Result<void, StoreError> load();
     Result<void, StoreError> writePending();
 
     QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<sqlite::Database> m_db;
     std::unique_ptr<StoreSchema> m_schema;
-    std::array<std::vector<std::unique_ptr<Record>>, recordTypeCount> m_records;
-    std::array<QHash<QUuid, Record*>, recordTypeCount> m_byId;
+    // Where loaded records live; declared before m_records so that it outlives them.
+    std::unique_ptr<RecordMemory> m_recordMemory;
+    using OwnedRecord = std::unique_ptr<Record, Record::Disposer>;
+    std::array<std::vector<OwnedRecord>, recordTypeCount> m_records;
+    QHash<QUuid, Record*>& idIndex(int type) const;
+    // Live records by id, per type; a type's index is made on first use (idIndex()).
+    mutable std::array<QHash<QUuid, Record*>, recordTypeCount> m_byId;
+    mutable std::array<bool, recordTypeCount> m_byIdBuilt{};
     std::array<qint64, recordTypeCount> m_nextPk{};
     QList<Record*> m_pending;
+    mutable QHash<const Record*, StoreError> m_blobErrors;
     bool m_changeQueued = false;
     bool m_failFetches = false;
     bool m_failSaves = false;

@@ -11,6 +11,16 @@ Record::Record(RecordType type, bool freshId)
 
 Record::~Record() = default;
 
+void Record::Disposer::operator()(Record* record) const
+{
+    if (!record)
+        return;
+    if (record->m_inContextMemory)
+        record->~Record();
+    else
+        delete record;
+}
+
 void Record::setId(const QUuid& id)
 {
     const QUuid old = m_id;
@@ -45,6 +55,8 @@ void Record::touched()
 void Record::blobWritten(int index)
 {
     aboutToWrite(false);
+    if (m_context)
+        m_context->m_blobErrors.remove(this);
     m_blobDirty |= quint8(1u << index);
 }
 
@@ -52,8 +64,18 @@ void Record::ensureBlob(int index, LazyBlob& blob) const
 {
     if (!blob.present || blob.loaded)
         return;
+    if (!m_context) {
+        blob.loaded = true;
+        return;
+    }
     QByteArray bytes;
-    if (m_context && m_context->loadBlob(this, index, bytes))
+    if (m_context->loadBlob(this, index, bytes)) {
         blob.bytes = bytes;
-    blob.loaded = true;
+        blob.loaded = true;
+    }
+}
+
+std::optional<StoreError> Record::blobReadError() const
+{
+    return m_context ? m_context->blobReadError(this) : std::nullopt;
 }

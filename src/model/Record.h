@@ -12,6 +12,8 @@
 #include <QList>
 #include <QUuid>
 
+#include "model/StoreError.h"
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +54,12 @@ struct LazyBlob {
 class Record {
 public:
     virtual ~Record();
+    // How a context disposes of the records it owns: one that the store loaded lives in the
+    // context's record memory, which is released as a whole with the context, and is only
+    // destroyed; any other is deleted.
+    struct Disposer {
+        void operator()(Record* record) const;
+    };
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
@@ -68,6 +76,10 @@ public:
     // Counts writes of the record's stored values (and their restores on rollback), so that a
     // value derived from them can tell it is stale.
     quint32 revision() const { return m_revision; }
+    // Why the last read of one of the record's external byte fields (photo, document, logo,
+    // syllabus) failed; none when it succeeded. While a read fails, the field's getter returns
+    // none and the next call reads again: callers must not take that none for "no bytes".
+    std::optional<StoreError> blobReadError() const;
 
 protected:
     explicit Record(RecordType type, bool freshId);
@@ -109,11 +121,13 @@ private:
     bool m_linksDirty = false;
     bool m_pending = false;
     bool m_snapshotTaken = false;
-    quint32 m_revision = 0;
     quint8 m_blobDirty = 0;
+    bool m_inContextMemory = false;
+    quint32 m_revision = 0;
     // Records created by a record operation before this record was inserted (an event of
     // AdvisingMatter::changeStatus); the context adopts them when this record is inserted.
-    std::vector<std::unique_ptr<Record>> m_adopted;
+    // Held apart: almost every record has none.
+    std::unique_ptr<std::vector<std::unique_ptr<Record>>> m_adopted;
 };
 
 // Stored values of a record type D kept in one plain struct, so that a snapshot for rollback
@@ -136,7 +150,7 @@ protected:
     void takeSnapshot() override
     {
         if (!m_stored)
-            m_stored = d;
+            m_stored = std::make_unique<D>(d);
     }
     void restoreSnapshot() override
     {
@@ -151,7 +165,8 @@ protected:
 private:
     friend class ModelContext;
     friend struct RecordAccess;
-    std::optional<D> m_stored;
+    // The stored values while the record has unsaved changes; none otherwise (most records).
+    std::unique_ptr<D> m_stored;
 };
 
 // Getter and setter of a plain stored property held in d.

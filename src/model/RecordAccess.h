@@ -9,12 +9,23 @@
 struct RecordAccess {
     template<typename R> static auto& data(R* r) { return r->d; }
     template<typename R> static const auto& data(const R* r) { return r->d; }
-    template<typename R> static std::unique_ptr<R> makeForLoad()
+    // The values kept for rollback when the record was first changed since its last save.
+    template<typename R> static const auto& stored(const R* r) { return r->m_stored; }
+    // Constructs a record for loading in memory the caller provides (sizeof(R), suitably aligned)
+    // and owned by the context; deleting it then only destroys it.
+    template<typename R> static Record* constructForLoad(void* memory)
     {
-        return std::unique_ptr<R>(new R(typename R::LoadTag{}));
+        R* r = new (memory) R(typename R::LoadTag{});
+        r->m_inContextMemory = true;
+        return r;
     }
     static void write(Record* r, bool row = true) { r->aboutToWrite(row); }
-    static void adopt(Record* owner, std::unique_ptr<Record> r) { owner->m_adopted.push_back(std::move(r)); }
+    static void adopt(Record* owner, std::unique_ptr<Record> r)
+    {
+        if (!owner->m_adopted)
+            owner->m_adopted = std::make_unique<std::vector<std::unique_ptr<Record>>>();
+        owner->m_adopted->push_back(std::move(r));
+    }
     static void touch(Record* r) { r->touched(); }
     static qint64 pk(const Record* r) { return r->m_pk; }
 

@@ -1,8 +1,8 @@
 #include "model/CourseCode.h"
-#include "model/TextRules.h"
 #include "model/ModelContext.h"
 #include "model/OpenStatus.h"
 #include "model/RecordAccess.h"
+#include "model/TextRules.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -51,7 +51,7 @@ Student::Student()
 std::optional<QByteArray> Student::photoData() const
 {
     ensureBlob(0, const_cast<LazyBlob&>(d.photoData));
-    return d.photoData.present ? std::optional(d.photoData.bytes) : std::nullopt;
+    return d.photoData.present && d.photoData.loaded ? std::optional(d.photoData.bytes) : std::nullopt;
 }
 
 void Student::setPhotoData(std::optional<QByteArray> data)
@@ -63,7 +63,9 @@ void Student::setPhotoData(std::optional<QByteArray> data)
 std::optional<QByteArray> Student::capstoneDocumentData() const
 {
     ensureBlob(1, const_cast<LazyBlob&>(d.capstoneDocumentData));
-    return d.capstoneDocumentData.present ? std::optional(d.capstoneDocumentData.bytes) : std::nullopt;
+    return d.capstoneDocumentData.present && d.capstoneDocumentData.loaded
+               ? std::optional(d.capstoneDocumentData.bytes)
+               : std::nullopt;
 }
 
 void Student::setCapstoneDocumentData(std::optional<QByteArray> data)
@@ -615,7 +617,7 @@ Partner::Partner(const QString& name)
 std::optional<QByteArray> Partner::logoData() const
 {
     ensureBlob(0, const_cast<LazyBlob&>(d.logoData));
-    return d.logoData.present ? std::optional(d.logoData.bytes) : std::nullopt;
+    return d.logoData.present && d.logoData.loaded ? std::optional(d.logoData.bytes) : std::nullopt;
 }
 void Partner::setLogoData(std::optional<QByteArray> data)
 {
@@ -743,7 +745,8 @@ CourseOffering::CourseOffering(const QString& term, const QString& section, cons
 std::optional<QByteArray> CourseOffering::syllabusData() const
 {
     ensureBlob(0, const_cast<LazyBlob&>(d.syllabusData));
-    return d.syllabusData.present ? std::optional(d.syllabusData.bytes) : std::nullopt;
+    return d.syllabusData.present && d.syllabusData.loaded ? std::optional(d.syllabusData.bytes)
+                                                           : std::nullopt;
 }
 void CourseOffering::setSyllabusData(std::optional<QByteArray> data)
 {

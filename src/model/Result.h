@@ -13,28 +13,26 @@
 #include <utility>
 #include <variant>
 
-template<typename E>
-struct Failure {
+template<typename E> struct Failure {
     E error;
 };
-template<typename E>
-Failure(E) -> Failure<E>;
+template<typename E> Failure(E) -> Failure<E>;
 
 // Wraps an error so that it converts into any Result<T, E>.
-template<typename E>
-Failure<std::decay_t<E>> fail(E&& error)
+template<typename E> Failure<std::decay_t<E>> fail(E&& error)
 {
     return {std::forward<E>(error)};
 }
 
-template<typename T, typename E = QString>
-class [[nodiscard]] Result {
+template<typename T, typename E = QString> class [[nodiscard]] Result {
 public:
-    Result(T value) : m_data(std::in_place_index<0>, std::move(value)) {}
+    Result(T value)
+        : m_data(std::in_place_index<0>, std::move(value))
+    {}
     template<typename F>
-    Result(Failure<F> failure) : m_data(std::in_place_index<1>, E(std::move(failure.error)))
-    {
-    }
+    Result(Failure<F> failure)
+        : m_data(std::in_place_index<1>, E(std::move(failure.error)))
+    {}
 
     bool ok() const { return m_data.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -53,14 +51,14 @@ private:
     std::variant<T, E> m_data;
 };
 
-template<typename E>
-class [[nodiscard]] Result<void, E> {
+template<typename E> class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
     template<typename F>
-    Result(Failure<F> failure) : m_error(E(std::move(failure.error))), m_failed(true)
-    {
-    }
+    Result(Failure<F> failure)
+        : m_error(E(std::move(failure.error)))
+        , m_failed(true)
+    {}
 
     bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }

@@ -1,5 +1,7 @@
 #include "model/Sqlite.h"
 
+#include <QUrl>
+
 #include <sqlite3.h>
 
 namespace sqlite {
@@ -18,8 +20,24 @@ Database& Database::operator=(Database&& other) noexcept
     return *this;
 }
 
+namespace {
+
+// Before SQLite first starts: no memory statistics, which would take one process-wide lock for
+// every allocation and make connections on several threads wait for each other.
+void configureOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
+} // namespace
+
 bool Database::open(const QString& path, int flags)
 {
+    configureOnce();
     close();
     const QByteArray p = path.toUtf8();
     const int rc = sqlite3_open_v2(p.constData(), &m_db, flags, nullptr);
@@ -34,12 +52,48 @@ bool Database::open(const QString& path, int flags)
     return true;
 }
 
-void Database::close()
+bool Database::openImmutable(const QString& path)
 {
-    if (m_db) {
+    close();
+    // A URI keeps any character of the path literal.
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+    return open(QString::fromUtf8(uri), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+}
+
+bool Database::close()
+{
+    if (!m_db)
+        return true;
+    const int rc = sqlite3_close(m_db);
+    if (rc != SQLITE_OK) {
+        // Statements still open: let SQLite finish closing once they are finalised.
         sqlite3_close_v2(m_db);
-        m_db = nullptr;
     }
+    m_db = nullptr;
+    if (rc != SQLITE_OK)
+        m_openError = QString::fromUtf8(sqlite3_errstr(rc));
+    return rc == SQLITE_OK;
+}
+
+int Database::errorCode() const
+{
+    return m_db ? sqlite3_extended_errcode(m_db) : 0;
+}
+
+qint64 Database::changes() const
+{
+    return m_db ? sqlite3_changes64(m_db) : 0;
+}
+
+bool Database::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void Database::keepWalOnClose()
+{
+    if (m_db)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 bool Database::exec(const char* sql)

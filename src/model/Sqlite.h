@@ -31,7 +31,11 @@ public:
     // Opens path with the given sqlite3_open_v2 flags. On failure the handle is closed and
     // errorText() keeps the reason.
     bool open(const QString& path, int flags);
-    void close();
+    // Opens path read-only as an immutable file: no lock is taken and nothing is created or
+    // changed beside it (no -wal or -shm); whatever a -wal file holds is not seen.
+    bool openImmutable(const QString& path);
+    // Closes the handle; false when SQLite reported an error while closing (a failed checkpoint).
+    bool close();
     bool isOpen() const { return m_db != nullptr; }
     sqlite3* handle() const { return m_db; }
 
@@ -44,6 +48,14 @@ public:
     qint64 scalar(const char* sql, qint64 fallback = -1) const;
 
     QString errorText() const;
+    // SQLite's extended result code of the last failure on this handle (0 when closed).
+    int errorCode() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    qint64 changes() const;
+    // The connection was opened read-only (or fell back to it because the file cannot be written).
+    bool isReadOnly() const;
+    // On close, leave the -wal file as it is instead of folding it into the database.
+    void keepWalOnClose();
 
 private:
     sqlite3* m_db = nullptr;
@@ -83,6 +95,8 @@ public:
     bool isNull(int i) const;
     qint64 columnInt(int i) const;
     QString columnText(int i) const;
+    // The result code of the last step (SQLITE_ROW, SQLITE_DONE or an error).
+    int lastResult() const { return m_lastRc; }
     // UTF-8 bytes of a text column without copying; valid until the next step.
     std::pair<const char*, int> columnUtf8(int i) const;
     QByteArray columnBlob(int i) const;

@@ -10,7 +10,10 @@ struct StoreError {
         WrongVersion, // an Orvane store of another schema version
         CannotOpen,   // the file or its folder cannot be opened or created
         SaveFailed,   // a save was refused; nothing reached the disk
-        ReadFailed,   // a fetch could not be carried out
+        ReadFailed,   // a fetch or a read of stored bytes could not be carried out
+        AlreadyOpen,  // another Orvane process holds the store
+        Damaged,      // the file is ours but its pages fail SQLite's check
+        ReadOnly,     // the file, or the folder its journal goes in, cannot be written
     };
     Kind kind = Kind::CannotOpen;
     QString path;

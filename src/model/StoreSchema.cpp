@@ -14,43 +14,95 @@ using sqlite::Statement;
 template<typename T> struct IsOptional : std::false_type {};
 template<typename T> struct IsOptional<std::optional<T>> : std::true_type {};
 
+// The case whose title is these UTF-8 bytes, compared without decoding them (the titles are
+// ASCII but for a few; those take the decoding path).
+template<typename E> std::optional<E> fromStoredTitle(const char* utf8, int length)
+{
+    const auto& titles = EnumTitles<E>::titles;
+    for (std::size_t t = 0; t < titles.size(); ++t) {
+        const QStringView title = titles[t];
+        if (title.size() != length)
+            continue;
+        int i = 0;
+        while (i < length && title[i].unicode() == quint8(utf8[i]))
+            ++i;
+        if (i == length)
+            return static_cast<E>(t);
+    }
+    for (int i = 0; i < length; ++i) {
+        if (quint8(utf8[i]) >= 0x80)
+            return fromTitle<E>(QString::fromUtf8(utf8, length));
+    }
+    return std::nullopt;
+}
+
+// Two values that the store holds alike.
+template<typename V> bool sameStored(const V& a, const V& b)
+{
+    return a == b;
+}
+inline bool sameStored(const QDateTime& a, const QDateTime& b)
+{
+    return a.isValid() == b.isValid() && (!a.isValid() || a.toMSecsSinceEpoch() == b.toMSecsSinceEpoch());
+}
+inline bool sameStored(const Decimal& a, const Decimal& b)
+{
+    return decimalText(a) == decimalText(b);
+}
+template<typename V> bool sameStored(const std::optional<V>& a, const std::optional<V>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameStored(*a, *b));
+}
+
 // How one value type is stored in one column.
 template<typename V> struct Codec;
 
 template<> struct Codec<QString> {
     static QByteArray sqlType() { return "TEXT NOT NULL"; }
     static void bind(Statement& s, int i, const QString& v) { s.bindText(i, v); }
-    static void read(const Statement& s, int i, QString& v, const LoadIndex&) { v = s.columnText(i); }
+    static void read(const Statement& s, int i, QString& v, LoadPool& pool)
+    {
+        const auto [p, n] = s.columnUtf8(i);
+        v = pool.text(p, n);
+    }
 };
 template<> struct Codec<qint64> {
     static QByteArray sqlType() { return "INTEGER NOT NULL"; }
     static void bind(Statement& s, int i, qint64 v) { s.bindInt(i, v); }
-    static void read(const Statement& s, int i, qint64& v, const LoadIndex&) { v = s.columnInt(i); }
+    static void read(const Statement& s, int i, qint64& v, LoadPool&) { v = s.columnInt(i); }
 };
 template<> struct Codec<bool> {
     static QByteArray sqlType() { return "INTEGER NOT NULL"; }
     static void bind(Statement& s, int i, bool v) { s.bindInt(i, v ? 1 : 0); }
-    static void read(const Statement& s, int i, bool& v, const LoadIndex&) { v = s.columnInt(i) != 0; }
+    static void read(const Statement& s, int i, bool& v, LoadPool&) { v = s.columnInt(i) != 0; }
 };
-// Dates: milliseconds since the epoch, read back in the system time zone.
+// Dates: milliseconds since the epoch. Read as UTC (which takes no lock), then made local time
+// by localize() on one thread: the local-time conversion takes a process-wide lock, so threads
+// that convert side by side mostly wait for each other. Local time, with the process's time zone
+// pinned, converts faster than a QTimeZone and needs no memory of its own per value.
 template<> struct Codec<QDateTime> {
     static QByteArray sqlType() { return "INTEGER NOT NULL"; }
     static void bind(Statement& s, int i, const QDateTime& v)
     {
         s.bindInt(i, v.isValid() ? v.toMSecsSinceEpoch() : 0);
     }
-    static void read(const Statement& s, int i, QDateTime& v, const LoadIndex& index)
+    static void read(const Statement& s, int i, QDateTime& v, LoadPool&)
     {
-        v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i), index.zone);
+        v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i), Qt::UTC);
+    }
+    static void localize(QDateTime& v)
+    {
+        v = QDateTime::fromMSecsSinceEpoch(v.toMSecsSinceEpoch(), Qt::LocalTime);
     }
 };
 // Decimals: their plain text, so that no digit is ever lost.
 template<> struct Codec<Decimal> {
     static QByteArray sqlType() { return "TEXT NOT NULL"; }
     static void bind(Statement& s, int i, const Decimal& v) { s.bindText(i, decimalText(v)); }
-    static void read(const Statement& s, int i, Decimal& v, const LoadIndex&)
+    static void read(const Statement& s, int i, Decimal& v, LoadPool& pool)
     {
-        if (auto parsed = Decimal::fromText(s.columnText(i)))
+        const auto [p, n] = s.columnUtf8(i);
+        if (auto parsed = pool.decimal(p, n))
             v = *parsed;
     }
 };
@@ -60,10 +112,10 @@ requires std::is_enum_v<E>
 struct Codec<E> {
     static QByteArray sqlType() { return "TEXT NOT NULL"; }
     static void bind(Statement& s, int i, E v) { s.bindText(i, title(v)); }
-    static void read(const Statement& s, int i, E& v, const LoadIndex&)
+    static void read(const Statement& s, int i, E& v, LoadPool&)
     {
         const auto [p, n] = s.columnUtf8(i);
-        if (auto parsed = fromTitle<E>(QString::fromUtf8(p, n)))
+        if (auto parsed = fromStoredTitle<E>(p, n))
             v = *parsed;
     }
 };
@@ -77,9 +129,16 @@ struct Codec<T*> {
                "\"(pk) DEFERRABLE INITIALLY DEFERRED";
     }
     static void bind(Statement& s, int i, T* v);
-    static void read(const Statement& s, int i, T*& v, const LoadIndex& index)
+    // The target's pk, held in the pointer until resolve() (tables are read in parallel, so the
+    // target may not have been read yet).
+    static void read(const Statement& s, int i, T*& v, LoadPool&)
     {
-        v = s.isNull(i) ? nullptr : static_cast<T*>(index.get(T::staticType, s.columnInt(i)));
+        v = s.isNull(i) ? nullptr : reinterpret_cast<T*>(quintptr(s.columnInt(i)));
+    }
+    static void resolve(T*& v, const LoadIndex& index)
+    {
+        if (v)
+            v = static_cast<T*>(index.get(T::staticType, qint64(reinterpret_cast<quintptr>(v))));
     }
     static QByteArray recordTableName(RecordType t);
 };
@@ -97,14 +156,14 @@ template<typename V> struct Codec<std::optional<V>> {
         else
             s.bindNull(i);
     }
-    static void read(const Statement& s, int i, std::optional<V>& v, const LoadIndex& index)
+    static void read(const Statement& s, int i, std::optional<V>& v, LoadPool& pool)
     {
         if (s.isNull(i)) {
             v.reset();
             return;
         }
         V value{};
-        Codec<V>::read(s, i, value, index);
+        Codec<V>::read(s, i, value, pool);
         v = std::move(value);
     }
 };
@@ -141,8 +200,29 @@ template<typename R, typename V> ColumnSpec column(const char* name, V R::Data::
     c.bind = [field](const Record* r, Statement& s, int i) {
         Codec<V>::bind(s, i, RecordAccess::data(static_cast<const R*>(r)).*field);
     };
-    c.read = [field](Record* r, const Statement& s, int i, const LoadIndex& index) {
-        Codec<V>::read(s, i, RecordAccess::data(static_cast<R*>(r)).*field, index);
+    c.read = [field](Record* r, const Statement& s, int i, LoadPool& pool) {
+        Codec<V>::read(s, i, RecordAccess::data(static_cast<R*>(r)).*field, pool);
+    };
+    if constexpr (std::is_pointer_v<V>) {
+        c.resolve = [field](Record* r, const LoadIndex& index) {
+            Codec<V>::resolve(RecordAccess::data(static_cast<R*>(r)).*field, index);
+        };
+    }
+    if constexpr (std::is_same_v<V, QDateTime>) {
+        c.localize = [field](Record* r) {
+            Codec<QDateTime>::localize(RecordAccess::data(static_cast<R*>(r)).*field);
+        };
+    }
+    if constexpr (std::is_same_v<V, std::optional<QDateTime>>) {
+        c.localize = [field](Record* r) {
+            if (auto& v = RecordAccess::data(static_cast<R*>(r)).*field)
+                Codec<QDateTime>::localize(*v);
+        };
+    }
+    c.changed = [field](const Record* r) {
+        const R* record = static_cast<const R*>(r);
+        const auto& stored = RecordAccess::stored(record);
+        return !stored || !sameStored(RecordAccess::data(record).*field, (*stored).*field);
     };
     return c;
 }
@@ -162,7 +242,8 @@ template<typename R> TableSpec table(std::vector<ColumnSpec> columns, std::vecto
     t.name = tableNames[int(R::staticType)];
     t.columns = std::move(columns);
     t.blobs = std::move(blobs);
-    t.makeForLoad = [] { return std::unique_ptr<Record>(RecordAccess::makeForLoad<R>().release()); };
+    t.constructForLoad = [](void* memory) { return RecordAccess::constructForLoad<R>(memory); };
+    t.recordSize = sizeof(R);
     return t;
 }
 
@@ -175,6 +256,15 @@ template<typename A, typename D, typename B> JoinSpec join(const char* name, QLi
     j.targets = [field](const Record* owner) {
         QList<Record*> out;
         for (B* b : RecordAccess::data(static_cast<const A*>(owner)).*field)
+            out.append(b);
+        return out;
+    };
+    j.storedTargets = [field](const Record* owner) -> std::optional<QList<Record*>> {
+        const auto& stored = RecordAccess::stored(static_cast<const A*>(owner));
+        if (!stored)
+            return std::nullopt;
+        QList<Record*> out;
+        for (B* b : (*stored).*field)
             out.append(b);
         return out;
     };
@@ -340,15 +430,14 @@ bool StoreSchema::prepare(const sqlite::Database& db)
         ok = ok && s.isValid();
     };
     for (TableSpec& t : tables) {
-        QByteArray cols = "pk, id", marks = "?, ?", sets = "id = ?";
+        QByteArray cols = "pk, id", marks = "?, ?";
         for (const ColumnSpec& c : t.columns) {
             cols += ", \"" + c.name + '"';
             marks += ", ?";
-            sets += ", \"" + c.name + "\" = ?";
         }
         prep(t.insert, "INSERT INTO \"" + t.name + "\" (" + cols + ") VALUES (" + marks + ")");
-        prep(t.update, "UPDATE \"" + t.name + "\" SET " + sets + " WHERE pk = ?");
         prep(t.remove, "DELETE FROM \"" + t.name + "\" WHERE pk = ?");
+        prep(t.maxPk, "SELECT max(pk) FROM \"" + t.name + '"');
         t.blobStatements.resize(t.blobs.size());
         for (size_t i = 0; i < t.blobs.size(); ++i) {
             const BlobSpec& b = t.blobs[i];
@@ -362,8 +451,57 @@ bool StoreSchema::prepare(const sqlite::Database& db)
         prep(j.insert, "INSERT OR IGNORE INTO \"" + j.table + "\" (owner, target) VALUES (?, ?)");
         prep(j.removeOwner, "DELETE FROM \"" + j.table + "\" WHERE owner = ?");
         prep(j.removeTarget, "DELETE FROM \"" + j.table + "\" WHERE target = ?");
+        prep(j.removePair, "DELETE FROM \"" + j.table + "\" WHERE owner = ? AND target = ?");
     }
     return ok;
+}
+
+QString LoadPool::text(const char* utf8, int length)
+{
+    // Long texts (notes, summaries) are seldom equal: decoded each time, without the pool.
+    if (length == 0)
+        return QString();
+    if (length > 96)
+        return QString::fromUtf8(utf8, length);
+    const std::string_view key(utf8, size_t(length));
+    auto found = m_texts.find(key);
+    if (found == m_texts.end())
+        found = m_texts.emplace(std::string(key), QString::fromUtf8(utf8, length)).first;
+    return found->second;
+}
+
+std::optional<Decimal> LoadPool::decimal(const char* utf8, int length)
+{
+    const std::string_view key(utf8, size_t(length));
+    auto found = m_decimals.find(key);
+    if (found == m_decimals.end())
+        found =
+            m_decimals.emplace(std::string(key), Decimal::fromText(QString::fromUtf8(utf8, length))).first;
+    return found->second;
+}
+
+sqlite::Statement* TableSpec::update(const sqlite::Database& db, quint64 columnSet)
+{
+    auto found = updates.find(columnSet);
+    if (found != updates.end())
+        return &found->second;
+    QByteArray sets;
+    auto add = [&](const QByteArray& name) {
+        if (!sets.isEmpty())
+            sets += ", ";
+        sets += '"' + name + "\" = ?";
+    };
+    if (columnSet & idColumnBit)
+        add("id");
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columnSet & (quint64(1) << c))
+            add(columns[c].name);
+    }
+    const QByteArray sql = "UPDATE \"" + name + "\" SET " + sets + " WHERE pk = ?";
+    Statement s = db.prepare(sql.constData());
+    if (!s.isValid())
+        return nullptr;
+    return &updates.emplace(columnSet, std::move(s)).first->second;
 }
 
 const std::array<RecordType, recordTypeCount>& StoreSchema::loadOrder()

@@ -6,19 +6,24 @@
 #include "model/Record.h"
 #include "model/Sqlite.h"
 
+#include "model/Decimal.h"
 #include <QByteArray>
-#include <QTimeZone>
+
+#include <QString>
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-// pk -> record, per type, while a store is being loaded.
+// pk -> record, per type, once every table of a store has been read.
 struct LoadIndex {
-    // Dates are read into the system time zone once resolved, which is far cheaper per value
-    // than the C library's local-time conversion.
-    QTimeZone zone = QTimeZone::systemTimeZone();
     std::array<std::vector<Record*>, recordTypeCount> byPk;
     Record* get(RecordType type, qint64 pk) const
     {
@@ -27,11 +32,68 @@ struct LoadIndex {
     }
 };
 
+// Memory for loaded records, taken from large blocks instead of one allocation per record (and
+// released only as a whole). One per loading thread; merged into the context's when done.
+class RecordMemory {
+public:
+    void* allocate(size_t size)
+    {
+        size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        if (m_left < size) {
+            const size_t block = std::max(size, blockSize);
+            m_blocks.push_back(std::make_unique<std::max_align_t[]>(block / sizeof(std::max_align_t) + 1));
+            m_next = reinterpret_cast<char*>(m_blocks.back().get());
+            m_left = block;
+        }
+        void* out = m_next;
+        m_next += size;
+        m_left -= size;
+        return out;
+    }
+    void takeOver(RecordMemory& other)
+    {
+        std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
+        other.m_blocks.clear();
+        other.m_left = 0;
+    }
+
+private:
+    static constexpr size_t blockSize = 1 << 20;
+    std::vector<std::unique_ptr<std::max_align_t[]>> m_blocks;
+    char* m_next = nullptr;
+    size_t m_left = 0;
+};
+
+// What one loading thread keeps while it reads rows: equal texts and decimals are decoded once
+// and shared (implicitly) by every record that holds them, so that the repeated course codes,
+// terms, grades and catalog years of a caseload cost their memory once.
+class LoadPool {
+public:
+    QString text(const char* utf8, int length);
+    std::optional<Decimal> decimal(const char* utf8, int length);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    std::unordered_map<std::string, std::optional<Decimal>, Hash, std::equal_to<>> m_decimals;
+};
+
 struct ColumnSpec {
     QByteArray name;
     QByteArray sqlType;
     std::function<void(const Record*, sqlite::Statement&, int)> bind;
-    std::function<void(Record*, const sqlite::Statement&, int, const LoadIndex&)> read;
+    // Reads the column into the record. A to-one relationship is read as the target's pk and
+    // made a pointer by resolve() once every table has been read.
+    std::function<void(Record*, const sqlite::Statement&, int, LoadPool&)> read;
+    std::function<void(Record*, const LoadIndex&)> resolve; // relationships only
+    // Dates are read as UTC and made local time by localize() (see Codec<QDateTime>).
+    std::function<void(Record*)> localize; // dates only
+    // The value differs from the one kept when the record was first changed since its last save
+    // (true when nothing was kept).
+    std::function<bool(const Record*)> changed;
 };
 
 struct BlobSpec {
@@ -44,13 +106,20 @@ struct BlobStatements {
 };
 
 struct TableSpec {
+    static constexpr quint64 idColumnBit = quint64(1) << 63;
     RecordType type;
     QByteArray name;
     std::vector<ColumnSpec> columns;
     std::vector<BlobSpec> blobs;
     std::vector<BlobStatements> blobStatements; // one per blob, made by prepare()
-    std::function<std::unique_ptr<Record>()> makeForLoad;
-    sqlite::Statement insert, update, remove;
+    // Constructs a record of the type for loading at memory of recordSize bytes.
+    std::function<Record*(void*)> constructForLoad;
+    size_t recordSize = 0;
+    sqlite::Statement insert, remove, maxPk;
+    // UPDATE statements by the set of columns they write (bit i: columns[i]; bit 63: id), made
+    // when first needed, so that a save writes only what changed.
+    std::unordered_map<quint64, sqlite::Statement> updates;
+    sqlite::Statement* update(const sqlite::Database& db, quint64 columns);
 };
 
 // A many-to-many link stored as (owner pk, target pk) rows; the owner keeps the list.
@@ -59,8 +128,10 @@ struct JoinSpec {
     RecordType owner;
     RecordType target;
     std::function<QList<Record*>(const Record*)> targets;
+    // The targets kept when the owner was first changed since its last save; none when not kept.
+    std::function<std::optional<QList<Record*>>(const Record*)> storedTargets;
     std::function<void(Record*, Record*)> appendLoaded; // owner, target: stored side only
-    sqlite::Statement insert, removeOwner, removeTarget;
+    sqlite::Statement insert, removeOwner, removeTarget, removePair;
 };
 
 struct StoreSchema {

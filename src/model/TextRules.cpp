@@ -2,7 +2,25 @@
 
 QString uuidText(const QUuid& id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    // Written directly: this runs for every id of every exported row.
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    QString out(36, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    const auto hex = [&p](quint64 value, int count) {
+        for (int shift = 4 * (count - 1); shift >= 0; shift -= 4)
+            *p++ = digits[(value >> shift) & 0xF];
+    };
+    hex(id.data1, 8);
+    *p++ = u'-';
+    hex(id.data2, 4);
+    *p++ = u'-';
+    hex(id.data3, 4);
+    *p++ = u'-';
+    hex((quint64(id.data4[0]) << 8) | id.data4[1], 4);
+    *p++ = u'-';
+    for (int i = 2; i < 8; ++i)
+        hex(id.data4[i], 2);
+    return out;
 }
 
 const QLocale& displayLocale()

@@ -9,20 +9,27 @@ PartnerFields PartnerFields::of(const Partner* p)
 {
     if (!p)
         return {};
-    return {p->name(),
-            p->sector(),
-            p->website(),
-            p->notes(),
-            p->orgDescription(),
-            p->orgType(),
-            p->location(),
-            p->foundedYear(),
-            p->staffSize(),
-            p->annualBudget(),
-            p->populationServed(),
-            p->contactPersonName(),
-            p->contactPersonEmail(),
-            p->logoData()};
+    PartnerFields fields{p->name(),
+                         p->sector(),
+                         p->website(),
+                         p->notes(),
+                         p->orgDescription(),
+                         p->orgType(),
+                         p->location(),
+                         p->foundedYear(),
+                         p->staffSize(),
+                         p->annualBudget(),
+                         p->populationServed(),
+                         p->contactPersonName(),
+                         p->contactPersonEmail(),
+                         p->logoData(),
+                         false,
+                         {}};
+    if (const auto readError = p->blobReadError(); readError && !fields.logoData) {
+        fields.logoUnreadable = true;
+        fields.logoReadError = readError->text();
+    }
+    return fields;
 }
 
 void PartnerFields::writeTo(Partner& p) const
@@ -40,7 +47,8 @@ void PartnerFields::writeTo(Partner& p) const
     p.setPopulationServed(populationServed);
     p.setContactPersonName(contactPersonName);
     p.setContactPersonEmail(contactPersonEmail);
-    p.setLogoData(logoData);
+    if (!logoUnreadable)
+        p.setLogoData(logoData);
 }
 
 bool PartnerFields::canSave() const

@@ -33,6 +33,10 @@ struct PartnerFields {
     QString contactPersonName;
     QString contactPersonEmail;
     std::optional<QByteArray> logoData;
+    // The stored logo could not be read (logoReadError says why): writeTo() leaves it as it is
+    // unless logoData is set anew and this cleared.
+    bool logoUnreadable = false;
+    QString logoReadError;
 
     // The partner's values; empty texts and no logo for none.
     static PartnerFields of(const Partner* partner);

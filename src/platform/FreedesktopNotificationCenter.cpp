@@ -10,20 +10,18 @@ const QString notificationsService = QStringLiteral("org.freedesktop.Notificatio
 const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 const char* const interfaceName = "org.freedesktop.Notifications";
 
-const QString appName = QStringLiteral("Orvane");
-const QString desktopEntry = QStringLiteral("orvane");
 const QString defaultAction = QStringLiteral("default");
 
 const QString launcherPath = QStringLiteral("/org/orvane/Orvane/LauncherEntry");
 const QString launcherInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
-const QString launcherAppUri = QStringLiteral("application://orvane.desktop");
 
 // A notification service that does not answer within this time counts as absent.
 constexpr int callTimeoutMs = 10000;
 
 QDBusMessage methodCall(const QString& method)
 {
-    return QDBusMessage::createMethodCall(notificationsService, notificationsPath, QString::fromLatin1(interfaceName), method);
+    return QDBusMessage::createMethodCall(notificationsService, notificationsPath,
+                                          QString::fromLatin1(interfaceName), method);
 }
 } // namespace
 
@@ -58,8 +56,10 @@ QString notificationMarkupEscaped(const QString& text)
     return escaped;
 }
 
-FreedesktopNotificationCenter::FreedesktopNotificationCenter(const QDBusConnection& bus, QObject* parent)
+FreedesktopNotificationCenter::FreedesktopNotificationCenter(const DesktopApplication& application,
+                                                             const QDBusConnection& bus, QObject* parent)
     : NotificationCenter(parent)
+    , m_application(application)
     , m_bus(bus)
     , m_proxy(new FreedesktopNotificationsProxy(bus, this))
 {
@@ -113,7 +113,7 @@ void FreedesktopNotificationCenter::add(const NotificationRequest& request, QObj
     const uint latest = m_latestIds.value(request.identifier, 0);
     const uint shownId = latest != 0 && m_posted.value(latest).shown ? latest : 0;
 
-    QVariantMap hints{{QStringLiteral("desktop-entry"), desktopEntry},
+    QVariantMap hints{{QStringLiteral("desktop-entry"), m_application.desktopEntry},
                       {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}};
     if (request.playsSound)
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
@@ -124,7 +124,7 @@ void FreedesktopNotificationCenter::add(const NotificationRequest& request, QObj
     const QString body = m_bodyMarkup.value_or(true) ? notificationMarkupEscaped(request.body) : request.body;
 
     QDBusMessage call = methodCall(QStringLiteral("Notify"));
-    call << appName << shownId << QString() << request.title << body
+    call << m_application.name << shownId << m_application.icon << request.title << body
          << QStringList{defaultAction, QStringLiteral("Open")} << hints << int(-1);
 
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
@@ -156,7 +156,8 @@ void FreedesktopNotificationCenter::setBadgeCount(int count, QObject* context, D
     count = std::max(count, 0);
     QDBusMessage signal =
         QDBusMessage::createSignal(launcherPath, launcherInterface, QStringLiteral("Update"));
-    signal << launcherAppUri
+    signal << QString(QStringLiteral("application://") + m_application.desktopEntry +
+                      QStringLiteral(".desktop"))
            << QVariantMap{{QStringLiteral("count"), qint64(count)},
                           {QStringLiteral("count-visible"), count > 0}};
     const bool sent = m_bus.send(signal);

@@ -14,11 +14,20 @@
 
 class FreedesktopNotificationsProxy;
 
+// The application as the desktop knows it.
+struct DesktopApplication {
+    QString name;         // the sender the notifications name
+    QString desktopEntry; // the id of its desktop entry: the entry's file name without ".desktop"
+    QString icon;         // the icon of its notifications: an icon-theme name or an absolute path
+};
+
 class FreedesktopNotificationCenter : public NotificationCenter {
     Q_OBJECT
 public:
-    // Talks to the notification service on `bus`; the session bus unless told otherwise.
-    explicit FreedesktopNotificationCenter(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+    // Posts for `application` through the notification service on `bus`; the session bus unless
+    // told otherwise.
+    explicit FreedesktopNotificationCenter(const DesktopApplication& application,
+                                           const QDBusConnection& bus = QDBusConnection::sessionBus(),
                                            QObject* parent = nullptr);
     ~FreedesktopNotificationCenter() override;
 
@@ -26,8 +35,8 @@ public:
     void authorizationStatus(QObject* context, std::function<void(NotificationAuthorization)> done) override;
     // Fails with the bus's error text when no notification service takes the request.
     void add(const NotificationRequest& request, QObject* context, Done done) override;
-    // Broadcasts the count for "application://orvane.desktop" to whichever dock or panel listens
-    // (none may); fails only when the bus refuses the signal.
+    // Broadcasts the count for the application's desktop entry ("application://<entry>.desktop")
+    // to whichever dock or panel listens (none may); fails only when the bus refuses the signal.
     void setBadgeCount(int count, QObject* context, Done done) override;
 
 private:
@@ -41,6 +50,7 @@ private:
     void onActionInvoked(uint id, const QString& actionKey);
     void onNotificationClosed(uint id, uint reason);
 
+    DesktopApplication m_application;
     QDBusConnection m_bus;
     FreedesktopNotificationsProxy* m_proxy;
     // Whether the service renders markup in bodies; unknown until its capabilities are read.

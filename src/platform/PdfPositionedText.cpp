@@ -61,19 +61,25 @@ Word toWord(const Poppler::TextBox& box, double pageHeight)
     return word;
 }
 
+std::unique_ptr<Poppler::Document> openDocument(const QByteArray& pdf)
+{
+    silencePoppler();
+    return Poppler::Document::loadFromData(pdf);
+}
+
 } // namespace
 
 std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf)
 {
-    silencePoppler();
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    const std::unique_ptr<Poppler::Document> document = openDocument(pdf);
     if (!document)
         return std::nullopt;
 
+    // A locked document has no page that can be read, and Poppler cannot even count its pages.
     QList<std::optional<Page>> pages;
-    const int count = document->isLocked() ? 0 : document->numPages();
     if (document->isLocked())
-        pages.resize(document->numPages());
+        return pages;
+    const int count = document->numPages();
     pages.reserve(count);
     for (int index = 0; index < count; ++index) {
         const std::unique_ptr<Poppler::Page> source = document->page(index);
@@ -89,6 +95,21 @@ std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf)
         for (const auto& box : boxes)
             page.words.append(toWord(*box, size.height()));
         pages.append(std::move(page));
+    }
+    return pages;
+}
+
+std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf)
+{
+    const std::unique_ptr<Poppler::Document> document = openDocument(pdf);
+    if (!document)
+        return std::nullopt;
+    if (document->isLocked())
+        return QList<std::optional<QString>>();
+    QList<std::optional<QString>> pages(document->numPages());
+    for (int index = 0; index < pages.size(); ++index) {
+        if (const std::unique_ptr<Poppler::Page> page = document->page(index))
+            pages[index] = page->text(QRectF(), Poppler::Page::PhysicalLayout);
     }
     return pages;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The words of a PDF's pages with their positions on the page, read through Poppler. Safe to call from
-// any thread; each call opens its own document.
+// The text of a PDF's pages, read through Poppler: each page's plain text, or its words with their
+// positions on the page. Safe to call from any thread; each call opens its own document.
 
 #include <QByteArray>
 #include <QList>
@@ -28,7 +28,13 @@ struct Page {
 };
 
 // Every page of a PDF in order, or nothing when the bytes do not open as a PDF. A page that cannot be
-// read, and every page of a password-protected document, comes as nothing.
+// read comes as nothing; a password-protected document gives no pages at all.
 std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf);
+
+// The plain text of every page of a PDF in order, each page's lines top to bottom with the words of
+// a line (also those set in separate columns) on one line, or nothing when the bytes do not open as
+// a PDF. A page that cannot be read comes as nothing, a page without text as an empty text; a
+// password-protected document gives no pages at all.
+std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf);
 
 } // namespace PdfPositionedText

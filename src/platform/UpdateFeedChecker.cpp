@@ -8,6 +8,7 @@
 namespace {
 
 constexpr char kTooLargeProperty[] = "orvaneFeedTooLarge";
+constexpr char kTimedOutProperty[] = "orvaneFeedTimedOut";
 constexpr qint64 kCheckIntervalSecs = 24 * 60 * 60;
 
 std::optional<QList<int>> versionParts(const QString& version)
@@ -139,7 +140,8 @@ void UpdateFeedChecker::startCheck(bool userInitiated)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(20000);
+    // No transfer timeout of its own: the deadline below covers the whole check, name lookup,
+    // connection and a stalled download included.
 
     QNetworkReply* reply = m_network->get(request);
     reply->setReadBufferSize(UpdateFeed::kMaxFeedBytes + 1);
@@ -154,6 +156,12 @@ void UpdateFeedChecker::startCheck(bool userInitiated)
     });
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, userInitiated] { finish(reply, userInitiated); });
+    QTimer::singleShot(m_deadline, reply, [reply] {
+        if (reply->isRunning()) {
+            reply->setProperty(kTimedOutProperty, true);
+            reply->abort();
+        }
+    });
 }
 
 void UpdateFeedChecker::finish(QNetworkReply* reply, bool userInitiated)
@@ -163,6 +171,15 @@ void UpdateFeedChecker::finish(QNetworkReply* reply, bool userInitiated)
     emit canCheckForUpdatesChanged(true);
 
     const QString host = feedURL().host();
+    if (reply->property(kTimedOutProperty).toBool()) {
+        const qint64 seconds = std::chrono::ceil<std::chrono::seconds>(m_deadline).count();
+        fail(QStringLiteral("Couldn't reach ") + host +
+                 QStringLiteral(" to check for updates: no answer within ") + QString::number(seconds) +
+                 (seconds == 1 ? QStringLiteral(" second") : QStringLiteral(" seconds")) +
+                 QStringLiteral(". Check your internet connection, then try again."),
+             userInitiated);
+        return;
+    }
     if (reply->property(kTooLargeProperty).toBool() || reply->bytesAvailable() > UpdateFeed::kMaxFeedBytes) {
         fail(QStringLiteral("The update feed at ") + host +
                  QStringLiteral(" is larger than expected; it was not read."),

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
+
 class QNetworkAccessManager;
 
 // One release as the update feed describes it.
@@ -56,8 +58,15 @@ public:
     QDateTime lastCheck() const { return m_lastCheck; }
     void setLastCheck(const QDateTime& when) { m_lastCheck = when; }
 
-    // Starts a check the advisor asked for; the answer comes as one of the three result signals.
+    // Starts a check the advisor asked for; the answer comes as one of the three result signals,
+    // always within checkDeadline() (a name that cannot be resolved or a host that never answers
+    // ends in checkFailed).
     void checkForUpdates();
+
+    // How long a check may take in all, from the request to the last byte.
+    static constexpr std::chrono::milliseconds kDefaultCheckDeadline{25000};
+    std::chrono::milliseconds checkDeadline() const { return m_deadline; }
+    void setCheckDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
 signals:
     void canCheckForUpdatesChanged(bool canCheck);
@@ -84,4 +93,5 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QTimer m_schedule;
+    std::chrono::milliseconds m_deadline = kDefaultCheckDeadline;
 };

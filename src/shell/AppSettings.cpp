@@ -170,6 +170,17 @@ void setHasSeenFeatureTour(bool seen)
     settings().setValue(keyText(kHasSeenFeatureTour), seen);
 }
 
+QByteArray mainWindowGeometry()
+{
+    const QVariant value = settings().value(keyText(kMainWindowGeometry));
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+}
+
+void setMainWindowGeometry(const QByteArray& geometry)
+{
+    settings().setValue(keyText(kMainWindowGeometry), geometry);
+}
+
 QString defaultUpdateFeedURL()
 {
     return QStringLiteral("https://updates.orvane.app/feed.json");

@@ -22,6 +22,7 @@ inline constexpr char kUpdateFeedURL[] = "updateFeedURL";
 inline constexpr char kUpdateAutomaticallyChecks[] = "updateAutomaticallyChecks";
 inline constexpr char kUpdateAutomaticallyDownloads[] = "updateAutomaticallyDownloads";
 inline constexpr char kUpdateLastCheck[] = "updateLastCheck";
+inline constexpr char kMainWindowGeometry[] = "mainWindowGeometry";
 
 inline constexpr int kDefaultContactThresholdMonths = 3;
 inline constexpr int kMinContactThresholdMonths = 1;
@@ -61,6 +62,11 @@ void setGlobalQuickAddHotKey(quint32 keyCode, quint32 modifiers);
 
 bool hasSeenFeatureTour();
 void setHasSeenFeatureTour(bool seen);
+
+// The main window's last size and place, as QWidget::saveGeometry() writes it; empty when none
+// is stored or the stored value is not such data.
+QByteArray mainWindowGeometry();
+void setMainWindowGeometry(const QByteArray& geometry);
 
 // The update feed's address as stored (any scheme: the checker refuses all but https), or
 // defaultUpdateFeedURL() when none is stored.

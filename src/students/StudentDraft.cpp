@@ -49,6 +49,10 @@ StudentDraft::StudentDraft(const Student* student)
     const QList<HealthInformaticsInterest> stored = student->interests();
     interests = std::set<HealthInformaticsInterest>(stored.begin(), stored.end());
     photoData = student->photoData();
+    if (const auto readError = student->blobReadError(); readError && !photoData) {
+        photoUnreadable = true;
+        photoReadError = readError->text();
+    }
 }
 
 std::optional<Decimal> parseOptionalDecimal(const QString& text, const QString& label,
@@ -144,7 +148,8 @@ void StudentDraft::apply(Student& student, const ValidatedValues& values) const
     // std::set keeps the interests in declaration order whatever order they were chosen in.
     student.setInterests(QList<HealthInformaticsInterest>(interests.begin(), interests.end()));
     student.setDisplayName(composedDisplayName(firstName, preferredName, lastName));
-    student.setPhotoData(photoData);
+    if (!photoUnreadable)
+        student.setPhotoData(photoData);
 }
 
 namespace StudentEditing {

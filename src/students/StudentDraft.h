@@ -72,6 +72,10 @@ struct StudentDraft {
     QString concentration = QStringLiteral("No concentration");
     std::set<HealthInformaticsInterest> interests;
     std::optional<QByteArray> photoData;
+    // The stored photo could not be read when the draft was made (photoReadError says why):
+    // saving leaves it as it is unless photoData is set anew and this cleared.
+    bool photoUnreadable = false;
+    QString photoReadError;
 
     // Checks the draft against every stored student (the draft's own record is skipped for the
     // item-id rule). Changes nothing. Messages come in the order: name, item id, total credits,

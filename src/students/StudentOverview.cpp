@@ -6,6 +6,7 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/StudentStatus.h"
+#include "model/TimelineReview.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -13,7 +14,6 @@
 namespace {
 
 const QString emDash = QStringLiteral("\u2014");
-
 
 } // namespace
 
@@ -43,17 +43,7 @@ QString capstoneDocumentText(const Student& student)
 
 Result<void, StoreError> markStudentReviewed(Student& student, ModelContext& context, const QDateTime& now)
 {
-    const QString reason = student.timelineReviewReason();
-    const QDateTime modified = student.localModified();
-    student.setTimelineReviewReason(QString());
-    student.setLocalModified(now);
-    auto saved = context.save();
-    if (!saved) {
-        student.setTimelineReviewReason(reason);
-        student.setLocalModified(modified);
-        return fail(saved.error());
-    }
-    return {};
+    return markTimelineReviewed(student, context, now);
 }
 
 QString valueText(const QString& text)

@@ -132,6 +132,86 @@ QImage decodeHeif(const QByteArray& bytes)
     return result;
 }
 
+quint32 littleEndian32(const QByteArray& b, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const uchar*>(b.constData() + at);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint32 bigEndian32(const QByteArray& b, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const uchar*>(b.constData() + at);
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+}
+
+// A JPEG whose entropy-coded data does not end in the end-of-image marker was cut short (Qt's
+// decoder fills the missing rows with grey and reports success).
+bool jpegIsComplete(const QByteArray& b)
+{
+    qsizetype at = 2; // after the start-of-image marker
+    while (at + 4 <= b.size()) {
+        if (quint8(b[at]) != 0xFF)
+            return false;
+        const quint8 marker = quint8(b[at + 1]);
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0xDA) // start of scan: the end-of-image marker must follow somewhere after it
+            return b.lastIndexOf("\xFF\xD9") > at;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        at += 2 + ((quint8(b[at + 2]) << 8) | quint8(b[at + 3]));
+    }
+    return false;
+}
+
+// Every chunk of a PNG is whole, up to and including IEND.
+bool pngIsComplete(const QByteArray& b)
+{
+    qsizetype at = 8; // after the signature
+    while (at + 12 <= b.size()) {
+        const qint64 length = bigEndian32(b, at);
+        const QByteArray type = b.mid(at + 4, 4);
+        at += 12 + length;
+        if (at > b.size())
+            return false;
+        if (type == "IEND")
+            return true;
+    }
+    return false;
+}
+
+// An uncompressed BMP holds every row its header announces.
+bool bmpIsComplete(const QByteArray& b)
+{
+    if (b.size() < 34)
+        return false;
+    const qint64 offset = littleEndian32(b, 10);
+    const qint64 width = qint32(littleEndian32(b, 18));
+    const qint64 height = qint32(littleEndian32(b, 22));
+    const qint64 bitsPerPixel = quint16(quint8(b[28]) | quint8(b[29]) << 8);
+    const quint32 compression = littleEndian32(b, 30);
+    if (compression != 0 && compression != 3 && compression != 6)
+        return true; // run-length data: its decoder stops where the data does
+    const qint64 stride = (std::abs(width) * bitsPerPixel + 31) / 32 * 4;
+    return b.size() >= offset + stride * std::abs(height);
+}
+
+// False when bytes of a format whose Qt decoder keeps quiet about a cut-short file are not whole.
+bool isComplete(const QByteArray& bytes, const QByteArray& format)
+{
+    if (format == "jpeg")
+        return jpegIsComplete(bytes);
+    if (format == "png")
+        return pngIsComplete(bytes);
+    if (format == "bmp")
+        return bmpIsComplete(bytes);
+    return true;
+}
+
 // The picture of bytes in a format Qt reads, oriented by its EXIF data; null on failure. With
 // `reduce`, a JPEG is decoded straight at its stored size, saving the memory and time of a
 // full-resolution decode.
@@ -144,6 +224,8 @@ QImage decodeWithQt(const QByteArray& bytes, bool reduce)
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(allocationLimitMegabytes);
+    if (!isComplete(bytes, reader.format()))
+        return {};
     const QSize stored = reader.size();
     if (stored.isValid()) {
         if (stored.isEmpty() || tooManyPixels(stored))

@@ -5,6 +5,7 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/StudyPlan.h"
+#include "model/TimelineReview.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -12,7 +13,6 @@
 #include <algorithm>
 
 namespace {
-
 
 const QCollator& standardCollator()
 {
@@ -108,15 +108,7 @@ QString dateRangeText(const std::optional<QDateTime>& first, const std::optional
 
 Result<void, StoreError> markReviewed(ModelContext& context, Student& student, const QDateTime& now)
 {
-    const StudentNote before = StudentNote::of(student);
-    student.setTimelineReviewReason(QString());
-    student.setLocalModified(now);
-    auto saved = context.save();
-    if (!saved) {
-        before.restore(student);
-        return fail(saved.error());
-    }
-    return {};
+    return markTimelineReviewed(student, context, now);
 }
 
 } // namespace StudyPlan

@@ -23,6 +23,12 @@ int AdaptiveGridLayout::columnCount(int width) const
     return std::max(1, (width + m_columnSpacing) / (m_minimumColumnWidth + m_columnSpacing));
 }
 
+void AdaptiveGridLayout::setRowItemsShareHeight(bool share)
+{
+    m_rowItemsShareHeight = share;
+    invalidate();
+}
+
 void AdaptiveGridLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
@@ -89,24 +95,34 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int columns = columnCount(area.width());
     const int columnWidth = std::max(1, (area.width() - (columns - 1) * m_columnSpacing) / columns);
+    QList<QLayoutItem*> shown;
+    for (QLayoutItem* item : m_items) {
+        if (!item->isEmpty())
+            shown.append(item);
+    }
     int y = area.y();
-    int rowHeight = 0;
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        QLayoutItem* item = m_items.at(i);
-        const int column = int(i % columns);
-        if (column == 0 && i > 0) {
-            y += rowHeight + m_rowSpacing;
-            rowHeight = 0;
+    for (qsizetype start = 0; start < shown.size(); start += columns) {
+        const qsizetype end = std::min<qsizetype>(start + columns, shown.size());
+        QList<QSize> sizes;
+        int rowHeight = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            QLayoutItem* item = shown.at(i);
+            const int width = std::min(columnWidth, std::max(item->minimumSize().width(), columnWidth));
+            const int height =
+                item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+            sizes.append({width, height});
+            rowHeight = std::max(rowHeight, height);
         }
-        const int width = std::min(columnWidth, std::max(item->minimumSize().width(), columnWidth));
-        const int height =
-            item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
         if (apply) {
-            const int x = area.x() + column * (columnWidth + m_columnSpacing);
-            item->setGeometry(QRect(x, y, width, height));
+            for (qsizetype i = start; i < end; ++i) {
+                const QSize size = sizes.at(i - start);
+                const int x = area.x() + int(i - start) * (columnWidth + m_columnSpacing);
+                shown.at(i)->setGeometry(
+                    QRect(x, y, size.width(), m_rowItemsShareHeight ? rowHeight : size.height()));
+            }
         }
-        rowHeight = std::max(rowHeight, height);
+        y += rowHeight + (end < shown.size() ? m_rowSpacing : 0);
     }
     const QMargins m = contentsMargins();
-    return (m_items.isEmpty() ? 0 : y - area.y() + rowHeight) + m.top() + m.bottom();
+    return y - area.y() + m.top() + m.bottom();
 }

@@ -5,7 +5,8 @@
 
 // Lays its items out in as many equal columns as fit the width, each at least minimumColumnWidth
 // wide (at least one column), filling rows left to right; items are aligned at the leading edge
-// of their cells. The height follows the width (height-for-width).
+// of their cells, and hidden items take no cell. The height follows the width
+// (height-for-width).
 class AdaptiveGridLayout : public QLayout {
 public:
     AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing, QWidget* parent = nullptr);
@@ -13,6 +14,10 @@ public:
 
     // The number of columns at a given width of the layout's contents.
     int columnCount(int width) const;
+
+    // Whether every item of a row is made as tall as the tallest of that row (cards of a grid),
+    // rather than keeping its own height at the top of its cell. Off by default.
+    void setRowItemsShareHeight(bool share);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
@@ -33,4 +38,5 @@ private:
     int m_minimumColumnWidth;
     int m_columnSpacing;
     int m_rowSpacing;
+    bool m_rowItemsShareHeight = false;
 };

@@ -44,3 +44,20 @@ FormSection FormSection::add(QVBoxLayout* form, const QString& title, const QStr
     }
     return section;
 }
+
+void FormSection::alignLabelColumns(const QList<FormSection>& sections)
+{
+    QList<QWidget*> labels;
+    int widest = 0;
+    for (const FormSection& section : sections) {
+        for (int row = 0; row < section.rows->rowCount(); ++row) {
+            QLayoutItem* item = section.rows->itemAt(row, QFormLayout::LabelRole);
+            if (QWidget* label = item ? item->widget() : nullptr) {
+                labels.append(label);
+                widest = std::max(widest, label->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget* label : labels)
+        label->setMinimumWidth(widest);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QFormLayout;
@@ -17,4 +18,8 @@ struct FormSection {
 
     // Appends a section to form (a sheet's form page layout).
     static FormSection add(QVBoxLayout* form, const QString& title, const QString& footer = {});
+
+    // Gives the label columns of all sections the width of the widest label among them, so the
+    // fields of one form line up from section to section. Call once the rows are added.
+    static void alignLabelColumns(const QList<FormSection>& sections);
 };

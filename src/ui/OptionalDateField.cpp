@@ -1,5 +1,6 @@
 #include "ui/OptionalDateField.h"
 
+#include "ui/DateTimeField.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -14,7 +15,7 @@ OptionalDateField::OptionalDateField(const QString& label, Components components
     : QWidget(parent)
     , m_label(label)
     , m_set(new QPushButton(QStringLiteral("Set date"), this))
-    , m_picker(new QDateTimeEdit(this))
+    , m_picker(new DateTimeField(this))
     , m_clear(new QToolButton(this))
 {
     auto* row = new QHBoxLayout(this);

@@ -10,7 +10,8 @@ class QPushButton;
 class QToolButton;
 
 // The editor of an optional date, for a form row labelled label(): "Set date" while no date is
-// set (it sets the start of today), otherwise a date picker and a "Clear" button.
+// set (it sets the start of today), otherwise a date picker and a "Clear" button. Tab moves from
+// the picker to Clear (the picker's parts are reached with Left and Right).
 class OptionalDateField : public QWidget {
     Q_OBJECT
 public:

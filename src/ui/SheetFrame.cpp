@@ -24,6 +24,8 @@ SheetFrame SheetFrame::make(QDialog* sheet, int sideMargin)
     frame.scroll = new QScrollArea(sheet);
     frame.scroll->setWidgetResizable(true);
     frame.scroll->setFrameShape(QFrame::NoFrame);
+    // The fields take the keyboard, not the area around them (it still follows the focus).
+    frame.scroll->setFocusPolicy(Qt::NoFocus);
     auto* page = new QWidget;
     frame.form = new QVBoxLayout(page);
     frame.form->setContentsMargins(sideMargin, 8, sideMargin, 16);

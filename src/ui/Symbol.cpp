@@ -319,6 +319,11 @@ void chevronRight(QPainter& p, const QColor& c)
     stroke(p, c, polyline({{9, 4.5}, {16.5, 12}, {9, 19.5}}), 2.2);
 }
 
+void emptyCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+}
+
 void driveExclamation(QPainter& p, const QColor& c)
 {
     stroke(p, c, roundRect(1.5, 10, 16, 8, 2));
@@ -360,6 +365,29 @@ void exclamationTriangleFill(QPainter& p, const QColor& c)
     QPainterPath mark = stroker.createStroke(line(QPointF(12, 9), QPointF(12, 14)));
     mark.addEllipse(QPointF(12, 17.3), 1.1, 1.1);
     fill(p, c, triangle.subtracted(mark));
+}
+
+// An outlined diamond holding a question mark.
+void questionmarkDiamond(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{12, 2}, {22, 12}, {12, 22}, {2, 12}, {12, 2}}), 1.6);
+    QPainterPath hook;
+    hook.moveTo(9.7, 10);
+    hook.cubicTo(9.7, 7.2, 14.3, 7.2, 14.3, 10);
+    hook.cubicTo(14.3, 11.7, 12, 11.9, 12, 13.6);
+    stroke(p, c, hook, 1.7);
+    fill(p, c, circle(12, 16.4, 1.05));
+}
+
+// A page with a folded corner and an upward arrow badge: bring a document in.
+void docBadgeArrowUp(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{11, 21}, {6, 21}, {4, 19}, {4, 5}, {6, 3}, {13, 3}, {18, 8}, {18, 11}}));
+    stroke(p, c, polyline({{13, 3}, {13, 8}, {18, 8}}), 1.4);
+    fill(p, c,
+         circle(18, 17.5, 5.2)
+             .subtracted(strokedOutline(polyline({{18, 20.6}, {18, 14.6}}), 1.5))
+             .subtracted(strokedOutline(polyline({{15.6, 16.6}, {18, 14.3}, {20.4, 16.6}}), 1.5)));
 }
 
 void calendarExclamation(QPainter& p, const QColor& c)
@@ -514,6 +542,90 @@ void driveTimeMachine(QPainter& p, const QColor& c)
     fill(p, c, circle(18.5, 7, 5).subtracted(hands));
 }
 
+// The export tray in front of a second square: several files at once.
+void squareAndArrowUpOnSquare(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{8, 6.5}, {8, 4}, {9, 3}, {20, 3}, {21, 4}, {21, 15}, {20, 16}, {17.5, 16}}), 1.4);
+    stroke(p, c,
+           polyline({{7.5, 10.5},
+                     {4, 10.5},
+                     {3, 11.5},
+                     {3, 20},
+                     {4, 21},
+                     {14.5, 21},
+                     {15.5, 20},
+                     {15.5, 11.5},
+                     {14.5, 10.5},
+                     {11, 10.5}}));
+    stroke(p, c, line(QPointF(9.25, 6), QPointF(9.25, 15.5)));
+    stroke(p, c, polyline({{6.5, 8.7}, {9.25, 6}, {12, 8.7}}));
+}
+
+// A folder with a small gear on its front.
+void folderBadgeGearshape(QPainter& p, const QColor& c)
+{
+    stroke(p, c,
+           polyline({{12, 19.5},
+                     {4, 19.5},
+                     {2.5, 18},
+                     {2.5, 6},
+                     {4, 4.5},
+                     {9, 4.5},
+                     {11, 6.8},
+                     {20, 6.8},
+                     {21.5, 8.3},
+                     {21.5, 11}}));
+    stroke(p, c, line(QPointF(2.5, 10), QPointF(21.5, 10)), 1.4);
+    QPainterPath gear;
+    for (int i = 0; i < 8; ++i) {
+        const qreal a = i * std::numbers::pi / 4;
+        gear.addEllipse(QPointF(17.5 + 4.2 * std::cos(a), 16.5 + 4.2 * std::sin(a)), 1.25, 1.25);
+    }
+    gear.addEllipse(QPointF(17.5, 16.5), 3.9, 3.9);
+    gear = gear.simplified().subtracted(circle(17.5, 16.5, 1.5));
+    fill(p, c, gear);
+}
+
+// A circle with an arrow pointing down into it: download or import.
+void arrowDownCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(12, 7), QPointF(12, 16.2)), 1.8);
+    stroke(p, c, polyline({{8.2, 12.6}, {12, 16.4}, {15.8, 12.6}}), 1.8);
+}
+
+// A page with a folded corner.
+void doc(QPainter& p, const QColor& c)
+{
+    stroke(p, c,
+           polyline({{14, 2.8},
+                     {7, 2.8},
+                     {5.2, 4.6},
+                     {5.2, 19.4},
+                     {7, 21.2},
+                     {17, 21.2},
+                     {18.8, 19.4},
+                     {18.8, 7.6},
+                     {14, 2.8}}));
+    stroke(p, c, polyline({{14, 2.8}, {14, 7.6}, {18.8, 7.6}}), 1.4);
+}
+
+// A calendar with a plus badge: add to the calendar.
+void calendarBadgePlus(QPainter& p, const QColor& c)
+{
+    stroke(
+        p, c,
+        polyline({{12.5, 21}, {5.5, 21}, {3, 18.5}, {3, 7.5}, {5.5, 5}, {18.5, 5}, {21, 7.5}, {21, 12.5}}));
+    fill(p, c, roundRect(3, 5, 18, 4.5, 2));
+    stroke(p, c, line(QPointF(8, 2.8), QPointF(8, 6.5)));
+    stroke(p, c, line(QPointF(16, 2.8), QPointF(16, 6.5)));
+    fill(p, c, circle(7.5, 13.5, 0.95));
+    fill(p, c, circle(11, 13.5, 0.95));
+    fill(p, c, circle(7.5, 17.3, 0.95));
+    stroke(p, c, line(QPointF(18.5, 14.5), QPointF(18.5, 22)), 1.9);
+    stroke(p, c, line(QPointF(14.75, 18.25), QPointF(22.25, 18.25)), 1.9);
+}
+
 // An open box with an arrow leaving it (export) or entering it (import).
 void squareAndArrow(QPainter& p, const QColor& c, bool up)
 {
@@ -614,6 +726,36 @@ void dollarsignCircle(QPainter& p, const QColor& c)
     stroke(p, c, line(QPointF(12, 5.6), QPointF(12, 18.4)), 1.5);
 }
 
+// A scalloped seal with a check mark inside.
+void checkmarkSeal(QPainter& p, const QColor& c)
+{
+    QPainterPath seal;
+    const int bumps = 12;
+    for (int i = 0; i <= 2 * bumps; ++i) {
+        const qreal angle = std::numbers::pi * qreal(i) / bumps - std::numbers::pi / 2;
+        const qreal radius = i % 2 == 0 ? 9.8 : 8.2;
+        const QPointF point(12 + radius * std::cos(angle), 12 + radius * std::sin(angle));
+        if (i == 0)
+            seal.moveTo(point);
+        else
+            seal.lineTo(point);
+    }
+    seal.closeSubpath();
+    stroke(p, c, seal, 1.5);
+    stroke(p, c, polyline({{8.2, 12.3}, {10.9, 15}, {16, 9.2}}), 1.8);
+}
+
+// A clipboard with a page on it.
+void docOnClipboard(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{8.5, 4.5}, {6, 4.5}, {4.5, 6}, {4.5, 19.5}, {6, 21}, {10, 21}}));
+    stroke(p, c, polyline({{15.5, 4.5}, {18, 4.5}, {19.5, 6}, {19.5, 9}}));
+    stroke(p, c, roundRect(8.5, 2.8, 7, 3.4, 1.2), 1.5);
+    stroke(p, c, polyline({{17.5, 11}, {12.6, 11}, {12.6, 21.4}, {21.2, 21.4}, {21.2, 14.7}, {17.5, 11}}),
+           1.5);
+    stroke(p, c, polyline({{17.5, 11}, {17.5, 14.7}, {21.2, 14.7}}), 1.2);
+}
+
 void heartTextSquare(QPainter& p, const QColor& c)
 {
     stroke(p, c, roundRect(3, 3, 18, 18, 3.5));
@@ -649,6 +791,90 @@ void chevronDown(QPainter& p, const QColor& c)
     stroke(p, c, polyline({{4.5, 9}, {12, 16.5}, {19.5, 9}}), 2.2);
 }
 
+void pauseCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(10, 8.5), QPointF(10, 15.5)), 2.0);
+    stroke(p, c, line(QPointF(14, 8.5), QPointF(14, 15.5)), 2.0);
+}
+
+// Two speech bubbles, the second behind and to the right of the first.
+void bubbles(QPainter& p, const QColor& c)
+{
+    QPainterPath front;
+    front.addRoundedRect(QRectF(2.5, 4, 12.5, 9), 3.5, 3.5);
+    QPainterPath tail = polyline({{5.5, 12.5}, {4.5, 16}, {8.8, 13}});
+    stroke(p, c, front, 1.6);
+    stroke(p, c, tail, 1.6);
+    QPainterPath back;
+    back.moveTo(17, 8.5);
+    back.lineTo(18, 8.5);
+    back.cubicTo(20, 8.5, 21.5, 10, 21.5, 12);
+    back.lineTo(21.5, 13.5);
+    back.cubicTo(21.5, 15.5, 20, 17, 18, 17);
+    back.lineTo(19.2, 20.2);
+    back.lineTo(14.8, 17);
+    back.lineTo(12.5, 17);
+    back.cubicTo(10.5, 17, 9.2, 16, 9, 15);
+    stroke(p, c, back, 1.6);
+}
+
+void link(QPainter& p, const QColor& c)
+{
+    p.save();
+    p.translate(12, 12);
+    p.rotate(-45);
+    stroke(p, c, roundRect(-9.5, -3.2, 10.5, 6.4, 3.2), 1.8);
+    stroke(p, c, roundRect(-1, -3.2, 10.5, 6.4, 3.2), 1.8);
+    p.restore();
+}
+
+void exclamationTriangle(QPainter& p, const QColor& c)
+{
+    QPainterPath triangle;
+    triangle.moveTo(12, 3.5);
+    triangle.lineTo(21, 19.5);
+    triangle.lineTo(3, 19.5);
+    triangle.closeSubpath();
+    stroke(p, c, triangle, 1.6);
+    stroke(p, c, line(QPointF(12, 9.5), QPointF(12, 13.8)), 2.0);
+    fill(p, c, circle(12, 16.6, 1.1));
+}
+
+void plusCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(12, 7.5), QPointF(12, 16.5)), 1.9);
+    stroke(p, c, line(QPointF(7.5, 12), QPointF(16.5, 12)), 1.9);
+}
+
+void xmarkOctagon(QPainter& p, const QColor& c)
+{
+    QPainterPath octagon;
+    for (int i = 0; i < 8; ++i) {
+        const qreal a = (22.5 + 45.0 * i) * std::numbers::pi / 180.0;
+        const QPointF pt(12 + 9.6 * std::cos(a), 12 + 9.6 * std::sin(a));
+        if (i == 0)
+            octagon.moveTo(pt);
+        else
+            octagon.lineTo(pt);
+    }
+    octagon.closeSubpath();
+    stroke(p, c, octagon, 1.6);
+    stroke(p, c, line(QPointF(8.8, 8.8), QPointF(15.2, 15.2)), 1.9);
+    stroke(p, c, line(QPointF(15.2, 8.8), QPointF(8.8, 15.2)), 1.9);
+}
+
+// Catalog symbols.
+
+// A page with lines of text: a document file.
+void docRichtext(QPainter& p, const QColor& c)
+{
+    doc(p, c);
+    for (qreal y : {11.0, 14.0, 17.0})
+        stroke(p, c, line(QPointF(8.5, y), QPointF(y == 17.0 ? 12.5 : 15.5, y)), 1.4);
+}
+
 // Symbols of the planning board.
 
 void xmarkCircle(QPainter& p, const QColor& c)
@@ -656,13 +882,6 @@ void xmarkCircle(QPainter& p, const QColor& c)
     stroke(p, c, circle(12, 12, 9), 1.6);
     stroke(p, c, line(QPointF(8.8, 8.8), QPointF(15.2, 15.2)), 1.8);
     stroke(p, c, line(QPointF(15.2, 8.8), QPointF(8.8, 15.2)), 1.8);
-}
-
-void plusCircle(QPainter& p, const QColor& c)
-{
-    stroke(p, c, circle(12, 12, 9), 1.6);
-    stroke(p, c, line(QPointF(12, 7.5), QPointF(12, 16.5)), 1.8);
-    stroke(p, c, line(QPointF(7.5, 12), QPointF(16.5, 12)), 1.8);
 }
 
 void nosign(QPainter& p, const QColor& c)
@@ -692,8 +911,7 @@ void line3Horizontal(QPainter& p, const QColor& c)
         stroke(p, c, line(QPointF(4, 7 + i * 5), QPointF(20, 7 + i * 5)), 1.8);
 }
 
-// A calendar with a badge in its lower right corner, drawn by badge.
-void calendarWithBadge(QPainter& p, const QColor& c, const std::function<void()>& badge)
+void calendarBadgeClock(QPainter& p, const QColor& c)
 {
     stroke(p, c,
            polyline({{12, 21}, {5.5, 21}, {3, 18.5}, {3, 7.5}, {5.5, 5}, {18.5, 5}, {21, 7.5}, {21, 12}}));
@@ -703,23 +921,8 @@ void calendarWithBadge(QPainter& p, const QColor& c, const std::function<void()>
     fill(p, c, circle(7.5, 13.5, 0.95));
     fill(p, c, circle(11, 13.5, 0.95));
     fill(p, c, circle(7.5, 17.3, 0.95));
-    badge();
-}
-
-void calendarBadgePlus(QPainter& p, const QColor& c)
-{
-    calendarWithBadge(p, c, [&] {
-        stroke(p, c, line(QPointF(18, 13.5), QPointF(18, 22)), 1.9);
-        stroke(p, c, line(QPointF(13.75, 17.75), QPointF(22.25, 17.75)), 1.9);
-    });
-}
-
-void calendarBadgeClock(QPainter& p, const QColor& c)
-{
-    calendarWithBadge(p, c, [&] {
-        stroke(p, c, circle(18, 18, 4.6), 1.5);
-        stroke(p, c, polyline({{18, 15.6}, {18, 18}, {19.8, 19.2}}), 1.4);
-    });
+    stroke(p, c, circle(18, 18, 4.6), 1.5);
+    stroke(p, c, polyline({{18, 15.6}, {18, 18}, {19.8, 19.2}}), 1.4);
 }
 
 void arrowLeftArrowRight(QPainter& p, const QColor& c)
@@ -784,14 +987,19 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("info.circle"), infoCircle},
         {QStringLiteral("chevron.left"), chevronLeft},
         {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("circle"), emptyCircle},
         {QStringLiteral("externaldrive.badge.exclamationmark"), driveExclamation},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("checkmark.circle"), checkmarkCircle},
+        {QStringLiteral("checkmark.seal"), checkmarkSeal},
+        {QStringLiteral("doc.on.clipboard"), docOnClipboard},
         {QStringLiteral("questionmark.circle"), questionmarkCircle},
         {QStringLiteral("arrow.triangle.2.circlepath"), arrowTriangle2Circlepath},
         {QStringLiteral("externaldrive.badge.timemachine"), driveTimeMachine},
         {QStringLiteral("pause.circle.fill"), pauseCircleFill},
         {QStringLiteral("exclamationmark.triangle.fill"), exclamationTriangleFill},
+        {QStringLiteral("questionmark.diamond"), questionmarkDiamond},
+        {QStringLiteral("doc.badge.arrow.up"), docBadgeArrowUp},
         {QStringLiteral("calendar.badge.exclamationmark"), calendarExclamation},
         {QStringLiteral("trash"), trash},
         {QStringLiteral("envelope.badge"), envelopeBadge},
@@ -800,12 +1008,23 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("minus.circle"), minusCircle},
         {QStringLiteral("person.crop.rectangle.stack"), personCropRectangleStack},
         {QStringLiteral("person.crop.circle.badge.questionmark"), personCropCircleBadgeQuestion},
-        {QStringLiteral("xmark.circle"), xmarkCircle},
+        {QStringLiteral("pause.circle"), pauseCircle},
+        {QStringLiteral("bubble.left.and.bubble.right"), bubbles},
+        {QStringLiteral("link"), link},
+        {QStringLiteral("exclamationmark.triangle"), exclamationTriangle},
+        {QStringLiteral("arrow.down.circle"), arrowDownCircle},
+        {QStringLiteral("doc"), doc},
+        {QStringLiteral("calendar.badge.plus"), calendarBadgePlus},
+        {QStringLiteral("square.and.arrow.up.on.square"), squareAndArrowUpOnSquare},
+        {QStringLiteral("folder.badge.gearshape"), folderBadgeGearshape},
         {QStringLiteral("plus.circle"), plusCircle},
+        {QStringLiteral("xmark.octagon"), xmarkOctagon},
+        // Catalog symbols.
+        {QStringLiteral("doc.richtext"), docRichtext},
+        {QStringLiteral("xmark.circle"), xmarkCircle},
         {QStringLiteral("nosign"), nosign},
         {QStringLiteral("flag.checkered"), flagCheckered},
         {QStringLiteral("line.3.horizontal"), line3Horizontal},
-        {QStringLiteral("calendar.badge.plus"), calendarBadgePlus},
         {QStringLiteral("calendar.badge.clock"), calendarBadgeClock},
         {QStringLiteral("arrow.left.arrow.right"), arrowLeftArrowRight},
         {QStringLiteral("arrow.right"), arrowRight},
@@ -837,6 +1056,12 @@ void paint(QPainter& painter, const QRectF& rect, QStringView name, const QColor
 
 QIcon icon(QStringView name, const QColor& color)
 {
+    // Drawing ten pixmaps is slow next to a lookup, and screens ask for the same few icons in
+    // the same few colours again and again (a list of cards asks for each on every card).
+    static QHash<QString, QIcon> cache;
+    const QString key = name.toString() + QLatin1Char('#') + QString::number(color.rgba(), 16);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return *it;
     QIcon result;
     for (int size : {16, 20, 24, 32, 48}) {
         for (qreal dpr : {1.0, 2.0}) {
@@ -849,6 +1074,7 @@ QIcon icon(QStringView name, const QColor& color)
             result.addPixmap(pixmap);
         }
     }
+    cache.insert(key, result);
     return result;
 }
 

@@ -16,7 +16,8 @@ namespace Symbol {
 // Paints the symbol centred in rect (square symbols use the shorter side) in color.
 void paint(QPainter& painter, const QRectF& rect, QStringView name, const QColor& color);
 
-// The symbol as an icon in color, drawn crisp at the usual sizes.
+// The symbol as an icon in color, drawn crisp at the usual sizes (once per name and colour; GUI
+// thread only).
 QIcon icon(QStringView name, const QColor& color);
 
 // Whether name is one of ours.

@@ -1,7 +1,9 @@
 #include "app/AppUpdater.h"
 
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimeZone>
 
@@ -111,6 +113,29 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("Couldn't reach 127.0.0.1 to check for updates (")),
                  qPrintable(message));
         QCOMPARE(failed.first().at(1).toBool(), true);
+    }
+
+    void aHostThatNeverAnswersEndsTheCheckAtItsDeadline()
+    {
+        // Accepts the connection and then says nothing, as a network that drops the traffic would.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        UpdateFeedChecker checker(
+            QStringLiteral("1.0.0"),
+            QUrl(QStringLiteral("https://127.0.0.1:%1/feed.json").arg(silent.serverPort())));
+        QCOMPARE(checker.checkDeadline(), std::chrono::seconds(25));
+        checker.setCheckDeadline(std::chrono::milliseconds(300));
+        QSignalSpy failed(&checker, &UpdateFeedChecker::checkFailed);
+        QElapsedTimer clock;
+        clock.start();
+        checker.checkForUpdates();
+        QVERIFY(failed.wait(10000));
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(failed.first().at(0).toString(),
+                 QStringLiteral("Couldn't reach 127.0.0.1 to check for updates: no answer within 1 second. "
+                                "Check your internet connection, then try again."));
+        QCOMPARE(failed.first().at(1).toBool(), true);
+        QVERIFY(checker.canCheckForUpdates());
     }
 
     void mirrorsTheServiceSwitches()

@@ -3,12 +3,15 @@
 #include "model/Advising.h"
 #include "model/Catalog.h"
 #include "model/ModelContext.h"
+#include "model/Student.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 namespace {
 QByteArray digest(const QString& path)
@@ -60,6 +63,25 @@ private slots:
         QCOMPARE(digest(path), before);
         QVERIFY(QFile::remove(path));
         QVERIFY(openApplicationStore()); // the cause removed, opening succeeds
+    }
+
+    // Opened on a worker thread, the context is handed to the thread that uses it: its change
+    // notification (the seed's included) arrives there.
+    void openedOnAWorkerThreadServesTheMainThread()
+    {
+        QFile::remove(ModelContext::defaultStorePath());
+        std::optional<Result<std::shared_ptr<ModelContext>, QString>> opened;
+        QThread* main = QThread::currentThread();
+        QThread* worker = QThread::create([&, main] { opened = openApplicationStore(main); });
+        worker->start();
+        QVERIFY(worker->wait(20000));
+        delete worker;
+        QVERIFY(opened && *opened);
+        ModelContext& context = **opened.value();
+        QCOMPARE(context.thread(), main);
+        QSignalSpy changed(&context, &ModelContext::changed);
+        context.create<Student>();
+        QTRY_VERIFY(changed.count() >= 1);
     }
 
     void trackerCountsOpenMatters()

@@ -310,6 +310,7 @@ private slots:
             painter.drawImage(QPointF(0, 0), image);
         }
         QTest::newRow("scanned pages without text") << scanned << noEvents;
+        QTest::newRow("password-protected") << calendarpdf::lockedPdf() << noEvents;
         QTest::newRow("not a PDF") << QByteArray("<html><body>Sep 2, 2025 Classes begin</body></html>")
                                    << unreadable;
         QTest::newRow("empty") << QByteArray() << unreadable;

@@ -127,7 +127,7 @@ private slots:
             recorded = dueDate(ada);
         }
         // The recorded due date survives a reopen to the millisecond.
-        auto reopened = store.open();
+        auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
         QVERIFY(reopened);
         Student* ada = reopened->find<Student>(notifiedID);
         QVERIFY(ada);
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(ada->contactNotificationSentForDueDate(), std::nullopt);
         QCOMPARE(center.badgeCount(), std::optional(1)); // Ada was counted before she went
         QVERIFY(!context->hasChanges());                 // the deletions were saved, not undone
-        auto reopened = store.open();
+        auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
         QCOMPARE(reopened->fetchCount<Student>().value(), 0);
     }
 

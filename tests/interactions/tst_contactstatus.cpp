@@ -3,6 +3,7 @@
 #include "model/Student.h"
 #include "model/StudyPlan.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -241,7 +242,9 @@ void TestContactStatus::thresholdSettingIsReadAfresh()
 void TestContactStatus::dueDateOnASkippedWallTime()
 {
     // 02:30 does not exist on Mar 9, 2025 in New York: the due date is 03:30 EDT, the same
-    // moment as 02:30 EST, not the anchor (which would make the student overdue at once).
+    // moment as 02:30 EST, not the anchor (which would make the student overdue at once). It is
+    // worked out without a warning from Qt (the screens redraw it every minute).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     const QDateTime anchor = local(2024, 12, 9, 2, 30);
     Caseload c(anchor);
     const ContactStatus status = ContactStatus::compute(*c.student, local(2025, 1, 2), 3);

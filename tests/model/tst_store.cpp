@@ -833,7 +833,7 @@ private Q_SLOTS:
         QVERIFY(saved.error().text().contains(u"refused"));
         QVERIFY(ctx->hasChanges());
         {
-            auto other = store.open(); // what is on disk
+            auto other = store.open(ModelContext::LockMode::unlockedForTesting); // what is on disk
             QVERIFY(other);
             QCOMPARE(other->find<Student>(studentId)->firstName(), QStringLiteral("Ada"));
             QVERIFY(other->find<AdvisingMatter>(matterId));

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace PartnerCardContent;
 
 namespace {
@@ -73,6 +75,7 @@ private slots:
 
     void logoKeepsTransparencyAt512();
     void partnerSaveWritesAsTypedAndUndoesOnFailure();
+    void unreadableLogoSurvivesAnEdit();
     void contactSaveJoinsThePartnerAndUndoesOnFailure();
 };
 
@@ -211,7 +214,7 @@ void TestPartners::deletingAContact()
     QCOMPARE(PartnerDirectory::deleteContactActionTitle(*unnamed), QStringLiteral("Delete contact"));
     QVERIFY(PartnerDirectory::deleteAndSave(*ctx, ada));
     QCOMPARE(contactNames(p->contacts()), QStringList{QString()});
-    auto reopened = store.open();
+    auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
     QCOMPARE(*reopened->fetchCount<PartnerContact>(), 1);
     QCOMPARE(*reopened->fetchCount<Partner>(), 1);
 }
@@ -380,6 +383,36 @@ void TestPartners::logoKeepsTransparencyAt512()
     QCOMPARE(remote.error(), StudentPhoto::PhotoError(StudentPhoto::PhotoError::unreadable));
 }
 
+// A logo whose stored bytes cannot be read is not taken for "no logo": saving the partner keeps
+// it, unless a new one was chosen.
+void TestPartners::unreadableLogoSurvivesAnEdit()
+{
+    TempStore store;
+    QUuid id;
+    {
+        auto ctx = store.open();
+        auto* partner = ctx->create<Partner>(QStringLiteral("Clinic"));
+        partner->setLogoData(QByteArray("logo"));
+        id = partner->id();
+        QVERIFY(ctx->save());
+    }
+    auto ctx = store.open();
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(store.path().toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "ALTER TABLE Partner_logoData RENAME TO hidden", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    PartnerFields fields = PartnerFields::of(ctx->find<Partner>(id));
+    QVERIFY(fields.logoUnreadable);
+    QVERIFY(!fields.logoReadError.isEmpty());
+    fields.sector = QStringLiteral("Research");
+    QVERIFY(PartnerEditing::savePartner(*ctx, id, fields));
+    QCOMPARE(sqlite3_exec(db, "ALTER TABLE hidden RENAME TO Partner_logoData", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    QCOMPARE(ctx->find<Partner>(id)->logoData(), std::optional(QByteArray("logo")));
+    QCOMPARE(ctx->find<Partner>(id)->sector(), QStringLiteral("Research"));
+}
+
 void TestPartners::partnerSaveWritesAsTypedAndUndoesOnFailure()
 {
     TempStore store;
@@ -394,7 +427,7 @@ void TestPartners::partnerSaveWritesAsTypedAndUndoesOnFailure()
     QVERIFY(added);
     const QUuid id = (*added)->id();
     {
-        auto reopened = store.open();
+        auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
         const Partner* stored = reopened->find<Partner>(id);
         QVERIFY(stored);
         QCOMPARE(PartnerFields::of(stored), fields);

@@ -18,6 +18,7 @@ const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 struct NotifyCall {
     QString appName;
     uint replacesId = 0;
+    QString appIcon;
     QString summary;
     QString body;
     QStringList actions;
@@ -38,10 +39,10 @@ public:
 
 public Q_SLOTS:
     QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString& appName, uint replacesId, const QString& /*appIcon*/, const QString& summary,
+    uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout)
     {
-        calls.append({appName, replacesId, summary, body, actions, hints, expireTimeout});
+        calls.append({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
         return replacesId != 0 ? replacesId : m_nextId++;
     }
 
@@ -156,7 +157,13 @@ private Q_SLOTS:
     }
 
     // The centre is made before the service appears, as when the service is started on demand.
-    void init() { m_center = std::make_unique<FreedesktopNotificationCenter>(clientBus()); }
+    void init()
+    {
+        m_center = std::make_unique<FreedesktopNotificationCenter>(
+            DesktopApplication{QStringLiteral("Orvane"), QStringLiteral("edu.halvern.Orvane"),
+                               QStringLiteral("edu.halvern.Orvane")},
+            clientBus());
+    }
 
     void cleanup()
     {
@@ -193,7 +200,9 @@ private Q_SLOTS:
         QCOMPARE(first.summary, QStringLiteral("Contact check-in due"));
         QCOMPARE(first.body, QStringLiteral("Body"));
         QCOMPARE(first.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open")}));
-        QCOMPARE(first.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("orvane"));
+        QCOMPARE(first.appIcon, QStringLiteral("edu.halvern.Orvane"));
+        QCOMPARE(first.hints.value(QStringLiteral("desktop-entry")).toString(),
+                 QStringLiteral("edu.halvern.Orvane"));
         QCOMPARE(first.expireTimeout, -1);
 
         QVERIFY(post(request(QStringLiteral("contact-A"))).ok());
@@ -282,7 +291,7 @@ private Q_SLOTS:
         QTRY_VERIFY(answer);
         QVERIFY(answer->ok());
         QTRY_COMPARE(updates.size(), 1);
-        QCOMPARE(updates.at(0).at(0).toString(), QStringLiteral("application://orvane.desktop"));
+        QCOMPARE(updates.at(0).at(0).toString(), QStringLiteral("application://edu.halvern.Orvane.desktop"));
         const QVariantMap properties = updates.at(0).at(1).toMap();
         QCOMPARE(properties.value(QStringLiteral("count")).toLongLong(), qint64(count));
         QCOMPARE(properties.value(QStringLiteral("count-visible")).toBool(), visible);

@@ -356,7 +356,7 @@ void TestProgramSOPs::entriesWithTheSameUnknownIdMakeOneSOP()
     QCOMPARE(*counts, (ProgramSOPTransfer::ImportCounts{1, 1}));
     QCOMPARE(titles(*ctx), QStringList{"Second"});
 
-    auto reopened = store.open();
+    auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
     QVERIFY(reopened);
     QCOMPARE(reopened->find<ProgramSOP>(uuid(5))->title(), QStringLiteral("Second"));
 }
@@ -418,7 +418,7 @@ void TestProgramSOPs::failedImportSaveUndoesItsChanges()
     // A later save writes nothing of the failed import.
     ctx->setSaveFailureForTesting(false);
     QVERIFY(ctx->save());
-    auto reopened = store.open();
+    auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
     QCOMPARE(titles(*reopened), QStringList{"Grade change"});
     QCOMPARE(reopened->find<ProgramSOP>(uuid(1))->stepsText(), QStringLiteral("old step"));
 }

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString nameMessage = QStringLiteral("Enter a first, last, or preferred name, or an HV Email Address.");
@@ -42,6 +44,7 @@ private slots:
     void saveRefusesStaleStudent();
     void failedEditLeavesStudentExactlyAsStored();
     void failedInsertLeavesNoStudent();
+    void unreadablePhotoSurvivesAnEdit();
 };
 
 void TestStudentDraft::decimalParser_data()
@@ -359,7 +362,7 @@ void TestStudentDraft::failedEditLeavesStudentExactlyAsStored()
     ctx->setSaveFailureForTesting(false);
     QVERIFY(ctx->save());
     ctx.reset();
-    auto reopened = store.open();
+    auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
     Student* stored = reopened->find<Student>(draft.id);
     QVERIFY(stored);
     QCOMPARE(stored->displayName(), QStringLiteral("Lee, Ann (imported)"));
@@ -378,6 +381,39 @@ void TestStudentDraft::failedInsertLeavesNoStudent()
     QVERIFY(!StudentEditing::save(draft, nullptr, *ctx));
     QCOMPARE(ctx->find<Student>(draft.id), nullptr);
     QCOMPARE(*ctx->fetchCount<Student>(), 0);
+}
+
+// A photo whose stored bytes cannot be read is not taken for "no photo": saving the draft
+// keeps it, unless the advisor chose a new one.
+void TestStudentDraft::unreadablePhotoSurvivesAnEdit()
+{
+    TempStore store;
+    QUuid id;
+    {
+        auto ctx = store.open();
+        auto* s = ctx->create<Student>();
+        s->setFirstName(QStringLiteral("Ada"));
+        s->setPhotoData(QByteArray("photo"));
+        id = s->id();
+        QVERIFY(ctx->save());
+    }
+    auto ctx = store.open();
+    Student* s = ctx->find<Student>(id);
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(store.path().toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "ALTER TABLE Student_photoData RENAME TO hidden", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+
+    StudentDraft draft(s);
+    QVERIFY(draft.photoUnreadable);
+    QVERIFY(!draft.photoReadError.isEmpty());
+    draft.lastName = QStringLiteral("Lovelace");
+    QVERIFY(StudentEditing::save(draft, s, *ctx));
+    QCOMPARE(sqlite3_exec(db, "ALTER TABLE hidden RENAME TO Student_photoData", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    QCOMPARE(s->photoData(), std::optional(QByteArray("photo")));
+    QCOMPARE(s->lastName(), QStringLiteral("Lovelace"));
 }
 
 QTEST_GUILESS_MAIN(TestStudentDraft)

@@ -235,6 +235,14 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("plain text") << QByteArray("Dear advisor,\nthis is not a picture.\n");
         QTest::newRow("truncated JPEG") << encode(halves({64, 64}), "jpeg").left(20);
+        // Cut after the picture data has begun: decoders fill the rest with grey or black.
+        for (const char* format : {"jpeg", "png", "bmp", "gif", "webp"}) {
+            if (!QImageWriter::supportedImageFormats().contains(format))
+                continue;
+            const QByteArray whole = encode(halves({256, 256}), format);
+            QTest::addRow("%s cut at half its length", format) << whole.left(whole.size() / 2);
+            QTest::addRow("%s without its last byte", format) << whole.chopped(1);
+        }
         QTest::newRow("PNG claiming 20000 x 20000 pixels") << pngClaiming(20000, 20000);
         QTest::newRow("PNG claiming zero width") << pngClaiming(0, 10);
     }

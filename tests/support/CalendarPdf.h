@@ -35,6 +35,10 @@ struct Calendar {
     QList<Entry> entries; // page by page, columns left to right, top to bottom
 };
 
+// A one-page PDF encrypted with the standard security handler (40-bit RC4) under a user password,
+// so that it opens only as a locked document.
+QByteArray lockedPdf();
+
 // A registrar's calendar of pageCount Letter pages: a heading across the top, then three columns of
 // entries, each a bold date at the column's left with its description wrapped over up to three lines
 // to its right. With a footer, each page ends in a line of small print across the bottom. The same

@@ -12,16 +12,43 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 
+#include <iterator>
+#include <utility>
+
 namespace caseload {
 namespace {
 
-const char* const firstNames[] = {"Amara", "Ben",   "Chloé", "Dmitri", "Elena", "Farid",  "Grace", "Hiro",
-                                  "Ines",  "Jonah", "Kavya", "Liam",   "Maya",  "Noah",   "Olu",   "Priya",
-                                  "Quinn", "Rosa",  "Sam",   "Tariq",  "Uma",   "Victor", "Wen",   "Yara"};
-const char* const lastNames[] = {"Abbott",  "Baptiste", "Chen",    "Da Silva", "Eriksen", "Fofana",
-                                 "García",  "Haddad",   "Ivanova", "Jensen",   "Kaur",    "Lindqvist",
-                                 "Mensah",  "Nakamura", "Okafor",  "Patel",    "Quispe",  "Rossi",
-                                 "Schmidt", "Tanaka",   "Usman",   "Varga",    "Wójcik",  "Yilmaz"};
+// Names drawn from many backgrounds; with a hundred first and a hundred and twenty last names the
+// students of a caseload get different full names up to 12,000 students (see nameOf).
+const char* const firstNames[] = {
+    "Aaliyah",  "Abdi",  "Adaeze",   "Aiko",   "Alejandro", "Amara",    "Amir",    "Ana",     "Anders",
+    "Anjali",   "Arjun", "Astrid",   "Ayesha", "Beatriz",   "Ben",      "Bilal",   "Bronwyn", "Caleb",
+    "Camila",   "Chen",  "Chidi",    "Chloé",  "Daniel",    "Darius",   "Dmitri",  "Ebony",   "Elena",
+    "Elif",     "Emeka", "Emma",     "Esi",    "Ethan",     "Fatima",   "Farid",   "Finn",    "Gabriel",
+    "Grace",    "Hana",  "Hannah",   "Hiro",   "Ibrahim",   "Ines",     "Isabela", "Jamal",   "Jana",
+    "Javier",   "Jin",   "Jonah",    "Julia",  "Kai",       "Kavya",    "Kemal",   "Kofi",    "Lakshmi",
+    "Laila",    "Leah",  "Liam",     "Lucía",  "Malik",     "Mariam",   "Mateo",   "Maya",    "Mei",
+    "Mohammed", "Nadia", "Naledi",   "Nikhil", "Noah",      "Noor",     "Olu",     "Omar",    "Oscar",
+    "Priya",    "Quinn", "Rafael",   "Rania",  "Ravi",      "Rosa",     "Ruth",    "Saanvi",  "Samuel",
+    "Sara",     "Sefa",  "Seo-yeon", "Sofia",  "Tariq",     "Thandiwe", "Tomás",   "Uma",     "Valentina",
+    "Victor",   "Wen",   "Xavier",   "Yara",   "Yusuf",     "Zainab",   "Zara",    "Zeynep",  "Wei",
+    "Zoe"};
+const char* const lastNames[] = {
+    "Abbott",    "Acheampong", "Adeyemi",  "Ahmed",      "Alvarez",   "Andersson", "Baptiste",   "Barros",
+    "Bauer",     "Bergström",  "Bianchi",  "Bose",       "Brennan",   "Castillo",  "Chatterjee", "Chen",
+    "Cohen",     "Costa",      "Da Silva", "Dlamini",    "Dubois",    "Eriksen",   "Esposito",   "Farouk",
+    "Fernández", "Fofana",     "Fischer",  "García",     "Gomes",     "Gupta",     "Haddad",     "Hansen",
+    "Hashemi",   "Herrera",    "Hoang",    "Hughes",     "Ibrahim",   "Ivanova",   "Iyer",       "Jansen",
+    "Jensen",    "Jovanović",  "Kang",     "Kaur",       "Kelly",     "Khan",      "Kim",        "Kowalski",
+    "Kumar",     "Laine",      "Larsen",   "Le",         "Lindqvist", "Lopez",     "Mahlangu",   "Mansour",
+    "Martin",    "Mehta",      "Mensah",   "Moreau",     "Morales",   "Murphy",    "Nair",       "Nakamura",
+    "Ndlovu",    "Nguyen",     "Novak",    "Nowak",      "O'Brien",   "Okafor",    "Okoye",      "Olsen",
+    "Ortiz",     "Osei",       "Park",     "Patel",      "Pereira",   "Petrov",    "Quispe",     "Rahman",
+    "Ramos",     "Reddy",      "Reyes",    "Rossi",      "Said",      "Sánchez",   "Santos",     "Sato",
+    "Schmidt",   "Shah",       "Silva",    "Singh",      "Sokolova",  "Suzuki",    "Tanaka",     "Tembo",
+    "Torres",    "Tran",       "Usman",    "Van Dijk",   "Varga",     "Vargas",    "Vasquez",    "Volkov",
+    "Wang",      "Watanabe",   "Weber",    "Wiśniewski", "Wójcik",    "Wu",        "Yamamoto",   "Yilmaz",
+    "Yusuf",     "Zhang",      "Zhou",     "Zimmermann", "Zulu",      "Ødegaard",  "Åberg",      "Mbeki"};
 const char* const locations[] = {"Quellby campus",     "Marrisford", "Online",
                                  "Tovanne, main site", "Sarnholt",   "Online (Marrisford)"};
 const char* const statuses[] = {"Enrolled",  "Enrolled",  "Enrolled",         "Active",
@@ -31,6 +58,8 @@ const char* const sectors[] = {"Hospital",  "Public health", "Health tech",
 const char* const orgTypes[] = {"Nonprofit", "Hospital", "Startup", "County agency", "Research institute"};
 const char* const populations[] = {"Older adults", "Rural families", "Veterans", "Children and teens",
                                    "Uninsured adults"};
+const char* const instructors[] = {"Dr. Imogen Hale", "Prof. Tomas Reyes", "Dr. Keiko Marsh",
+                                   "Dr. Samuel Osei", "Prof. Lena Vogt"};
 const char* const roles[] = {"Director of analytics", "Grants manager", "Data coordinator", "Clinical lead"};
 
 // A partner's logo: a simple coloured mark on a transparent square, as PNG (no text, so it can
@@ -256,6 +285,56 @@ private:
     const QList<RequirementGroup*>& m_groups;
 };
 
+// Matter titles and summaries by category (in MatterCategory order), and next actions and history
+// notes, chosen by position so that the random sequence of the other records stays the same.
+const char* const matterTitles[6][3] = {
+    {"Course overload request", "Elective plan for next term", "Prerequisite waiver for HINF 620"},
+    {"Transfer credit for prior statistics course", "Course exemption: health data systems",
+     "Evaluate transcript from previous program"},
+    {"Co-op search with regional hospital", "Practicum site confirmation", "Capstone partner agreement"},
+    {"Conference poster submission", "Research assistant opportunity", "Student association project"},
+    {"Medical leave request", "Return from leave plan", "Part-time study during leave"},
+    {"Funding question", "Graduation timeline review", "Accessibility accommodations"}};
+const char* const matterSummaries[6] = {
+    "Student wants to take four courses next term while working part-time.",
+    "Syllabus and transcript received; waiting for the program director's decision.",
+    "Placement search under way; two partners shortlisted.",
+    "Faculty sponsor agreed; abstract due at the end of the month.",
+    "Leave dates and return conditions to confirm with the registrar.",
+    "Follow up with the student and the program office."};
+const char* const nextActions[] = {"Email the registrar",
+                                   "Review the syllabus",
+                                   "Meet with the student",
+                                   "Send the petition form",
+                                   "Confirm dates with the partner",
+                                   "Check degree audit",
+                                   "Ask the program director",
+                                   "Update the study plan"};
+const char* const historyNotes[] = {"Intake meeting held.", "Documents received from the student.",
+                                    "Discussed options by phone.", "Sent a reminder to the student."};
+
+constexpr int firstNameCount = int(std::size(firstNames));
+constexpr int lastNameCount = int(std::size(lastNames));
+
+// The first and last name of the student at index: the indexes run through every pairing once, in
+// a scattered order that depends on the seed, before any pairing comes round again.
+std::pair<QString, QString> nameOf(int index, quint32 seed)
+{
+    constexpr qint64 pairings = qint64(firstNameCount) * lastNameCount;
+    constexpr qint64 stride = 7919; // a prime that divides no pairing count here, so every pairing comes up
+    static_assert(pairings % stride != 0);
+    const qint64 pairing = (qint64(index) * stride + seed) % pairings;
+    return {QString::fromUtf8(firstNames[pairing % firstNameCount]),
+            QString::fromUtf8(lastNames[pairing / firstNameCount])};
+}
+
+// A term's first week day for a planned start: the second week of January, May or September.
+QDateTime plannedStart(const AcademicTerm& term, int dayOffset)
+{
+    static constexpr int firstMonth[] = {1, 5, 9};
+    return QDateTime(QDate(term.year(), firstMonth[int(term.season())], 6 + dayOffset), QTime(9, 0));
+}
+
 class Gen {
 public:
     Gen(ModelContext& ctx, const Options& o)
@@ -265,6 +344,7 @@ public:
     {}
 
     int pick(int n) { return int(m_rng.bounded(n)); }
+    int contact(int n) { return int(m_contactRng.bounded(n)); }
     template<typename T, size_t N> QString any(const T (&list)[N])
     {
         return QString::fromUtf8(list[pick(int(N))]);
@@ -284,12 +364,42 @@ public:
         for (auto& c : makeSeedCatalogCourses(QStringLiteral("2025-2026")))
             catalog.append(m_ctx.insert(std::move(c)));
         seedRequirementGroups(m_ctx);
+        instructionHistory(catalog);
         const QList<RequirementGroup*> groups = m_ctx.fetchOrEmpty<RequirementGroup>();
         for (int i = 0; i < m_o.students; ++i)
             student(i, partners, catalog, groups);
     }
 
 private:
+    // The catalog's recent terms, modalities and descriptions, the same for every caseload (no
+    // random draw): one to three past terms per course, a syllabus on every other latest term.
+    void instructionHistory(const QList<CatalogCourse*>& catalog)
+    {
+        const AcademicTerm current = AcademicTerm::containing(m_o.now.date());
+        for (int i = 0; i < catalog.size(); ++i) {
+            CatalogCourse* course = catalog.at(i);
+            if (i % 4 != 3)
+                course->setModality(allCases<CourseModality>().at(i % 3));
+            if (i % 3 == 0)
+                course->setCourseDescription(QStringLiteral("Core concepts, methods and practice of %1, with "
+                                                            "case studies from regional health systems.")
+                                                 .arg(course->courseTitle().toLower()));
+            for (int k = 0; k <= i % 3; ++k) {
+                const AcademicTerm term = current.advanced(-1 - k - i % 2);
+                auto* offering =
+                    m_ctx.create<CourseOffering>(term.title(), QStringLiteral("0%1").arg(1 + k % 2),
+                                                 QString::fromUtf8(instructors[(i + k) % 5]));
+                offering->setCourse(course);
+                if (k == 0 && i % 2 == 0)
+                    offering->attachSyllabus(
+                        QStringLiteral("Syllabus of %1, %2.")
+                            .arg(course->courseCode(), term.title())
+                            .toUtf8(),
+                        QStringLiteral("%1 %2 syllabus.txt").arg(course->courseCode(), term.title()));
+            }
+        }
+    }
+
     Partner* partner(int i)
     {
         auto* p = m_ctx.create<Partner>(QStringLiteral("%1 %2").arg(any(lastNames), any(sectors)));
@@ -325,8 +435,10 @@ private:
                  const QList<RequirementGroup*>& groups)
     {
         auto* s = m_ctx.create<Student>();
-        s->setFirstName(any(firstNames));
-        s->setLastName(any(lastNames));
+        const auto [first, last] = nameOf(i, m_o.seed);
+        s->setFirstName(first);
+        s->setLastName(last);
+        m_rng.discard(2); // the two draws the names once took, so the other records stay as they were
         if (pick(5) == 0)
             s->setPreferredName(any(firstNames));
         s->setTitle(QStringLiteral("H%1").arg(10000000 + i));
@@ -349,41 +461,77 @@ private:
         // record stays as it was; the academic record has a stream of its own.
         m_rng.discard(60);
         AcademicRecord(m_ctx, m_o, m_academicRng, catalog, groups).fill(s, startOffset);
+        // Contact variety draws from a stream of its own as well: about one student in four has gone
+        // quiet (every contact three months or more back), some meetings carry a summary, some
+        // entries the placement flag, and some students have a meeting ahead or a bulk message.
+        const int quietDays = contact(4) == 0 ? 95 + contact(200) : 0;
         for (int k = 0; k < 15; ++k) {
-            auto* in = m_ctx.create<Interaction>(daysFromNow(-pick(365)), anyCase<InteractionKind>());
+            auto* in =
+                m_ctx.create<Interaction>(daysFromNow(-quietDays - pick(365)), anyCase<InteractionKind>());
             in->setDirection(anyCase<InteractionDirection>());
             in->setOutcome(anyCase<InteractionOutcome>());
             in->setSubject(QStringLiteral("Check-in %1").arg(k + 1));
             in->setNotes(QStringLiteral("Discussed course load and next steps."));
+            if (in->kind() == InteractionKind::meeting && contact(3) == 0)
+                in->setMeetingSummary(
+                    QStringLiteral("Reviewed the term plan and the next registration window. "
+                                   "Agreed to follow up after advising week."));
+            if (contact(12) == 0)
+                in->setIsPlacementConversation(true);
             in->setStudent(s);
+        }
+        if (contact(5) == 0) {
+            auto* planned = m_ctx.create<Interaction>(
+                m_o.now.addDays(1 + contact(20)).addSecs(contact(8 * 3600)), InteractionKind::meeting);
+            planned->setOutcome(InteractionOutcome::scheduled);
+            planned->setSubject(QStringLiteral("Planning meeting"));
+            planned->setStudent(s);
+        }
+        if (contact(4) == 0) {
+            auto* bulk = m_ctx.create<Interaction>(m_o.now.addDays(-contact(30)).addSecs(contact(8 * 3600)),
+                                                   InteractionKind::email);
+            bulk->setOutcome(InteractionOutcome::noResponse);
+            bulk->setSubject(QStringLiteral("Registration opens next week"));
+            bulk->setNotes(QStringLiteral("Logged by Advisor"));
+            bulk->setIsBulk(true);
+            bulk->setStudent(s);
         }
         QList<AdvisingMatter*> matters;
         for (int k = 0; k < 3; ++k) {
-            auto* m = m_ctx.create<AdvisingMatter>(QStringLiteral("Matter %1").arg(k + 1),
-                                                   anyCase<MatterCategory>());
-            m->setSummary(QStringLiteral("Follow up with the student."));
+            const MatterCategory category = anyCase<MatterCategory>();
+            const int c = int(category);
+            auto* m = m_ctx.create<AdvisingMatter>(QString::fromUtf8(matterTitles[c][(i + k) % 3]), category);
+            m->setSummary(QString::fromUtf8(matterSummaries[c]));
             m->setOpenedDate(daysFromNow(-pick(200)));
             m->setStudent(s);
             for (int e = 0; e < 3; ++e) {
-                auto* ev =
-                    m_ctx.create<MatterEvent>(daysFromNow(-pick(100)), QStringLiteral("Note %1").arg(e + 1));
+                auto* ev = m_ctx.create<MatterEvent>(daysFromNow(-pick(100)),
+                                                     QString::fromUtf8(historyNotes[(i + k + e) % 4]));
                 ev->setMatter(m);
             }
             for (int t = 0; t < 2; ++t) {
-                auto* task = m_ctx.create<AdvisingTask>(QStringLiteral("Next action %1").arg(t + 1),
-                                                        std::optional(daysFromNow(pick(60) - 20)),
-                                                        QStringLiteral("Advisor"));
+                auto* task = m_ctx.create<AdvisingTask>(
+                    QString::fromUtf8(nextActions[(3 * i + 2 * k + t) % 8]),
+                    std::optional(daysFromNow(pick(60) - 20)), QStringLiteral("Advisor"));
                 task->setStatus(anyCase<TaskStatus>());
                 task->setMatter(m);
             }
             m->changeStatus(anyCase<MatterStatus>(), QString());
+            if ((i + k) % 4 == 0)
+                m->setLinks(
+                    QStringLiteral("https://forms.example.edu/petition\nShared drive: Advising/Petitions"));
+            if (m->status() == MatterStatus::resolved)
+                m->setOutcome(QStringLiteral("Approved; the student was notified by email."));
             matters.append(m);
         }
         if (!s->interactions().isEmpty())
             s->interactions().first()->setMatters({matters.first()});
         m_rng.discard(groups.isEmpty() ? 6 : 8); // the two audit decisions drawn here before
+        // The next three terms from now, each starting in its own term's first weeks.
+        const AcademicTerm current = AcademicTerm::containing(m_o.now.date());
         for (int k = 0; k < 3; ++k) {
-            auto* t = m_ctx.create<PlannedTerm>(termTitle(k + 1), std::optional(daysFromNow(30 + 120 * k)),
+            const AcademicTerm term = current.advanced(k + 1);
+            auto* t = m_ctx.create<PlannedTerm>(term.title(), std::optional(plannedStart(term, pick(9))),
                                                 anyCase<StudyPace>());
             t->setStudent(s);
         }
@@ -445,6 +593,7 @@ private:
     const Options& m_o;
     QRandomGenerator m_rng;
     QRandomGenerator m_academicRng{m_o.seed ^ 0x5eed'ac4du};
+    QRandomGenerator m_contactRng{m_o.seed ^ 0xc0a7'ac75u};
     QRandomGenerator m_placementRng{m_o.seed ^ 0x9ace'0001u};
 };
 

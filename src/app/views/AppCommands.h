@@ -40,6 +40,7 @@ public:
     QAction* featureTour() const { return m_featureTour; }
     QAction* checkForUpdates() const { return m_checkForUpdates; }
     QAction* settings() const { return m_settings; }
+    QAction* about() const { return m_about; }
 
 private:
     AppNavigation* m_navigation;

@@ -29,7 +29,8 @@ void DetailArea::showSection(std::optional<SidebarSection> section)
     m_shown = next;
     QWidget* screen = makeSectionScreen(next, m_env);
     if (m_screen) {
-        layout()->replaceWidget(m_screen, screen);
+        // The layout hands back the old screen's item, which is ours to delete.
+        delete layout()->replaceWidget(m_screen, screen);
         m_screen->deleteLater();
     } else {
         layout()->addWidget(screen);

@@ -84,6 +84,8 @@ GeneralSettingsView::GeneralSettingsView(GlobalQuickAddHotKey* hotKey, QWidget* 
 
     // The page goes into its scroller once it is filled, so it is laid out at its full size at once.
     PageColumn::showIn(this, page.page);
+    // A form: its controls take the keyboard, so the scroller around them is no (invisible) Tab stop.
+    findChild<QScrollArea*>()->setFocusPolicy(Qt::NoFocus);
     m_page = page.page;
 }
 

@@ -2,10 +2,15 @@
 
 #include "app/views/AppCommands.h"
 #include "app/views/ContentView.h"
+#include "app/views/DetailArea.h"
 #include "app/views/OpeningView.h"
 #include "app/views/StoreFailureView.h"
+#include "shell/AppSettings.h"
+#include "ui/SearchField.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 
 MainWindow::MainWindow(const AppCommands& commands, QWidget* parent)
@@ -13,8 +18,53 @@ MainWindow::MainWindow(const AppCommands& commands, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Orvane"));
     commands.populate(menuBar());
-    resize(1042, 600);
+    // The last size and place, moved and shrunk as needed to lie on a screen there is now.
+    if (!restoreGeometry(AppSettings::mainWindowGeometry()))
+        resize(1042, 600);
+    m_keepGeometry.setSingleShot(true);
+    m_keepGeometry.setInterval(500);
+    connect(&m_keepGeometry, &QTimer::timeout, this, &MainWindow::keepGeometry);
+
+    auto* find = new QAction(QStringLiteral("Find"), this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, &MainWindow::focusSearchField);
+    addAction(find);
     showOpening();
+}
+
+bool MainWindow::focusSearchField()
+{
+    QWidget* screen = m_content ? m_content->detail()->screen() : nullptr;
+    if (!screen)
+        return false;
+    const auto fields = screen->findChildren<SearchField*>();
+    for (SearchField* field : fields) {
+        if (field->isVisible() && field->isEnabled()) {
+            field->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+            field->lineEdit()->selectAll();
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainWindow::keepGeometry()
+{
+    m_keepGeometry.stop();
+    if (isVisible())
+        AppSettings::setMainWindowGeometry(saveGeometry());
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    m_keepGeometry.start();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    m_keepGeometry.start();
 }
 
 void MainWindow::setRoot(QWidget* root)
@@ -28,6 +78,8 @@ void MainWindow::setRoot(QWidget* root)
 // MainWindow: say so now and cut the forwarding, so no signal reaches a half-destroyed window.
 MainWindow::~MainWindow()
 {
+    // Quitting from the menu destroys the window without closing it first.
+    keepGeometry();
     if (m_content) {
         if (m_content->isVisible())
             Q_EMIT contentHidden();
@@ -65,6 +117,7 @@ void MainWindow::showContent(const ViewEnvironment& environment)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    keepGeometry();
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closed();

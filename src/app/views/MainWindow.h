@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 class AppCommands;
 #include "app/views/ContentView.h"
@@ -11,6 +12,8 @@ class AppCommands;
 
 // The main window: "Opening advising data…" while the store opens, the failure screen when it
 // cannot be opened, and the sidebar with the detail area once it is open. It only navigates.
+// It reopens at its last size and place (kept inside the screens there are now), and Ctrl+F puts
+// the cursor in the search field of the screen it shows.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -21,6 +24,10 @@ public:
     // Shows the failure screen, or replaces the text of the one already shown.
     void showFailure(const QString& error);
     void showContent(const ViewEnvironment& environment);
+
+    // Puts the cursor in the shown screen's search field, its text selected; false when the
+    // screen has none.
+    bool focusSearchField();
 
     StoreFailureView* failureView() const { return m_failure; }
     ContentView* contentView() const { return m_content; }
@@ -33,10 +40,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setRoot(QWidget* root);
+    void keepGeometry();
 
     QPointer<StoreFailureView> m_failure;
     QPointer<ContentView> m_content;
+    QTimer m_keepGeometry;
 };

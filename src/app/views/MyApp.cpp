@@ -1,19 +1,25 @@
 #include "app/views/MyApp.h"
 
+#include "app/AppIdentity.h"
 #include "app/AppUpdater.h"
 #include "app/GlobalQuickAddHotKey.h"
 #include "app/SidebarCounting.h"
 #include "app/StoreOpening.h"
+#include "app/views/AboutWindow.h"
 #include "app/views/AppCommands.h"
 #include "app/views/FeatureTourWindow.h"
 #include "app/views/MainWindow.h"
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
+#include "app/views/UpdateCheckAlerts.h"
+#include "catalog/views/DegreeRequirementsSettingsView.h"
+#include "exchange/views/ImportExportView.h"
 #include "model/ModelContext.h"
 #include "platform/FreedesktopNotificationCenter.h"
+#include "ui/ScrollWheelGuard.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -27,12 +33,23 @@ void bringForward(QWidget* window)
     window->activateWindow();
 }
 
+// Gives the settings window the tabs that work on the open store, once per window.
+// The settings tabs that show the open store, each made once per settings window.
+void fillStoreTabs(SettingsWindow* settings, ModelContext* context, const ViewEnvironment& environment)
+{
+    if (context && !settings->findChild<DegreeRequirementsSettingsView*>())
+        settings->setRequirementsTab(new DegreeRequirementsSettingsView(*context));
+    if (!settings->findChild<ImportExportView*>())
+        settings->setImportExportTab(new ImportExportView(environment));
+}
+
 } // namespace
 
 MyApp::MyApp()
-    : MyApp(&openApplicationStore, new AppUpdater)
+    : MyApp([home = QThread::currentThread()] { return openApplicationStore(home); }, new AppUpdater)
 {
-    m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(QDBusConnection::sessionBus(), this));
+    m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(AppIdentity::desktopApplication(),
+                                                                       QDBusConnection::sessionBus(), this));
 }
 
 MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
@@ -42,6 +59,8 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
 {
     if (m_updater)
         m_updater->setParent(this);
+    // Pickers, spin boxes and date fields in every scrolling form take the wheel only when focused.
+    ScrollWheelGuard::install();
     m_commands = new AppCommands(&m_navigation,
                                  {
                                      [this](const QString& id) { openWindow(id); },
@@ -71,6 +90,9 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
             refresh();
     });
     m_mainWindow = std::make_unique<MainWindow>(*m_commands);
+    // Every check the advisor starts ends in an alert.
+    if (m_updater)
+        new UpdateCheckAlerts(*m_updater, m_mainWindow.get());
     connect(m_mainWindow.get(), &MainWindow::tryAgainRequested, this, &MyApp::openContainer);
     connect(m_mainWindow.get(), &MainWindow::contentShown, this, &MyApp::mainContentShown);
     connect(m_mainWindow.get(), &MainWindow::contentHidden, this, &MyApp::mainContentHidden);
@@ -80,6 +102,12 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
 
 MyApp::~MyApp()
 {
+    if (m_openThread) {
+        // An opening still running when the application quits: let it end, then drop it.
+        m_openThread->disconnect(this);
+        m_openThread->wait();
+        delete m_openThread;
+    }
     m_contactCheck.stop();
     GlobalQuickAddHotKey::shared().setAction({});
     delete m_quickAdd;
@@ -104,9 +132,23 @@ MyApp::StoreState MyApp::state() const
 
 void MyApp::openContainer()
 {
-    if (m_open)
+    if (m_open || m_openThread)
         return;
-    auto opened = m_opener();
+    // The outcome is kept here by the worker and read on this thread once it has finished.
+    auto outcome = std::make_shared<std::optional<Result<std::shared_ptr<ModelContext>, QString>>>();
+    m_openThread = QThread::create([opener = m_opener, outcome] { outcome->emplace(opener()); });
+    connect(m_openThread, &QThread::finished, this, [this, outcome] {
+        m_openThread->deleteLater();
+        m_openThread = nullptr;
+        storeOpened(outcome->has_value() ? std::move(**outcome)
+                                         : Result<std::shared_ptr<ModelContext>, QString>(
+                                               fail(QStringLiteral("The data store could not be opened."))));
+    });
+    m_openThread->start();
+}
+
+void MyApp::storeOpened(Result<std::shared_ptr<ModelContext>, QString> opened)
+{
     if (!opened) {
         m_storeError = opened.error();
     } else {
@@ -136,8 +178,12 @@ ViewEnvironment MyApp::environment()
 void MyApp::showStoreState()
 {
     m_commands->setStoreOpen(m_open);
-    if (m_settings && m_open)
+    if (m_settings && m_open) {
         m_settings->setStoreReady(true);
+        fillStoreTabs(m_settings, m_context.get(), environment());
+    }
+    if (m_settings)
+        m_settings->setStoreFailed(state() == StoreState::failed);
     switch (state()) {
     case StoreState::opening:
         m_mainWindow->showOpening();
@@ -179,12 +225,20 @@ void MyApp::openWindow(const QString& id)
     }
 }
 
+void MyApp::activate()
+{
+    bringForward(m_mainWindow.get());
+}
+
 void MyApp::openSettings()
 {
     if (!m_settings) {
         m_settings = new SettingsWindow(m_updater);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         m_settings->setStoreReady(m_open);
+        if (m_open)
+            fillStoreTabs(m_settings, m_context.get(), environment());
+        m_settings->setStoreFailed(state() == StoreState::failed);
         connect(m_settings, &SettingsWindow::featureTourRequested, this,
                 [this] { openWindow(QStringLiteral("feature-tour")); });
     }
@@ -209,8 +263,11 @@ void MyApp::mainContentHidden()
 
 void MyApp::showAbout()
 {
-    QMessageBox::about(m_mainWindow.get(), QStringLiteral("About Orvane"),
-                       QStringLiteral("Orvane %1").arg(QApplication::applicationVersion()));
+    if (!m_about) {
+        m_about = new AboutWindow(m_mainWindow.get());
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    bringForward(m_about);
 }
 
 void MyApp::quit()

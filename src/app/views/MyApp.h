@@ -14,7 +14,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/views/AboutWindow.h"
 class AppCommands;
+class QThread;
 class AppUpdater;
 #include "app/views/FeatureTourWindow.h"
 class MainWindow;
@@ -40,15 +42,21 @@ public:
 
     // Shows the main window with "Opening advising data…" and opens the store right after.
     void start();
-    // Opens the store, synchronously. On success the main content replaces whatever the main
+    // Opens the store on a worker thread, so that the window stays responsive (the opening
+    // screen's indicator keeps moving). On success the main content replaces whatever the main
     // window shows; on failure the failure screen shows the new error (the previous one stays up
-    // until then). Once open, the store stays open: later calls do nothing.
+    // until then); storeStateChanged() tells either. Calls while an opening runs, or once the store
+    // is open, do nothing.
     void openContainer();
+    // An opening runs on its worker thread.
+    bool isOpening() const { return m_openThread != nullptr; }
 
     // Opens the window with this id ("quick-add", "feature-tour"), or brings it forward when it
     // is already open. Unknown ids do nothing.
     void openWindow(const QString& id);
     void openSettings();
+    // Brings the main window forward (a later launch handed over to this one).
+    void activate();
 
     StoreState state() const;
     std::optional<QString> storeError() const { return m_storeError; }
@@ -63,6 +71,7 @@ public:
     QuickAddWindow* quickAddWindow() const { return m_quickAdd; }
     FeatureTourWindow* featureTourWindow() const { return m_featureTour; }
     SettingsWindow* settingsWindow() const { return m_settings; }
+    AboutWindow* aboutWindow() const { return m_about; }
     ViewEnvironment environment();
 
     // Replaces how the sidebar counts (by default, from the open store).
@@ -72,6 +81,7 @@ signals:
     void storeStateChanged();
 
 private:
+    void storeOpened(Result<std::shared_ptr<ModelContext>, QString> opened);
     void mainContentShown();
     void mainContentHidden();
     void showStoreState();
@@ -84,6 +94,7 @@ private:
     ContactCheckSchedule m_contactCheck;
     bool m_askNotificationPermission = false;
     std::shared_ptr<ModelContext> m_context;
+    QThread* m_openThread = nullptr;
     bool m_open = false;
     std::optional<QString> m_storeError;
     SidebarCounter m_sidebarCounter;
@@ -93,4 +104,5 @@ private:
     QPointer<QuickAddWindow> m_quickAdd;
     QPointer<FeatureTourWindow> m_featureTour;
     QPointer<SettingsWindow> m_settings;
+    QPointer<AboutWindow> m_about;
 };

@@ -39,7 +39,8 @@ bool QuickAddWindow::event(QEvent* event)
 void QuickAddWindow::setContent(QWidget* content)
 {
     if (m_content) {
-        layout()->replaceWidget(m_content, content);
+        // The layout hands back the old content's item, which is ours to delete.
+        delete layout()->replaceWidget(m_content, content);
         m_content->deleteLater();
     } else {
         layout()->addWidget(content);

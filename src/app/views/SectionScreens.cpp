@@ -2,6 +2,11 @@
 
 #include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
+#include "calendar/views/AcademicCalendarView.h"
+#include "catalog/views/CatalogView.h"
+#include "exchange/views/ImportExportView.h"
+#include "interactions/views/NeedsContactView.h"
+#include "matters/views/TrackerView.h"
 #include "partners/views/PartnersView.h"
 #include "placements/views/PracticaPlanningView.h"
 #include "sops/views/ProgramSOPsView.h"
@@ -17,6 +22,16 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.navigation)
             return new StudentsView(environment);
         break;
+    case SidebarSection::importExport:
+        if (environment.context)
+            return new ImportExportView(environment);
+        break;
+    case SidebarSection::needsContact:
+        if (environment.context)
+            return new NeedsContactView(*environment.context);
+        break;
+    case SidebarSection::academicCalendar:
+        return new AcademicCalendarView;
     case SidebarSection::programSOPs:
         if (environment.context)
             return new ProgramSOPsView(environment);
@@ -29,12 +44,15 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new PracticaPlanningView(environment);
         break;
-    case SidebarSection::dashboard:
-    case SidebarSection::tracker:
-    case SidebarSection::needsContact:
     case SidebarSection::catalog:
-    case SidebarSection::academicCalendar:
-    case SidebarSection::importExport:
+        if (environment.context)
+            return new CatalogView(*environment.context);
+        break;
+    case SidebarSection::tracker:
+        if (environment.context)
+            return new TrackerView(*environment.context);
+        break;
+    case SidebarSection::dashboard:
         break;
     }
     return new SectionPlaceholder(title(section), systemImage(section));
@@ -54,5 +72,11 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     QWidget* screen = makeScreen(section, environment);
     if (!isStackedSection(section))
         return screen;
-    return new StackedSection(screen, environment);
+    auto* stack = new StackedSection(screen, environment);
+    // The Tracker's student links open the student inside the section.
+    if (auto* tracker = qobject_cast<TrackerView*>(screen))
+        QObject::connect(tracker, &TrackerView::openStudentRequested, stack, &StackedSection::push);
+    if (auto* needsContact = qobject_cast<NeedsContactView*>(screen))
+        QObject::connect(needsContact, &NeedsContactView::openStudentRequested, stack, &StackedSection::push);
+    return stack;
 }

@@ -8,6 +8,7 @@
 #include "ui/ContentUnavailableView.h"
 #include "ui/Symbol.h"
 
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -38,6 +39,10 @@ SettingsWindow::SettingsWindow(AppUpdater* updater, GlobalQuickAddHotKey* hotKey
         QStringLiteral("Advising data is opening"), QStringLiteral("externaldrive.badge.timemachine"),
         QStringLiteral("Close and reopen Settings once the main window has opened your data.")));
     m_pages->addWidget(m_tabs);
+    m_pages->addWidget(new ContentUnavailableView(
+        QStringLiteral("Unable to open advising data"), QStringLiteral("externaldrive.badge.exclamationmark"),
+        QStringLiteral("Settings need your advising data. Choose Try Again in the main window, then reopen "
+                       "Settings.")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
@@ -57,6 +62,13 @@ SettingsWindow::SettingsWindow(AppUpdater* updater, GlobalQuickAddHotKey* hotKey
         Symbol::icon(u"arrow.triangle.2.circlepath", symbolColor), QStringLiteral("Updates"));
     setAppUpdater(updater);
     setStoreReady(false);
+
+    // Escape and Ctrl+W close the window, as they close any settings window (a running shortcut
+    // recording takes the keys first).
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void SettingsWindow::setStoreReady(bool ready)
@@ -79,6 +91,18 @@ void SettingsWindow::setStoreReady(bool ready)
     setMinimumSize(ready ? QSize(660, 540) : QSize(420, 240));
     if (!ready)
         resize(420, 240);
+}
+
+void SettingsWindow::setStoreFailed(bool failed)
+{
+    if (isStoreReady())
+        return;
+    m_pages->setCurrentIndex(failed ? 2 : 0);
+}
+
+bool SettingsWindow::isStoreFailed() const
+{
+    return m_pages->currentIndex() == 2;
 }
 
 bool SettingsWindow::isStoreReady() const

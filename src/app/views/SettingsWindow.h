@@ -8,9 +8,10 @@ class GlobalQuickAddHotKey;
 class QStackedWidget;
 class QTabWidget;
 
-// The settings window. Until the store is open it shows the "Advising data is opening" placeholder;
-// then the tabs General, Requirements, Import & Export and Updates. The Requirements and Import & Export
-// contents are handed in by their screens (setRequirementsTab, setImportExportTab).
+// The settings window. Until the store is open it shows the "Advising data is opening" placeholder
+// (or, once opening has failed, that the data could not be opened); then the tabs General, Requirements,
+// Import & Export and Updates. The Requirements and Import & Export contents are handed in by their screens
+// (setRequirementsTab, setImportExportTab).
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,10 @@ public:
 
     void setStoreReady(bool ready);
     bool isStoreReady() const;
+    // While the store is not open: whether its opening failed (the placeholder says so) or is
+    // still under way.
+    void setStoreFailed(bool failed);
+    bool isStoreFailed() const;
 
     // Replace the placeholder content of a tab; the window takes ownership.
     void setRequirementsTab(QWidget* content);

@@ -20,7 +20,6 @@ SidebarNavigationRow::SidebarNavigationRow(const QString& title, const QString& 
     setText(title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -61,6 +60,11 @@ void SidebarNavigationRow::paintEvent(QPaintEvent*)
         QPainterPath shape;
         shape.addRoundedRect(r, 6, 6);
         p.fillPath(shape, background);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(Theme::teal.resolve(this), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
     }
 
     const QColor accent = Theme::teal.resolve(this);

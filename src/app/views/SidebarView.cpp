@@ -5,9 +5,12 @@
 #include "shell/AppNavigation.h"
 #include "ui/Theme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -25,6 +28,7 @@ SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto* list = new QWidget;
@@ -59,6 +63,8 @@ SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
             connect(row, &SidebarNavigationRow::clicked, this,
                     [this, section] { m_env.navigation->setSection(section); });
             m_rows.insert(section, row);
+            m_order.append(row);
+            row->installEventFilter(this);
             layout->addWidget(row);
         }
     }
@@ -69,6 +75,9 @@ SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
             m_env.openSettings();
     });
     layout->addWidget(m_settings);
+    m_order.append(m_settings);
+    m_settings->installEventFilter(this);
+    m_settings->setFocusPolicy(Qt::ClickFocus);
     layout->addStretch(1);
     scroll->setWidget(list);
 
@@ -87,9 +96,53 @@ SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
 
 void SidebarView::showSelection()
 {
+    // The selected row (the dashboard's when none is) is the sidebar's one Tab stop.
     const auto selected = m_env.navigation->section();
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+    const SidebarSection stop = selected.value_or(SidebarSection::dashboard);
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
         it.value()->setSelected(selected && *selected == it.key());
+        it.value()->setFocusPolicy(it.key() == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void SidebarView::moveFocus(qsizetype index)
+{
+    SidebarNavigationRow* row = m_order.at(std::clamp<qsizetype>(index, 0, m_order.size() - 1));
+    row->setFocus(Qt::OtherFocusReason);
+    // Moving onto a section's row selects it; the Settings row only takes the focus.
+    const SidebarSection section = m_rows.key(row, SidebarSection::dashboard);
+    if (m_rows.value(section) == row)
+        m_env.navigation->setSection(section);
+}
+
+bool SidebarView::eventFilter(QObject* watched, QEvent* event)
+{
+    const qsizetype index = m_order.indexOf(static_cast<SidebarNavigationRow*>(watched));
+    if (index < 0 || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return QWidget::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Up:
+        moveFocus(index - 1);
+        return true;
+    case Qt::Key_Down:
+        moveFocus(index + 1);
+        return true;
+    case Qt::Key_Home:
+        moveFocus(0);
+        return true;
+    case Qt::Key_End:
+        moveFocus(m_order.size() - 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_order.at(index)->click();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 void SidebarView::refreshBadges()

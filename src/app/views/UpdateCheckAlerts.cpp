@@ -2,41 +2,65 @@
 
 #include "app/AppUpdater.h"
 
+#include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 UpdateCheckAlerts::UpdateCheckAlerts(AppUpdater& updater, QWidget* dialogParent)
     : QObject(&updater)
+    , m_parent(dialogParent)
 {
-    QPointer<QWidget> parent(dialogParent);
     UpdateFeedChecker* checker = updater.controller();
-    connect(checker, &UpdateFeedChecker::updateFound, this,
-            [parent, &updater](const UpdateRelease& release, bool userInitiated) {
-                if (!userInitiated && updater.automaticallyDownloadsUpdates()) {
-                    AppUpdater::openDownloadPage(release);
-                    return;
-                }
-                QMessageBox box(QMessageBox::Information, QStringLiteral("Software Update"),
-                                QStringLiteral("Orvane %1 is available.").arg(release.version),
-                                QMessageBox::NoButton, parent);
-                box.setInformativeText(release.notes);
-                QPushButton* open =
-                    box.addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
-                box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
-                box.exec();
-                if (box.clickedButton() == open)
-                    AppUpdater::openDownloadPage(release);
-            });
-    connect(checker, &UpdateFeedChecker::noUpdateFound, this, [parent](bool userInitiated) {
-        if (userInitiated)
-            QMessageBox::information(parent, QStringLiteral("Software Update"),
-                                     QStringLiteral("You're up to date. Orvane %1 is the newest version.")
-                                         .arg(QStringLiteral(ORVANE_VERSION)));
+    connect(
+        checker, &UpdateFeedChecker::updateFound, this,
+        [this, &updater](const UpdateRelease& release, bool userInitiated) {
+            if (!userInitiated && updater.automaticallyDownloadsUpdates()) {
+                AppUpdater::openDownloadPage(release);
+                return;
+            }
+            QMessageBox* box =
+                show(QStringLiteral("Orvane %1 is available.").arg(release.version), release.notes, false);
+            QPushButton* open = box->addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
+            box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+            box->setDefaultButton(open);
+            connect(open, &QPushButton::clicked, this, [release] { AppUpdater::openDownloadPage(release); });
+            box->open();
+        });
+    connect(checker, &UpdateFeedChecker::noUpdateFound, this, [this](bool userInitiated) {
+        if (!userInitiated)
+            return;
+        QMessageBox* box = show(
+            QStringLiteral("You're up to date."),
+            QStringLiteral("Orvane %1 is the newest version.").arg(QStringLiteral(ORVANE_VERSION)), false);
+        box->addButton(QMessageBox::Ok);
+        box->open();
     });
     connect(checker, &UpdateFeedChecker::checkFailed, this,
-            [parent](const QString& message, bool userInitiated) {
-                if (userInitiated)
-                    QMessageBox::warning(parent, QStringLiteral("Software Update"), message);
+            [this](const QString& message, bool userInitiated) {
+                if (!userInitiated)
+                    return;
+                QMessageBox* box = show(QStringLiteral("Couldn't check for updates"), message, true);
+                box->addButton(QMessageBox::Ok);
+                box->open();
             });
+}
+
+QMessageBox* UpdateCheckAlerts::shownAlert() const
+{
+    return m_shown;
+}
+
+QMessageBox* UpdateCheckAlerts::show(const QString& text, const QString& details, bool warning)
+{
+    // One answer on screen at a time: a newer one replaces it.
+    if (m_shown)
+        m_shown->close();
+    // Over the window the advisor is in (the settings, say), else over the main window.
+    QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : m_parent.data();
+    auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+                                QStringLiteral("Software Update"), text, QMessageBox::NoButton, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(details);
+    m_shown = box;
+    return box;
 }

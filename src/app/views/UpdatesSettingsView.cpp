@@ -37,13 +37,16 @@ UpdatesSettingsView::UpdatesSettingsView(AppUpdater& updater, QWidget* parent)
     auto* automatic = new SettingsSection(QStringLiteral("Automatic Updates"));
     automatic->addField(m_autoCheck, Qt::AlignLeft);
     automatic->addField(m_autoDownload, Qt::AlignLeft);
-    automatic->addCaption(QStringLiteral("Orvane never installs or runs a download itself: a new version "
-                                         "opens on its download page, and you install it the next time you "
-                                         "quit Orvane."));
+    automatic->addCaption(
+        QStringLiteral("A new version opens on its download page in your browser, where you "
+                       "download and install it. With automatic downloads on, the page opens "
+                       "as soon as a background check finds one."));
     page.layout->addWidget(automatic);
 
     // The page goes into its scroller once it is filled, so it is laid out at its full size at once.
     PageColumn::showIn(this, page.page);
+    // A form: its controls take the keyboard, so the scroller around them is no (invisible) Tab stop.
+    findChild<QScrollArea*>()->setFocusPolicy(Qt::NoFocus);
     m_page = page.page;
 
     connect(m_check, &QPushButton::clicked, &m_updater, &AppUpdater::checkForUpdates);

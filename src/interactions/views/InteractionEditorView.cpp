@@ -4,7 +4,9 @@
 #include "interactions/views/FormParts.h"
 #include "model/Advising.h"
 #include "model/ModelContext.h"
+#include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/InfoHintButton.h"
 #include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
@@ -15,7 +17,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,28 +49,6 @@ PreviewLook previewLook(ContactQualification qualification, const QPalette& pale
     return {Theme::Color::fixed(Theme::secondary(palette)), QStringLiteral("minus.circle")};
 }
 
-template<typename E> QComboBox* enumPicker(E current)
-{
-    auto* picker = new QComboBox;
-    for (const E value : allCases<E>()) {
-        picker->addItem(title(value), int(value));
-        if (value == current)
-            picker->setCurrentIndex(picker->count() - 1);
-    }
-    return picker;
-}
-
-template<typename E> E pickedValue(const QComboBox* picker)
-{
-    return E(picker->currentData().toInt());
-}
-
-QVBoxLayout* sectionLayout(QGroupBox* box)
-{
-    auto* layout = new QVBoxLayout(box);
-    return layout;
-}
-
 } // namespace
 
 InteractionEditorView::InteractionEditorView(const QUuid& studentID, const InteractionDraft& draft,
@@ -80,12 +59,11 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     , m_draft(draft)
     , m_clock(&QDateTime::currentDateTime)
     , m_subject(new QLineEdit(draft.subject))
-    , m_date(new QDateTimeEdit(draft.date))
+    , m_date(new DateTimeField(draft.date))
     , m_kind(enumPicker(draft.kind))
     , m_direction(enumPicker(draft.direction))
     , m_outcome(enumPicker(draft.outcome))
     , m_badge(new StatusBadge(QString(), Theme::teal))
-    , m_meetingSection(new QGroupBox(QStringLiteral("Meeting summary")))
     , m_meetingSummary(new GrowingTextEdit(8, 20))
     , m_notes(new GrowingTextEdit(5, 12))
     , m_placement(new QCheckBox(QStringLiteral("Placement conversation")))
@@ -104,10 +82,9 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     QVBoxLayout* stack = frame.column;
     QVBoxLayout* form = frame.form;
 
+    form->setSpacing(6);
     // Interaction
-    auto* interaction = new QGroupBox(QStringLiteral("Interaction"));
-    auto* fields = new QFormLayout(interaction);
-    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QFormLayout* fields = FormSection::add(form, QStringLiteral("Interaction")).rows;
     m_subject->setPlaceholderText(QStringLiteral("Subject (required)"));
     m_subject->setAccessibleName(QStringLiteral("Subject (required)"));
     fields->addRow(QStringLiteral("Subject (required)"), m_subject);
@@ -131,34 +108,35 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
                            "approved leave pauses monitoring.")),
         0, Qt::AlignVCenter);
     fields->addRow(preview);
-    form->addWidget(interaction);
 
     // Meeting summary, only for meetings; switching away keeps the text in the draft.
     m_meetingSummary->setPlaceholderText(QStringLiteral("Paste meeting summary"));
     m_meetingSummary->setAccessibleName(QStringLiteral("Paste meeting summary"));
     m_meetingSummary->setPlainText(draft.meetingSummary);
-    sectionLayout(m_meetingSection)->addWidget(m_meetingSummary);
-    form->addWidget(m_meetingSection);
+    m_meetingSection = FormSection::add(form, QStringLiteral("Meeting summary"));
+    m_meetingSection.rows->addRow(m_meetingSummary);
 
-    auto* notes = new QGroupBox(QStringLiteral("Notes"));
+    const FormSection notes = FormSection::add(form, QStringLiteral("Notes"));
     m_notes->setPlaceholderText(QStringLiteral("Notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     m_notes->setPlainText(draft.notes);
-    sectionLayout(notes)->addWidget(m_notes);
-    form->addWidget(notes);
+    notes.rows->addRow(m_notes);
 
-    auto* placement = new QGroupBox(QStringLiteral("Placement"));
-    QVBoxLayout* placementLayout = sectionLayout(placement);
+    const FormSection placement = FormSection::add(form, QStringLiteral("Placement"));
     m_placement->setChecked(draft.isPlacementConversation);
-    placementLayout->addWidget(m_placement);
-    placementLayout->addWidget(caption(
+    placement.rows->addRow(m_placement);
+    placement.rows->addRow(caption(
         QStringLiteral("This marks this same interaction for placement planning; it does not create a "
                        "second record. Linking a placement matter also makes the interaction "
                        "placement-related.")));
-    form->addWidget(placement);
 
-    auto* matters = new QGroupBox(QStringLiteral("Linked matters"));
-    QVBoxLayout* mattersLayout = sectionLayout(matters);
+    const FormSection matters = FormSection::add(
+        form, QStringLiteral("Linked matters"),
+        QStringLiteral(
+            "Only this student's matters can be linked. Existing links remain unchanged until you save."));
+    auto* mattersColumn = new QWidget;
+    auto* mattersLayout = new QVBoxLayout(mattersColumn);
+    mattersLayout->setContentsMargins(0, 0, 0, 0);
     mattersLayout->addWidget(m_noMatters);
     m_matterLayout->setContentsMargins(0, 0, 0, 0);
     mattersLayout->addWidget(m_matterList);
@@ -167,14 +145,15 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     tint(m_unavailableWarning, Theme::berry);
     mattersLayout->addWidget(m_unavailableWarning);
     mattersLayout->addWidget(m_removeUnavailable, 0, Qt::AlignLeading);
-    form->addWidget(matters);
-    form->addWidget(caption(QStringLiteral(
-        "Only this student's matters can be linked. Existing links remain unchanged until you save.")));
+    matters.rows->addRow(mattersColumn);
     form->addStretch(1);
 
     stack->addWidget(m_footer);
 
     // Return saves (Save is never disabled), Escape cancels.
+    // The sheet opens with the cursor in its first field.
+    m_subject->setFocus(Qt::OtherFocusReason);
+
     connect(saveButton(), &QPushButton::clicked, this, &InteractionEditorView::save);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_removeUnavailable, &QPushButton::clicked, this, &InteractionEditorView::removeUnavailableLinks);
@@ -186,7 +165,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     });
     connect(m_kind, &QComboBox::activated, this, [this] {
         m_draft.kind = pickedValue<InteractionKind>(m_kind);
-        m_meetingSection->setVisible(m_draft.kind == InteractionKind::meeting);
+        showMeetingSection();
         refreshPreview();
     });
     connect(m_direction, &QComboBox::activated, this, [this] {
@@ -203,7 +182,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     connect(m_placement, &QCheckBox::toggled, this,
             [this](bool on) { m_draft.isPlacementConversation = on; });
 
-    m_meetingSection->setVisible(m_draft.kind == InteractionKind::meeting);
+    showMeetingSection();
     if (m_context)
         connect(m_context, &ModelContext::changed, this, &InteractionEditorView::refreshMatters);
     refreshMatters();
@@ -339,4 +318,26 @@ InteractionEditorView* openNewInteractionEditor(QWidget* parent, ModelContext& c
     sheet->setWindowModality(Qt::WindowModal);
     sheet->open();
     return sheet;
+}
+
+QWidget* InteractionEditorView::meetingSummarySection() const
+{
+    return m_meetingSection.group;
+}
+
+void InteractionEditorView::showMeetingSection()
+{
+    // Only for meetings; switching away keeps the text in the draft.
+    const bool meeting = m_draft.kind == InteractionKind::meeting;
+    m_meetingSection.header->setVisible(meeting);
+    m_meetingSection.group->setVisible(meeting);
+}
+
+void InteractionEditorView::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible) {
+        m_subject->deselect();
+        m_subject->end(false);
+    }
 }

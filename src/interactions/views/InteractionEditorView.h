@@ -10,6 +10,7 @@
 #include "interactions/ContactQualification.h"
 #include "interactions/InteractionEditing.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -24,7 +25,6 @@ class ModelContext;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -70,7 +70,8 @@ public:
     QComboBox* directionPicker() const { return m_direction; }
     QComboBox* outcomePicker() const { return m_outcome; }
     StatusBadge* previewBadge() const { return m_badge; }
-    QGroupBox* meetingSummarySection() const { return m_meetingSection; }
+    // The meeting-summary section's group of rows (its title shows and hides with it).
+    QWidget* meetingSummarySection() const;
     GrowingTextEdit* meetingSummaryEdit() const { return m_meetingSummary; }
     GrowingTextEdit* notesEdit() const { return m_notes; }
     QCheckBox* placementToggle() const { return m_placement; }
@@ -82,10 +83,15 @@ public:
     QPushButton* saveButton() const;
     QPushButton* cancelButton() const;
 
+    // Opens with the cursor at the end of Subject, its text not selected (a dialog would select
+    // it, and the next key would replace it).
+    void setVisible(bool visible) override;
+
 private:
     void refreshMatters();
     void refreshUnavailable();
     void showSaveError();
+    void showMeetingSection();
 
     QPointer<ModelContext> m_context;
     QUuid m_studentID;
@@ -101,7 +107,7 @@ private:
     QComboBox* m_direction;
     QComboBox* m_outcome;
     StatusBadge* m_badge;
-    QGroupBox* m_meetingSection;
+    FormSection m_meetingSection;
     GrowingTextEdit* m_meetingSummary;
     GrowingTextEdit* m_notes;
     QCheckBox* m_placement;

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -38,7 +39,9 @@ void fillCard(QVBoxLayout* card, const Student& student)
         card->addWidget(caption(student.hvEmailAddress()));
 }
 
-// A search result: a plain button whose label is the student card across the full width.
+// A search result: a plain button whose label is the student card across the full width. It is
+// no Tab stop of its own: the arrow keys reach it from the search field, and Return or Space
+// chooses it (Return goes to the row, not to the form's Save).
 class StudentResultButton : public QPushButton {
 public:
     StudentResultButton(const Student& student, QWidget* parent = nullptr)
@@ -47,6 +50,7 @@ public:
     {
         setFlat(true);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::ClickFocus);
         setAccessibleName(student.fullName());
         auto* card = new QVBoxLayout(this);
         card->setContentsMargins(4, 4, 4, 4);
@@ -61,6 +65,22 @@ public:
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && isChooseKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         if (!underMouse() && !hasFocus())
@@ -68,11 +88,27 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Theme::subtleFill(palette()));
+        p.setBrush(hasFocus() ? Theme::teal.resolve(this, 0.18) : Theme::subtleFill(palette()));
         p.drawRoundedRect(rect(), 6, 6);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QPushButton::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QPushButton::focusOutEvent(event);
+        update();
     }
 
 private:
+    static bool isChooseKey(const QKeyEvent* key)
+    {
+        return key->modifiers() == Qt::NoModifier &&
+               (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+    }
+
     QUuid m_id;
 };
 
@@ -168,6 +204,9 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
     m_results->setWidgetResizable(true);
     m_results->setFrameShape(QFrame::NoFrame);
     m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows take the keyboard, not the area around them.
+    m_results->setFocusPolicy(Qt::NoFocus);
+    m_search->installEventFilter(this);
     search->addWidget(m_results);
     search->addWidget(m_noMatches);
     area->addWidget(m_searchBlock);
@@ -306,8 +345,18 @@ void QuickAddView::refreshResults(const QList<Student*>& active)
         auto* row = new StudentResultButton(*student);
         const QUuid id = student->id();
         // Choosing a row keeps the search text.
-        connect(row, &QPushButton::clicked, this, [this, id] { setSelectedStudentID(id); });
+        connect(row, &QPushButton::clicked, this, [this, id] {
+            setSelectedStudentID(id);
+            moveFocusAfterChoice();
+        });
+        row->installEventFilter(this);
         m_resultLayout->insertWidget(m_resultLayout->count() - 1, row);
+        // At once rather than at the next turn of the event loop: a key typed right after the
+        // search can already move onto it.
+        row->setVisible(true);
+        // Right after the search field in the focus chain, so Tab and Shift+Tab leave a row for
+        // the controls around the search.
+        QWidget::setTabOrder(m_rows.isEmpty() ? static_cast<QWidget*>(m_search) : m_rows.constLast(), row);
         m_rows.append(row);
     }
     // The list is as tall as its rows, up to 150 points; beyond that it scrolls. (A scroll
@@ -320,6 +369,51 @@ void QuickAddView::refreshResults(const QList<Student*>& active)
     m_results->setFixedHeight(std::min(maximumResultsHeight, rowsHeight));
     m_results->setVisible(searching && !matches.isEmpty());
     m_noMatches->setVisible(searching && matches.isEmpty());
+}
+
+bool QuickAddView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Down && key != Qt::Key_Up)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_search) {
+        if (key == Qt::Key_Down && m_results->isVisible() && !m_rows.isEmpty()) {
+            focusRow(0);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    const qsizetype index = m_rows.indexOf(qobject_cast<QPushButton*>(watched));
+    if (index < 0)
+        return QWidget::eventFilter(watched, event);
+    if (key == Qt::Key_Down && index + 1 < m_rows.size())
+        focusRow(index + 1);
+    else if (key == Qt::Key_Up && index > 0)
+        focusRow(index - 1);
+    else if (key == Qt::Key_Up)
+        m_search->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void QuickAddView::focusRow(qsizetype index)
+{
+    QPushButton* row = m_rows.at(index);
+    row->setFocus(Qt::OtherFocusReason);
+    m_results->ensureWidgetVisible(row, 0, 0);
+}
+
+void QuickAddView::moveFocusAfterChoice()
+{
+    // The title still to write, or else Save; never a field with its text selected, where the
+    // next key would replace it.
+    if (m_title->text().trimmed().isEmpty()) {
+        m_title->setFocus(Qt::OtherFocusReason);
+        m_title->deselect();
+    } else {
+        m_save->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void QuickAddView::showError()

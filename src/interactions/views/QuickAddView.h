@@ -61,8 +61,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The arrow keys move from the search field into the results and between them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void focusRow(qsizetype index);
+    void moveFocusAfterChoice();
     void refresh();
     void refreshPicker(const QList<Student*>& active);
     void refreshResults(const QList<Student*>& active);

@@ -55,8 +55,12 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
     m_logo = new PartnerLogoWell;
     m_logo->setLogoData(m_fields.logoData);
     m_logo->setName(m_fields.name);
-    connect(m_logo, &PartnerLogoWell::logoDataChanged, this,
-            [this] { m_fields.logoData = m_logo->logoData(); });
+    if (m_fields.logoUnreadable)
+        m_logo->showError(m_fields.logoReadError);
+    connect(m_logo, &PartnerLogoWell::logoDataChanged, this, [this] {
+        m_fields.logoData = m_logo->logoData();
+        m_fields.logoUnreadable = false;
+    });
     logo.rows->addRow(m_logo);
 
     const FormSection organization = FormSection::add(form, QStringLiteral("Organization"));

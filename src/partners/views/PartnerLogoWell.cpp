@@ -150,6 +150,12 @@ QString PartnerLogoWell::previewCacheKey() const
     return QStringLiteral("draft-logo-") + QString::number(m_logoData ? m_logoData->size() : 0);
 }
 
+void PartnerLogoWell::showError(const QString& message)
+{
+    m_logoError = message;
+    refresh();
+}
+
 void PartnerLogoWell::loadLogo(const QUrl& url)
 {
     const auto loaded = PartnerEditing::loadLogo(url);

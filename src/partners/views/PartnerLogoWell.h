@@ -25,6 +25,9 @@ public:
     const std::optional<QByteArray>& logoData() const { return m_logoData; }
     // Shows the sheet's logo without emitting logoDataChanged().
     void setLogoData(std::optional<QByteArray> logoData);
+    // Shows a message in the error row (the stored logo could not be read), until the next
+    // import replaces it.
+    void showError(const QString& message);
     // The partner's name as typed (handed to the preview).
     void setName(const QString& name);
 

@@ -1,94 +1,28 @@
 #include "students/views/AdvisingTab.h"
 
+#include "matters/views/MatterCard.h"
+#include "matters/views/MatterEditorView.h"
 #include "model/Advising.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "students/StudentDetail.h"
-#include "students/StudentOverview.h"
-#include "ui/FlowLayout.h"
 #include "ui/PageColumn.h"
-#include "ui/StatusBadge.h"
-#include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
+#include "ui/TabOrder.h"
 #include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// The matter editor is not part of this build yet: "Add matter" stays visible but disabled.
-constexpr bool matterEditorAvailable = false;
-
 QPushButton* makeAddMatterButton(QWidget* context)
 {
-    auto* button =
-        new QPushButton(Symbol::icon(u"plus", Theme::ink.resolve(context)), QStringLiteral("Add matter"));
-    button->setEnabled(matterEditorAvailable);
-    if (!matterEditorAvailable)
-        button->setToolTip(QStringLiteral("Adding matters is not available yet."));
-    return button;
-}
-
-Theme::Color statusColor(MatterStatus status)
-{
-    switch (status) {
-    case MatterStatus::open:
-        return Theme::teal;
-    case MatterStatus::inProgress:
-        return Theme::blue;
-    case MatterStatus::waiting:
-        return Theme::amber;
-    case MatterStatus::resolved:
-        return Theme::green;
-    case MatterStatus::cancelled:
-        break;
-    }
-    return Theme::Color{0x6B7280, 0x9CA3AF};
-}
-
-// The card of one matter: its title, status and category, the day it was opened and its open
-// tasks. (The matter screens' own card, with its actions, takes this place once it exists.)
-QWidget* matterCard(const AdvisingMatter& matter)
-{
-    auto* card = new SurfaceCard(
-        matter.title().isEmpty() ? QStringLiteral("Untitled matter") : matter.title(), std::nullopt, 16);
-    // The badges and the opening day wrap onto a second line in a narrow pane.
-    auto* badges = new QWidget;
-    auto* row = new FlowLayout(8, 6, badges);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new StatusBadge(title(matter.status()), statusColor(matter.status())));
-    row->addWidget(new StatusBadge(title(matter.category()), Theme::berry));
-    auto* opened = new QLabel(QStringLiteral("Opened ") + shortDateText(matter.openedDate()));
-    QPalette palette = opened->palette();
-    palette.setColor(QPalette::WindowText, Theme::secondary(palette));
-    opened->setPalette(palette);
-    row->addWidget(opened);
-    card->addContent(badges);
-    if (!matter.summary().isEmpty()) {
-        auto* summary = new QLabel(matter.summary());
-        summary->setWordWrap(true);
-        summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        card->addContent(summary);
-    }
-    int open = 0;
-    for (const AdvisingTask* task : matter.tasks()) {
-        if (!task->isDeleted() && task->status() != TaskStatus::done &&
-            task->status() != TaskStatus::cancelled)
-            ++open;
-    }
-    if (open > 0) {
-        auto* tasks =
-            new QLabel(open == 1 ? QStringLiteral("1 open task") : QStringLiteral("%1 open tasks").arg(open));
-        QPalette p = tasks->palette();
-        p.setColor(QPalette::WindowText, Theme::secondary(p));
-        tasks->setPalette(p);
-        card->addContent(tasks);
-    }
-    return card;
+    return new QPushButton(Symbol::icon(u"plus", Theme::ink.resolve(context)), QStringLiteral("Add matter"));
 }
 
 } // namespace
@@ -109,6 +43,7 @@ StudentAdvisingView::StudentAdvisingView(ModelContext& context, QUuid studentId,
     heading->setWordWrap(true);
     header->addWidget(heading, 1);
     m_add = makeAddMatterButton(this);
+    connect(m_add, &QPushButton::clicked, this, &StudentAdvisingView::addMatter);
     header->addWidget(m_add);
     stack->addLayout(header);
 
@@ -140,26 +75,68 @@ QStringList StudentAdvisingView::listedMatterTitles() const
     return m_titles;
 }
 
+QList<MatterCard*> StudentAdvisingView::cards() const
+{
+    QList<MatterCard*> out;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (auto* card = qobject_cast<MatterCard*>(m_list->itemAt(i)->widget()))
+            out.append(card);
+    }
+    return out;
+}
+
 QString StudentAdvisingView::emptyText() const
 {
     return m_emptyLabel ? m_emptyLabel->text() : QString();
 }
 
+void StudentAdvisingView::addMatter()
+{
+    const Student* student = m_context.find<Student>(m_studentId);
+    if (!student)
+        return;
+    if (m_sheet) {
+        m_sheet->raise();
+        m_sheet->activateWindow();
+        return;
+    }
+    m_sheet = openMatterEditor(this, m_context, student, nullptr, MatterCategory::other);
+}
+
 void StudentAdvisingView::refresh()
 {
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
+    // Cards are kept per matter (their open groups and sheets survive a change); the layout is
+    // filled again in the order of the list.
+    while (QLayoutItem* item = m_list->takeAt(0))
         delete item;
+    if (m_empty) {
+        m_empty->hide();
+        m_empty->deleteLater();
     }
     m_empty = nullptr;
     m_emptyLabel = nullptr;
     m_titles.clear();
     const Student* student = m_context.find<Student>(m_studentId);
-    if (!student)
-        return;
-    const QList<AdvisingMatter*> matters = advisingTabMatters(*student, includeClosed());
-    if (matters.isEmpty()) {
+    const QList<AdvisingMatter*> matters =
+        student ? advisingTabMatters(*student, includeClosed()) : QList<AdvisingMatter*>();
+    QHash<QUuid, MatterCard*> kept;
+    for (const AdvisingMatter* matter : matters) {
+        MatterCard* card = m_cards.take(matter->id());
+        if (!card) {
+            card = new MatterCard(m_context, matter->id(), false);
+            connect(card, &MatterCard::rebuilt, this, &StudentAdvisingView::scheduleTabOrder);
+        }
+        kept.insert(matter->id(), card);
+        m_titles.append(matter->title());
+        m_list->addWidget(card);
+        card->show();
+    }
+    for (MatterCard* card : std::as_const(m_cards)) {
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards = kept;
+    if (student && matters.isEmpty()) {
         m_empty = new QWidget;
         auto* layout = new QVBoxLayout(m_empty);
         layout->setContentsMargins(0, 40, 0, 40);
@@ -175,12 +152,21 @@ void StudentAdvisingView::refresh()
         m_emptyLabel->setAlignment(Qt::AlignCenter);
         layout->addWidget(icon);
         layout->addWidget(m_emptyLabel);
-        layout->addWidget(makeAddMatterButton(this), 0, Qt::AlignHCenter);
+        QPushButton* add = makeAddMatterButton(this);
+        connect(add, &QPushButton::clicked, this, &StudentAdvisingView::addMatter);
+        layout->addWidget(add, 0, Qt::AlignHCenter);
         m_list->addWidget(m_empty);
+    }
+    scheduleTabOrder();
+}
+
+void StudentAdvisingView::scheduleTabOrder()
+{
+    if (m_tabOrderPending)
         return;
-    }
-    for (const AdvisingMatter* matter : matters) {
-        m_titles.append(matter->title());
-        m_list->addWidget(matterCard(*matter));
-    }
+    m_tabOrderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_tabOrderPending = false;
+        setTabOrderFromLayouts(this);
+    });
 }

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "matters/views/MatterEditorView.h"
+
+#include <QHash>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
+class MatterCard;
 class ModelContext;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-// The Advising tab of the student detail screen: the student's matters as cards, newest opened
-// first, resolved and cancelled ones hidden unless "Include resolved and cancelled matters" is
-// on, an empty state when none is listed, and "Add matter". The list is rebuilt at every change
-// of the store; the toggle lives as long as the tab.
+// The Advising tab of the student detail screen: the student's matters as matter cards (without
+// student links), newest opened first, resolved and cancelled ones hidden unless "Include resolved
+// and cancelled matters" is on, an empty state when none is listed, and "Add matter", which opens
+// the matter editor for this student. The list follows the store at every change; the toggle
+// lives as long as the tab.
 class StudentAdvisingView : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +32,11 @@ public:
     // The empty state's text while it is shown; empty otherwise.
     QString emptyText() const;
     QPushButton* addMatterButton() const { return m_add; }
+    // The listed matters' cards, in order.
+    QList<MatterCard*> cards() const;
+    // Opens the matter editor for a new matter of this student (category "Other").
+    void addMatter();
+    MatterEditorView* matterSheet() const { return m_sheet; }
 
     void refresh();
 
@@ -38,4 +49,9 @@ private:
     QWidget* m_empty = nullptr;
     QLabel* m_emptyLabel = nullptr;
     QStringList m_titles;
+    QHash<QUuid, MatterCard*> m_cards;
+    QPointer<MatterEditorView> m_sheet;
+    bool m_tabOrderPending = false;
+
+    void scheduleTabOrder();
 };

@@ -4,7 +4,9 @@
 #include "model/Student.h"
 #include "model/StudyPlan.h"
 #include "students/views/StudyLeaveTabStyle.h"
+#include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,47 +50,46 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     QWidget* form = formLayout->parentWidget();
 
     // Request
-    auto* requestBox = new QGroupBox(QStringLiteral("Request"), form);
-    auto* requestRows = new QFormLayout(requestBox);
-    m_requestedDate = new QDateTimeEdit(requestBox);
+    const FormSection request = FormSection::add(formLayout, QStringLiteral("Request"));
+    QFormLayout* requestRows = request.rows;
+    m_requestedDate = new DateTimeField(request.group);
     m_requestedDate->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     m_requestedDate->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
     m_requestedDate->setCalendarPopup(true);
     m_requestedDate->setDateTime(m_draft.requestedDate.toLocalTime());
     m_requestedDate->setAccessibleName(QStringLiteral("Requested date"));
     requestRows->addRow(QStringLiteral("Requested date"), m_requestedDate);
-    m_requestedStart = dateRow(QStringLiteral("Requested start"), &LeaveDraft::requestedStart, requestBox);
+    m_requestedStart = dateRow(QStringLiteral("Requested start"), &LeaveDraft::requestedStart, request.group);
     requestRows->addRow(QStringLiteral("Requested start"), m_requestedStart);
-    m_requestedEnd = dateRow(QStringLiteral("Requested end"), &LeaveDraft::requestedEnd, requestBox);
+    m_requestedEnd = dateRow(QStringLiteral("Requested end"), &LeaveDraft::requestedEnd, request.group);
     requestRows->addRow(QStringLiteral("Requested end"), m_requestedEnd);
-    m_reason = new QPlainTextEdit(requestBox);
+    m_reason = new QPlainTextEdit(request.group);
     m_reason->setPlainText(m_draft.reason);
     m_reason->setPlaceholderText(QStringLiteral("Reason"));
     m_reason->setAccessibleName(QStringLiteral("Reason"));
     m_reason->setTabChangesFocus(true);
     growWithLines(m_reason, 2, 5);
     requestRows->addRow(QStringLiteral("Reason"), m_reason);
-    formLayout->addWidget(requestBox);
 
     // Decision & approved dates
-    // "&&" shows one ampersand (a single one would mark a keyboard mnemonic).
-    auto* decisionBox = new QGroupBox(QStringLiteral("Decision && approved dates"), form);
-    auto* decisionRows = new QFormLayout(decisionBox);
-    m_status = new QComboBox(decisionBox);
+    const FormSection decision = FormSection::add(formLayout, QStringLiteral("Decision & approved dates"));
+    QFormLayout* decisionRows = decision.rows;
+    m_status = new QComboBox(decision.group);
     for (LeaveStatus status : allCases<LeaveStatus>())
         m_status->addItem(title(status));
     m_status->setCurrentIndex(int(m_draft.status));
     m_status->setAccessibleName(QStringLiteral("Status"));
     decisionRows->addRow(QStringLiteral("Status"), m_status);
-    m_decisionDate = dateRow(QStringLiteral("Decision date"), &LeaveDraft::decisionDate, decisionBox);
+    m_decisionDate = dateRow(QStringLiteral("Decision date"), &LeaveDraft::decisionDate, decision.group);
     decisionRows->addRow(QStringLiteral("Decision date"), m_decisionDate);
-    m_approvedStart = dateRow(QStringLiteral("Approved start"), &LeaveDraft::approvedStart, decisionBox);
+    m_approvedStart = dateRow(QStringLiteral("Approved start"), &LeaveDraft::approvedStart, decision.group);
     decisionRows->addRow(QStringLiteral("Approved start"), m_approvedStart);
-    m_approvedEnd = dateRow(QStringLiteral("Approved end"), &LeaveDraft::approvedEnd, decisionBox);
+    m_approvedEnd = dateRow(QStringLiteral("Approved end"), &LeaveDraft::approvedEnd, decision.group);
     decisionRows->addRow(QStringLiteral("Approved end"), m_approvedEnd);
-    m_expectedReturn = dateRow(QStringLiteral("Expected return"), &LeaveDraft::expectedReturn, decisionBox);
+    m_expectedReturn =
+        dateRow(QStringLiteral("Expected return"), &LeaveDraft::expectedReturn, decision.group);
     decisionRows->addRow(QStringLiteral("Expected return"), m_expectedReturn);
-    formLayout->addWidget(decisionBox);
+    FormSection::alignLabelColumns({request, decision});
 
     auto* hint = new QWidget(form);
     auto* hintLayout = new QHBoxLayout(hint);
@@ -101,16 +101,14 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     formLayout->addWidget(hint);
 
     // Notes
-    auto* notesBox = new QGroupBox(QStringLiteral("Notes"), form);
-    auto* notesRows = new QVBoxLayout(notesBox);
-    m_notes = new QPlainTextEdit(notesBox);
+    const FormSection notesSection = FormSection::add(formLayout, QStringLiteral("Notes"));
+    m_notes = new QPlainTextEdit(notesSection.group);
     m_notes->setPlainText(m_draft.notes);
     m_notes->setPlaceholderText(QStringLiteral("Notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     m_notes->setTabChangesFocus(true);
     growWithLines(m_notes, 2, 6);
-    notesRows->addWidget(m_notes);
-    formLayout->addWidget(notesBox);
+    notesSection.rows->addRow(m_notes);
     formLayout->addStretch(1);
 
     m_footer =

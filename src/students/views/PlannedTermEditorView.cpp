@@ -5,13 +5,13 @@
 #include "model/StudyPlan.h"
 #include "students/views/StudyLeaveTabStyle.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -40,33 +40,30 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     QVBoxLayout* formLayout = frame.form;
     QWidget* form = formLayout->parentWidget();
 
-    auto* termBox = new QGroupBox(QStringLiteral("Term"), form);
-    auto* termRows = new QFormLayout(termBox);
-    m_termField = new QLineEdit(m_draft.term, termBox);
+    const FormSection termSection = FormSection::add(formLayout, QStringLiteral("Term"));
+    QFormLayout* termRows = termSection.rows;
+    m_termField = new QLineEdit(m_draft.term, termSection.group);
     m_termField->setAccessibleName(QStringLiteral("Term (e.g. Fall 2026)"));
     termRows->addRow(QStringLiteral("Term (e.g. Fall 2026)"), m_termField);
-    m_paceField = new QComboBox(termBox);
+    m_paceField = new QComboBox(termSection.group);
     for (StudyPace pace : allCases<StudyPace>())
         m_paceField->addItem(title(pace));
     m_paceField->setCurrentIndex(int(m_draft.pace));
     m_paceField->setAccessibleName(QStringLiteral("Study pace"));
     termRows->addRow(QStringLiteral("Study pace"), m_paceField);
     m_startField = new OptionalDateField(QStringLiteral("Term start date"),
-                                         OptionalDateField::Components::date, termBox);
+                                         OptionalDateField::Components::date, termSection.group);
     m_startField->setDate(m_draft.startDate);
     termRows->addRow(QStringLiteral("Term start date"), m_startField);
-    formLayout->addWidget(termBox);
 
-    auto* notesBox = new QGroupBox(QStringLiteral("Notes"), form);
-    auto* notesRows = new QVBoxLayout(notesBox);
-    m_notesField = new QPlainTextEdit(notesBox);
+    const FormSection notesSection = FormSection::add(formLayout, QStringLiteral("Notes"));
+    m_notesField = new QPlainTextEdit(notesSection.group);
     m_notesField->setPlainText(m_draft.notes);
     m_notesField->setPlaceholderText(QStringLiteral("Notes"));
     m_notesField->setAccessibleName(QStringLiteral("Notes"));
     m_notesField->setTabChangesFocus(true);
     growWithLines(m_notesField, 3, 8);
-    notesRows->addWidget(m_notesField);
-    formLayout->addWidget(notesBox);
+    notesSection.rows->addRow(m_notesField);
     formLayout->addWidget(
         label(QStringLiteral("Changes to planned terms flag graduation and placement timing for "
                              "review without altering expected dates."),

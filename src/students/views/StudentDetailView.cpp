@@ -1,6 +1,10 @@
 #include "students/views/StudentDetailView.h"
 
+#include "audit/views/StudentDegreeView.h"
+#include "audit/views/TranscriptImportView.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "interactions/views/StudentInteractionsView.h"
+#include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "students/views/AdvisingTab.h"
@@ -111,9 +115,8 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     m_newMatter = actionButton(QStringLiteral("New Matter"), QStringLiteral("checklist"), header);
     m_capstone = actionButton(QStringLiteral("Capstone"), QStringLiteral("graduationcap"), header);
     m_edit = actionButton(QStringLiteral("Edit Student"), QStringLiteral("pencil"), header);
-    // The matter editor and the capstone sheet belong to screens that are not part of this
-    // build yet; their actions stay visible but disabled until they are.
-    m_newMatter->setEnabled(false);
+    // The capstone sheet belongs to a screen that is not part of this build yet; its action
+    // stays visible but disabled until it is.
     m_capstone->setEnabled(false);
     // The actions sit close together: each tool button carries its own padding.
     auto* actions = new QHBoxLayout;
@@ -131,6 +134,7 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     });
     connect(m_edit, &QToolButton::clicked, this, &StudentDetailView::editStudent);
     connect(m_logInteraction, &QToolButton::clicked, this, &StudentDetailView::logInteraction);
+    connect(m_newMatter, &QToolButton::clicked, this, &StudentDetailView::newMatter);
 
     // The tab row. When the pane is too narrow for one line of chips they wrap onto a second
     // line, so every tab stays visible and reachable without a hidden sideways scroll.
@@ -275,11 +279,12 @@ QWidget* StudentDetailView::buildContent(StudentDetailSection section)
                            QStringLiteral("Planned terms and leave periods will appear here."));
 #endif
     case StudentDetailSection::interactions:
-        return placeholder(QStringLiteral("Interactions"),
-                           QStringLiteral("The timeline of this student's interactions will appear here."));
-    case StudentDetailSection::degree:
-        return placeholder(QStringLiteral("Degree progress"),
-                           QStringLiteral("The degree audit for this student will appear here."));
+        return new StudentInteractionsView(m_context, m_studentId);
+    case StudentDetailSection::degree: {
+        auto* degree = new StudentDegreeView(m_context, m_studentId);
+        degree->setTranscriptImportOpener(&openTranscriptImport);
+        return degree;
+    }
     case StudentDetailSection::placement:
         return placeholder(QStringLiteral("Placement"),
                            QStringLiteral("Capstone, co-op and practicum planning will appear here."));
@@ -295,6 +300,17 @@ void StudentDetailView::editStudent()
         return;
     }
     m_editor = openStudentEditor(this, m_context, m_studentId, {});
+}
+
+void StudentDetailView::newMatter()
+{
+    if (m_matterEditor) {
+        m_matterEditor->raise();
+        m_matterEditor->activateWindow();
+        return;
+    }
+    if (const Student* s = student())
+        m_matterEditor = openMatterEditor(this, m_context, s, nullptr, MatterCategory::other);
 }
 
 void StudentDetailView::logInteraction()

@@ -52,6 +52,9 @@ public:
     // Opens the interaction editor on a new interaction of this student dated now (the header's
     // "Log Interaction"); an editor already open is brought forward instead.
     void logInteraction();
+    // Opens the matter editor on a new matter of this student, category "Other" (the header's
+    // "New Matter"); an editor already open is brought forward instead.
+    void newMatter();
 
     // The "mailto:" link the Email button opens; none hides the button.
     std::optional<QUrl> emailURL() const;
@@ -90,6 +93,7 @@ private:
     QWidget* m_content = nullptr;
     QPointer<QWidget> m_editor;
     QPointer<QWidget> m_interactionEditor;
+    QPointer<QWidget> m_matterEditor;
 };
 
 // One chip of the tab row: the section's title and, for a count of 1 or more, a count badge; a

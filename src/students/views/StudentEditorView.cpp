@@ -8,7 +8,9 @@
 #include "model/StudentStatus.h"
 #include "students/StudentOverview.h"
 #include "students/views/StudentPhotoWell.h"
+#include "students/views/StudyLeaveTabStyle.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/LiteralText.h"
 #include "ui/OptionalBoolPicker.h"
 #include "ui/OptionalDateField.h"
@@ -110,35 +112,18 @@ StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid>
     connect(&m_context, &ModelContext::changed, this, &StudentEditorView::rebuildPickers);
     rebuildPickers();
     updateWithdrawalRow();
+    // The sheet opens with the cursor in its first field.
+    textField(QStringLiteral("HVID"))->setFocus(Qt::OtherFocusReason);
 }
 
 void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
 {
-    // A grouped section: its header, a rounded group of rows, and its footer under it.
+    // The form's sections, their label columns aligned once they are all built.
+    QList<FormSection> sections;
     auto section = [&](const QString& title, const QString& footer = {}) {
         m_sectionTitles.append(title);
-        auto* header = new QLabel(title);
-        QFont font = header->font();
-        font.setBold(true);
-        header->setFont(font);
-        header->setContentsMargins(4, form->count() ? 14 : 0, 0, 2);
-        form->addWidget(header);
-        auto* group = new QFrame;
-        group->setObjectName(QStringLiteral("editorGroup"));
-        group->setFrameShape(QFrame::StyledPanel);
-        auto* rows = new QFormLayout(group);
-        rows->setContentsMargins(14, 12, 14, 12);
-        rows->setHorizontalSpacing(16);
-        rows->setVerticalSpacing(10);
-        rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        form->addWidget(group);
-        if (!footer.isEmpty()) {
-            auto* note = caption(footer, this);
-            note->setContentsMargins(4, 2, 4, 0);
-            form->addWidget(note);
-        }
-        return rows;
+        sections.append(FormSection::add(form, title, footer));
+        return sections.constLast().rows;
     };
 
     // 1. Profile photo.
@@ -146,8 +131,12 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     m_photoWell = new StudentPhotoWell;
     m_photoWell->setDraftId(m_fields.id);
     m_photoWell->setPhotoData(m_fields.photoData);
-    connect(m_photoWell, &StudentPhotoWell::photoDataChanged, this,
-            [this] { m_fields.photoData = m_photoWell->photoData(); });
+    if (m_fields.photoUnreadable)
+        m_photoWell->showError(m_fields.photoReadError);
+    connect(m_photoWell, &StudentPhotoWell::photoDataChanged, this, [this] {
+        m_fields.photoData = m_photoWell->photoData();
+        m_fields.photoUnreadable = false;
+    });
     photo->addRow(m_photoWell);
 
     // 2. Identity.
@@ -264,6 +253,7 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
         source->addRow(QStringLiteral("Modified By (raw Person or Group)"),
                        readOnlyValue(student->msModifiedBy()));
     }
+    FormSection::alignLabelColumns(sections);
 }
 
 QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label, QString StudentDraft::*field)
@@ -283,20 +273,10 @@ QPlainTextEdit* StudentEditorView::addMultiLine(QFormLayout* form, const QString
     auto* edit = new QPlainTextEdit(m_fields.*field);
     edit->setAccessibleName(label);
     edit->setTabChangesFocus(true);
-    const int lineHeight = edit->fontMetrics().lineSpacing();
-    const int chrome = 2 * edit->frameWidth() + int(2 * edit->document()->documentMargin());
-    edit->setMinimumHeight(minLines * lineHeight + chrome);
-    edit->setMaximumHeight(maxLines * lineHeight + chrome);
-    // Grows with its text between the two heights.
-    auto fit = [edit, lineHeight, chrome, minLines, maxLines] {
-        const int lines = std::clamp(int(edit->document()->size().height()), minLines, maxLines);
-        edit->setFixedHeight(lines * lineHeight + chrome);
-    };
-    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field, fit] {
-        m_fields.*field = edit->toPlainText();
-        fit();
-    });
-    fit();
+    connect(edit, &QPlainTextEdit::textChanged, this,
+            [this, edit, field] { m_fields.*field = edit->toPlainText(); });
+    // Its height follows the text as it wraps at the field's width, between the two line counts.
+    StudyLeaveStyle::growWithLines(edit, minLines, maxLines);
     form->addRow(label, edit);
     m_multiLines.insert(label, edit);
     return edit;
@@ -343,6 +323,16 @@ void StudentEditorView::updateWithdrawalRow()
     m_reasonRow->setVisible(withdrawn);
     if (m_reasonLabel)
         m_reasonLabel->setVisible(withdrawn);
+}
+
+void StudentEditorView::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible) {
+        QLineEdit* first = textField(QStringLiteral("HVID"));
+        first->deselect();
+        first->end(false);
+    }
 }
 
 QString StudentEditorView::errorText() const

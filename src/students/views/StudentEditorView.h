@@ -69,6 +69,9 @@ public:
     void save();
 
     QSize sizeHint() const override { return {680, 780}; }
+    // Opens with the cursor at the end of the first field, its text not selected (a dialog would
+    // select it, and the next key would replace it).
+    void setVisible(bool visible) override;
 
 private:
     void buildForm(QVBoxLayout* form, const Student* student);

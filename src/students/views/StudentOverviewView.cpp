@@ -1,5 +1,6 @@
 #include "students/views/StudentOverviewView.h"
 
+#include "audit/views/StudentProgressSummary.h"
 #include "interactions/ContactStatus.h"
 #include "model/ModelContext.h"
 #include "model/Partner.h"
@@ -223,33 +224,10 @@ void StudentOverviewView::build(Student& s, const QDateTime& now)
     m_cards->addWidget(header);
 
     // 2. Academic progress.
-    auto* progress = card(QStringLiteral("Academic progress"));
-    if (s.catalogYear().isEmpty()) {
-        auto* warning = new QWidget;
-        auto* row = new QHBoxLayout(warning);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(
-            selectable(QStringLiteral("No catalog year is set for this student, so no catalog can be "
-                                      "applied.")),
-            1);
-        auto* set = new QPushButton(QStringLiteral("Set catalog year…"));
-        connect(set, &QPushButton::clicked, this, &StudentOverviewView::editRequested);
-        row->addWidget(set);
-        progress->addContent(warning);
-    } else {
-        progress->addContent(labelledRow(QStringLiteral("Catalog"), s.catalogYear() + QStringLiteral(" · ") +
-                                                                        valueText(s.concentration())));
-    }
-    progress->addContent(
-        secondaryLabel(QStringLiteral("Planned and underway courses never count as completed."), 0.9));
-    auto* open = new QPushButton(QStringLiteral("Open Degree progress →"));
-    open->setFlat(true);
-    open->setCursor(Qt::PointingHandCursor);
-    open->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; text-align: left; padding: 0; border: none; }")
-            .arg(Theme::teal.resolve(this).name()));
-    connect(open, &QPushButton::clicked, this, &StudentOverviewView::openDegreeProgressRequested);
-    progress->contentLayout()->addWidget(open, 0, Qt::AlignLeft);
+    auto* progress = new StudentProgressSummary(m_context, s, true);
+    connect(progress, &StudentProgressSummary::editRequested, this, &StudentOverviewView::editRequested);
+    connect(progress, &StudentProgressSummary::openDegreeProgressRequested, this,
+            &StudentOverviewView::openDegreeProgressRequested);
     m_cards->addWidget(progress);
 
     // 3. Contact monitoring.

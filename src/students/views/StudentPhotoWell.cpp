@@ -158,6 +158,12 @@ QString StudentPhotoWell::previewCacheKey() const
            QString::number(m_photoData ? m_photoData->size() : 0);
 }
 
+void StudentPhotoWell::showError(const QString& message)
+{
+    m_photoError = message;
+    refresh();
+}
+
 void StudentPhotoWell::importPhoto(const QUrl& url)
 {
     // Only local files are taken in: nothing is fetched from the network.

@@ -36,6 +36,9 @@ public:
     // The message of the last failed import; empty when there is none. Only a successful import
     // clears it.
     QString photoError() const { return m_photoError; }
+    // Shows a message in the error row (the stored photo could not be read), until the next
+    // import replaces it.
+    void showError(const QString& message);
 
     bool isChoosingPhoto() const { return m_picker != nullptr; }
     bool isPhotoTargeted() const { return m_photoTargeted; }

@@ -1,9 +1,12 @@
 #include "students/views/StudentsView.h"
 
+#include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "shell/AppNavigation.h"
+#include "shell/AppSettings.h"
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDetailSeam.h"
 #include "students/views/StudentDirectoryRow.h"
@@ -15,6 +18,7 @@
 #include "ui/Theme.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +39,9 @@
 
 namespace {
 
+constexpr int kDirectoryPaneMinimumWidth = 260;
+constexpr int kFilterBarMargin = 10;
+
 QFrame* divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -46,8 +53,8 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
-// Caps a picker's width at what its current text needs and returns that width.
-int fitToCurrentText(QComboBox* picker)
+// Caps a picker's width at what its current text needs, and at most at limit.
+void fitToCurrentText(QComboBox* picker, int limit)
 {
     QStyleOptionComboBox option;
     option.initFrom(picker);
@@ -56,8 +63,7 @@ int fitToCurrentText(QComboBox* picker)
     const QFontMetrics metrics(picker->font());
     const QSize text(metrics.horizontalAdvance(option.currentText), metrics.height());
     const int width = picker->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, picker).width();
-    picker->setMaximumWidth(width);
-    return width;
+    picker->setMaximumWidth(std::min(width, limit));
 }
 
 QToolButton* toolbarButton(const QString& text, const QString& symbol, const QString& help, QWidget* parent)
@@ -110,8 +116,9 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
 
     // Left pane: filter bar, list or empty state, footer.
     auto* left = new QWidget(split);
-    left->setMinimumWidth(260);
+    left->setMinimumWidth(kDirectoryPaneMinimumWidth);
     left->setMaximumWidth(420);
+    left->installEventFilter(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
@@ -247,9 +254,9 @@ QWidget* StudentsView::buildToolbar()
                                    QStringLiteral("Open CSV Import & Export"), bar);
     connect(m_importExport, &QToolButton::clicked, this,
             [this] { m_env.navigation->setSection(SidebarSection::importExport); });
-    // The bulk-actions sheet is not part of this screen yet: the action stays disabled.
     m_bulkActions = toolbarButton(QStringLiteral("Bulk Actions"), QStringLiteral("envelope.badge"),
                                   QStringLiteral("Act on the students matching the current filters"), bar);
+    connect(m_bulkActions, &QToolButton::clicked, this, &StudentsView::openBulkActions);
     m_addStudent = toolbarButton(QStringLiteral("Add Student"), QStringLiteral("plus"), {}, bar);
     connect(m_addStudent, &QToolButton::clicked, this, &StudentsView::addStudent);
     layout->addWidget(m_importExport);
@@ -262,7 +269,7 @@ QWidget* StudentsView::buildFilterBar()
 {
     auto* bar = new QWidget(this);
     auto* layout = new QVBoxLayout(bar);
-    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setContentsMargins(kFilterBarMargin, kFilterBarMargin, kFilterBarMargin, kFilterBarMargin);
     layout->setSpacing(8);
     m_search =
         new SearchField(QStringLiteral("Name, email, or student ID"), std::chrono::milliseconds(150), bar);
@@ -339,6 +346,13 @@ void StudentsView::setFilters(const StudentDirectory& filters)
         m_search->setText(filters.search);
     syncPickers();
     refresh();
+    // A new list starts at its top, or at the selected student while it is still listed.
+    const auto selected = m_env.navigation->selectedStudentID();
+    const int row = selected ? m_model->rowOf(*selected) : -1;
+    if (row >= 0)
+        m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtCenter);
+    else
+        m_list->scrollToTop();
 }
 
 void StudentsView::rebuildStatusPicker()
@@ -382,16 +396,21 @@ void StudentsView::syncPickers()
 
 void StudentsView::fitFilterRow()
 {
-    // Menu-style pickers are as wide as their chosen entry (the popup still fits the widest), and
-    // the pane widens (up to 420 points) to keep them and "Reset" on one line; longer choices
-    // wrap the row instead of cutting it off.
-    int rowWidth = 0;
+    // Menu-style pickers are as wide as their chosen entry (the popup still fits the widest), but
+    // never wider than the pane gives them: longer choices wrap the row onto another line, and
+    // the pane (and with it the sidebar and the detail pane) keeps its width whatever is chosen.
+    const int paneWidth = m_directoryPane
+                              ? std::max(m_directoryPane->width(), m_directoryPane->minimumWidth())
+                              : kDirectoryPaneMinimumWidth;
     for (QComboBox* picker : {m_campus, m_status, m_attention})
-        rowWidth += fitToCurrentText(picker) + 6;
-    if (!m_directoryPane)
-        return;
-    rowWidth += m_reset->sizeHint().width() + 20; // the bar's margins
-    m_directoryPane->setMinimumWidth(std::clamp(rowWidth, 260, 420));
+        fitToCurrentText(picker, paneWidth - 2 * kFilterBarMargin);
+}
+
+bool StudentsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_directoryPane && event->type() == QEvent::Resize)
+        fitFilterRow();
+    return QWidget::eventFilter(watched, event);
 }
 
 QStringList StudentsView::statusOptions() const
@@ -457,8 +476,7 @@ void StudentsView::refresh()
     const auto selected = m_env.navigation->selectedStudentID();
     m_hiddenHint->setVisible(selected && m_model->rowOf(*selected) < 0);
     m_selectPromptAdd->setVisible(all.isEmpty());
-    // Bulk actions run on the filtered list at the present moment; the sheet is not available yet.
-    m_bulkActions->setEnabled(false);
+    m_bulkActions->setEnabled(!m_shown.isEmpty());
     m_addStudent->setEnabled(studentEditorAvailable());
 
     const QString title = navigationTitle();
@@ -467,6 +485,22 @@ void StudentsView::refresh()
         setWindowTitle(title);
         emit titleChanged(title);
     }
+}
+
+void StudentsView::openBulkActions()
+{
+    if (m_bulkSheet) {
+        m_bulkSheet->raise();
+        m_bulkSheet->activateWindow();
+        return;
+    }
+    if (!m_env.context)
+        return;
+    // The students that match the filters at this very moment, not at the last redraw.
+    const QList<Student*> students = m_filters.filter(allStudents(), QDateTime::currentDateTime());
+    if (students.isEmpty())
+        return;
+    m_bulkSheet = openBulkInteractionSheet(this, *m_env.context, students, AppSettings::advisorName());
 }
 
 void StudentsView::syncListSelection()
@@ -531,8 +565,9 @@ QMenu* StudentsView::rowMenu(const QUuid& id, QWidget* parent)
     QAction* log =
         menu->addAction(Symbol::icon(u"square.and.pencil", ink), QStringLiteral("Log Interaction…"));
     connect(log, &QAction::triggered, this, [this, id] { logInteraction(id); });
-    // The matter and capstone sheets are not part of this screen yet.
-    menu->addAction(Symbol::icon(u"checklist", ink), QStringLiteral("New Matter…"))->setEnabled(false);
+    QAction* matter = menu->addAction(Symbol::icon(u"checklist", ink), QStringLiteral("New Matter…"));
+    connect(matter, &QAction::triggered, this, [this, id] { newMatter(id); });
+    // The capstone sheet is not part of this screen yet.
     menu->addAction(Symbol::icon(u"graduationcap", ink), QStringLiteral("Capstone Details…"))
         ->setEnabled(false);
     menu->addSeparator();
@@ -549,6 +584,16 @@ void StudentsView::logInteraction(const QUuid& id)
     if (m_interactionEditor)
         m_interactionEditor->close();
     m_interactionEditor = openNewInteractionEditor(this, *m_env.context, id, QDateTime::currentDateTime());
+}
+
+void StudentsView::newMatter(const QUuid& id)
+{
+    const Student* student = m_env.context ? m_env.context->find<Student>(id) : nullptr;
+    if (!student)
+        return;
+    if (m_matterEditor)
+        m_matterEditor->close();
+    m_matterEditor = openMatterEditor(this, *m_env.context, student, nullptr, MatterCategory::other);
 }
 
 void StudentsView::requestDeletion(const QUuid& id)

@@ -5,7 +5,9 @@
 // student through StudentDetailLoader. The list selection is AppNavigation::selectedStudentID
 // itself, bound both ways.
 
+#include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterEditorView.h"
 #include "shell/ViewEnvironment.h"
 #include "students/StudentDirectory.h"
 
@@ -18,6 +20,7 @@
 #include <optional>
 
 class ContentUnavailableView;
+
 class QComboBox;
 class QLabel;
 class QListView;
@@ -52,6 +55,12 @@ public:
     // Shows the interaction editor for a new interaction of the student, dated now
     // (interactionEditor()); the row menu's "Log Interaction…".
     void logInteraction(const QUuid& id);
+    // The row menu's "New Matter…": the matter editor for a new matter of the student (category
+    // "Other").
+    void newMatter(const QUuid& id);
+    // "Bulk Actions": the bulk-actions sheet over the students that match the filters now, with
+    // the advisor's name from the settings (bulkSheet()).
+    void openBulkActions();
     // Asks to delete a student: shows the confirmation (deleteConfirmation()).
     void requestDeletion(const QUuid& id);
     // Deletes the student now (after confirmation): deletes, saves, and on a refused save rolls
@@ -78,12 +87,17 @@ public:
     QMessageBox* deleteConfirmation() const { return m_confirmation; }
     QMessageBox* deleteErrorAlert() const { return m_errorAlert; }
     InteractionEditorView* interactionEditor() const { return m_interactionEditor; }
+    MatterEditorView* matterEditor() const { return m_matterEditor; }
+    BulkInteractionView* bulkSheet() const { return m_bulkSheet; }
 
     // Redraws with a new moment (the 60-second schedule calls it with the current time).
     void tick(const QDateTime& now);
 
 signals:
     void titleChanged(const QString& title);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildFilterBar();
@@ -130,6 +144,8 @@ private:
     QPointer<QMessageBox> m_confirmation;
     QPointer<QMessageBox> m_errorAlert;
     QPointer<InteractionEditorView> m_interactionEditor;
+    QPointer<MatterEditorView> m_matterEditor;
+    QPointer<BulkInteractionView> m_bulkSheet;
     QList<std::optional<StudentStatusFilter>> m_statusFilters; // per Status picker entry
     QTimer* m_schedule = nullptr;
 };

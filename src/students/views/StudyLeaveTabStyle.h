@@ -1,130 +1,16 @@
 #pragma once
 
-// Text styles and small building blocks shared by the Study & leave tab and its two editor
-// sheets: the type scale (title, title 2, headline, callout, caption relative to the body
-// font), secondary text, a symbol beside a text, and a plain-text field that grows with its
-// lines between a minimum and a maximum.
-
-#include "ui/Symbol.h"
-#include "ui/Theme.h"
-
-#include <QAbstractTextDocumentLayout>
-#include <QFont>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextDocument>
-
-#include <algorithm>
-
-namespace StudyLeaveStyle {
-
-enum class TextStyle { title, title2, headline, body, callout, caption };
-
-inline QFont font(const QWidget* widget, TextStyle style)
-{
-    QFont f = widget->font();
-    const qreal base = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
-    auto sized = [&](qreal factor, bool bold) {
-        f.setPointSizeF(base * factor);
-        f.setBold(bold);
-    };
-    switch (style) {
-    case TextStyle::title:
-        sized(1.7, true);
-        break;
-    case TextStyle::title2:
-        sized(1.35, true);
-        break;
-    case TextStyle::headline:
-        sized(1.0, true);
-        break;
-    case TextStyle::body:
-        sized(1.0, false);
-        break;
-    case TextStyle::callout:
-        sized(0.93, false);
-        break;
-    case TextStyle::caption:
-        sized(0.85, false);
-        break;
-    }
-    return f;
-}
-
-// A selectable label in the given style.
-inline QLabel* label(const QString& text, TextStyle style, QWidget* parent, bool secondary = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(font(parent, style));
-    l->setTextFormat(Qt::PlainText);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setWordWrap(true);
-    if (secondary) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Theme::secondary(parent->palette()));
-        l->setPalette(p);
-    }
-    return l;
-}
-
-// Colours a label's text.
-inline void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
-
-// A symbol drawn at the height of the label's font.
-inline QLabel* symbolLabel(QStringView name, const QColor& color, const QFont& font, QWidget* parent)
-{
-    auto* icon = new QLabel(parent);
-    const int side = QFontMetrics(font).height();
-    icon->setPixmap(Symbol::icon(name, color).pixmap(side, side));
-    icon->setFixedSize(side, side);
-    return icon;
-}
-
-// Makes a plain-text field as tall as its lines, between minLines and maxLines (it scrolls
-// beyond that).
-inline void growWithLines(QPlainTextEdit* edit, int minLines, int maxLines)
-{
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto fit = [edit, minLines, maxLines] {
-        // The plain-text layout measures its height in lines.
-        const int lines = int(edit->document()->documentLayout()->documentSize().height());
-        const int shown = std::clamp(lines, minLines, maxLines);
-        const int margins = int(2 * edit->document()->documentMargin()) + 2 * edit->frameWidth() +
-                            edit->contentsMargins().top() + edit->contentsMargins().bottom();
-        edit->setFixedHeight(shown * edit->fontMetrics().lineSpacing() + margins);
-    };
-    QObject::connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-                     edit, fit);
-    fit();
-}
-
-} // namespace StudyLeaveStyle
-
-namespace StudyLeaveStyle {
-
-// A horizontal divider line.
-inline QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-} // namespace StudyLeaveStyle
+// Building blocks shared by the Study & leave tab and its two editor sheets: the shared type
+// scale (ui/TypeScale.h), the delete confirmation and the date picker rule.
 
 #include "ui/ConfirmationBox.h"
+#include "ui/TypeScale.h"
 
 #include <QMessageBox>
 
 namespace StudyLeaveStyle {
+
+using namespace TypeScale;
 
 // A delete confirmation with one destructive "Delete" action and "Cancel". The caller connects
 // finished(), deletes the box from there (deleteLater) and opens it.

@@ -7,6 +7,7 @@
 #include "shell/AppSettings.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -157,6 +158,33 @@ private slots:
         section->startRecording();
         window.tabs()->setCurrentIndex(3);
         QVERIFY(!section->isRecording());
+    }
+
+    void escapeAndCtrlWCloseTheWindow_data()
+    {
+        QTest::addColumn<QKeyCombination>("keys");
+        QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeyCombination(Qt::ControlModifier, Qt::Key_W);
+    }
+
+    void escapeAndCtrlWCloseTheWindow()
+    {
+        QFETCH(QKeyCombination, keys);
+        SettingsWindow window(nullptr, hotKey.get());
+        window.setStoreReady(true);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        // While a shortcut is being recorded the keys go to the recorder.
+        auto* section = window.generalTab()->quickAddSection();
+        section->startRecording();
+        QTest::keyClick(shortcutButton(*window.generalTab()), keys.key(), keys.keyboardModifiers());
+        QVERIFY(window.isVisible());
+        section->stopRecording();
+
+        QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+        QVERIFY(!window.isVisible());
     }
 
     void toggleOffShowsOffAndRecordingStores()

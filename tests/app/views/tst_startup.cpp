@@ -1,5 +1,7 @@
 #include "app/AppUpdater.h"
+#include "app/views/AboutWindow.h"
 #include "app/views/AppCommands.h"
+#include "app/views/AppIcon.h"
 #include "app/views/ContentView.h"
 #include "app/views/DetailArea.h"
 #include "app/views/GeneralSettingsView.h"
@@ -13,25 +15,38 @@
 #include "app/views/StoreFailureView.h"
 #include "app/views/StudentDestination.h"
 #include "app/views/UpdatesSettingsView.h"
+#include "exchange/views/ImportExportView.h"
 #include "platform/UpdateFeedChecker.h"
+#include "ui/SearchField.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 
-// Opens the store with whatever outcome the test sets next.
+// Opens the store with whatever outcome the test sets next (the opener runs on the opening's
+// worker thread). With `held`, each opening waits until the test releases it.
 struct FakeStore {
     QList<std::optional<QString>> outcomes; // none = success, text = failure with that text
-    int opens = 0;
+    std::atomic<int> opens = 0;
+    bool held = false;
+    QSemaphore release;
 
     MyApp::StoreOpener opener()
     {
         return [this]() -> Result<std::shared_ptr<ModelContext>, QString> {
             ++opens;
+            if (held)
+                release.acquire();
             const auto outcome = outcomes.isEmpty() ? std::nullopt : outcomes.takeFirst();
             if (outcome)
                 return fail(*outcome);
@@ -94,21 +109,62 @@ private slots:
         auto* quickAddError = app.quickAddWindow()->findChild<QLabel*>(QStringLiteral("storeError"));
         QVERIFY(quickAddError);
         QCOMPARE(quickAddError->text(), QStringLiteral("The disk is full."));
+        // Settings say the data could not be opened, not that it is opening.
+        app.openSettings();
+        QVERIFY(app.settingsWindow()->isStoreFailed());
 
+        QSignalSpy outcomes(&app, &MyApp::storeStateChanged);
         failure->tryAgainButton()->click();
+        QTRY_COMPARE(outcomes.count(), 1);
         QCOMPARE(app.state(), MyApp::StoreState::failed);
         QCOMPARE(app.mainWindow()->failureView(), failure); // same screen, new text
         QCOMPARE(failure->error(), QStringLiteral("Permission denied."));
 
         failure->tryAgainButton()->click();
+        QTRY_COMPARE(outcomes.count(), 2);
         QCOMPARE(app.state(), MyApp::StoreState::open);
         QCOMPARE(app.storeError(), std::nullopt);
         QVERIFY(app.mainWindow()->contentView());
+        QVERIFY(app.settingsWindow()->isStoreReady());
         QVERIFY(app.commands()->newStudent()->isEnabled());
         QVERIFY(app.commands()->go(SidebarSection::importExport)->isEnabled());
-        QCOMPARE(store.opens, 3);
+        QCOMPARE(store.opens.load(), 3);
         app.openContainer(); // once open, the store stays open
-        QCOMPARE(store.opens, 3);
+        QVERIFY(!app.isOpening());
+        QCOMPARE(store.opens.load(), 3);
+    }
+
+    // The store opens on a worker thread: the window goes on handling events (the opening
+    // indicator keeps moving), a second request while it runs starts nothing, and the outcome
+    // arrives on the main thread.
+    void openingLeavesTheWindowResponsive()
+    {
+        FakeStore store;
+        store.held = true;
+        store.outcomes = {QStringLiteral("The disk is full."), std::nullopt};
+        MyApp app(store.opener());
+        app.start();
+        QTRY_VERIFY(app.isOpening());
+        QTimer tick;
+        QSignalSpy ticks(&tick, &QTimer::timeout);
+        tick.start(20);
+        QTRY_VERIFY(ticks.count() >= 5); // the event loop runs while the opener waits
+        QCOMPARE(app.state(), MyApp::StoreState::opening);
+        QVERIFY(qobject_cast<OpeningView*>(app.mainWindow()->centralWidget()));
+        app.openContainer();
+        store.release.release();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::failed);
+        QCOMPARE(store.opens.load(), 1);
+
+        // Try Again keeps the failure screen up while it runs.
+        app.mainWindow()->failureView()->tryAgainButton()->click();
+        QTRY_VERIFY(app.isOpening());
+        QTest::qWait(50);
+        QVERIFY(app.mainWindow()->failureView());
+        QCOMPARE(app.state(), MyApp::StoreState::failed);
+        store.release.release();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::open);
+        QCOMPARE(store.opens.load(), 2);
     }
 
     void contentShownStartsTheContactCheck()
@@ -169,6 +225,7 @@ private slots:
         QCOMPARE(app.settingsWindow(), settings); // the open window follows the store
         QVERIFY(settings->isStoreReady());
         QVERIFY(qobject_cast<UpdatesSettingsView*>(settings->tabs()->widget(3)));
+        QVERIFY(qobject_cast<ImportExportView*>(settings->tabs()->widget(2)));
 
         // "Replay feature tour…" opens the tour and leaves the first-run setting alone.
         QSettings().setValue(QStringLiteral("hasSeenFeatureTour"), false);
@@ -185,6 +242,53 @@ private slots:
         // Opened after the store, the window shows its tabs at once.
         app.openSettings();
         QVERIFY(app.settingsWindow()->isStoreReady());
+        QVERIFY(qobject_cast<ImportExportView*>(app.settingsWindow()->tabs()->widget(2)));
+    }
+
+    void checkForUpdatesAlwaysAnswers()
+    {
+        // A feed host that takes the connection and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QSettings().setValue(QStringLiteral("updateFeedURL"),
+                             QStringLiteral("https://127.0.0.1:%1/feed.json").arg(silent.serverPort()));
+        FakeStore store;
+        MyApp app(store.opener(), new AppUpdater(AppUpdater::storedChecker(QStringLiteral("1.0.0"))));
+        QSettings().remove(QStringLiteral("updateFeedURL"));
+        app.appUpdater()->controller()->setCheckDeadline(std::chrono::milliseconds(200));
+        openedAndShown(app);
+
+        app.commands()->checkForUpdates()->trigger();
+        QVERIFY(!app.commands()->checkForUpdates()->isEnabled()); // while the check runs
+        QMessageBox* alert = nullptr;
+        QTRY_VERIFY((alert = app.mainWindow()->findChild<QMessageBox*>()) && alert->isVisible());
+        QCOMPARE(alert->text(), QStringLiteral("Couldn't check for updates"));
+        QVERIFY(alert->informativeText().startsWith(QStringLiteral("Couldn't reach 127.0.0.1")));
+        QVERIFY(app.commands()->checkForUpdates()->isEnabled());
+        alert->close();
+    }
+
+    void aboutShowsTheIconNameAndVersion()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        FakeStore store;
+        MyApp app(store.opener());
+        app.commands()->about()->trigger();
+        AboutWindow* about = app.aboutWindow();
+        QVERIFY(about && about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("About Orvane"));
+        QStringList texts;
+        bool hasIcon = false;
+        for (const QLabel* label : about->findChildren<QLabel*>()) {
+            texts << label->text();
+            hasIcon = hasIcon || !label->pixmap().isNull();
+        }
+        QVERIFY(hasIcon); // the icon's resources are found
+        QVERIFY(texts.contains(QStringLiteral("Orvane")));
+        QVERIFY(texts.contains(QStringLiteral("Version 1.0.0")));
+        app.commands()->about()->trigger(); // one About box at a time
+        QCOMPARE(app.mainWindow()->findChildren<AboutWindow*>().size(), 1);
+        QCOMPARE(AppIcon::icon().availableSizes().size(), 8);
     }
 
     void menuCommandsNavigate()
@@ -247,6 +351,85 @@ private slots:
         QCOMPARE(content->detail()->shownSection(), SidebarSection::dashboard);
         for (SidebarSection section : allCases<SidebarSection>())
             QVERIFY(!sidebar->row(section)->isSelected());
+    }
+
+    void sidebarAndSearchByKeyboard()
+    {
+        FakeStore store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        QVERIFY(QTest::qWaitForWindowActive(app.mainWindow()));
+        SidebarView* sidebar = app.mainWindow()->contentView()->sidebar();
+        AppNavigation* nav = app.navigation();
+        const auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+
+        // The selected row is the sidebar's one Tab stop; the arrows select along the rows.
+        QCOMPARE(sidebar->row(SidebarSection::dashboard)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(sidebar->row(SidebarSection::tracker)->focusPolicy() & Qt::TabFocus, 0);
+        sidebar->row(SidebarSection::dashboard)->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Up); // already at the top
+        QVERIFY(sidebar->row(SidebarSection::dashboard)->hasFocus());
+        press(Qt::Key_Down);
+        QCOMPARE(nav->section(), std::optional(SidebarSection::students));
+        QVERIFY(sidebar->row(SidebarSection::students)->hasFocus());
+        QCOMPARE(sidebar->row(SidebarSection::students)->focusPolicy(), Qt::StrongFocus);
+
+        // Ctrl+F reaches the Students screen's search field with its text selected.
+        auto* search = app.mainWindow()->contentView()->detail()->screen()->findChild<SearchField*>();
+        QVERIFY(search);
+        QTRY_VERIFY(search->isVisible());
+        QTest::keyClick(app.mainWindow(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(search->lineEdit()->hasFocus());
+        QTest::keyClicks(search->lineEdit(), QStringLiteral("ada"));
+        sidebar->row(SidebarSection::students)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(app.mainWindow(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(search->lineEdit()->selectedText(), QStringLiteral("ada"));
+
+        // End moves to Settings without changing the section; Return opens the settings.
+        sidebar->row(SidebarSection::students)->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_End);
+        QVERIFY(sidebar->settingsButton()->hasFocus());
+        QCOMPARE(nav->section(), std::optional(SidebarSection::students));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(app.settingsWindow() && app.settingsWindow()->isVisible());
+        app.settingsWindow()->close();
+
+        // Every screen that shows a search field gets the shortcut; the others ignore it.
+        nav->setSection(SidebarSection::partners);
+        QWidget* screen = app.mainWindow()->contentView()->detail()->screen();
+        QTRY_VERIFY(screen->isVisible());
+        QCOMPARE(app.mainWindow()->focusSearchField(), screen->findChild<SearchField*>() != nullptr);
+    }
+
+    void mainWindowReopensWhereItWas()
+    {
+        QSettings().remove(QStringLiteral("mainWindowGeometry"));
+        FakeStore store;
+        QRect closedAt;
+        {
+            MyApp app(store.opener());
+            QCOMPARE(app.mainWindow()->size(), QSize(1042, 600)); // nothing stored yet
+            app.start();
+            QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+            app.mainWindow()->setGeometry(30, 40, 1100, 640);
+            closedAt = app.mainWindow()->geometry();
+            app.mainWindow()->close();
+        }
+        {
+            MyApp app(store.opener());
+            QCOMPARE(app.mainWindow()->geometry(), closedAt);
+            // Moved far off the screens (a screen since removed): it comes back onto this one.
+            app.mainWindow()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+            app.mainWindow()->move(9000, 7000);
+        } // quitting keeps the geometry too
+        MyApp app(store.opener());
+        app.mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+        const QRect screen = app.mainWindow()->screen()->availableGeometry();
+        // (This test screen is narrower than the window's minimum width, so only its middle fits.)
+        QVERIFY(screen.contains(app.mainWindow()->geometry().center()));
+        QVERIFY(app.mainWindow()->geometry().top() >= screen.top());
     }
 
     void stackedSectionOpensAStudentInPlace()

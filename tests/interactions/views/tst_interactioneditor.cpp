@@ -211,6 +211,10 @@ private slots:
         QVERIFY(f.context->save());
         InteractionEditorView editor(f.student->id(), InteractionDraft::forExisting(*existing),
                                      f.context.get());
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QTRY_VERIFY(editor.subjectEdit()->hasFocus()); // the sheet opens in its first field
         QVERIFY(editor.noMattersLabel()->isVisibleTo(&editor));
         editor.meetingSummaryEdit()->setPlainText(QStringLiteral("Summary"));
         pick(editor.kindPicker(), int(InteractionKind::email));

@@ -12,6 +12,7 @@
 #include "TempStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +149,91 @@ private slots:
         view.titleEdit()->setText(QStringLiteral("Call"));
         view.save();
         QCOMPARE(errorText(view), QStringLiteral("Unable to save interaction. Select a student."));
+    }
+
+    void filledAndSavedByKeyboardAlone()
+    {
+        TempStore store;
+        auto context = store.open();
+        QVERIFY(context);
+        enrolled(*context, QStringLiteral("Ada"), QStringLiteral("ada@halvern.edu"));
+        Student* adam = enrolled(*context, QStringLiteral("Adam"), QStringLiteral("adam@halvern.edu"));
+        enrolled(*context, QStringLiteral("Bo"));
+        QuickAddView view(context.get());
+        QSignalSpy closes(&view, &QuickAddView::closeRequested);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTRY_VERIFY(view.titleEdit()->hasFocus());
+        const auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+
+        QTest::keyClicks(view.titleEdit(), QStringLiteral("Career chat"));
+        press(Qt::Key_Tab);
+        QVERIFY(view.descriptionEdit()->hasFocus());
+        QTest::keyClicks(view.descriptionEdit(), QStringLiteral("Next steps"));
+        press(Qt::Key_Tab);
+        QVERIFY(view.studentPicker()->hasFocus());
+        press(Qt::Key_Tab);
+        QVERIFY(view.searchEdit()->hasFocus());
+        QTest::keyClicks(view.searchEdit(), QStringLiteral("ad"));
+        QCOMPARE(view.resultButtons().size(), 2);
+
+        // Down into the results and along them, Up back to the search; Space chooses.
+        press(Qt::Key_Down);
+        QVERIFY(view.resultButtons().at(0)->hasFocus());
+        press(Qt::Key_Down);
+        QVERIFY(view.resultButtons().at(1)->hasFocus());
+        press(Qt::Key_Down); // the last row stays
+        QVERIFY(view.resultButtons().at(1)->hasFocus());
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        QVERIFY(view.searchEdit()->hasFocus());
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Space);
+        QCOMPARE(view.selectedStudentID(), std::optional(adam->id()));
+        QCOMPARE(closes.size(), 0);
+
+        // Focus moves on to Save, and Return saves.
+        QVERIFY(view.saveButton()->hasFocus());
+        QCOMPARE(view.titleEdit()->text(), QStringLiteral("Career chat"));
+        press(Qt::Key_Return);
+        QCOMPARE(closes.size(), 1);
+        QCOMPARE(adam->interactions().size(), 1);
+        QCOMPARE(adam->interactions().constFirst()->subject(), QStringLiteral("Career chat"));
+        QCOMPARE(adam->interactions().constFirst()->notes(), QStringLiteral("Next steps"));
+    }
+
+    void returnOnAResultChoosesItAndAnEmptyTitleTakesTheFocusUnselected()
+    {
+        TempStore store;
+        auto context = store.open();
+        QVERIFY(context);
+        Student* ada = enrolled(*context, QStringLiteral("Ada"));
+        QuickAddView view(context.get());
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        // A row is no Tab stop, and neither is the area around the rows.
+        view.searchEdit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(view.searchEdit(), QStringLiteral("Ada"));
+        QTest::keyClick(view.searchEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view.cancelButton());
+        QTest::keyClick(view.cancelButton(), Qt::Key_Backtab);
+        QVERIFY(view.searchEdit()->hasFocus());
+
+        QTest::keyClick(view.searchEdit(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(view.selectedStudentID(), std::optional(ada->id()));
+        QVERIFY(view.titleEdit()->hasFocus());
+
+        // Chosen with the mouse while a title is written: the title is not selected.
+        view.changeButton()->click();
+        view.titleEdit()->setText(QStringLiteral("Call"));
+        QTest::keyClicks(view.searchEdit(), QStringLiteral("Ada"));
+        view.resultButtons().constFirst()->click();
+        QVERIFY(!view.titleEdit()->hasSelectedText());
+        QVERIFY(view.saveButton()->hasFocus());
     }
 
     void resultsShowWholeRowsAndTheWindowFollowsThem()

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(view.targetedTerm(), std::nullopt);
 
         // The store says so too.
-        auto reopened = ModelContext::open(world.storePath());
+        auto reopened = ModelContext::open(world.storePath(), ModelContext::LockMode::unlockedForTesting);
         QVERIFY(reopened);
         QCOMPARE((*reopened)->find<PracticumPlacement>(card->id())->term(), QStringLiteral("Summer 2026"));
     }

@@ -1,5 +1,10 @@
 #include "TempStore.h"
+#include "audit/views/CourseHistorySection.h"
+#include "audit/views/StudentDegreeView.h"
+#include "audit/views/TranscriptImportView.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterCard.h"
+#include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
@@ -7,14 +12,21 @@
 #include "students/views/StudentDetailView.h"
 #include "students/views/StudentEditorView.h"
 #include "students/views/StudentOverviewView.h"
+#include "ui/OptionalDateField.h"
+#include "ui/ScrollWheelGuard.h"
 #include "ui/StatusBadge.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -44,7 +56,9 @@ private slots:
     void markReviewedFailureShowsAlert();
     void editorPickersAndSections();
     void editorSave();
+    void editorFormByKeyboardAndWheel();
     void overviewBadgeForEachContactState();
+    void degreeTabOpensTheTranscriptImport();
 
 private:
     TempStore* m_store = nullptr;
@@ -117,7 +131,6 @@ void StudentDetailViewTest::logInteractionOpensTheEditor()
 
     QVERIFY(view.logInteractionButton()->isEnabled());
     QCOMPARE(view.logInteractionButton()->toolTip(), QStringLiteral("Record an interaction for Ada"));
-    QVERIFY(!view.newMatterButton()->isEnabled());
     view.logInteractionButton()->click();
     const auto editors = view.findChildren<InteractionEditorView*>();
     QCOMPARE(editors.size(), 1);
@@ -130,6 +143,21 @@ void StudentDetailViewTest::logInteractionOpensTheEditor()
     editors.first()->cancelButton()->click();
     QTRY_COMPARE(view.findChildren<InteractionEditorView*>().size(), 0);
     QVERIFY(s->interactions().isEmpty());
+
+    // "New Matter": the matter editor for this student (no picker), category "Other".
+    QVERIFY(view.newMatterButton()->isEnabled());
+    QCOMPARE(view.newMatterButton()->toolTip(), QStringLiteral("Open an advising matter for Ada"));
+    view.newMatterButton()->click();
+    view.newMatterButton()->click();
+    const auto sheets = view.findChildren<MatterEditorView*>();
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.first()->studentPicker(), nullptr);
+    QCOMPARE(sheets.first()->draft().category, MatterCategory::other);
+    QTest::keyClicks(sheets.first()->titleEdit(), QStringLiteral("Course overload"));
+    sheets.first()->saveButton()->click();
+    QTRY_COMPARE(view.findChildren<MatterEditorView*>().size(), 0);
+    QCOMPARE(s->matters().size(), 1);
+    QCOMPARE(s->matters().first()->title(), QStringLiteral("Course overload"));
 }
 
 void StudentDetailViewTest::narrowHeaderKeepsTheNameAndShowsActionIcons()
@@ -185,8 +213,8 @@ void StudentDetailViewTest::narrowPaneWrapsTheTabChipsAndNeverScrollsSideways()
     const QRect content(view.currentContent()->mapTo(&view, QPoint(0, 0)), view.currentContent()->size());
     QVERIFY(content.top() > view.tabChip(StudentDetailSection::placement)->mapTo(&view, QPoint(0, 0)).y());
 
-    for (StudentDetailSection section :
-         {StudentDetailSection::overview, StudentDetailSection::advising, StudentDetailSection::study}) {
+    for (StudentDetailSection section : {StudentDetailSection::overview, StudentDetailSection::advising,
+                                         StudentDetailSection::study, StudentDetailSection::degree}) {
         view.setSection(section);
         // Each page fits the pane's width: nothing is cut off at the right and there is
         // nothing to scroll sideways to.
@@ -214,6 +242,26 @@ void StudentDetailViewTest::advisingEmptyStateFollowsToggle()
 
     m_ctx->remove(cancelled);
     QTRY_COMPARE(view.emptyText(), QStringLiteral("No matters"));
+
+    // "Add matter" opens the editor for this student; the saved matter is listed as a card
+    // without a student link.
+    view.setIncludeClosed(false);
+    view.addMatterButton()->click();
+    MatterEditorView* sheet = view.matterSheet();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->fixedStudentID(), std::optional(s->id()));
+    QTest::keyClicks(sheet->titleEdit(), QStringLiteral("Leave request"));
+    sheet->save();
+    QTRY_COMPARE(view.listedMatterTitles(), QStringList{QStringLiteral("Leave request")});
+    MatterCard* card = view.cards().first();
+    QVERIFY(card->studentLink()->isHidden());
+
+    // Resolved on its card, the matter leaves the list while the toggle is off.
+    for (QAction* action : card->statusMenu()->actions()) {
+        if (action->text() == QLatin1String("Resolved"))
+            action->trigger();
+    }
+    QTRY_COMPARE(view.emptyText(), QStringLiteral("No unresolved matters"));
 }
 
 void StudentDetailViewTest::overviewContactBadges()
@@ -350,6 +398,62 @@ void StudentDetailViewTest::editorSave()
     QCOMPARE(m_ctx->fetchOrEmpty<Student>().size(), 0);
 }
 
+void StudentDetailViewTest::editorFormByKeyboardAndWheel()
+{
+    ScrollWheelGuard::install(); // as the application does at start-up
+    auto* s = m_ctx->create<Student>();
+    s->setFirstName(QStringLiteral("Grace"));
+    s->setTitle(QStringLiteral("H10000042"));
+    s->setStudentStatus(QStringLiteral("Enrolled"));
+    s->setHvEmailAddress(
+        QStringLiteral("grace.hopper.with.a.very.long.mailbox.name.for.testing@students.halvern.edu"));
+    s->setExpectedGraduationDate(QDateTime(QDate(2028, 9, 18), QTime(9, 0)));
+    StudentEditorView editor(*m_ctx, s->id(), {});
+    editor.resize(editor.sizeHint());
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+
+    // The sheet opens in its first field, with nothing selected that a key would replace.
+    QTRY_COMPARE(QApplication::focusWidget(), editor.textField(QStringLiteral("HVID")));
+    QVERIFY(!editor.textField(QStringLiteral("HVID"))->hasSelectedText());
+
+    // The address wraps onto a second line and the field grows to show it, with no scroll bar.
+    QPlainTextEdit* email = editor.multiLineField(QStringLiteral("HV Email Address"));
+    QTRY_VERIFY(email->document()->lineCount() >= 2);
+    QVERIFY(!email->verticalScrollBar()->isVisible());
+
+    // Fields line up from section to section.
+    const auto left = [&](QWidget* field) { return field->mapTo(&editor, QPoint()).x(); };
+    QCOMPARE(left(editor.statusPicker()), left(editor.textField(QStringLiteral("HVID"))));
+    QCOMPARE(left(editor.catalogYearPicker()), left(editor.textField(QStringLiteral("HVID"))));
+
+    // Tab leaves the date field for its Clear button.
+    auto* expected = editor.findChildren<OptionalDateField*>().constFirst();
+    QCOMPARE(expected->label(), QStringLiteral("Expected Graduation Date"));
+    expected->picker()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(expected->picker(), Qt::Key_Tab);
+    QVERIFY(expected->clearButton()->hasFocus());
+
+    // The wheel over pickers the user has not focused scrolls the form and changes nothing.
+    editor.textField(QStringLiteral("HVID"))->setFocus();
+    auto* scroll = editor.findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(0);
+    for (QWidget* field : std::initializer_list<QWidget*>{editor.statusPicker(), expected->picker()}) {
+        const int before = scroll->verticalScrollBar()->value();
+        const QPointF centre = QRectF(field->rect()).center();
+        QWheelEvent notch(centre, field->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(field, &notch);
+        QVERIFY(scroll->verticalScrollBar()->value() > before);
+    }
+    QCOMPARE(editor.statusPicker()->currentText(), QStringLiteral("Enrolled"));
+    QCOMPARE(editor.fields().studentStatus, QStringLiteral("Enrolled"));
+    QCOMPARE(expected->date(), std::optional(QDateTime(QDate(2028, 9, 18), QTime(9, 0))));
+    QCOMPARE(editor.fields().expectedGraduationDate, expected->date());
+}
+
 void StudentDetailViewTest::overviewBadgeForEachContactState()
 {
     const QDateTime now(QDate(2025, 6, 1), QTime(12, 0));
@@ -358,8 +462,14 @@ void StudentDetailViewTest::overviewBadgeForEachContactState()
         view.setClock([now] { return now; });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the page drawn before
         QStringList texts;
-        for (auto* badge : view.findChildren<StatusBadge*>())
-            texts.append(badge->text());
+        // The header's badges; the academic progress card below has badges of its own.
+        for (auto* badge : view.findChildren<StatusBadge*>()) {
+            bool inProgressCard = false;
+            for (QWidget* w = badge; w && !inProgressCard; w = w->parentWidget())
+                inProgressCard = w->inherits("StudentProgressSummary");
+            if (!inProgressCard)
+                texts.append(badge->text());
+        }
         return texts;
     };
     auto enrolled = [&] {
@@ -386,6 +496,25 @@ void StudentDetailViewTest::overviewBadgeForEachContactState()
     auto* graduated = enrolled();
     graduated->setStudentStatus(QStringLiteral("Graduated"));
     QCOMPARE(badgeTexts(graduated), QStringList({"Graduated"}));
+}
+
+void StudentDetailViewTest::degreeTabOpensTheTranscriptImport()
+{
+    auto* s = m_ctx->create<Student>();
+    s->setFirstName(QStringLiteral("Ada"));
+    QVERIFY(m_ctx->save());
+    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    QTest::mouseClick(view.tabChip(StudentDetailSection::degree), Qt::LeftButton);
+    auto* degree = qobject_cast<StudentDegreeView*>(view.currentContent());
+    QVERIFY(degree);
+    QPushButton* import = degree->widget()->findChild<CourseHistorySection*>()->importButton();
+    QVERIFY(import->isEnabled());
+    import->click();
+    auto* sheet = degree->findChild<TranscriptImportView*>();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->studentId(), s->id());
+    QVERIFY(sheet->isVisible());
+    sheet->reject();
 }
 
 QTEST_MAIN(StudentDetailViewTest)

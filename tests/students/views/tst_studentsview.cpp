@@ -1,8 +1,11 @@
 #include "TempStore.h"
+#include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
+#include "shell/AppSettings.h"
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDirectoryRow.h"
 #include "students/views/StudentEditorView.h"
@@ -17,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -76,9 +80,11 @@ private slots:
     void emptyStore();
     void emptyStatesAndFilterBar();
     void longestFilterChoicesWrapInsteadOfClipping();
+    void narrowedListStartsAtItsTopOrAtTheSelection();
     void selectionFollowsNavigation();
     void deleteAfterConfirmation();
     void rowMenuLogsAnInteraction();
+    void bulkActionsTakeTheFilteredStudents();
     void failedDeleteKeepsStudent();
     void newStudentRequestIsTaken();
     void loaderFollowsTheStore();
@@ -157,6 +163,9 @@ void TestStudentsView::longestFilterChoicesWrapInsteadOfClipping()
     StudentsView& view = s.open();
     // The screen's width beside the sidebar at the main window's minimum size.
     view.resize(830, 560);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QWidget* pane = view.list()->parentWidget()->parentWidget();
+    const int paneWidth = pane->width();
     s.chooseStatus(QStringLiteral("Leave of absence (extended, pending review)"));
     QComboBox* campus = view.campusPicker();
     campus->setCurrentIndex(campus->count() - 1);
@@ -168,13 +177,56 @@ void TestStudentsView::longestFilterChoicesWrapInsteadOfClipping()
     s.settle();
     QTRY_VERIFY(view.resetButton()->isVisible());
 
-    // Every picker shows its whole choice and lies inside the screen.
+    // The pane keeps its width (and so do the panes beside it); every picker lies inside it, as
+    // wide as its choice needs up to the pane's width, and the row wraps instead.
+    QCOMPARE(pane->width(), paneWidth);
+    const QRect paneRect(pane->mapTo(&view, QPoint(0, 0)), pane->size());
     for (QWidget* control :
          std::initializer_list<QWidget*>{campus, view.statusPicker(), attention, view.resetButton()}) {
         const QRect inView(control->mapTo(&view, QPoint(0, 0)), control->size());
-        QVERIFY2(view.rect().contains(inView), qPrintable(control->accessibleName()));
+        QVERIFY2(paneRect.contains(inView), qPrintable(control->accessibleName()));
         QCOMPARE(control->width(), std::min(control->sizeHint().width(), control->maximumWidth()));
     }
+    QVERIFY(view.statusPicker()->y() > campus->y());
+}
+
+void TestStudentsView::narrowedListStartsAtItsTopOrAtTheSelection()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    QList<Student*> students;
+    for (int i = 0; i < 400; ++i)
+        students.append(
+            s.add(QStringLiteral("%1 %2").arg(i % 10 == 0 ? u"Tenth" : u"Other").arg(i, 3, 10, QChar(u'0'))));
+    StudentsView& view = s.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QScrollBar* bar = view.list()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+
+    // Scrolled half-way down, then narrowed to 40 students: the list shows its top.
+    bar->setValue(bar->maximum() / 2);
+    view.searchField()->setText(QStringLiteral("Tenth"));
+    emit view.searchField()->textChanged(QStringLiteral("Tenth"));
+    QCOMPARE(view.shownStudents().size(), 40);
+    QCOMPARE(bar->value(), 0);
+
+    // With a selected student still listed, the list shows that student instead.
+    s.navigation.setSelectedStudentID(students.at(350)->id()); // "Tenth 350", row 35
+    bar->setValue(0);
+    view.searchField()->setText(QStringLiteral("Tenth 3"));
+    emit view.searchField()->textChanged(QStringLiteral("Tenth 3"));
+    QCOMPARE(view.shownStudents().size(), 10);
+    const auto selectedShown = [&] {
+        const QModelIndexList rows = view.list()->selectionModel()->selectedIndexes();
+        return rows.size() == 1 &&
+               view.list()->viewport()->rect().contains(view.list()->visualRect(rows.first()));
+    };
+    QVERIFY(selectedShown());
+    view.searchField()->setText(QString());
+    emit view.searchField()->textChanged(QString());
+    QCOMPARE(view.shownStudents().size(), 400);
+    QVERIFY(bar->value() > 0);
+    QVERIFY(selectedShown());
 }
 
 void TestStudentsView::selectionFollowsNavigation()
@@ -228,7 +280,7 @@ void TestStudentsView::deleteAfterConfirmation()
     s.navigation.setSelectedStudentID(ann->id());
     StudentsView& view = s.open();
 
-    // The row menu: three sheets not available here yet, then the deletion.
+    // The row menu: three sheets, then the deletion.
     std::unique_ptr<QMenu> menu(view.rowMenu(bo->id(), &view));
     QStringList labels;
     for (QAction* a : menu->actions())
@@ -275,6 +327,31 @@ void TestStudentsView::deleteAfterConfirmation()
     QCOMPARE(*reopened->fetchCount<AdvisingMatter>(), 0);
 }
 
+void TestStudentsView::bulkActionsTakeTheFilteredStudents()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    AppSettings::setAdvisorName(QStringLiteral("Jordan Reyes"));
+    Student* ann = s.add(QStringLiteral("Ann"));
+    s.add(QStringLiteral("Gil"), QStringLiteral("Graduated"));
+    Student* bo = s.add(QStringLiteral("Bo"));
+    QVERIFY(s.ctx->save());
+    StudentsView& view = s.open();
+    QVERIFY(view.bulkActionsButton()->isEnabled());
+
+    view.bulkActionsButton()->click();
+    BulkInteractionView* sheet = view.bulkSheet();
+    QVERIFY(sheet);
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(sheet->students(), (QList<Student*>{ann, bo}));
+    QCOMPARE(sheet->advisorName(), QStringLiteral("Jordan Reyes"));
+    sheet->cancel();
+
+    // Nothing matches: the action is off.
+    QTest::keyClicks(view.searchField()->lineEdit(), QStringLiteral("nobody"));
+    QTRY_VERIFY(!view.bulkActionsButton()->isEnabled());
+}
+
 void TestStudentsView::rowMenuLogsAnInteraction()
 {
     Screen s;
@@ -305,6 +382,20 @@ void TestStudentsView::rowMenuLogsAnInteraction()
     QCOMPARE(bo->interactions().size(), 1);
     QCOMPARE(bo->interactions().first()->subject(), QStringLiteral("Check-in"));
     QTRY_VERIFY(!view.interactionEditor());
+
+    // "New Matter…": the matter editor fixed to that student, category "Other".
+    menu.reset(view.rowMenu(bo->id(), &view));
+    menu->actions().at(1)->trigger();
+    menu.reset();
+    MatterEditorView* matterEditor = view.matterEditor();
+    QVERIFY(matterEditor);
+    QCOMPARE(matterEditor->fixedStudentID(), std::optional(bo->id()));
+    QCOMPARE(matterEditor->studentPicker(), nullptr);
+    QCOMPARE(matterEditor->draft().category, MatterCategory::other);
+    QTest::keyClicks(matterEditor->titleEdit(), QStringLiteral("Course overload"));
+    matterEditor->save();
+    QCOMPARE(bo->matters().size(), 1);
+    QTRY_VERIFY(!view.matterEditor());
 }
 
 void TestStudentsView::failedDeleteKeepsStudent()

@@ -47,14 +47,17 @@ private slots:
             // toolbar, menus and sheets
             "trash", "envelope", "envelope.badge", "plus", "pencil", "square.and.pencil", "checklist",
             "graduationcap", "magnifyingglass", "xmark.circle.fill", "info.circle", "chevron.left",
-            "chevron.right", "arrow.up.arrow.down", "gearshape", "tray",
+            "chevron.right", "arrow.up.arrow.down", "gearshape", "tray", "link",
             // badges and hints
             "checkmark.circle.fill", "exclamationmark.circle.fill", "pause.circle.fill", "clock",
             "exclamationmark.circle", "minus.circle", "exclamationmark.triangle.fill",
-            "calendar.badge.exclamationmark",
+            "calendar.badge.exclamationmark", "pause.circle", "exclamationmark.triangle",
             // empty and failure states
-            "person.2", "person.crop.rectangle.stack", "person.crop.circle.badge.questionmark",
-            "externaldrive.badge.exclamationmark"};
+            "person.2", "person.crop.rectangle.stack", "bubble.left.and.bubble.right",
+            "person.crop.circle.badge.questionmark", "externaldrive.badge.exclamationmark",
+            // import and export
+            "square.and.arrow.up.on.square", "folder.badge.gearshape", "plus.circle", "checkmark.circle",
+            "arrow.triangle.2.circlepath", "xmark.octagon"};
         for (const QString& name : used)
             QTest::newRow(qPrintable(name)) << name;
         // partner cards and procedures
@@ -68,6 +71,10 @@ private slots:
                                 "building.2",          "calendar"};
         for (const QString& name : cards)
             QTest::newRow(qPrintable(name)) << name;
+        // transcript import
+        const QStringList transcript{"checkmark.seal", "doc.on.clipboard", "doc", "checkmark.circle"};
+        for (const QString& name : transcript)
+            QTest::newRow(qPrintable("transcript " + name)) << name;
         // the planning board
         const QStringList board{"xmark.circle",
                                 "plus.circle",
@@ -82,7 +89,7 @@ private slots:
                                 "checkmark.circle",
                                 "questionmark.circle"};
         for (const QString& name : board)
-            QTest::newRow(qPrintable(name)) << name;
+            QTest::newRow(qPrintable("board " + name)) << name;
         for (const SidebarSection section : allCases<SidebarSection>())
             QTest::newRow(qPrintable("sidebar " + title(section))) << systemImage(section);
         for (const FeatureTourSlide slide : allFeatureTourSlides())

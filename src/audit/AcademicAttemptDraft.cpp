@@ -1,0 +1,179 @@
+#include "audit/AcademicAttemptDraft.h"
+
+#include "model/CampusInference.h"
+#include "model/Catalog.h"
+#include "model/CourseCode.h"
+#include "model/CourseRecords.h"
+#include "model/ModelContext.h"
+#include "model/Student.h"
+
+#include <QRegularExpression>
+#include <QStringBuilder>
+
+#include <algorithm>
+
+AcademicAttemptDraft AcademicAttemptDraft::of(const CourseAttempt* attempt)
+{
+    AcademicAttemptDraft draft;
+    if (!attempt)
+        return draft;
+    draft.code = attempt->courseCode();
+    draft.title = attempt->courseTitle();
+    draft.term = attempt->term();
+    draft.credits = decimalText(attempt->credits());
+    draft.status = attempt->status();
+    draft.grade = attempt->grade();
+    draft.notes = attempt->notes();
+    return draft;
+}
+
+std::optional<Decimal> AcademicAttemptDraft::parsedCredits() const
+{
+    static const QRegularExpression shape(QStringLiteral("^(?:[0-9]+(?:\\.[0-9]+)?|\\.[0-9]+)$"));
+    const QString text = credits.trimmed();
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    const auto value = Decimal::fromText(text);
+    if (!value || value->isNegative())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString> AcademicAttemptDraft::validationMessage() const
+{
+    static const QRegularExpression codeShape(QStringLiteral("^[A-Z]+ [0-9]+[A-Z]?$"));
+    if (!codeShape.match(normalizedCourseCode(code)).hasMatch())
+        return AcademicAttemptEditing::courseCodeMessage;
+    if (!parsedCredits())
+        return AcademicAttemptEditing::creditsMessage;
+    return std::nullopt;
+}
+
+void AcademicAttemptDraft::apply(CourseAttempt& attempt, const Decimal& parsedCredits) const
+{
+    attempt.setCourseCode(normalizedCourseCode(code));
+    attempt.setCourseTitle(title.trimmed());
+    attempt.setTerm(term.trimmed());
+    attempt.setCredits(parsedCredits);
+    attempt.setStatus(status);
+    attempt.setGrade(grade.trimmed().toUpper());
+    attempt.setNotes(notes);
+}
+
+AcademicAttemptDraft AcademicAttemptDraft::written(const Decimal& parsedCredits) const
+{
+    return {normalizedCourseCode(code),
+            title.trimmed(),
+            term.trimmed(),
+            decimalText(parsedCredits),
+            status,
+            grade.trimmed().toUpper(),
+            notes};
+}
+
+namespace AcademicAttemptEditing {
+
+QList<CatalogCourse*> catalogOptions(const Student& student, const QList<CatalogCourse*>& catalog)
+{
+    const QString year = student.catalogYear().trimmed();
+    const Campus campus = inferCampus(student.location());
+    QList<CatalogCourse*> kept;
+    for (CatalogCourse* course : catalog) {
+        const bool yearFits = year.isEmpty() || course->catalogYear() == year;
+        const auto courseCampus = fromTitle<Campus>(course->campusRaw());
+        const bool campusFits = campus == Campus::unknown || !courseCampus ||
+                                *courseCampus == Campus::unknown || *courseCampus == campus;
+        if (yearFits && campusFits)
+            kept.append(course);
+    }
+    if (kept.isEmpty())
+        kept = catalog;
+    std::stable_sort(kept.begin(), kept.end(), [](const CatalogCourse* a, const CatalogCourse* b) {
+        return a->courseCode() < b->courseCode();
+    });
+    return kept;
+}
+
+void fill(AcademicAttemptDraft& draft, const CatalogCourse& course)
+{
+    draft.code = course.courseCode();
+    draft.title = course.courseTitle();
+    draft.credits = decimalText(course.credits());
+}
+
+Result<SaveOutcome> save(ModelContext& context, Student& student, CourseAttempt* attempt,
+                         const AcademicAttemptDraft& draft, const QDateTime& now)
+{
+    if (const auto message = draft.validationMessage())
+        return fail(*message);
+    const Decimal credits = *draft.parsedCredits();
+
+    const std::optional<AcademicAttemptDraft> previous =
+        attempt ? std::optional(AcademicAttemptDraft::of(attempt)) : std::nullopt;
+    const Decimal previousCredits = attempt ? attempt->credits() : Decimal();
+    const QString previousReason = student.timelineReviewReason();
+    const QDateTime previousModified = student.localModified();
+
+    // An existing attempt that the draft would leave as it is: nothing to write.
+    const AcademicAttemptDraft after = draft.written(credits);
+    if (previous && *previous == after)
+        return SaveOutcome::unchanged;
+
+    CourseAttempt* target = attempt;
+    if (!target) {
+        target = context.create<CourseAttempt>(QString(), QString(), QString(), Decimal(3),
+                                               CourseAttemptStatus::planned);
+        target->setStudent(&student);
+    }
+    draft.apply(*target, credits);
+
+    const bool timingUnchanged = previous && previous->code == after.code && previous->term == after.term &&
+                                 previousCredits == credits && previous->status == after.status;
+    if (timingUnchanged)
+        student.setLocalModified(now);
+    else
+        student.flagTimelineReview(u"Course attempt " % target->courseCode() % u' ' %
+                                   (attempt ? u"changed" : u"added") %
+                                   u"; review graduation and placement timing.");
+
+    auto saved = context.save();
+    if (saved)
+        return SaveOutcome::saved;
+
+    if (previous) {
+        target->setCourseCode(previous->code);
+        target->setCourseTitle(previous->title);
+        target->setTerm(previous->term);
+        target->setStatus(previous->status);
+        target->setGrade(previous->grade);
+        target->setNotes(previous->notes);
+        target->setCredits(previousCredits);
+    } else {
+        target->setStudent(nullptr);
+        context.remove(target);
+    }
+    student.setTimelineReviewReason(previousReason);
+    student.setLocalModified(previousModified);
+    return fail(u"Could not save the course attempt: " % saved.error().text() %
+                u" Your draft is retained for retry. This attempt and its timeline metadata were restored; "
+                u"unrelated pending changes were not rolled back.");
+}
+
+Result<void> remove(ModelContext& context, Student& student, CourseAttempt& attempt)
+{
+    const QString label =
+        attempt.courseCode().isEmpty() ? QStringLiteral("course attempt") : attempt.courseCode();
+    const QString previousReason = student.timelineReviewReason();
+    const QDateTime previousModified = student.localModified();
+    context.remove(&attempt);
+    student.flagTimelineReview(u"Removed " % label % u"; review graduation and placement timing.");
+    auto saved = context.save();
+    if (saved)
+        return {};
+    context.rollback();
+    student.setTimelineReviewReason(previousReason);
+    student.setLocalModified(previousModified);
+    return fail(u"Could not delete the course attempt: " % saved.error().text());
+}
+
+} // namespace AcademicAttemptEditing

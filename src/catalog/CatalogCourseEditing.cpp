@@ -1,0 +1,94 @@
+#include "catalog/CatalogCourseEditing.h"
+
+#include "model/Catalog.h"
+#include "model/CourseCode.h"
+#include "model/ModelContext.h"
+
+CatalogCourseFields CatalogCourseFields::of(const CatalogCourse* course)
+{
+    CatalogCourseFields fields;
+    if (!course)
+        return fields;
+    fields.year = course->catalogYear();
+    fields.code = course->courseCode();
+    fields.title = course->courseTitle();
+    fields.description = course->courseDescription();
+    fields.credits = decimalText(course->credits());
+    fields.campus = course->campus();
+    fields.modality = course->modality();
+    fields.notes = course->notes();
+    return fields;
+}
+
+namespace CatalogCourseEditing {
+
+std::optional<Decimal> parseCredits(const QString& text)
+{
+    return Decimal::fromText(text.trimmed());
+}
+
+bool hasDuplicate(const QList<CatalogCourse*>& catalog, const std::optional<QUuid>& excludedId,
+                  const QString& year, const QString& normalizedCode, Campus campus)
+{
+    for (const CatalogCourse* other : catalog) {
+        if (excludedId && other->id() == *excludedId)
+            continue;
+        if (other->catalogYear() == year && normalizedCourseCode(other->courseCode()) == normalizedCode &&
+            other->campus() == campus)
+            return true;
+    }
+    return false;
+}
+
+Result<CatalogCourse*, QString> save(ModelContext& context, const std::optional<QUuid>& courseId,
+                                     const CatalogCourseFields& fields)
+{
+    const QString year = fields.year.trimmed();
+    const QString code = normalizedCourseCode(fields.code);
+    const QString title = fields.title.trimmed();
+    const std::optional<Decimal> credits = parseCredits(fields.credits);
+    if (year.isEmpty() || code.isEmpty() || title.isEmpty() || !credits || *credits <= Decimal(0))
+        return fail(incompleteMessage);
+    if (courseId && !context.find<CatalogCourse>(*courseId))
+        return fail(unavailableMessage);
+    if (hasDuplicate(context.fetchOrEmpty<CatalogCourse>(), courseId, year, code, fields.campus))
+        return fail(duplicateMessage);
+
+    // Changes made elsewhere are stored first, so that a rollback below undoes only this save.
+    if (auto saved = context.save(); !saved)
+        return fail(QStringLiteral("Could not save existing changes: ") + saved.error().text());
+
+    CatalogCourse* course = courseId ? context.find<CatalogCourse>(*courseId)
+                                     : context.create<CatalogCourse>(year, code, fields.title);
+    course->setCatalogYear(year);
+    course->setCourseCode(code);
+    course->setCourseTitle(title);
+    course->setCourseDescription(fields.description.trimmed());
+    course->setCredits(*credits);
+    course->setCampus(fields.campus);
+    course->setModality(fields.modality);
+    course->setNotes(fields.notes);
+    if (auto saved = context.save(); !saved) {
+        context.rollback();
+        return fail(QStringLiteral("Could not save the catalog course: ") + saved.error().text());
+    }
+    return course;
+}
+
+Result<void, QString> deleteCourse(ModelContext& context, const QUuid& courseId)
+{
+    if (auto saved = context.save(); !saved)
+        return fail(QStringLiteral("Could not save existing changes: ") + saved.error().text());
+    // A course deleted meanwhile elsewhere is already gone: nothing is left to do.
+    CatalogCourse* course = context.find<CatalogCourse>(courseId);
+    if (!course)
+        return {};
+    context.remove(course);
+    if (auto saved = context.save(); !saved) {
+        context.rollback();
+        return fail(QStringLiteral("Could not delete the catalog course: ") + saved.error().text());
+    }
+    return {};
+}
+
+} // namespace CatalogCourseEditing

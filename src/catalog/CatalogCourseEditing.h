@@ -1,0 +1,64 @@
+#pragma once
+
+// The course editor's fields, kept as typed until Save, and the Save and Delete of one catalog
+// course with their validation, duplicate rule and messages.
+
+#include "model/Decimal.h"
+#include "model/Enums.h"
+#include "model/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class CatalogCourse;
+class ModelContext;
+
+// What the editor shows and the advisor types. For a new course: year "2025-2026", credits "3",
+// all campuses (unknown), no modality, empty texts.
+struct CatalogCourseFields {
+    QString year = QStringLiteral("2025-2026");
+    QString code;
+    QString title;
+    QString description;
+    QString credits = QStringLiteral("3");
+    Campus campus = Campus::unknown;
+    std::optional<CourseModality> modality;
+    QString notes;
+
+    // The course's values (credits as plain decimal text); the new-course values for none.
+    static CatalogCourseFields of(const CatalogCourse* course);
+    friend bool operator==(const CatalogCourseFields&, const CatalogCourseFields&) = default;
+};
+
+namespace CatalogCourseEditing {
+
+inline const QString incompleteMessage =
+    QStringLiteral("Enter a year, course code, title, and a positive credit value.");
+inline const QString duplicateMessage =
+    QStringLiteral("A course with this code, year, and campus already exists. Edit that entry instead.");
+inline const QString unavailableMessage = QStringLiteral("This catalog course is no longer available.");
+
+// Credits as typed: a plain number ("3", "1.5", "-2", ".5") with optional blanks around it; none
+// for anything else, the empty text included.
+std::optional<Decimal> parseCredits(const QString& text);
+
+// Whether catalog holds a course other than excludedId with exactly this stored year, the same
+// normalised code and the same campus.
+bool hasDuplicate(const QList<CatalogCourse*>& catalog, const std::optional<QUuid>& excludedId,
+                  const QString& year, const QString& normalizedCode, Campus campus);
+
+// Save: validates the fields, refuses a duplicate, saves what is pending in the context, then
+// writes the fields into the course with courseId (or a new course, inserted, when none) and
+// saves. A failed final save rolls the context back. Returns the course, or the message to show.
+Result<CatalogCourse*, QString> save(ModelContext& context, const std::optional<QUuid>& courseId,
+                                     const CatalogCourseFields& fields);
+
+// Delete: saves what is pending, then deletes the course (its offerings and syllabi with it; the
+// groups that listed it lose it) and saves; a failed save rolls the context back. A course that
+// is no longer in the context counts as deleted.
+Result<void, QString> deleteCourse(ModelContext& context, const QUuid& courseId);
+
+} // namespace CatalogCourseEditing

@@ -1,0 +1,388 @@
+#include "catalog/views/CatalogView.h"
+
+#include "catalog/CatalogOfferings.h"
+#include "catalog/views/CatalogCourseCard.h"
+#include "catalog/views/CatalogCourseEditor.h"
+#include "model/Catalog.h"
+#include "model/ModelContext.h"
+#include "ui/ConfirmationBox.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/PageColumn.h"
+#include "ui/ScreenToolbar.h"
+#include "ui/SearchField.h"
+#include "ui/TabOrder.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int columnSpacing = 16;
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
+    line->setPalette(pal);
+    return line;
+}
+
+QWidget* header(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* title = new QLabel(QStringLiteral("Course catalog"), box);
+    QFont large = title->font();
+    large.setPointSizeF(large.pointSizeF() * 1.9);
+    large.setBold(true);
+    title->setFont(large);
+    auto* note =
+        new QLabel(QStringLiteral("Register the complete list of courses offered in the program. Open a "
+                                  "course to see its description and instruction history. "
+                                  "Degree-requirement mapping is configured in Settings ▸ Requirements."),
+                   box);
+    note->setWordWrap(true);
+    QFont callout = note->font();
+    callout.setPointSizeF(callout.pointSizeF() * 0.95);
+    note->setFont(callout);
+    QPalette pal = note->palette();
+    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
+    note->setPalette(pal);
+    layout->addWidget(title);
+    layout->addWidget(note);
+    return box;
+}
+
+QComboBox* picker(const QString& name, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setAccessibleName(name);
+    combo->setToolTip(name);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return combo;
+}
+
+} // namespace
+
+CatalogView::CatalogView(ModelContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_openFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
+    , m_tempRoot(QDir::tempPath())
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* toolbar = new ScreenToolbar(QStringLiteral("Catalog"), this);
+    m_add = toolbar->addAction(QStringLiteral("Add Course"), QStringLiteral("plus"));
+    connect(m_add, &QToolButton::clicked, this, &CatalogView::addCourse);
+    outer->addWidget(toolbar);
+    outer->addWidget(divider(this));
+
+    auto* scroll = new QScrollArea(this);
+    PageColumn::setUpScrollArea(scroll);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    PageColumn page = PageColumn::make();
+    page.layout->setSpacing(columnSpacing);
+    page.layout->addWidget(header(page.column));
+    page.layout->addWidget(buildFilterBar(page.column));
+
+    m_empty = new ContentUnavailableView(
+        QStringLiteral("No matching courses"), QStringLiteral("books.vertical"),
+        QStringLiteral("Try another search, campus, modality, or catalog year."), page.column);
+    m_empty->setMinimumHeight(280);
+    page.layout->addWidget(m_empty);
+
+    m_cardList = new QWidget(page.column);
+    m_cardLayout = new QVBoxLayout(m_cardList);
+    m_cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardLayout->setSpacing(12);
+    page.layout->addWidget(m_cardList);
+    scroll->setWidget(page.page);
+    outer->addWidget(scroll, 1);
+
+    connect(&m_context, &ModelContext::changed, this, &CatalogView::refresh);
+    refresh();
+}
+
+QWidget* CatalogView::buildFilterBar(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(columnSpacing);
+    m_search = new SearchField(QStringLiteral("Search courses, terms, and instructors"),
+                               std::chrono::milliseconds(150), bar);
+    connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
+        CatalogBrowsing::Filters f = m_filters;
+        f.search = text;
+        setFilters(f);
+    });
+    row->addWidget(m_search, 1);
+
+    m_year = picker(QStringLiteral("Catalog year"), bar);
+    connect(m_year, &QComboBox::activated, this, [this](int index) {
+        CatalogBrowsing::Filters f = m_filters;
+        f.year = index <= 0 ? std::nullopt : std::optional<QString>(m_year->itemText(index));
+        setFilters(f);
+    });
+    row->addWidget(m_year);
+
+    m_campus = picker(QStringLiteral("Campus"), bar);
+    m_campus->addItem(QStringLiteral("All campuses"), -1);
+    for (Campus campus : allCases<Campus>()) {
+        if (campus != Campus::unknown)
+            m_campus->addItem(title(campus), int(campus));
+    }
+    connect(m_campus, &QComboBox::activated, this, [this](int index) {
+        CatalogBrowsing::Filters f = m_filters;
+        const int value = m_campus->itemData(index).toInt();
+        f.campus = value < 0 ? std::nullopt : std::optional<Campus>(Campus(value));
+        setFilters(f);
+    });
+    row->addWidget(m_campus);
+
+    m_modality = picker(QStringLiteral("Modality"), bar);
+    m_modality->addItem(QStringLiteral("All modalities"), -1);
+    for (CourseModality modality : allCases<CourseModality>())
+        m_modality->addItem(title(modality), int(modality));
+    connect(m_modality, &QComboBox::activated, this, [this](int index) {
+        CatalogBrowsing::Filters f = m_filters;
+        const int value = m_modality->itemData(index).toInt();
+        f.modality = value < 0 ? std::nullopt : std::optional<CourseModality>(CourseModality(value));
+        setFilters(f);
+    });
+    row->addWidget(m_modality);
+    return bar;
+}
+
+QList<CatalogCourse*> CatalogView::filteredCourses() const
+{
+    return CatalogBrowsing::filteredCourses(m_context.fetchOrEmpty<CatalogCourse>(), m_filters);
+}
+
+QList<CatalogCourseCard*> CatalogView::cards() const
+{
+    QList<CatalogCourseCard*> out;
+    for (int i = 0; i < m_cardLayout->count(); ++i) {
+        if (auto* c = qobject_cast<CatalogCourseCard*>(m_cardLayout->itemAt(i)->widget()))
+            out.append(c);
+    }
+    return out;
+}
+
+ContentUnavailableView* CatalogView::shownEmptyState() const
+{
+    return m_empty->isVisibleTo(this) ? m_empty : nullptr;
+}
+
+void CatalogView::setFilters(const CatalogBrowsing::Filters& filters)
+{
+    m_filters = filters;
+    refresh();
+}
+
+void CatalogView::refreshYearPicker()
+{
+    QStringList entries{QStringLiteral("All years")};
+    entries += CatalogBrowsing::catalogYears(m_context.fetchOrEmpty<CatalogCourse>());
+    // A chosen year stays chosen (and listed) while its courses are gone.
+    if (m_filters.year && !entries.mid(1).contains(*m_filters.year))
+        entries.append(*m_filters.year);
+    QStringList current;
+    for (int i = 0; i < m_year->count(); ++i)
+        current << m_year->itemText(i);
+    const QSignalBlocker block(m_year);
+    if (current != entries) {
+        m_year->clear();
+        m_year->addItems(entries);
+    }
+    m_year->setCurrentIndex(m_filters.year ? int(entries.indexOf(*m_filters.year)) : 0);
+}
+
+void CatalogView::refresh()
+{
+    refreshYearPicker();
+    const QList<CatalogCourse*> courses = filteredCourses();
+    m_empty->setVisible(courses.isEmpty());
+    m_cardList->setVisible(!courses.isEmpty());
+
+    QHash<QUuid, CatalogCourseCard*> kept;
+    for (CatalogCourse* course : courses) {
+        CatalogCourseCard* c = m_cards.take(course->id());
+        if (!c) {
+            c = new CatalogCourseCard(*course, m_cardList);
+            const QUuid id = course->id();
+            connect(c, &CatalogCourseCard::toggleRequested, this, [this, id] { toggleExpanded(id); });
+            connect(c, &CatalogCourseCard::editRequested, this, [this, id] { editCourse(id); });
+            connect(c, &CatalogCourseCard::addOfferingRequested, this, [this, id] { addTerm(id); });
+            connect(c, &CatalogCourseCard::uploadSyllabusRequested, this, &CatalogView::uploadSyllabus);
+            connect(c, &CatalogCourseCard::openSyllabusRequested, this, &CatalogView::openSyllabus);
+            connect(c, &CatalogCourseCard::removeSyllabusRequested, this, &CatalogView::removeSyllabus);
+            connect(c, &CatalogCourseCard::deleteOfferingRequested, this, &CatalogView::requestTermDeletion);
+            connect(c, &CatalogCourseCard::commitRequested, this, &CatalogView::saveChanges);
+        }
+        kept.insert(course->id(), c);
+    }
+    for (CatalogCourseCard* gone : std::as_const(m_cards)) {
+        if (gone->isAncestorOf(QApplication::focusWidget()))
+            m_search->lineEdit()->setFocus();
+        m_cardLayout->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_cards = kept;
+    for (int i = 0; i < courses.size(); ++i) {
+        CatalogCourseCard* c = m_cards.value(courses.at(i)->id());
+        if (m_cardLayout->indexOf(c) != i) {
+            m_cardLayout->removeWidget(c);
+            m_cardLayout->insertWidget(i, c);
+        }
+        c->setExpanded(m_expanded.contains(c->courseId()));
+        c->refresh();
+        c->show();
+    }
+    // Cards and rows made or moved since the first showing are reached by Tab where they stand.
+    setTabOrderFromLayouts(this);
+}
+
+void CatalogView::addCourse()
+{
+    m_editor = openCatalogCourseEditor(this, m_context, std::nullopt);
+}
+
+void CatalogView::editCourse(const QUuid& courseId)
+{
+    if (m_context.find<CatalogCourse>(courseId))
+        m_editor = openCatalogCourseEditor(this, m_context, courseId);
+}
+
+void CatalogView::toggleExpanded(const QUuid& courseId)
+{
+    if (m_expanded.remove(courseId))
+        saveChanges();
+    else
+        m_expanded.insert(courseId);
+    if (CatalogCourseCard* c = m_cards.value(courseId))
+        c->setExpanded(m_expanded.contains(courseId));
+    setTabOrderFromLayouts(this);
+}
+
+void CatalogView::addTerm(const QUuid& courseId)
+{
+    showMessage(CatalogOfferings::addTerm(m_context, courseId, QDate::currentDate()));
+}
+
+void CatalogView::uploadSyllabus(const QUuid& offeringId)
+{
+    if (!m_context.find<CourseOffering>(offeringId))
+        return;
+    m_syllabusTarget = offeringId;
+    if (m_picker)
+        m_picker->deleteLater();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a syllabus"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters(
+        {QStringLiteral("Syllabus files (*.pdf *.rtf *.txt *.text *.html *.htm *.docx *.doc)")});
+    connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        importSyllabus(result == QDialog::Accepted && !chosen.isEmpty()
+                           ? std::optional<QString>(chosen.first())
+                           : std::nullopt);
+    });
+    m_picker = dialog;
+    dialog->open();
+}
+
+void CatalogView::importSyllabus(const std::optional<QString>& path)
+{
+    if (!m_syllabusTarget)
+        return;
+    const QUuid target = *std::exchange(m_syllabusTarget, std::nullopt);
+    // A cancelled pick changes nothing and says nothing.
+    if (!path)
+        return;
+    showMessage(CatalogOfferings::importSyllabus(m_context, target, *path));
+}
+
+void CatalogView::openSyllabus(const QUuid& offeringId)
+{
+    const auto copy = CatalogOfferings::syllabusToOpen(m_context, offeringId, m_tempRoot);
+    if (!copy) {
+        showMessage(copy.error());
+        return;
+    }
+    if (*copy)
+        m_openFile(**copy);
+}
+
+void CatalogView::removeSyllabus(const QUuid& offeringId)
+{
+    showMessage(CatalogOfferings::removeSyllabus(m_context, offeringId));
+}
+
+void CatalogView::requestTermDeletion(const QUuid& offeringId)
+{
+    const CourseOffering* offering = m_context.find<CourseOffering>(offeringId);
+    if (!offering)
+        return;
+    if (m_confirmation)
+        m_confirmation->deleteLater();
+    QMessageBox* box = makeConfirmationBox(
+        QStringLiteral("Delete this term from the instruction history?"),
+        offering->hasSyllabus() ? QStringLiteral("The uploaded syllabus for this term will be deleted too.")
+                                : QStringLiteral("This removes the row only."),
+        QStringLiteral("Delete"), this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(confirmationAction(box), &QPushButton::clicked, this,
+            [this, offeringId] { deleteTerm(offeringId); });
+    m_confirmation = box;
+    box->open();
+}
+
+void CatalogView::deleteTerm(const QUuid& offeringId)
+{
+    showMessage(CatalogOfferings::deleteTerm(m_context, offeringId));
+}
+
+void CatalogView::saveChanges()
+{
+    showMessage(CatalogOfferings::saveChanges(m_context));
+}
+
+void CatalogView::showMessage(const std::optional<QString>& message)
+{
+    if (!message)
+        return;
+    // A later failure replaces a message not yet read.
+    if (!m_alert) {
+        const QString title = QStringLiteral("Couldn't complete that");
+        auto* alert = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        m_alert = alert;
+    }
+    m_alert->setInformativeText(*message);
+    m_alert->open();
+}

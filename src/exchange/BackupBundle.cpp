@@ -1,0 +1,311 @@
+#include "exchange/BackupBundle.h"
+
+#include "exchange/BackupTables.h"
+#include "exchange/CellCodecs.h"
+#include "exchange/StudentCSV.h"
+#include "exchange/Utf8Text.h"
+#include "model/Student.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
+
+namespace BackupBundle {
+
+namespace {
+
+const QString notReadableJSON =
+    QStringLiteral("The data couldn\u2019t be read because it isn\u2019t in the correct format.");
+
+// The headers "students.csv" must have, with the header that may stand in for each.
+QStringList missingStudentColumns(const CSV::Table& table)
+{
+    QStringList expected{orvaneIDHeader};
+    for (const Column<Student>& c : studentListColumns())
+        expected.append(c.header);
+    for (const Column<Student>& c : studentLocalColumns())
+        expected.append(c.header);
+    QStringList missing;
+    for (const QString& header : expected) {
+        bool present = table.hasHeader(header);
+        for (const StudentHeaderAlias& alias : studentHeaderAliases()) {
+            if (alias.readAs == header && table.hasHeader(alias.found))
+                present = true;
+        }
+        if (!present)
+            missing.append(header);
+    }
+    return missing;
+}
+
+// The student rows the backup adds or updates may be linked to by the table files.
+void registerIncomingStudents(const StudentImportPreview& students, RecordResolver& resolver)
+{
+    using Action = StudentImportRow::Action;
+    for (const StudentImportRow& row : students.rows) {
+        if ((row.action == Action::add || row.action == Action::update) && row.localID)
+            resolver.addIncomingStudent(*row.localID);
+    }
+}
+
+// Reads the calendar file: its events, or the message of why they cannot be used.
+Result<QList<AcademicEvent>, QString> readCalendar(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const std::optional<QList<AcademicEvent>> events = AcademicEvent::decodeList(file.readAll());
+    if (!events)
+        return fail(notReadableJSON);
+    QSet<QUuid> ids;
+    for (const AcademicEvent& e : *events)
+        ids.insert(e.id);
+    if (ids.size() != events->size())
+        return fail(QStringLiteral("Duplicate academic calendar event IDs."));
+    return *events;
+}
+
+} // namespace
+
+QStringList csvFileNames()
+{
+    QStringList names{studentsFileName};
+    for (const auto& table : backupTableList())
+        names.append(table->fileName());
+    return names;
+}
+
+QString readmeText(const QDateTime& exportedAt)
+{
+    return QStringList{
+        u"Orvane backup bundle, exported " + CSV::dateText(exportedAt) + u'.',
+        QStringLiteral(
+            "students.csv holds the preserved Microsoft student schema plus Orvane local metadata."),
+        QStringLiteral(
+            "Other files hold linked advising records, related by local UUIDs (\"Student ID\", \"Matter "
+            "ID\", \"Partner ID\", \"Course ID\")."),
+        QStringLiteral("Uploaded course syllabus files and student profile photos and partner logos are not "
+                       "included in this bundle; only each term's section and instructor are."),
+        QStringLiteral(
+            "Multi-valued relationships are separated by semicolons. Dates are ISO 8601. Numbers are "
+            "exact decimals."),
+        QStringLiteral("Person/Group and Lookup fields are exported as stored raw text."),
+    }
+        .join(u'\n');
+}
+
+CalendarStore CalendarStore::saved()
+{
+    return {&AcademicEvent::loadSaved, &AcademicEvent::saveAll};
+}
+
+bool Preview::canApply() const
+{
+    if (!readErrors.isEmpty() || !students)
+        return false;
+    using Action = StudentImportRow::Action;
+    if (students->count(Action::conflict) > 0 || students->count(Action::invalid) > 0)
+        return false;
+    return std::all_of(files.begin(), files.end(),
+                       [](const BundleFilePreview& f) { return f.errors.isEmpty(); });
+}
+
+Result<QMap<QString, QString>, BackupImportError>
+exportFiles(ModelContext& context, const QDateTime& now, const CalendarStore& calendar, ProgressMeter* meter)
+{
+    if (meter)
+        meter->setTotal(qint64(backupTableList().size()) + 3);
+    QMap<QString, QString> files;
+
+    auto students = context.fetch<Student>();
+    if (!students)
+        return fail(BackupImportError{students.error().text()});
+    files.insert(studentsFileName, exportStudentsCSV(*students, true));
+    advance(meter);
+
+    const QList<AcademicEvent> events = calendar.load ? calendar.load() : QList<AcademicEvent>();
+    for (const AcademicEvent& e : events) {
+        if (!e.date.isValid() || (e.originalDate && !e.originalDate->isValid()))
+            return fail(BackupImportError{QStringLiteral(
+                "The data couldn\u2019t be written because it isn\u2019t in the correct format.")});
+    }
+    const auto json = decodeUtf8Text(AcademicEvent::encodeList(events));
+    if (!json)
+        return fail(BackupImportError{QStringLiteral("Could not encode academic calendar.")});
+    files.insert(calendarFileName, *json);
+    advance(meter);
+
+    for (const auto& table : backupTableList()) {
+        auto text = table->exportCSV(context);
+        if (!text)
+            return fail(BackupImportError{text.error()});
+        files.insert(table->fileName(), *text);
+        advance(meter);
+    }
+
+    files.insert(readmeFileName, readmeText(now));
+    advance(meter);
+    return files;
+}
+
+Preview preview(const QString& folder, ModelContext& context, ProgressMeter* meter)
+{
+    // Progress: reading and parsing the sixteen files is the first fifth, checking the rows the rest.
+    constexpr qint64 readShare = 200;
+    constexpr qint64 checkShare = 800;
+    if (meter)
+        meter->setTotal(readShare + checkShare);
+    const QStringList names = csvFileNames();
+
+    Preview out;
+    RecordResolver resolver(&context);
+    const QDir dir(folder);
+    qint64 readDone = 0;
+    QString studentsText;
+    for (const QString& name : names) {
+        const qint64 step = readShare * (names.indexOf(name) + 1) / names.size() - readDone;
+        readDone += step;
+        const auto stepDone = qScopeGuard([&] { advance(meter, step); });
+        const QString path = dir.filePath(name);
+        if (!QFileInfo::exists(path)) {
+            out.readErrors.append(name + u": file is missing.");
+            continue;
+        }
+        const auto text = readUtf8TextFile(path);
+        if (!text) {
+            out.readErrors.append(name + u": " + text.error());
+            continue;
+        }
+        auto parsed = CSV::parse(*text);
+        if (!parsed) {
+            out.readErrors.append(name + u": " + parsed.error().text());
+            continue;
+        }
+        if (name != studentsFileName) {
+            out.tables.insert(name, std::move(*parsed));
+            continue;
+        }
+        if (const QStringList missing = missingStudentColumns(*parsed); !missing.isEmpty())
+            out.readErrors.append(name + u": missing columns: " + missing.join(QStringLiteral(", ")) + u'.');
+        studentsText = *text;
+        auto students = previewStudentImport(studentsText, &context, true);
+        if (!students) {
+            out.readErrors.append(name + u": " + students.error().text());
+            continue;
+        }
+        using Action = StudentImportRow::Action;
+        for (const StudentImportRow& row : students->rows) {
+            const QString place = QStringLiteral("%1, row %2: ").arg(name).arg(row.rowNumber);
+            if (!row.localID)
+                out.readErrors.append(place + u"a valid Orvane ID is required.");
+            if ((row.action == Action::update || row.action == Action::unchanged) &&
+                (!row.localID || *row.localID != row.studentID))
+                out.readErrors.append(place + u"Orvane ID does not match the existing student.");
+        }
+        out.students = std::move(*students);
+    }
+
+    const QString calendarPath = dir.filePath(calendarFileName);
+    if (QFileInfo::exists(calendarPath)) {
+        auto events = readCalendar(calendarPath);
+        if (events)
+            out.calendarEvents = std::move(*events);
+        else
+            out.readErrors.append(calendarFileName + u": " + events.error());
+    }
+
+    if (out.students)
+        registerIncomingStudents(*out.students, resolver);
+    qint64 rows = 0;
+    for (const auto& table : backupTableList()) {
+        if (const auto it = out.tables.constFind(table->fileName()); it != out.tables.cend()) {
+            table->registerIncomingIDs(*it, resolver);
+            rows += it->rows.size();
+        }
+    }
+    qint64 checked = 0;
+    qint64 reported = 0;
+    for (const auto& table : backupTableList()) {
+        if (const auto it = out.tables.constFind(table->fileName()); it != out.tables.cend()) {
+            out.files.append(table->preview(*it, resolver));
+            checked += it->rows.size();
+            const qint64 due = rows > 0 ? checkShare * checked / rows : 0;
+            advance(meter, due - reported);
+            reported = due;
+        }
+    }
+    advance(meter, checkShare - reported);
+    return out;
+}
+
+Result<QString, BackupImportError> apply(Preview& preview, ModelContext& context, const QDateTime& now,
+                                         const CalendarStore& calendar, ProgressMeter* meter)
+{
+    if (preview.applied)
+        return fail(BackupImportError{alreadyAppliedMessage});
+    if (!preview.canApply())
+        return fail(BackupImportError{unresolvedErrorsMessage});
+
+    // Progress: the students twice (deciding, writing), every table row once, and the save as
+    // much as half the rows.
+    qint64 tableRows = 0;
+    for (const CSV::Table& t : std::as_const(preview.tables))
+        tableRows += t.rows.size();
+    const qint64 studentRows = preview.students->rows.size();
+    const qint64 saveShare = (tableRows + studentRows) / 2 + 1;
+    if (meter)
+        meter->setTotal(2 * studentRows + tableRows + saveShare);
+
+    QStringList summary;
+    auto students = applyStudentImport(*preview.students, context, now, meter);
+    if (!students)
+        return fail(BackupImportError{students.error()});
+    summary.append(
+        QStringLiteral("Students: %1 added, %2 updated").arg(students->added).arg(students->updated));
+
+    // Built after the students were applied: it sees the students just inserted.
+    RecordResolver resolver(&context);
+    for (const auto& table : backupTableList()) {
+        const auto it = preview.tables.constFind(table->fileName());
+        if (it == preview.tables.cend())
+            continue;
+        auto applied = table->apply(*it, resolver, context, now, meter);
+        if (!applied)
+            return fail(applied.error());
+        summary.append(QStringLiteral("%1: %2 applied").arg(table->fileName()).arg(*applied));
+    }
+
+    if (auto saved = context.save(); !saved)
+        return fail(BackupImportError{saved.error().text()});
+    preview.applied = true;
+    advance(meter, saveShare);
+
+    if (preview.calendarEvents) {
+        const QList<AcademicEvent> stored = calendar.load ? calendar.load() : QList<AcademicEvent>();
+        QSet<QUuid> known;
+        for (const AcademicEvent& e : stored)
+            known.insert(e.id);
+        QList<AcademicEvent> merged = stored;
+        qsizetype added = 0;
+        for (const AcademicEvent& e : std::as_const(*preview.calendarEvents)) {
+            if (!known.contains(e.id)) {
+                merged.append(e);
+                ++added;
+            }
+        }
+        const Result<void, QString> savedCalendar =
+            calendar.save ? calendar.save(merged)
+                          : Result<void, QString>(fail(QStringLiteral("No calendar store.")));
+        if (savedCalendar)
+            summary.append(
+                QStringLiteral("Academic calendar: %1 added; existing events preserved").arg(added));
+        else
+            summary.append(u"Academic calendar not saved: " + savedCalendar.error() +
+                           u" The records above were imported.");
+    }
+    return summary.join(u'\n');
+}
+
+} // namespace BackupBundle

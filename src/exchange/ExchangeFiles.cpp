@@ -1,0 +1,91 @@
+#include "exchange/ExchangeFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString quotedName(const QString& name)
+{
+    return u"\u201C" + name + u"\u201D";
+}
+
+QString cannotSave(const QString& name, const QString& reason)
+{
+    return u"The file " + quotedName(name) + u" couldn\u2019t be saved: " + reason;
+}
+
+// Makes the folder's entries durable once the files in it were renamed.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QString name = QFileInfo(path).fileName();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(cannotSave(name, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(cannotSave(name, reason));
+    }
+    if (!file.commit())
+        return fail(cannotSave(name, file.errorString()));
+    return {};
+}
+
+Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files)
+{
+    const QFileInfo info(folder);
+    const QString folderName = info.fileName();
+    if (info.exists() && !info.isDir()) {
+        return fail(u"The folder " + quotedName(folderName) +
+                    u" couldn\u2019t be created because a file with the same name already exists.");
+    }
+    if (!QDir().mkpath(folder))
+        return fail(u"The folder " + quotedName(folderName) + u" couldn\u2019t be created.");
+    const QDir dir(folder);
+
+    // Every file in full under a temporary name first; they are removed if anything fails.
+    std::vector<std::pair<QString, std::unique_ptr<QTemporaryFile>>> staged;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        auto temp =
+            std::make_unique<QTemporaryFile>(dir.filePath(u'.' + it.key() + QStringLiteral(".XXXXXX")));
+        if (!temp->open())
+            return fail(cannotSave(it.key(), temp->errorString()));
+        if (temp->write(it.value()) != it.value().size() || !temp->flush() || ::fsync(temp->handle()) != 0)
+            return fail(cannotSave(it.key(), temp->errorString()));
+        temp->close();
+        staged.emplace_back(it.key(), std::move(temp));
+    }
+
+    for (auto& [name, temp] : staged) {
+        const QByteArray from = QFile::encodeName(temp->fileName());
+        const QByteArray to = QFile::encodeName(dir.filePath(name));
+        if (std::rename(from.constData(), to.constData()) != 0)
+            return fail(cannotSave(name, QString::fromLocal8Bit(std::strerror(errno))));
+        temp->setAutoRemove(false);
+    }
+    syncFolder(folder);
+    return {};
+}

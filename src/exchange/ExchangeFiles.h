@@ -1,0 +1,24 @@
+#pragma once
+
+// Writing exchanged files for the user. A file is written whole or not at all: never half a file,
+// and an existing file of that name is replaced only once the new one is complete.
+
+#include "model/Result.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+// Writes bytes to path through QSaveFile. Fails with "The file “name” couldn’t be saved: " and
+// the file system's reason.
+Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Writes every entry (file name → bytes) into folder, creating the folder and any missing parents
+// (an existing folder is used, its other files kept). Every file is first written in full under a
+// temporary name in the folder; only when all of them are written are they renamed to their
+// names, each replacing a file of that name. The files are readable by their owner only, like
+// the store they come from. When the folder cannot be made or any file cannot be
+// written, the temporary files are removed and nothing of the folder has changed; the error says
+// why. (A rename that fails after others succeeded is reported too; the files renamed before it
+// stay.)
+Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files);

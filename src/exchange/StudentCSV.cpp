@@ -1,0 +1,168 @@
+#include "exchange/StudentCSV.h"
+
+#include "exchange/CSV.h"
+#include "model/Student.h"
+#include "model/TextRules.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// "ID": the list item's own id. The empty cell (no characters at all) is none; any other cell is
+// kept exactly as read, spaces included.
+Column<Student> microsoftItemIDColumn()
+{
+    return {QStringLiteral("ID"), [](const Student& s) { return s.msItemID().value_or(QString()); },
+            [](QStringView cell, const RecordResolver&) { return CSV::noCheck(cell); },
+            [](Student& s, QStringView cell, const RecordResolver&) {
+                s.setMsItemID(cell.isEmpty() ? std::nullopt : std::optional<QString>(cell.toString()));
+            }};
+}
+
+QList<Column<Student>> makeListColumns()
+{
+    using namespace columns;
+    return {
+        microsoftItemIDColumn(),
+        text<Student>(QStringLiteral("HVID"), &Student::title, &Student::setTitle),
+        text<Student>(QStringLiteral("First Name"), &Student::firstName, &Student::setFirstName),
+        text<Student>(QStringLiteral("Last Name"), &Student::lastName, &Student::setLastName),
+        text<Student>(QStringLiteral("HV Email Address"), &Student::hvEmailAddress,
+                      &Student::setHvEmailAddress),
+        text<Student>(QStringLiteral("Start Term"), &Student::startTerm, &Student::setStartTerm),
+        optionalDate<Student>(QStringLiteral("Expected Graduation Date"), &Student::expectedGraduationDate,
+                              &Student::setExpectedGraduationDate),
+        optionalDecimal<Student>(QStringLiteral("Total Credits Earned"), &Student::totalCreditsEarned,
+                                 &Student::setTotalCreditsEarned),
+        text<Student>(QStringLiteral("Location"), &Student::location, &Student::setLocation),
+        optionalDecimal<Student>(QStringLiteral("GPA"), &Student::gpa, &Student::setGpa),
+        text<Student>(QStringLiteral("Student Status"), &Student::studentStatus, &Student::setStudentStatus),
+        optionalDate<Student>(QStringLiteral("Graduation Date"), &Student::graduationDate,
+                              &Student::setGraduationDate),
+        text<Student>(QStringLiteral("Reason for Withdrawl"), &Student::reasonForWithdrawal,
+                      &Student::setReasonForWithdrawal),
+        text<Student>(QStringLiteral("Courses Taken"), &Student::coursesTaken, &Student::setCoursesTaken),
+        text<Student>(QStringLiteral("Display Name"), &Student::displayName, &Student::setDisplayName),
+        text<Student>(QStringLiteral("First Semester"), &Student::firstSemester, &Student::setFirstSemester),
+        text<Student>(QStringLiteral("Preferred Name"), &Student::preferredName, &Student::setPreferredName),
+        optionalYesNo<Student>(QStringLiteral("Co-op Interested"), &Student::coopInterested,
+                               &Student::setCoopInterested),
+        text<Student>(QStringLiteral("Support Requested"), &Student::supportRequested,
+                      &Student::setSupportRequested),
+        optionalDate<Student>(QStringLiteral("Modified"), &Student::msModified, &Student::setMsModified),
+        optionalDate<Student>(QStringLiteral("Created"), &Student::msCreated, &Student::setMsCreated),
+        text<Student>(QStringLiteral("Created By"), &Student::msCreatedBy, &Student::setMsCreatedBy),
+        text<Student>(QStringLiteral("Modified By"), &Student::msModifiedBy, &Student::setMsModifiedBy),
+    };
+}
+
+QList<Column<Student>> makeLocalColumns()
+{
+    using namespace columns;
+    return {
+        text<Student>(QStringLiteral("Orvane Catalog Year"), &Student::catalogYear, &Student::setCatalogYear),
+        text<Student>(QStringLiteral("Orvane Concentration"), &Student::concentration,
+                      &Student::setConcentration),
+        text<Student>(QStringLiteral("Orvane Interests"), &Student::interestsRaw, &Student::setInterestsRaw),
+        text<Student>(QStringLiteral("Orvane Capstone Title"), &Student::capstoneTitle,
+                      &Student::setCapstoneTitle),
+        text<Student>(QStringLiteral("Orvane Preceptor"), &Student::preceptor, &Student::setPreceptor),
+        text<Student>(QStringLiteral("Orvane Timeline Review"), &Student::timelineReviewReason,
+                      &Student::setTimelineReviewReason),
+        date<Student>(QStringLiteral("Orvane Created"), &Student::localCreated, &Student::setLocalCreated),
+        date<Student>(QStringLiteral("Orvane Modified"), &Student::localModified, &Student::setLocalModified),
+    };
+}
+
+// Code point order of one UTF-16 code unit: surrogates (U+D800–U+DFFF, the halves of code points
+// above U+FFFF) sort after U+E000–U+FFFF.
+inline uint scalarRank(char16_t unit)
+{
+    if (unit >= 0xE000)
+        return unit - 0x800;
+    if (unit >= 0xD800)
+        return unit + 0x2000;
+    return unit;
+}
+
+} // namespace
+
+const QList<Column<Student>>& studentListColumns()
+{
+    static const QList<Column<Student>> list = makeListColumns();
+    return list;
+}
+
+const QList<Column<Student>>& studentLocalColumns()
+{
+    static const QList<Column<Student>> list = makeLocalColumns();
+    return list;
+}
+
+int compareScalarValues(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y)
+            return scalarRank(x) < scalarRank(y) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool studentExportOrder(const Student& a, const Student& b)
+{
+    const QString aLast = a.lastName().normalized(QString::NormalizationForm_C);
+    const QString bLast = b.lastName().normalized(QString::NormalizationForm_C);
+    if (const int c = compareScalarValues(aLast, bLast))
+        return c < 0;
+    return compareScalarValues(a.firstName().normalized(QString::NormalizationForm_C),
+                               b.firstName().normalized(QString::NormalizationForm_C)) < 0;
+}
+
+QString exportStudentsCSV(const QList<Student*>& students, bool includeLocalColumns)
+{
+    QList<const Column<Student>*> columns;
+    for (const Column<Student>& c : studentListColumns())
+        columns.append(&c);
+    if (includeLocalColumns) {
+        for (const Column<Student>& c : studentLocalColumns())
+            columns.append(&c);
+    }
+
+    QStringList headers{orvaneIDHeader};
+    for (const Column<Student>* c : columns)
+        headers.append(c->header);
+
+    // The names are normalised once per student, not once per comparison.
+    struct Keyed {
+        QString last;
+        QString first;
+        const Student* student;
+    };
+    std::vector<Keyed> order;
+    order.reserve(size_t(students.size()));
+    for (const Student* s : students) {
+        order.push_back({s->lastName().normalized(QString::NormalizationForm_C),
+                         s->firstName().normalized(QString::NormalizationForm_C), s});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int c = compareScalarValues(a.last, b.last))
+            return c < 0;
+        return compareScalarValues(a.first, b.first) < 0;
+    });
+
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(order.size()));
+    for (const Keyed& k : order) {
+        QStringList row;
+        row.reserve(headers.size());
+        row.append(uuidText(k.student->id()));
+        for (const Column<Student>* c : columns)
+            row.append(c->get(*k.student));
+        rows.append(std::move(row));
+    }
+    return CSV::write(headers, rows);
+}

@@ -1,0 +1,394 @@
+#include "exchange/views/ImportExportView.h"
+
+#include "exchange/BackupBundle.h"
+#include "exchange/ExchangeFiles.h"
+#include "exchange/StudentCSV.h"
+#include "exchange/StudentImport.h"
+#include "exchange/Utf8Text.h"
+#include "exchange/views/ExchangeViewStyle.h"
+
+#include "model/ModelContext.h"
+#include "model/Student.h"
+#include "ui/PageColumn.h"
+#include "ui/Symbol.h"
+#include "ui/WorkProgressOverlay.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace ExchangeStyle;
+
+namespace {
+
+// How long a chosen path waits for its file panel to leave the screen.
+constexpr int panelCloseDelayMs = 150;
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// The save panel of a backup folder. Qt's own panel opens an existing folder when its name is
+// confirmed; here a name typed or kept in the name field is the folder to write, existing or not.
+class BackupFolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!files.isEmpty() && nameField && !nameField->text().isEmpty() &&
+            QFileInfo(files.first()).isDir() && QFileInfo(files.first()).fileName() == nameField->text()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+QString studentsDescription(qsizetype count)
+{
+    return QStringLiteral(
+               "Export the preserved Microsoft student schema (%1 students). Linked advising records "
+               "are separate.")
+        .arg(count);
+}
+
+} // namespace
+
+ImportExportView::ImportExportView(const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent)
+    , m_environment(environment)
+{
+    setWindowTitle(QStringLiteral("Import & Export"));
+    build();
+    m_progress = new WorkProgressOverlay(this);
+    if (m_environment.context) {
+        connect(m_environment.context, &ModelContext::changed, this, &ImportExportView::refreshStudentCount);
+    }
+    refreshStudentCount();
+}
+
+ImportExportView::~ImportExportView()
+{
+    // Sheets, panels and the alert are windows of their own: they go with the screen.
+    delete m_studentSheet;
+    delete m_bundleSheet;
+    delete m_dialog;
+    delete m_feedbackBox;
+}
+
+void ImportExportView::build()
+{
+    PageColumn page = PageColumn::makeIn(this);
+    QWidget* column = page.column;
+    page.layout->setSpacing(24);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    header->addWidget(label(QStringLiteral("Import & export"), TextStyle::largeTitle, column));
+    header->addWidget(
+        label(QStringLiteral("Preview imports before applying them. Records absent from an import are "
+                             "never deleted."),
+              TextStyle::callout, column, true));
+    page.layout->addLayout(header);
+
+    const auto cardRow = [](QWidget* parent, const QString& title, const QString& description,
+                            const QString& button, const QString& symbol, QLabel** descriptionLabel) {
+        auto* row = new QWidget(parent);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(16);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(4);
+        texts->addWidget(label(title, TextStyle::headline, row));
+        QLabel* d = label(description, TextStyle::callout, row, true);
+        texts->addWidget(d);
+        if (descriptionLabel)
+            *descriptionLabel = d;
+        h->addLayout(texts, 1);
+        auto* b =
+            new QPushButton(Symbol::icon(symbol, row->palette().color(QPalette::ButtonText)), button, row);
+        b->setAutoDefault(false);
+        h->addWidget(b, 0, Qt::AlignVCenter);
+        return std::pair{row, b};
+    };
+    const auto group = [column](const QString& title) {
+        auto* box = new QGroupBox(title, column);
+        auto* v = new QVBoxLayout(box);
+        v->setContentsMargins(12, 12, 12, 12);
+        v->setSpacing(12);
+        return std::pair{box, v};
+    };
+
+    auto [exportBox, exportRows] = group(QStringLiteral("Export"));
+    auto [studentsRow, exportStudents] = cardRow(
+        exportBox, QStringLiteral("Student CSV"), studentsDescription(0),
+        QStringLiteral("Export students.csv"), QStringLiteral("square.and.arrow.up"), &m_studentCount);
+    auto [backupRow, exportBackup] = cardRow(
+        exportBox, QStringLiteral("Complete backup bundle"),
+        QStringLiteral(
+            "Students plus all linked advising records (matters, tasks, interactions, partners, catalog, "
+            "placement plans) as a folder of CSV files."),
+        QStringLiteral("Export backup folder\u2026"), QStringLiteral("square.and.arrow.up.on.square"),
+        nullptr);
+    exportRows->addWidget(studentsRow);
+    exportRows->addWidget(divider(exportBox));
+    exportRows->addWidget(backupRow);
+    page.layout->addWidget(exportBox);
+
+    auto [importBox, importRows] = group(QStringLiteral("Import"));
+    auto [studentsImportRow, importStudents] = cardRow(
+        importBox, QStringLiteral("Students CSV"),
+        QStringLiteral(
+            "Match on the Orvane ID or Microsoft ID, validate fields, and preview additions, updates, and "
+            "conflicts before applying."),
+        QStringLiteral("Import students.csv\u2026"), QStringLiteral("square.and.arrow.down"), nullptr);
+    auto [backupImportRow, importBackup] = cardRow(
+        importBox, QStringLiteral("Backup bundle"),
+        QStringLiteral(
+            "Import a folder exported by this app. Linked records are matched by local UUID and re-applied "
+            "in dependency order."),
+        QStringLiteral("Import backup folder\u2026"), QStringLiteral("folder.badge.gearshape"), nullptr);
+    importRows->addWidget(studentsImportRow);
+    importRows->addWidget(divider(importBox));
+    importRows->addWidget(backupImportRow);
+    page.layout->addWidget(importBox);
+
+    m_exportStudents = exportStudents;
+    m_exportBackup = exportBackup;
+    m_importStudents = importStudents;
+    m_importBackup = importBackup;
+
+    connect(m_exportStudents, &QPushButton::clicked, this, &ImportExportView::chooseStudentsExport);
+    connect(m_exportBackup, &QPushButton::clicked, this, &ImportExportView::chooseBackupExport);
+    connect(m_importStudents, &QPushButton::clicked, this, &ImportExportView::chooseStudentsImport);
+    connect(m_importBackup, &QPushButton::clicked, this, &ImportExportView::chooseBackupImport);
+}
+
+void ImportExportView::refreshStudentCount()
+{
+    qsizetype count = 0;
+    if (m_environment.context) {
+        const auto counted = m_environment.context->fetchCount<Student>();
+        count = counted ? *counted : 0;
+    }
+    m_studentCount->setText(studentsDescription(count));
+}
+
+void ImportExportView::report(const QString& message)
+{
+    m_feedback = message;
+    if (!m_feedbackBox) {
+        m_feedbackBox = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Import & Export"), QString(),
+                                        QMessageBox::NoButton, this);
+        m_feedbackBox->setTextFormat(Qt::PlainText);
+        m_feedbackBox->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+        m_feedbackBox->setWindowModality(Qt::WindowModal);
+        // Room for the title and a summary of several lines.
+        if (auto* text = m_feedbackBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            text->setMinimumWidth(340);
+    }
+    m_feedbackBox->setText(message);
+    m_feedbackBox->open();
+}
+
+void ImportExportView::openDialog(QFileDialog* dialog, const std::function<void(const QString&)>& chosen)
+{
+    delete m_dialog;
+    m_dialog = dialog;
+    dialog->setWindowModality(Qt::WindowModal);
+    // Chosen paths arrive after the panel has closed; a cancelled panel reports nothing.
+    connect(dialog, &QFileDialog::finished, this, [this, dialog, chosen](int result) {
+        const QStringList files = dialog->selectedFiles();
+        dialog->deleteLater();
+        if (result == QDialog::Accepted && !files.isEmpty()) {
+            // The work starts once the window manager has taken the panel away and the screen
+            // has been drawn again; it blocks the event loop while it runs.
+            QTimer::singleShot(panelCloseDelayMs, this, [chosen, path = files.first()] { chosen(path); });
+        }
+    });
+    dialog->open();
+}
+
+void ImportExportView::chooseStudentsExport()
+{
+    auto* dialog = new QFileDialog(this, QStringLiteral("Export students.csv"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(
+        {QStringLiteral("Comma-separated values (*.csv)"), QStringLiteral("Plain text (*.txt)")});
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->selectFile(QStringLiteral("students.csv"));
+    openDialog(dialog, [this](const QString& path) { exportStudentsTo(path); });
+}
+
+void ImportExportView::chooseStudentsImport()
+{
+    auto* dialog = new QFileDialog(this, QStringLiteral("Import students.csv"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(
+        {QStringLiteral("Comma-separated values (*.csv)"), QStringLiteral("Plain text (*.txt)")});
+    openDialog(dialog, [this](const QString& path) { importStudentsFrom(path); });
+}
+
+void ImportExportView::chooseBackupExport()
+{
+    auto* dialog = new BackupFolderDialog(this, QStringLiteral("Export Orvane backup bundle"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
+    dialog->selectFile(BackupBundle::defaultFolderName);
+    openDialog(dialog, [this](const QString& path) { exportBackupTo(path); });
+}
+
+void ImportExportView::chooseBackupImport()
+{
+    auto* dialog = new QFileDialog(this, QStringLiteral("Import backup folder"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    openDialog(dialog, [this](const QString& path) { importBackupFrom(path); });
+}
+
+void ImportExportView::exportStudentsTo(const QString& path)
+{
+    QList<Student*> students;
+    if (m_environment.context)
+        students = m_environment.context->fetchOrEmpty<Student>();
+    const QString text = exportStudentsCSV(students, false);
+    const Result<void, QString> written = writeFileAtomically(path, text.toUtf8());
+    report(written ? QStringLiteral("Exported students.csv.") : u"Export failed: " + written.error());
+}
+
+void ImportExportView::importStudentsFrom(const QString& path)
+{
+    if (!m_environment.context)
+        return;
+    const auto text = readUtf8TextFile(path);
+    if (!text) {
+        report(u"Could not read students CSV: " + text.error());
+        return;
+    }
+    m_progress->begin(QStringLiteral("Reading students.csv\u2026"));
+    ProgressMeter meter([this](double f) { m_progress->setFraction(f); });
+    auto preview = previewStudentImport(*text, m_environment.context, false, &meter);
+    m_progress->end();
+    if (!preview) {
+        report(u"Could not read students CSV: " + preview.error().text());
+        return;
+    }
+
+    ModelContext* context = m_environment.context;
+    auto* sheet = new StudentImportPreviewView(
+        std::move(*preview),
+        [this, context](const StudentImportPreview& p,
+                        const ProgressReport& progress) -> Result<void, QString> {
+            // Changes still pending from elsewhere are stored first, so that the import's save and
+            // its rollback concern only the import.
+            if (auto saved = context->save(); !saved)
+                return fail(saved.error().text());
+            ProgressMeter meter(progress);
+            auto applied = applyStudentImport(p, *context, QDateTime::currentDateTime(), &meter);
+            if (!applied) {
+                context->rollback();
+                return fail(applied.error());
+            }
+            if (auto saved = context->save(); !saved) {
+                context->rollback();
+                return fail(saved.error().text());
+            }
+            if (m_studentSheet)
+                m_studentSheet->accept();
+            report(QStringLiteral("Students import applied: %1 added, %2 updated.")
+                       .arg(applied->added)
+                       .arg(applied->updated));
+            return {};
+        },
+        this);
+    // Every import presents a new sheet.
+    delete m_studentSheet;
+    m_studentSheet = sheet;
+    presentSheet(sheet);
+}
+
+void ImportExportView::exportBackupTo(const QString& folder)
+{
+    if (!m_environment.context)
+        return;
+    m_progress->begin(QStringLiteral("Exporting backup\u2026"));
+    ProgressMeter meter([this](double f) { m_progress->setFraction(f); });
+    auto files = BackupBundle::exportFiles(*m_environment.context, QDateTime::currentDateTime(),
+                                           BackupBundle::CalendarStore::saved(), &meter);
+    Result<void, QString> written;
+    if (files) {
+        QMap<QString, QByteArray> bytes;
+        for (auto it = files->cbegin(); it != files->cend(); ++it)
+            bytes.insert(it.key(), it.value().toUtf8());
+        written = writeFilesToFolder(folder, bytes);
+    }
+    m_progress->end();
+    if (!files)
+        report(u"Export failed: " + files.error().text());
+    else if (!written)
+        report(u"Export failed: " + written.error());
+    else
+        report(
+            QStringLiteral("Exported %1 files to %2.").arg(files->size()).arg(QFileInfo(folder).fileName()));
+}
+
+void ImportExportView::importBackupFrom(const QString& folder)
+{
+    if (!m_environment.context)
+        return;
+    m_progress->begin(QStringLiteral("Reading backup folder\u2026"));
+    ProgressMeter meter([this](double f) { m_progress->setFraction(f); });
+    BackupBundle::Preview preview = BackupBundle::preview(folder, *m_environment.context, &meter);
+    m_progress->end();
+
+    ModelContext* context = m_environment.context;
+    auto* sheet = new BundlePreviewView(
+        std::move(preview),
+        [this, context](BackupBundle::Preview& p, const ProgressReport& progress) -> Result<void, QString> {
+            if (auto saved = context->save(); !saved)
+                return fail(saved.error().text());
+            ProgressMeter meter(progress);
+            auto summary = BackupBundle::apply(p, *context, QDateTime::currentDateTime(),
+                                               BackupBundle::CalendarStore::saved(), &meter);
+            if (!summary) {
+                // Nothing of the import was saved: the context goes back to the save above.
+                if (!p.applied)
+                    context->rollback();
+                return fail(summary.error().text());
+            }
+            if (m_bundleSheet)
+                m_bundleSheet->accept();
+            report(*summary);
+            return {};
+        },
+        this);
+    delete m_bundleSheet;
+    m_bundleSheet = sheet;
+    presentSheet(sheet);
+}
+
+void ImportExportView::presentSheet(QDialog* sheet)
+{
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->open();
+}

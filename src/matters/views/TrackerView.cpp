@@ -1,0 +1,300 @@
+#include "matters/views/TrackerView.h"
+
+#include "matters/views/MatterCard.h"
+#include "matters/views/MatterEditorView.h"
+#include "matters/views/MatterViewParts.h"
+#include "model/Advising.h"
+#include "model/ModelContext.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/FlowLayout.h"
+#include "ui/PageColumn.h"
+#include "ui/ScreenToolbar.h"
+#include "ui/SearchField.h"
+#include "ui/TabOrder.h"
+#include "ui/ToggleSwitch.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace MatterViewParts;
+
+namespace {
+
+// A picker with a visible label before it, as one item of the filter bar.
+QWidget* labelledPicker(const QString& name, QComboBox* picker)
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    QLabel* caption = label(name);
+    makeSecondary(caption);
+    caption->setBuddy(picker);
+    picker->setAccessibleName(name);
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row->addWidget(caption);
+    row->addWidget(picker);
+    return box;
+}
+
+} // namespace
+
+TrackerView::TrackerView(ModelContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    // The section's bar (its title and "New Matter"), then the scrolling page.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* toolbar = new ScreenToolbar(QStringLiteral("Tracker"), this);
+    m_newMatter = toolbar->addAction(QStringLiteral("New Matter"), QStringLiteral("plus"));
+    outer->addWidget(toolbar);
+    outer->addWidget(divider());
+    auto* pageHost = new QWidget(this);
+    outer->addWidget(pageHost, 1);
+    QVBoxLayout* column = PageColumn::makeIn(pageHost).layout;
+    column->setSpacing(16);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(label(QStringLiteral("Advising tracker"), 1.9, QFont::Bold));
+    m_count = label(QString(), 0.95);
+    makeSecondary(m_count);
+    m_count->setWordWrap(true);
+    titles->addWidget(m_count);
+    column->addLayout(titles);
+
+    // Filter bar; it wraps onto a second line in a narrow window.
+    auto* bar = new QWidget;
+    auto* flow = new FlowLayout(16, 8, bar);
+    flow->setContentsMargins(0, 0, 0, 0);
+    m_search =
+        new SearchField(QStringLiteral("Search matters and tasks"), std::chrono::milliseconds(150), bar);
+    m_search->setMinimumWidth(260);
+    flow->addWidget(m_search);
+    m_category = new QComboBox;
+    m_category->addItem(QStringLiteral("All categories"));
+    addEnumTitles<MatterCategory>(m_category);
+    flow->addWidget(labelledPicker(QStringLiteral("Category"), m_category));
+    m_status = new QComboBox;
+    m_status->addItem(QStringLiteral("All statuses"));
+    addEnumTitles<MatterStatus>(m_status);
+    flow->addWidget(labelledPicker(QStringLiteral("Status"), m_status));
+    m_includeClosed = new ToggleSwitch(QStringLiteral("Include resolved and cancelled"));
+    flow->addWidget(m_includeClosed);
+    column->addWidget(bar);
+
+    m_noMatches = new ContentUnavailableView(QStringLiteral("No matching matters"), QStringLiteral("tray"),
+                                             QStringLiteral("Try another search, category, or status."));
+    connect(m_noMatches->addAction(QStringLiteral("Reset filters")), &QPushButton::clicked, this,
+            &TrackerView::resetFilters);
+    column->addWidget(m_noMatches);
+    m_noMatters = new ContentUnavailableView(
+        QStringLiteral("No matters yet"), QStringLiteral("tray"),
+        QStringLiteral("Create a matter to track an advising issue, request, or action."));
+    connect(m_noMatters->addAction(QStringLiteral("New Matter"), QStringLiteral("plus")),
+            &QPushButton::clicked, this, &TrackerView::newMatter);
+    column->addWidget(m_noMatters);
+
+    m_listHost = new QWidget;
+    m_list = new QVBoxLayout(m_listHost);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(16);
+    column->addWidget(m_listHost);
+    column->addStretch(1);
+
+    connect(m_newMatter, &QToolButton::clicked, this, &TrackerView::newMatter);
+    connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
+        m_filter.search = text;
+        refresh();
+    });
+    connect(m_category, &QComboBox::activated, this, [this] {
+        const QVariant data = m_category->currentData();
+        m_filter.category = data.isValid() ? std::optional(MatterCategory(data.toInt())) : std::nullopt;
+        refresh();
+    });
+    connect(m_status, &QComboBox::activated, this, [this] {
+        const QVariant data = m_status->currentData();
+        m_filter.status = data.isValid() ? std::optional(MatterStatus(data.toInt())) : std::nullopt;
+        refresh();
+    });
+    connect(m_includeClosed, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_filter.includeClosed == on)
+            return;
+        m_filter.includeClosed = on;
+        refresh();
+    });
+    connect(&m_context, &ModelContext::changed, this, &TrackerView::refresh);
+    refresh();
+}
+
+void TrackerView::setFilter(const TrackerFilter& filter)
+{
+    m_filter = filter;
+    showFilter();
+    refresh();
+}
+
+void TrackerView::resetFilters()
+{
+    setFilter(TrackerFilter());
+}
+
+void TrackerView::showFilter()
+{
+    if (m_search->text() != m_filter.search)
+        m_search->setText(m_filter.search);
+    m_category->setCurrentIndex(m_filter.category ? m_category->findData(int(*m_filter.category)) : 0);
+    m_status->setCurrentIndex(m_filter.status ? m_status->findData(int(*m_filter.status)) : 0);
+    const QSignalBlocker block(m_includeClosed);
+    m_includeClosed->setChecked(m_filter.includeClosed);
+}
+
+void TrackerView::newMatter()
+{
+    if (m_sheet) {
+        m_sheet->raise();
+        m_sheet->activateWindow();
+        return;
+    }
+    m_sheet = openMatterEditor(this, m_context, nullptr, nullptr, MatterCategory::other);
+}
+
+QString TrackerView::countText() const
+{
+    return m_count->text();
+}
+
+QList<MatterCard*> TrackerView::visibleCards() const
+{
+    return m_visible;
+}
+
+ContentUnavailableView* TrackerView::shownEmptyState() const
+{
+    if (!m_noMatches->isHidden())
+        return m_noMatches;
+    if (!m_noMatters->isHidden())
+        return m_noMatters;
+    return nullptr;
+}
+
+void TrackerView::refresh()
+{
+    const QList<AdvisingMatter*> all = m_context.fetchOrEmpty<AdvisingMatter>();
+    const QList<AdvisingMatter*> visible = m_filter.visibleMatters(all);
+    m_count->setText(trackerCountText(visible.size()));
+    m_noMatters->setVisible(all.isEmpty());
+    m_noMatches->setVisible(!all.isEmpty() && visible.isEmpty());
+
+    // Cards of deleted matters go; the others are kept, hidden while filtered out.
+    QSet<QUuid> live;
+    for (const AdvisingMatter* m : all)
+        live.insert(m->id());
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (!live.contains(it.key())) {
+            it.value()->hide();
+            it.value()->deleteLater();
+            it = m_cards.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    QList<MatterCard*> wanted;
+    for (const AdvisingMatter* m : visible) {
+        MatterCard*& card = m_cards[m->id()];
+        if (!card) {
+            card = new MatterCard(m_context, m->id(), true);
+            connect(card, &MatterCard::openStudentRequested, this, &TrackerView::openStudentRequested);
+            connect(card, &MatterCard::rebuilt, this, &TrackerView::scheduleTabOrder);
+        }
+        wanted.append(card);
+    }
+    if (wanted == m_visible)
+        return;
+    placeCards(wanted);
+    m_visible = wanted;
+    scheduleTabOrder();
+}
+
+void TrackerView::placeCards(const QList<MatterCard*>& wanted)
+{
+    // Moves only what changed: a layout item keeps its measured sizes, and measuring a card
+    // (its wrapped texts) again is what makes a long list slow.
+    const QSet<MatterCard*> keep(wanted.cbegin(), wanted.cend());
+    for (int i = m_list->count() - 1; i >= 0; --i) {
+        auto* card = qobject_cast<MatterCard*>(m_list->itemAt(i)->widget());
+        if (!keep.contains(card)) {
+            delete m_list->takeAt(i);
+            if (card)
+                card->hide();
+        }
+    }
+    QList<MatterCard*> toShow;
+    for (int i = 0; i < wanted.size(); ++i) {
+        MatterCard* card = wanted[i];
+        if (i < m_list->count() && m_list->itemAt(i)->widget() == card)
+            continue;
+        const int at = m_list->indexOf(card);
+        if (at >= 0)
+            m_list->insertItem(i, m_list->takeAt(at));
+        else
+            m_list->insertWidget(i, card);
+        if (card->isHidden())
+            toShow.append(card);
+    }
+    if (toShow.isEmpty())
+        return;
+
+    // Showing a widget lays out every visible ancestor at once, so showing cards one by one in
+    // the visible list measures the whole list for each card. Show them while the list is
+    // hidden, keeping the scroll position and the keyboard focus.
+    constexpr int showOneByOne = 3;
+    if (toShow.size() <= showOneByOne || !m_listHost->isVisible()) {
+        for (MatterCard* card : std::as_const(toShow))
+            card->show();
+        return;
+    }
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = m_listHost; w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    const int scrolled = scroll ? scroll->verticalScrollBar()->value() : 0;
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && !m_listHost->isAncestorOf(focused))
+        focused = nullptr;
+    m_listHost->setUpdatesEnabled(false);
+    if (focused)
+        setFocus(Qt::OtherFocusReason); // parked on the screen, so hiding the list moves nothing
+    m_listHost->hide();
+    for (MatterCard* card : std::as_const(toShow))
+        card->show();
+    m_listHost->show();
+    m_listHost->setUpdatesEnabled(true);
+    if (scroll)
+        scroll->verticalScrollBar()->setValue(scrolled);
+    if (focused && focused->isVisible())
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
+void TrackerView::scheduleTabOrder()
+{
+    if (m_tabOrderPending)
+        return;
+    m_tabOrderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_tabOrderPending = false;
+        setTabOrderFromLayouts(this);
+    });
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPushButton>
+#include <QUrl>
+
+// A text link that opens an address in the default browser: a flat button drawn in the accent
+// (link) colour, underlined while hovered or focused, reachable by Tab and pressed with Space.
+// The address is its tooltip.
+class LinkButton : public QPushButton {
+    Q_OBJECT
+public:
+    LinkButton(const QString& text, const QUrl& url, QWidget* parent = nullptr);
+
+    QUrl url() const { return m_url; }
+
+signals:
+    // Emitted after the address was handed to the desktop.
+    void opened(const QUrl& url);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+public:
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QUrl m_url;
+    bool m_hovered = false;
+};

@@ -1,0 +1,44 @@
+#include "ui/TabOrder.h"
+
+#include <QLayout>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace {
+
+void collect(QLayout* layout, QList<QWidget*>& out);
+
+void collectWidget(QWidget* widget, QList<QWidget*>& out)
+{
+    // Only widgets hidden on purpose are left out: one just added to a layout is shown a moment
+    // later.
+    if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        return;
+    if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+        out.append(widget);
+    if (QLayout* layout = widget->layout())
+        collect(layout, out);
+    else if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget())
+        collectWidget(scroll->widget(), out);
+}
+
+void collect(QLayout* layout, QList<QWidget*>& out)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget())
+            collectWidget(widget, out);
+        else if (QLayout* inner = item->layout())
+            collect(inner, out);
+    }
+}
+
+} // namespace
+
+void setTabOrderFromLayouts(QWidget* root)
+{
+    QList<QWidget*> widgets;
+    collectWidget(root, widgets);
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}

@@ -1,0 +1,411 @@
+// What keeps the store whole when more than one writer, a full disk, a damaged or read-only file
+// or a damaged stored value meet it.
+#include "TempStore.h"
+#include "model/ModelContext.h"
+#include "model/Records.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const childVariable = "ORVANE_STORE_HOLDER";
+
+// The child: holds the store open until its standard input closes.
+int runHolder(const QString& path)
+{
+    auto opened = ModelContext::open(path);
+    if (!opened) {
+        std::printf("refused %d\n", int(opened.error().kind));
+        std::fflush(stdout);
+        return 2;
+    }
+    std::printf("open\n");
+    std::fflush(stdout);
+    char buffer[16];
+    while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
+    }
+    return 0;
+}
+
+// The store file and everything SQLite or the lock may put beside it, by name: a missing file
+// hashes as "absent".
+QMap<QString, QByteArray> filesOf(const QString& path)
+{
+    QMap<QString, QByteArray> out;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock", "-creating"}) {
+        QFile f(path + QLatin1String(suffix));
+        out.insert(QLatin1String(suffix),
+                   f.open(QIODevice::ReadOnly)
+                       ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                       : QByteArray("absent"));
+    }
+    return out;
+}
+
+bool execSql(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+qint64 scalar(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        value = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return value;
+}
+
+// A store with a few hundred students, closed, so that its tables and indexes span many pages.
+QUuid fillStore(const TempStore& store, int students = 300)
+{
+    auto ctx = store.open();
+    QUuid first;
+    for (int i = 0; i < students; ++i) {
+        auto* s = ctx->create<Student>();
+        s->setFirstName(QStringLiteral("Student %1").arg(i));
+        if (i == 0)
+            first = s->id();
+    }
+    return ctx->save() ? first : QUuid();
+}
+
+// A small file system of its own (root only), so that the disk can be filled and made read-only.
+class SmallDisk {
+public:
+    explicit SmallDisk(int kib)
+    {
+        if (::geteuid() != 0 || !m_dir.isValid())
+            return;
+        const QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0700";
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
+                            options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    qint64 freeBytes() const
+    {
+        struct statvfs s {};
+        ::statvfs(QFile::encodeName(m_dir.path()).constData(), &s);
+        return qint64(s.f_bavail) * qint64(s.f_frsize);
+    }
+    bool setReadOnly(bool readOnly)
+    {
+        const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+        return ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", flags, nullptr) == 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+class TestStoreSafety : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A second process on the same store is refused and changes nothing; once the first has
+    // ended, even killed, the store opens.
+    void secondProcessIsRefusedUntilTheFirstEnds()
+    {
+        TempStore store;
+        const QUuid id = fillStore(store, 3);
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(childVariable), store.path());
+        holder.setProcessEnvironment(env);
+        holder.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("open"));
+
+        const auto before = filesOf(store.path());
+        auto refused = ModelContext::open(store.path());
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, StoreError::Kind::AlreadyOpen);
+        QVERIFY(refused.error().text().startsWith(u"Orvane is already open with this advising data"));
+        QCOMPARE(filesOf(store.path()), before);
+
+        holder.kill(); // SIGKILL: its lock file stays behind
+        QVERIFY(holder.waitForFinished());
+        QVERIFY(QFile::exists(store.path() + QStringLiteral(".lock")));
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        QVERIFY(ctx->find<Student>(id));
+        // ...and while this context holds it, a second one in this process is refused too.
+        QCOMPARE(ModelContext::open(store.path()).error().kind, StoreError::Kind::AlreadyOpen);
+    }
+
+    // Two contexts that both write (one having escaped the lock) keep each other's work: each
+    // update writes only what it changed, links are added and removed one by one, new records
+    // never collide, and an edit of a record the other deleted fails instead of vanishing.
+    void twoWritersNeverUndoEachOther()
+    {
+        TempStore store;
+        const QUuid id = fillStore(store, 2);
+        QUuid planId, clinicId, hospitalId;
+        {
+            auto ctx = store.open();
+            auto* plan = ctx->create<PlacementPlan>();
+            plan->setStudent(ctx->find<Student>(id));
+            auto* clinic = ctx->create<Partner>(QStringLiteral("Clinic"));
+            auto* hospital = ctx->create<Partner>(QStringLiteral("Hospital"));
+            ctx->create<Partner>(QStringLiteral("Library"));
+            plan->setPotentialPartners({clinic});
+            planId = plan->id();
+            clinicId = clinic->id();
+            hospitalId = hospital->id();
+            QVERIFY(ctx->save());
+        }
+        auto a = store.open();
+        auto b = store.open(ModelContext::LockMode::unlockedForTesting);
+        QVERIFY(a && b);
+
+        a->find<Student>(id)->setFirstName(QStringLiteral("Ada"));
+        b->find<Student>(id)->setLocation(QStringLiteral("Quellby"));
+        // A adds a partner to the plan's list, B drops one from it.
+        auto* planA = a->find<PlacementPlan>(planId);
+        planA->setPotentialPartners({a->find<Partner>(clinicId), a->find<Partner>(hospitalId)});
+        b->find<PlacementPlan>(planId)->setPotentialPartners({});
+        a->create<Student>()->setFirstName(QStringLiteral("New in A"));
+        b->create<Student>()->setFirstName(QStringLiteral("New in B"));
+        QVERIFY(a->save());
+        auto savedB = b->save();
+        QVERIFY2(savedB, savedB ? "" : qPrintable(savedB.error().text()));
+        b->create<Student>()->setFirstName(QStringLiteral("Second in B"));
+        QVERIFY(b->save()); // B can go on saving
+
+        // A deletes a student that B then edits.
+        const QUuid doomed = a->fetchOrEmpty<Student>().first()->id() == id
+                                 ? a->fetchOrEmpty<Student>()[1]->id()
+                                 : a->fetchOrEmpty<Student>()[0]->id();
+        a->remove(a->find<Student>(doomed));
+        QVERIFY(a->save());
+        b->find<Student>(doomed)->setTitle(QStringLiteral("HV9"));
+        auto lost = b->save();
+        QVERIFY(!lost);
+        QCOMPARE(lost.error().kind, StoreError::Kind::SaveFailed);
+        QVERIFY(lost.error().text().contains(u"another program deleted it"));
+        b->rollback();
+        a.reset();
+        b.reset();
+
+        auto ctx = store.open();
+        Student* s = ctx->find<Student>(id);
+        QCOMPARE(s->firstName(), QStringLiteral("Ada"));
+        QCOMPARE(s->location(), QStringLiteral("Quellby"));
+        QStringList names;
+        for (Partner* p : ctx->find<PlacementPlan>(planId)->potentialPartners())
+            names << p->name();
+        QCOMPARE(names, QStringList{QStringLiteral("Hospital")});
+        QStringList firstNames;
+        for (Student* st : ctx->fetchOrEmpty<Student>())
+            firstNames << st->firstName();
+        QVERIFY(firstNames.contains(u"New in A"));
+        QVERIFY(firstNames.contains(u"New in B"));
+        QVERIFY(firstNames.contains(u"Second in B"));
+        QVERIFY(!ctx->find<Student>(doomed));
+    }
+
+    // A first launch that runs out of space leaves nothing at the store's place (a temporary
+    // file at most, removed by the next launch); once space is freed, the store opens.
+    void firstLaunchOnAFullDiskOpensOnceSpaceIsFreed()
+    {
+        SmallDisk disk(1024);
+        if (!disk.isMounted())
+            QSKIP("needs root to mount a small file system");
+        const QString path = disk.path(QStringLiteral("default.store"));
+        const QString filler = disk.path(QStringLiteral("filler"));
+        int refusedLevels = 0;
+        for (int freeKib : {0, 4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384}) {
+            for (const QString& name : QDir(disk.path(QString())).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(disk.path(name));
+            {
+                QFile f(filler);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                const qint64 size = std::max<qint64>(0, disk.freeBytes() - qint64(freeKib) * 1024);
+                const QByteArray block(4096, 'x');
+                for (qint64 written = 0; written + block.size() <= size; written += block.size())
+                    f.write(block);
+            }
+            if (!ModelContext::open(path)) {
+                ++refusedLevels;
+                QVERIFY2(!QFile::exists(path), qPrintable(QStringLiteral("%1 KiB free").arg(freeKib)));
+                QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+            }
+            QVERIFY(QFile::remove(filler));
+            auto ctx = ModelContext::open(path);
+            QVERIFY2(ctx, qPrintable(QStringLiteral("%1 KiB free: %2")
+                                         .arg(freeKib)
+                                         .arg(ctx ? QString() : ctx.error().text())));
+            (*ctx)->create<Student>();
+            QVERIFY((*ctx)->save());
+        }
+        QVERIFY(refusedLevels > 0); // the levels did reach a full disk
+    }
+
+    void damagedStoreIsRefusedAndLeftAsItIs_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("one index page overwritten") << "index";
+        QTest::newRow("cut at half its length") << "truncate";
+    }
+    void damagedStoreIsRefusedAndLeftAsItIs()
+    {
+        QFETCH(QString, damage);
+        TempStore store;
+        QVERIFY(!fillStore(store).isNull());
+        const qint64 pageSize = scalar(store.path(), "PRAGMA page_size");
+        if (damage == u"index") {
+            const qint64 page = scalar(store.path(), "SELECT rootpage FROM sqlite_schema WHERE name = "
+                                                     "'sqlite_autoindex_Student_1'");
+            QVERIFY(page > 1);
+            QFile f(store.path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((page - 1) * pageSize + 8));
+            f.write(QByteArray(int(pageSize) - 8, char(0x5a)));
+        } else {
+            QVERIFY(QFile::resize(store.path(), QFileInfo(store.path()).size() / 2));
+        }
+        const auto before = filesOf(store.path());
+        auto opened = ModelContext::open(store.path());
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().kind, StoreError::Kind::Damaged);
+        QVERIFY(opened.error().text().startsWith(u"The advising data is damaged"));
+        QCOMPARE(filesOf(store.path()), before);
+    }
+
+    void storeThatCannotBeWrittenIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only file") << "file";
+        QTest::newRow("read-only folder") << "folder";
+        QTest::newRow("read-only file system") << "mount";
+    }
+    void storeThatCannotBeWrittenIsRefused()
+    {
+        QFETCH(QString, how);
+        const bool root = ::geteuid() == 0;
+        if (root && how != u"mount")
+            QSKIP("permissions do not stop root");
+        if (!root && how == u"mount")
+            QSKIP("needs root to mount a file system");
+        SmallDisk disk(4096);
+        TempStore temp;
+        const QString path = how == u"mount" ? disk.path(QStringLiteral("default.store")) : temp.path();
+        const QString folder = QFileInfo(path).absolutePath();
+        {
+            auto ctx = ModelContext::open(path);
+            QVERIFY(ctx);
+            (*ctx)->create<Student>();
+            QVERIFY((*ctx)->save());
+        }
+        if (how == u"file")
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        else if (how == u"folder")
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        else
+            QVERIFY(disk.setReadOnly(true));
+        const auto before = filesOf(path);
+        auto opened = ModelContext::open(path);
+        const auto after = filesOf(path);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().kind, StoreError::Kind::ReadOnly);
+        QVERIFY(opened.error().text().contains(u"read-only"));
+        QCOMPARE(after, before);
+    }
+
+    // Telling a foreign or other-version file apart creates nothing beside it, not even when
+    // its -shm already exists.
+    void identifyingAFileCreatesNothingBesideIt()
+    {
+        TempStore store;
+        QVERIFY(execSql(store.path(), "PRAGMA journal_mode=WAL; CREATE TABLE notes(x); "
+                                      "INSERT INTO notes VALUES (1);"));
+        QCOMPARE(filesOf(store.path()).value(QStringLiteral("-shm")), QByteArray("absent"));
+        auto before = filesOf(store.path());
+        QCOMPARE(ModelContext::open(store.path()).error().kind, StoreError::Kind::NotAStore);
+        QCOMPARE(filesOf(store.path()), before);
+
+        {
+            QFile shm(store.path() + QStringLiteral("-shm"));
+            QVERIFY(shm.open(QIODevice::WriteOnly));
+            shm.write(QByteArray(32768, char(7)));
+        }
+        before = filesOf(store.path());
+        QCOMPARE(ModelContext::open(store.path()).error().kind, StoreError::Kind::NotAStore);
+        QCOMPARE(filesOf(store.path()), before);
+    }
+
+    void leftoverOfAnInterruptedCreationIsRemoved()
+    {
+        TempStore store;
+        const QString leftover = store.path() + QStringLiteral("-creating");
+        QVERIFY(QDir().mkpath(QFileInfo(store.path()).absolutePath()));
+        QVERIFY(execSql(leftover, "PRAGMA application_id=1330796110; CREATE TABLE Student(x);"));
+        QVERIFY(store.open());
+        QVERIFY(!QFile::exists(leftover));
+        QVERIFY(QFile::exists(store.path()));
+    }
+
+    // Stored bytes that cannot be read are an error, never an empty photo; the next read tries
+    // again.
+    void unreadablePhotoIsAnError()
+    {
+        TempStore store;
+        QUuid id;
+        {
+            auto ctx = store.open();
+            auto* s = ctx->create<Student>();
+            s->setPhotoData(QByteArray("\xff\xd8 photo", 8));
+            id = s->id();
+            QVERIFY(ctx->save());
+        }
+        auto ctx = store.open();
+        Student* s = ctx->find<Student>(id);
+        // The bytes' table goes missing under the open context.
+        QVERIFY(execSql(store.path(), "ALTER TABLE Student_photoData RENAME TO hidden"));
+        QCOMPARE(s->photoData(), std::nullopt);
+        QVERIFY(s->blobReadError());
+        QCOMPARE(s->blobReadError()->kind, StoreError::Kind::ReadFailed);
+        QVERIFY(!s->blobReadError()->text().contains(u"not an error"));
+        QVERIFY(execSql(store.path(), "ALTER TABLE hidden RENAME TO Student_photoData"));
+        QCOMPARE(s->photoData(), std::optional(QByteArray("\xff\xd8 photo", 8)));
+        QCOMPARE(s->blobReadError(), std::nullopt);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet(childVariable))
+        return runHolder(qEnvironmentVariable(childVariable));
+    QCoreApplication app(argc, argv);
+    TestStoreSafety test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_storesafety.moc"
