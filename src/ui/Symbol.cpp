@@ -875,6 +875,76 @@ void docRichtext(QPainter& p, const QColor& c)
         stroke(p, c, line(QPointF(8.5, y), QPointF(y == 17.0 ? 12.5 : 15.5, y)), 1.4);
 }
 
+// Symbols of the planning board.
+
+void xmarkCircle(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.6);
+    stroke(p, c, line(QPointF(8.8, 8.8), QPointF(15.2, 15.2)), 1.8);
+    stroke(p, c, line(QPointF(15.2, 8.8), QPointF(8.8, 15.2)), 1.8);
+}
+
+void nosign(QPainter& p, const QColor& c)
+{
+    stroke(p, c, circle(12, 12, 9), 1.8);
+    stroke(p, c, line(QPointF(5.6, 5.6), QPointF(18.4, 18.4)), 1.8);
+}
+
+void flagCheckered(QPainter& p, const QColor& c)
+{
+    stroke(p, c, line(QPointF(5, 3), QPointF(5, 21)), 1.8);
+    stroke(p, c, roundRect(5, 4, 15, 10, 1), 1.4);
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if ((row + col) % 2 != 0)
+                continue;
+            QPainterPath square;
+            square.addRect(QRectF(5 + col * 5, 4 + row * 5, 5, 5));
+            fill(p, c, square);
+        }
+    }
+}
+
+void line3Horizontal(QPainter& p, const QColor& c)
+{
+    for (int i = 0; i < 3; ++i)
+        stroke(p, c, line(QPointF(4, 7 + i * 5), QPointF(20, 7 + i * 5)), 1.8);
+}
+
+void calendarBadgeClock(QPainter& p, const QColor& c)
+{
+    stroke(p, c,
+           polyline({{12, 21}, {5.5, 21}, {3, 18.5}, {3, 7.5}, {5.5, 5}, {18.5, 5}, {21, 7.5}, {21, 12}}));
+    fill(p, c, roundRect(3, 5, 18, 4.5, 2));
+    stroke(p, c, line(QPointF(8, 2.8), QPointF(8, 6.5)));
+    stroke(p, c, line(QPointF(16, 2.8), QPointF(16, 6.5)));
+    fill(p, c, circle(7.5, 13.5, 0.95));
+    fill(p, c, circle(11, 13.5, 0.95));
+    fill(p, c, circle(7.5, 17.3, 0.95));
+    stroke(p, c, circle(18, 18, 4.6), 1.5);
+    stroke(p, c, polyline({{18, 15.6}, {18, 18}, {19.8, 19.2}}), 1.4);
+}
+
+void arrowLeftArrowRight(QPainter& p, const QColor& c)
+{
+    stroke(p, c, line(QPointF(4, 8), QPointF(20, 8)));
+    stroke(p, c, polyline({{15.8, 3.8}, {20, 8}, {15.8, 12.2}}));
+    stroke(p, c, line(QPointF(4, 16), QPointF(20, 16)));
+    stroke(p, c, polyline({{8.2, 11.8}, {4, 16}, {8.2, 20.2}}));
+}
+
+void arrowRight(QPainter& p, const QColor& c)
+{
+    stroke(p, c, line(QPointF(4, 12), QPointF(20, 12)), 1.9);
+    stroke(p, c, polyline({{13.5, 5.5}, {20, 12}, {13.5, 18.5}}), 1.9);
+}
+
+void chevronUpChevronDown(QPainter& p, const QColor& c)
+{
+    stroke(p, c, polyline({{7, 9.5}, {12, 4.5}, {17, 9.5}}), 2.0);
+    stroke(p, c, polyline({{7, 14.5}, {12, 19.5}, {17, 14.5}}), 2.0);
+}
+
 const QHash<QString, Draw>& table()
 {
     static const QHash<QString, Draw> symbols{
@@ -951,6 +1021,14 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("xmark.octagon"), xmarkOctagon},
         // Catalog symbols.
         {QStringLiteral("doc.richtext"), docRichtext},
+        {QStringLiteral("xmark.circle"), xmarkCircle},
+        {QStringLiteral("nosign"), nosign},
+        {QStringLiteral("flag.checkered"), flagCheckered},
+        {QStringLiteral("line.3.horizontal"), line3Horizontal},
+        {QStringLiteral("calendar.badge.clock"), calendarBadgeClock},
+        {QStringLiteral("arrow.left.arrow.right"), arrowLeftArrowRight},
+        {QStringLiteral("arrow.right"), arrowRight},
+        {QStringLiteral("chevron.up.chevron.down"), chevronUpChevronDown},
     };
     return symbols;
 }

@@ -549,12 +549,44 @@ private:
         plan->setPotentialPartners(
             {partners.at(pick(int(partners.size()))), partners.at(pick(int(partners.size())))});
         plan->setStudent(s);
-        auto* card = m_ctx.create<PracticumPlacement>(anyCase<PracticumKind>(), termTitle(pick(3)));
-        card->setProjectTitle(QStringLiteral("Project %1").arg(i));
-        card->setStudent(s);
-        card->setPartner(partners.at(pick(int(partners.size()))));
+        const PracticumKind kind = anyCase<PracticumKind>();
+        const int termOffset = pick(3);
+        Partner* partner = partners.at(pick(int(partners.size())));
+        placementCards(s, i, kind, termOffset, partner);
         if (pick(3) == 0)
             s->setCapstonePartner(partners.at(pick(int(partners.size()))));
+    }
+
+    // A student's placement cards, in the three terms after the one that holds now: most students
+    // have one (a few none); some cards are confirmed, some have no partner yet, and most confirmed
+    // co-ops are followed by a capstone with the same partner in the next term. The kind, term and
+    // partner were drawn from the main stream; everything else comes from a stream of its own.
+    void placementCards(Student* s, int i, PracticumKind kind, int termOffset, Partner* partner)
+    {
+        static const char* const projects[] = {
+            "Sepsis alert dashboard",           "Readmission risk model",      "Telehealth intake redesign",
+            "Immunization registry cleanup",    "Claims data quality audit",   "Care gap outreach list",
+            "Medication reconciliation review", "Clinic wait-time analysis",   "FHIR interface inventory",
+            "Community health needs survey",    "Discharge summary templates", "Diabetes cohort tracker"};
+        const auto draw = [this](int n) { return int(m_placementRng.bounded(n)); };
+        if (draw(100) < 15)
+            return;
+        const AcademicTerm first = AcademicTerm::containing(m_o.now.date()).advanced(1 + termOffset);
+        auto* card = m_ctx.create<PracticumPlacement>(kind, first.title());
+        card->setProjectTitle(QString::fromLatin1(projects[i % 12]));
+        if (draw(3) == 0)
+            card->setProjectDescription(QStringLiteral("Works with the partner's analytics team on a scoped "
+                                                       "deliverable and a final presentation."));
+        card->setStudent(s);
+        card->setPartner(draw(100) < 15 ? nullptr : partner);
+        card->setIsConfirmed(draw(100) < 35);
+        if (kind == PracticumKind::coop && card->isConfirmed() && draw(100) < 60) {
+            auto* capstone =
+                m_ctx.create<PracticumPlacement>(PracticumKind::capstone, first.advanced(1).title());
+            capstone->setProjectTitle(card->projectTitle());
+            capstone->setStudent(s);
+            capstone->setPartner(card->partner());
+        }
     }
 
     ModelContext& m_ctx;
@@ -562,6 +594,7 @@ private:
     QRandomGenerator m_rng;
     QRandomGenerator m_academicRng{m_o.seed ^ 0x5eed'ac4du};
     QRandomGenerator m_contactRng{m_o.seed ^ 0xc0a7'ac75u};
+    QRandomGenerator m_placementRng{m_o.seed ^ 0x9ace'0001u};
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "interactions/views/NeedsContactView.h"
 #include "matters/views/TrackerView.h"
 #include "partners/views/PartnersView.h"
+#include "placements/views/PracticaPlanningView.h"
 #include "sops/views/ProgramSOPsView.h"
 #include "students/views/StudentsView.h"
 
@@ -39,6 +40,10 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         if (environment.context)
             return new PartnersView(environment);
         break;
+    case SidebarSection::practicaPlanning:
+        if (environment.context)
+            return new PracticaPlanningView(environment);
+        break;
     case SidebarSection::catalog:
         if (environment.context)
             return new CatalogView(*environment.context);
@@ -48,7 +53,6 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
             return new TrackerView(*environment.context);
         break;
     case SidebarSection::dashboard:
-    case SidebarSection::practicaPlanning:
         break;
     }
     return new SectionPlaceholder(title(section), systemImage(section));

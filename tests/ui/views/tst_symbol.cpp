@@ -75,6 +75,21 @@ private slots:
         const QStringList transcript{"checkmark.seal", "doc.on.clipboard", "doc", "checkmark.circle"};
         for (const QString& name : transcript)
             QTest::newRow(qPrintable("transcript " + name)) << name;
+        // the planning board
+        const QStringList board{"xmark.circle",
+                                "plus.circle",
+                                "nosign",
+                                "flag.checkered",
+                                "line.3.horizontal",
+                                "calendar.badge.plus",
+                                "calendar.badge.clock",
+                                "arrow.left.arrow.right",
+                                "arrow.right",
+                                "chevron.up.chevron.down",
+                                "checkmark.circle",
+                                "questionmark.circle"};
+        for (const QString& name : board)
+            QTest::newRow(qPrintable("board " + name)) << name;
         for (const SidebarSection section : allCases<SidebarSection>())
             QTest::newRow(qPrintable("sidebar " + title(section))) << systemImage(section);
         for (const FeatureTourSlide slide : allFeatureTourSlides())

@@ -1,0 +1,930 @@
+#include "placements/views/PracticaPlanningView.h"
+
+#include "model/ModelContext.h"
+#include "model/Records.h"
+#include "placements/PlanningBoard.h"
+#include "placements/PracticumCards.h"
+#include "placements/PracticumDraft.h"
+#include "placements/views/BoardLook.h"
+#include "placements/views/ColumnPieces.h"
+#include "placements/views/PracticumCardView.h"
+#include "placements/views/PracticumEditorView.h"
+#include "placements/views/SegmentedPicker.h"
+#include "placements/views/TermColumn.h"
+#include "placements/views/UnassignedPanel.h"
+#include "ui/ConfirmationBox.h"
+#include "ui/ScreenToolbar.h"
+#include "ui/SearchField.h"
+#include "ui/Symbol.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using BoardLook::TextStyle;
+using State = PracticumEligibility::State;
+
+namespace {
+
+constexpr int pageWidth = 1500;
+constexpr int rowSpacing = 14;
+
+const QString alertTitle = QStringLiteral("Can't make that change");
+
+QString kindSymbol(PracticumKind kind)
+{
+    return kind == PracticumKind::capstone ? QStringLiteral("graduationcap") : QStringLiteral("briefcase");
+}
+
+// A menu of the two kinds, each calling chosen.
+QMenu* kindMenu(QWidget* parent, const std::function<void(PracticumKind)>& chosen)
+{
+    auto* menu = new QMenu(parent);
+    for (const PracticumKind kind : allCases<PracticumKind>()) {
+        QAction* action = menu->addAction(
+            BoardLook::icon(kindSymbol(kind), parent->palette().color(QPalette::Text)), title(kind));
+        QObject::connect(action, &QAction::triggered, parent, [chosen, kind] { chosen(kind); });
+    }
+    return menu;
+}
+
+QToolButton* iconButton(const QString& symbol, const QString& label, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setIcon(BoardLook::icon(symbol, parent->palette().color(QPalette::ButtonText)));
+    b->setIconSize(QSize(18, 18));
+    b->setToolTip(label);
+    b->setAccessibleName(label);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
+    line->setPalette(pal);
+    return line;
+}
+
+// The red hint of a column a refused drag is over: the "nosign" symbol and the reason.
+class HintBox : public QWidget {
+public:
+    explicit HintBox(QWidget* parent)
+        : QWidget(parent)
+        , m_label(new SymbolLabel(QStringLiteral("nosign"), QString(), TextStyle::caption, Theme::red, this,
+                                  QFont::Medium))
+    {
+        setObjectName(QStringLiteral("refusalHint"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->addWidget(m_label);
+    }
+    void setText(const QString& text) { m_label->textLabel()->setText(text); }
+    QString text() const { return m_label->text(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 8, 8);
+        p.fillPath(shape, Theme::red.resolve(this, 0.1));
+    }
+
+private:
+    SymbolLabel* m_label;
+};
+
+// A horizontal scroller as tall as what it shows, so the page around it scrolls up and down.
+class ColumnStrip : public QScrollArea {
+public:
+    explicit ColumnStrip(QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setAutoFillBackground(false);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width(), content.height() + horizontalScrollBar()->sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::viewportEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+template<typename T> T* withId(const QList<T*>& records, const QUuid& id)
+{
+    for (T* r : records) {
+        if (r->id() == id)
+            return r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+struct PracticaPlanningView::Redraw {
+    QList<PracticumPlacement*> cards;
+    QList<Student*> students; // by name
+    QList<Partner*> partners; // by name
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    // With every catalog course and group of the store, when they could be fetched.
+    std::optional<PracticumPlanner::EligibilityJudge> contextJudge;
+    // With the screen's catalog and groups (empty when they could not be fetched).
+    std::optional<PracticumPlanner::EligibilityJudge> emptyJudge;
+
+    PracticumPlanner::EligibilityJudge* labelJudge() { return contextJudge ? &*contextJudge : &*emptyJudge; }
+    PracticumPlanner::EligibilityJudge* storeJudge() { return contextJudge ? &*contextJudge : nullptr; }
+};
+
+PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(environment)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+    setObjectName(QStringLiteral("practicaPlanning"));
+    m_retired = new QWidget(this);
+    m_retired->hide();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* toolbar = new ScreenToolbar(QStringLiteral("Practica Planning"), this);
+    m_newCard = toolbar->addAction(QStringLiteral("New Card"), QStringLiteral("plus"));
+    m_newCard->setPopupMode(QToolButton::InstantPopup);
+    m_newCard->setMenu(kindMenu(m_newCard, [this](PracticumKind kind) { newCard(kind); }));
+    outer->addWidget(toolbar);
+    outer->addWidget(divider(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("boardScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget;
+    auto* centring = new QHBoxLayout(page);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget(page);
+    content->setMaximumWidth(pageWidth);
+    centring->addStretch(0);
+    centring->addWidget(content, 1);
+    centring->addStretch(0);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    column->setAlignment(Qt::AlignTop);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    header->addWidget(BoardLook::text(QStringLiteral("Practica planning"), TextStyle::largeTitle, content));
+    QLabel* lead =
+        BoardLook::text(QStringLiteral("Every student needs a capstone; co-ops are optional. A confirmed "
+                                       "co-op is followed by a capstone in the next term."),
+                        TextStyle::callout, content);
+    BoardLook::setSecondary(lead);
+    header->addWidget(lead);
+    column->addLayout(header);
+
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(8);
+    m_earlier = iconButton(QStringLiteral("chevron.left"), QStringLiteral("Earlier terms"), content);
+    m_earlier->setObjectName(QStringLiteral("earlierTerms"));
+    m_range = BoardLook::text(QString(), TextStyle::headline, content, false);
+    m_range->setObjectName(QStringLiteral("termRange"));
+    m_range->setMinimumWidth(190);
+    m_range->setAlignment(Qt::AlignCenter);
+    m_later = iconButton(QStringLiteral("chevron.right"), QStringLiteral("Later terms"), content);
+    m_later->setObjectName(QStringLiteral("laterTerms"));
+    m_nextTerms = new QPushButton(QStringLiteral("Next 3 terms"), content);
+    m_nextTerms->setAutoDefault(false);
+    controls->addWidget(m_earlier);
+    controls->addWidget(m_range);
+    controls->addWidget(m_later);
+    controls->addWidget(m_nextTerms);
+    controls->addStretch(1);
+    column->addLayout(controls);
+    connect(m_earlier, &QToolButton::clicked, this, [this] { setWindowOffset(m_windowOffset - 1); });
+    connect(m_later, &QToolButton::clicked, this, [this] { setWindowOffset(m_windowOffset + 1); });
+    connect(m_nextTerms, &QPushButton::clicked, this, [this] { setWindowOffset(0); });
+
+    auto* planning = new QHBoxLayout;
+    planning->setSpacing(rowSpacing);
+    planning->setAlignment(Qt::AlignTop);
+    m_panel = new UnassignedPanel(content);
+    planning->addWidget(m_panel, 0, Qt::AlignTop);
+    auto* strip = new ColumnStrip(content);
+    auto* columnsBox = new QWidget;
+    m_columnsBox = columnsBox;
+    auto* columns = new QHBoxLayout(columnsBox);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(rowSpacing);
+    columns->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new TermColumn(AcademicTerm(0, AcademicSeason::spring), columnsBox);
+        columns->addWidget(c, 0, Qt::AlignTop);
+        m_columns.append(c);
+        connect(c, &TermColumn::dragEntered, this, [this, c] { setTargeted(c->term(), true); });
+        connect(c, &TermColumn::dragLeft, this, [this, c] { setTargeted(c->term(), false); });
+        connect(c, &TermColumn::textDropped, this, [this, c](const QString& text) {
+            auto mime = std::make_unique<QMimeData>();
+            mime->setText(text);
+            acceptDrop(mime.get(), c->term());
+        });
+    }
+    columns->addStretch(1);
+    strip->setWidget(columnsBox);
+    columnsBox->installEventFilter(strip);
+    planning->addWidget(strip, 1, Qt::AlignTop);
+    column->addLayout(planning);
+
+    m_suggestions =
+        new SymbolLabel(QStringLiteral("calendar.badge.clock"),
+                        QStringLiteral("Some suggested capstones are in terms outside this view. Use the "
+                                       "arrows to see them."),
+                        TextStyle::callout, std::nullopt, content);
+    m_suggestions->setObjectName(QStringLiteral("suggestionsOutside"));
+    column->addWidget(m_suggestions);
+    m_outside = new SymbolLabel(QStringLiteral("arrow.left.arrow.right"), QString(), TextStyle::callout,
+                                std::nullopt, content);
+    m_outside->setObjectName(QStringLiteral("cardsOutside"));
+    column->addWidget(m_outside);
+    column->addStretch(1);
+
+    scroll->setWidget(page);
+    outer->addWidget(scroll, 1);
+
+    connect(m_panel, &UnassignedPanel::kindChanged, this, &PracticaPlanningView::setUnassignedKind);
+    connect(m_panel, &UnassignedPanel::searchChanged, this, [this](const QString& text) {
+        m_search = text;
+        refresh();
+    });
+    connect(m_panel, &UnassignedPanel::assignRequested, this, &PracticaPlanningView::assignToTerm);
+    connect(m_panel, &UnassignedPanel::dragStarted, this, [this](const QUuid& studentId) {
+        startDrag(studentDragItem(studentId), m_panel->row(studentId));
+    });
+
+    if (m_env.context)
+        connect(m_env.context, &ModelContext::changed, this, &PracticaPlanningView::scheduleRefresh);
+    refresh();
+}
+
+PracticaPlanningView::~PracticaPlanningView() = default;
+
+void PracticaPlanningView::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+    refresh();
+}
+
+QDate PracticaPlanningView::today() const
+{
+    return m_clock().toLocalTime().date();
+}
+
+QList<AcademicTerm> PracticaPlanningView::visibleTerms() const
+{
+    return PlanningBoard::visibleTerms(today(), m_windowOffset);
+}
+
+void PracticaPlanningView::setWindowOffset(qint64 offset)
+{
+    if (offset == m_windowOffset)
+        return;
+    m_windowOffset = offset;
+    refresh();
+}
+
+void PracticaPlanningView::setUnassignedKind(PracticumKind kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    m_panel->kindPicker()->setCurrent(kind == PracticumKind::coop ? 1 : 0);
+    refresh();
+}
+
+void PracticaPlanningView::scheduleRefresh()
+{
+    if (m_dragging) {
+        m_refreshPending = true;
+        return;
+    }
+    refresh();
+}
+
+void PracticaPlanningView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Colours chosen while drawing follow the appearance: redraw when it turns light or dark.
+    if (event->type() == QEvent::PaletteChange && m_redraw && Theme::isDark(palette()) != m_drawnDark)
+        QTimer::singleShot(0, this, &PracticaPlanningView::scheduleRefresh);
+}
+
+void PracticaPlanningView::refresh()
+{
+    m_refreshPending = false;
+    m_drawnDark = Theme::isDark(palette());
+    auto redraw = std::make_unique<Redraw>();
+    if (m_env.context) {
+        redraw->cards = m_env.context->fetchOrEmpty<PracticumPlacement>();
+        redraw->students = PlanningBoard::studentsByName(m_env.context->fetchOrEmpty<Student>());
+        redraw->partners = PlanningBoard::partnersByName(m_env.context->fetchOrEmpty<Partner>());
+        redraw->contextJudge = PracticumPlanner::EligibilityJudge::fromContext(*m_env.context);
+    }
+    if (!redraw->contextJudge)
+        redraw->emptyJudge.emplace(QList<CatalogCourse*>(), QList<RequirementGroup*>());
+    Redraw& r = *redraw;
+
+    // Where the keyboard focus is, to give it back to the same control after the redraw.
+    QUuid focusedCard;
+    QString focusedControl;
+    QUuid focusedRow;
+    // The window's focus widget, not the application's: while a menu of a card is open, the menu
+    // has the application's focus and the card keeps the window's.
+    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus)) {
+        for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
+            if (auto* card = qobject_cast<PracticumCardView*>(w)) {
+                focusedCard = card->cardId();
+                focusedControl = focus->objectName();
+                break;
+            }
+            if (auto* row = qobject_cast<UnassignedRow*>(w)) {
+                focusedRow = row->studentId();
+                break;
+            }
+        }
+    }
+
+    const QList<AcademicTerm> terms = visibleTerms();
+    m_range->setText(PlanningBoard::rangeText(terms));
+    m_nextTerms->setEnabled(m_windowOffset != 0);
+
+    const QList<Student*> unassigned =
+        PlanningBoard::unassignedStudents(r.cards, r.students, m_kind, m_search);
+    m_panel->setStudents(unassigned, r.zone, m_search, [this](const QUuid& studentId) {
+        QList<std::pair<AcademicTerm, State>> out;
+        if (!m_redraw)
+            return out;
+        const Student* s = withId(m_redraw->students, studentId);
+        if (!s)
+            return out;
+        for (const AcademicTerm& t : visibleTerms())
+            out.append({t, m_redraw->labelJudge()->judge(*s, m_kind, t).state});
+        return out;
+    });
+
+    m_redraw = std::move(redraw);
+    // The columns are refilled while hidden and shown once: a child shown in a visible column
+    // would lay the whole column out again, once per card.
+    m_columnsBox->hide();
+    // Cards drawn before are kept for the cards that look the same now, in whatever column.
+    m_cardPool.clear();
+    for (TermColumn* column : std::as_const(m_columns)) {
+        QVBoxLayout* layout = column->contentLayout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (auto* card = qobject_cast<PracticumCardView*>(item->widget()))
+                m_cardPool.insert(card->cardId(), card);
+            else if (QWidget* w = item->widget())
+                BoardLook::retire(w, m_retired);
+            delete item;
+        }
+    }
+    for (int i = 0; i < m_columns.size(); ++i) {
+        m_columns[i]->setTerm(terms.at(i));
+        fillColumn(m_columns[i], unassigned);
+    }
+    for (PracticumCardView* unused : std::as_const(m_cardPool))
+        BoardLook::retire(unused, m_retired);
+    m_cardPool.clear();
+    m_columnsBox->show();
+
+    m_suggestions->setVisible(PlanningBoard::anySuggestionOutsideWindow(r.cards, terms));
+    const qsizetype outside = PlanningBoard::outsideWindowCount(r.cards, terms);
+    m_outside->textLabel()->setText(PlanningBoard::outsideWindowText(outside));
+    m_outside->setVisible(outside > 0);
+    updateTargets();
+
+    if (m_editor)
+        m_editor->setChoices(r.students, r.partners);
+
+    if (!focusedCard.isNull()) {
+        if (PracticumCardView* card = cardView(focusedCard)) {
+            QWidget* control = focusedControl.isEmpty() ? nullptr : card->findChild<QWidget*>(focusedControl);
+            (control ? control : card->actionsButton())->setFocus();
+        } else {
+            m_newCard->setFocus();
+        }
+    } else if (!focusedRow.isNull()) {
+        if (UnassignedRow* row = m_panel->row(focusedRow))
+            row->assignButton()->setFocus();
+        else
+            m_panel->searchField()->lineEdit()->setFocus();
+    }
+    emit redrawn();
+}
+
+void PracticaPlanningView::fillColumn(TermColumn* column, const QList<Student*>& unassignedList)
+{
+    Redraw& r = *m_redraw;
+    QVBoxLayout* layout = column->contentLayout();
+    const AcademicTerm term = column->term();
+    const QList<PracticumPlacement*> cards = PlanningBoard::cardsInTerm(r.cards, term);
+    const QList<PracticumPlacement*> suggestions = PlanningBoard::suggestedCapstones(r.cards, term);
+
+    // Header: title and counts, and the "Add card" menu.
+    auto* header = new QWidget(column);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    QLabel* title = BoardLook::text(term.title(), TextStyle::title3, header, false);
+    title->setObjectName(QStringLiteral("columnTitle"));
+    titles->addWidget(title);
+    const qsizetype capstones = std::count_if(cards.cbegin(), cards.cend(),
+                                              [](auto* c) { return c->kind() == PracticumKind::capstone; });
+    QLabel* subtitle =
+        BoardLook::text(PlanningBoard::columnSubtitle(term, today(), capstones, cards.size() - capstones),
+                        TextStyle::caption, header);
+    subtitle->setObjectName(QStringLiteral("columnSubtitle"));
+    BoardLook::setSecondary(subtitle);
+    titles->addWidget(subtitle);
+    headerRow->addLayout(titles, 1);
+    auto* add = new IconMenuButton(QStringLiteral("plus.circle"), QStringLiteral("Add card"), header);
+    add->setObjectName(QStringLiteral("addCard"));
+    add->setAccessibleDescription(term.title());
+    add->setMenu(kindMenu(add, [this, term](PracticumKind kind) { addCard(kind, term); }));
+    headerRow->addWidget(add, 0, Qt::AlignTop);
+    layout->addWidget(header);
+
+    // Unassigned students of the panel's kind projected eligible here.
+    qsizetype projected = 0;
+    for (const Student* s : unassignedList) {
+        const State state = r.labelJudge()->judge(*s, m_kind, term).state;
+        projected += state == State::eligible || state == State::projected;
+    }
+    QLabel* projectedLine =
+        BoardLook::text(PlanningBoard::projectedText(projected, m_kind), TextStyle::caption, column);
+    projectedLine->setObjectName(QStringLiteral("projectedLine"));
+    BoardLook::setSecondary(projectedLine);
+    layout->addWidget(projectedLine);
+
+    const QList<Student*> graduating = PlanningBoard::graduatingStudents(r.students, term, r.zone);
+    if (!graduating.isEmpty()) {
+        auto* flag = new SymbolLabel(QStringLiteral("flag.checkered"),
+                                     PlanningBoard::graduatingText(graduating.size()), TextStyle::caption,
+                                     Theme::berry, column);
+        flag->setObjectName(QStringLiteral("graduatingLine"));
+        QStringList names;
+        for (const Student* s : graduating)
+            names << s->fullName();
+        flag->setToolTip(names.join(QStringLiteral(", ")));
+        layout->addWidget(flag);
+    }
+
+    auto* hint = new HintBox(column);
+    hint->hide();
+    layout->addWidget(hint);
+
+    if (cards.isEmpty() && suggestions.isEmpty())
+        layout->addWidget(new ColumnPlaceholder(column));
+
+    CardInputs inputs;
+    inputs.terms = visibleTerms();
+    inputs.students = r.students;
+    inputs.partners = r.partners;
+    inputs.zone = r.zone;
+    inputs.judge = r.labelJudge();
+    inputs.contextJudge = r.storeJudge();
+    for (PracticumPlacement* card : cards) {
+        const QUuid id = card->id();
+        if (PracticumCardView* kept = m_cardPool.value(id);
+            kept && kept->contentKey() == PracticumCardView::contentKey(*card, inputs)) {
+            m_cardPool.remove(id);
+            kept->setInputs(inputs);
+            if (kept->parentWidget() != column)
+                kept->setParent(column);
+            layout->addWidget(kept);
+            kept->setVisible(true); // shown with the column
+            continue;
+        }
+        auto* view = new PracticumCardView(*card, inputs, column);
+        connect(view, &PracticumCardView::editRequested, this, [this, id] { editCard(id); });
+        connect(view, &PracticumCardView::deleteRequested, this, [this, id] { requestDelete(id); });
+        connect(view, &PracticumCardView::moveRequested, this,
+                [this, id](AcademicTerm t) { moveCard(id, t); });
+        connect(view, &PracticumCardView::studentChosen, this,
+                [this, id](std::optional<QUuid> studentId) { assignStudent(id, studentId); });
+        connect(view, &PracticumCardView::partnerChosen, this,
+                [this, id](std::optional<QUuid> partnerId) { assignPartner(id, partnerId); });
+        connect(view, &PracticumCardView::dragStarted, this,
+                [this, id, view] { startDrag(cardDragItem(id), view); });
+        layout->addWidget(view);
+    }
+
+    for (PracticumPlacement* coop : suggestions) {
+        std::optional<QString> warning;
+        if (coop->student()) {
+            const auto judged = PracticumPlanner::eligibilityInContext(
+                *coop->student(), PracticumKind::capstone, term, r.storeJudge());
+            if (judged && judged->state == State::ineligible)
+                warning = judged->explanation;
+        }
+        auto* tile = new SuggestionTile(*coop, warning, column);
+        const QUuid id = coop->id();
+        connect(tile, &QPushButton::clicked, this, [this, id, term] { planSuggestion(id, term); });
+        layout->addWidget(tile);
+    }
+}
+
+void PracticaPlanningView::updateTargets()
+{
+    for (TermColumn* column : std::as_const(m_columns)) {
+        const bool targeted = m_targeted == column->term();
+        const std::optional<QString> hint = targeted ? refusalHint(column->term()) : std::nullopt;
+        column->setBorder(!targeted ? TermColumn::Border::idle
+                          : hint    ? TermColumn::Border::refused
+                                    : TermColumn::Border::targeted);
+        if (auto* box =
+                column->findChild<HintBox*>(QStringLiteral("refusalHint"), Qt::FindDirectChildrenOnly)) {
+            box->setText(hint.value_or(QString()));
+            box->setVisible(hint.has_value());
+        }
+    }
+}
+
+TermColumn* PracticaPlanningView::column(AcademicTerm term) const
+{
+    for (TermColumn* c : m_columns) {
+        if (c->term() == term)
+            return c;
+    }
+    return nullptr;
+}
+
+QList<PracticumCardView*> PracticaPlanningView::cardViews(const TermColumn* column) const
+{
+    QList<PracticumCardView*> out;
+    for (const TermColumn* c : m_columns) {
+        if (column && c != column)
+            continue;
+        const QVBoxLayout* layout = c->contentLayout();
+        for (int i = 0; i < layout->count(); ++i) {
+            if (auto* v = qobject_cast<PracticumCardView*>(layout->itemAt(i)->widget()))
+                out.append(v);
+        }
+    }
+    return out;
+}
+
+PracticumCardView* PracticaPlanningView::cardView(const QUuid& cardId) const
+{
+    for (PracticumCardView* v : cardViews()) {
+        if (v->cardId() == cardId)
+            return v;
+    }
+    return nullptr;
+}
+
+QList<SuggestionTile*> PracticaPlanningView::tiles(const TermColumn* column) const
+{
+    QList<SuggestionTile*> out;
+    const QVBoxLayout* layout = column->contentLayout();
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* t = qobject_cast<SuggestionTile*>(layout->itemAt(i)->widget()))
+            out.append(t);
+    }
+    return out;
+}
+
+PracticumEditorView* PracticaPlanningView::editor() const
+{
+    return m_editor;
+}
+
+SymbolLabel* PracticaPlanningView::suggestionsNote() const
+{
+    return m_suggestions->isHidden() ? nullptr : m_suggestions;
+}
+
+SymbolLabel* PracticaPlanningView::outsideNote() const
+{
+    return m_outside->isHidden() ? nullptr : m_outside;
+}
+
+// --- Actions --------------------------------------------------------------------------------------
+
+void PracticaPlanningView::newCard(PracticumKind kind)
+{
+    EditorTarget target;
+    target.kind = kind;
+    target.term = visibleTerms().first();
+    openEditor(target);
+}
+
+void PracticaPlanningView::addCard(PracticumKind kind, AcademicTerm term)
+{
+    EditorTarget target;
+    target.kind = kind;
+    target.term = term;
+    openEditor(target);
+}
+
+void PracticaPlanningView::planSuggestion(const QUuid& coopId, AcademicTerm term)
+{
+    const PracticumPlacement* coop =
+        m_env.context ? m_env.context->find<PracticumPlacement>(coopId) : nullptr;
+    if (!coop)
+        return;
+    EditorTarget target;
+    target.kind = PracticumKind::capstone;
+    target.term = term;
+    if (coop->student())
+        target.studentId = coop->student()->id();
+    if (coop->partner())
+        target.partnerId = coop->partner()->id();
+    openEditor(target);
+}
+
+void PracticaPlanningView::editCard(const QUuid& cardId)
+{
+    const PracticumPlacement* card =
+        m_env.context ? m_env.context->find<PracticumPlacement>(cardId) : nullptr;
+    if (!card)
+        return;
+    EditorTarget target;
+    target.cardId = cardId;
+    target.kind = card->kind();
+    target.term = AcademicTerm::parse(card->term()).value_or(visibleTerms().first());
+    openEditor(target);
+}
+
+void PracticaPlanningView::openEditor(const EditorTarget& target)
+{
+    if (!m_env.context)
+        return;
+    ModelContext& ctx = *m_env.context;
+    if (m_editor)
+        m_editor->close();
+    PracticumPlacement* card = nullptr;
+    PracticumDraft draft;
+    if (target.cardId) {
+        card = ctx.find<PracticumPlacement>(*target.cardId);
+        if (!card)
+            return;
+        draft = PracticumDraft::fromCard(*card, target.term);
+    } else {
+        draft.kind = target.kind;
+        draft.term = target.term;
+        draft.student = target.studentId ? ctx.find<Student>(*target.studentId) : nullptr;
+        draft.partner = target.partnerId ? ctx.find<Partner>(*target.partnerId) : nullptr;
+    }
+    m_editorTarget = target;
+    auto* sheet = new PracticumEditorView(
+        ctx, card, visibleTerms(), PlanningBoard::studentsByName(ctx.fetchOrEmpty<Student>()),
+        PlanningBoard::partnersByName(ctx.fetchOrEmpty<Partner>()), draft, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    const QUuid openingId = target.id;
+    connect(sheet, &QDialog::finished, this, [this, openingId] {
+        if (m_editorTarget && m_editorTarget->id == openingId)
+            m_editorTarget.reset();
+    });
+    m_editor = sheet;
+    sheet->open();
+}
+
+void PracticaPlanningView::requestDelete(const QUuid& cardId)
+{
+    if (!m_env.context || !m_env.context->find<PracticumPlacement>(cardId))
+        return;
+    if (m_confirmation)
+        m_confirmation->deleteLater();
+    QMessageBox* box = makeConfirmationBox(
+        QStringLiteral("Delete this card?"),
+        QStringLiteral("This removes the placement card. The student and partner are not affected."),
+        QStringLiteral("Delete"), this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(confirmationAction(box), &QPushButton::clicked, this, [this, cardId] { deleteCard(cardId); });
+    m_confirmation = box;
+    box->open();
+}
+
+void PracticaPlanningView::deleteCard(const QUuid& cardId)
+{
+    PracticumPlacement* card = m_env.context ? m_env.context->find<PracticumPlacement>(cardId) : nullptr;
+    if (!card)
+        return; // deleted meanwhile
+    m_env.context->remove(card);
+    if (auto saved = m_env.context->save(); !saved) {
+        m_env.context->rollback();
+        showMessage(saved.error().text());
+    }
+}
+
+void PracticaPlanningView::moveCard(const QUuid& cardId, AcademicTerm term)
+{
+    if (!m_env.context)
+        return;
+    PracticumPlacement* card = m_env.context->find<PracticumPlacement>(cardId);
+    const auto moved =
+        PracticumPlanner::move(card, term, *m_env.context, QTimeZone::systemTimeZone(), m_clock());
+    if (!moved)
+        showMessage(moved.error().text());
+}
+
+void PracticaPlanningView::assignStudent(const QUuid& cardId, std::optional<QUuid> studentId)
+{
+    if (!m_env.context)
+        return;
+    ModelContext& ctx = *m_env.context;
+    Student* student = studentId ? ctx.find<Student>(*studentId) : nullptr;
+    const auto assigned = PracticumPlanner::assignStudent(student, ctx.find<PracticumPlacement>(cardId), ctx,
+                                                          QTimeZone::systemTimeZone(), m_clock());
+    if (!assigned)
+        showMessage(assigned.error().text());
+}
+
+void PracticaPlanningView::assignPartner(const QUuid& cardId, std::optional<QUuid> partnerId)
+{
+    if (!m_env.context)
+        return;
+    ModelContext& ctx = *m_env.context;
+    Partner* partner = partnerId ? ctx.find<Partner>(*partnerId) : nullptr;
+    const auto assigned =
+        PracticumPlanner::assignPartner(partner, ctx.find<PracticumPlacement>(cardId), ctx, m_clock());
+    if (!assigned)
+        showMessage(assigned.error().text());
+}
+
+void PracticaPlanningView::assignToTerm(const QUuid& studentId, AcademicTerm term)
+{
+    const Student* student = m_env.context ? m_env.context->find<Student>(studentId) : nullptr;
+    if (!student)
+        return;
+    if (const auto refusal = PlanningBoard::startRefusal(*student, m_kind, term)) {
+        showMessage(*refusal);
+        return;
+    }
+    EditorTarget target;
+    target.kind = m_kind;
+    target.term = term;
+    target.studentId = studentId;
+    openEditor(target);
+}
+
+void PracticaPlanningView::showMessage(const QString& text)
+{
+    if (m_alert)
+        m_alert->deleteLater();
+    auto* alert = new QMessageBox(QMessageBox::Warning, alertTitle, alertTitle, QMessageBox::Ok, this);
+    alert->setObjectName(QStringLiteral("boardAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setInformativeText(text);
+    alert->setEscapeButton(QMessageBox::Ok);
+    m_alert = alert;
+    alert->open();
+}
+
+// --- Drag and drop -------------------------------------------------------------------------------
+
+QMimeData* PracticaPlanningView::studentDragItem(const QUuid& studentId)
+{
+    m_draggingStudentID = studentId;
+    m_draggingID.reset();
+    auto* mime = new QMimeData;
+    mime->setText(PlanningBoard::payloadText(PlanningBoard::PayloadKind::student, studentId));
+    return mime;
+}
+
+QMimeData* PracticaPlanningView::cardDragItem(const QUuid& cardId)
+{
+    m_draggingID = cardId;
+    m_draggingStudentID.reset();
+    auto* mime = new QMimeData;
+    mime->setText(PlanningBoard::payloadText(PlanningBoard::PayloadKind::card, cardId));
+    return mime;
+}
+
+void PracticaPlanningView::startDrag(QMimeData* mime, QWidget* source)
+{
+    // The drag belongs to the screen, which outlives the card or row it started from.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    if (source) {
+        const QPixmap image = source->grab();
+        drag->setPixmap(image.scaledToWidth(std::min(image.width(), 240), Qt::SmoothTransformation));
+        drag->setHotSpot(QPoint(16, 16));
+    }
+    m_dragging = true;
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    m_dragging = false;
+    drag->deleteLater();
+    if (m_refreshPending)
+        QTimer::singleShot(0, this, &PracticaPlanningView::scheduleRefresh);
+}
+
+void PracticaPlanningView::setTargeted(AcademicTerm term, bool targeted)
+{
+    if (targeted)
+        m_targeted = term;
+    else if (m_targeted == term)
+        m_targeted.reset();
+    updateTargets();
+}
+
+bool PracticaPlanningView::acceptDrop(const QMimeData* mime, AcademicTerm term)
+{
+    if (!mime || !mime->hasText())
+        return false;
+    const QString text = mime->text();
+    const PracticumKind kind = m_kind;
+    QMetaObject::invokeMethod(
+        this, [this, text, term, kind] { handleDrop(text, term, kind); }, Qt::QueuedConnection);
+    return true;
+}
+
+void PracticaPlanningView::handleDrop(const QString& text, AcademicTerm term, PracticumKind kind)
+{
+    if (m_env.context) {
+        const QList<PracticumPlacement*> cards = m_env.context->fetchOrEmpty<PracticumPlacement>();
+        const QList<Student*> students = m_env.context->fetchOrEmpty<Student>();
+        const PlanningBoard::DropOutcome outcome =
+            PlanningBoard::dropOutcome(text, term, kind, cards, students);
+        switch (outcome.action) {
+        case PlanningBoard::DropOutcome::Action::moveCard:
+            moveCard(outcome.card->id(), term);
+            break;
+        case PlanningBoard::DropOutcome::Action::openEditor: {
+            EditorTarget target;
+            target.kind = kind;
+            target.term = term;
+            target.studentId = outcome.student->id();
+            openEditor(target);
+            break;
+        }
+        case PlanningBoard::DropOutcome::Action::refuse:
+            showMessage(outcome.message);
+            break;
+        case PlanningBoard::DropOutcome::Action::none:
+            break;
+        }
+    }
+    clearDragState();
+}
+
+void PracticaPlanningView::clearDragState()
+{
+    m_draggingID.reset();
+    m_draggingStudentID.reset();
+    m_targeted.reset();
+    updateTargets();
+}
+
+std::optional<QString> PracticaPlanningView::refusalHint(AcademicTerm term) const
+{
+    if (!m_env.context)
+        return std::nullopt;
+    return PlanningBoard::refusalHint(m_draggingStudentID, m_draggingID, term, m_kind,
+                                      m_env.context->fetchOrEmpty<PracticumPlacement>(),
+                                      m_env.context->fetchOrEmpty<Student>());
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+// The Practica Planning section: placement cards of three consecutive terms in term columns, next
+// to the panel of unassigned students. New cards start from the toolbar's "New Card" menu, a
+// column's "+" menu, a suggested capstone, a student row's "Assign to term" menu, or a student
+// dragged onto a column; cards move by their "Move to" menu or by dragging them onto another
+// column. Every refused or failed change is shown in one alert, "Can't make that change"; a card
+// is deleted only after "Delete this card?".
+//
+// The screen keeps only its own state (the window offset, the panel's kind and search, the drag
+// in progress) and redraws from the store whenever the store changes. The rules and texts are in
+// placements/PlanningBoard.h; the changes go through placements/PracticumCards.h and the card
+// editor.
+
+#include "model/AcademicTerm.h"
+#include "model/Enums.h"
+#include "placements/PracticumPlanner.h"
+#include "shell/ViewEnvironment.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PracticumCardView;
+class PracticumEditorView;
+class PracticumPlacement;
+class Student;
+class QLabel;
+class QMimeData;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class SuggestionTile;
+class SymbolLabel;
+class TermColumn;
+class UnassignedPanel;
+
+class PracticaPlanningView : public QWidget {
+    Q_OBJECT
+public:
+    // What opens the card editor: an existing card, or a new card of a kind in a term, perhaps with
+    // a student and a partner already chosen. Each opening has an id of its own.
+    struct EditorTarget {
+        QUuid id = QUuid::createUuid();
+        std::optional<QUuid> cardId;
+        PracticumKind kind = PracticumKind::capstone;
+        AcademicTerm term{0, AcademicSeason::spring};
+        std::optional<QUuid> studentId;
+        std::optional<QUuid> partnerId;
+    };
+
+    explicit PracticaPlanningView(const ViewEnvironment& environment, QWidget* parent = nullptr);
+    ~PracticaPlanningView() override;
+
+    // The clock the screen reads (tests set a fixed one). Redraws.
+    void setClock(std::function<QDateTime()> clock);
+
+    // --- State ---
+    qint64 windowOffset() const { return m_windowOffset; }
+    void setWindowOffset(qint64 offset);
+    QList<AcademicTerm> visibleTerms() const;
+    PracticumKind unassignedKind() const { return m_kind; }
+    void setUnassignedKind(PracticumKind kind);
+    QString studentSearch() const { return m_search; }
+    std::optional<AcademicTerm> targetedTerm() const { return m_targeted; }
+    std::optional<QUuid> draggingID() const { return m_draggingID; }
+    std::optional<QUuid> draggingStudentID() const { return m_draggingStudentID; }
+    std::optional<EditorTarget> editorTarget() const { return m_editorTarget; }
+
+    // --- Actions (each keeps ids and looks the records up again) ---
+    void newCard(PracticumKind kind);
+    void addCard(PracticumKind kind, AcademicTerm term);
+    void planSuggestion(const QUuid& coopId, AcademicTerm term);
+    void editCard(const QUuid& cardId);
+    void requestDelete(const QUuid& cardId);
+    void deleteCard(const QUuid& cardId);
+    void moveCard(const QUuid& cardId, AcademicTerm term);
+    void assignStudent(const QUuid& cardId, std::optional<QUuid> studentId);
+    void assignPartner(const QUuid& cardId, std::optional<QUuid> partnerId);
+    void assignToTerm(const QUuid& studentId, AcademicTerm term);
+
+    // --- Drag and drop ---
+    // The payload of a drag from a student row or a card, recording what is dragged.
+    QMimeData* studentDragItem(const QUuid& studentId);
+    QMimeData* cardDragItem(const QUuid& cardId);
+    // The targeting of a column by a drag: true targets term; false clears it only if it is term.
+    void setTargeted(AcademicTerm term, bool targeted);
+    // Takes plain text dropped on the column of term (false for anything else) and handles it
+    // on a later turn of the event loop, with the panel's kind of now.
+    bool acceptDrop(const QMimeData* mime, AcademicTerm term);
+    void handleDrop(const QString& text, AcademicTerm term, PracticumKind kind);
+    void clearDragState();
+    std::optional<QString> refusalHint(AcademicTerm term) const;
+
+    // --- Parts, for tests and screenshots ---
+    QToolButton* newCardButton() const { return m_newCard; }
+    QToolButton* earlierButton() const { return m_earlier; }
+    QToolButton* laterButton() const { return m_later; }
+    QPushButton* nextTermsButton() const { return m_nextTerms; }
+    QLabel* rangeLabel() const { return m_range; }
+    UnassignedPanel* panel() const { return m_panel; }
+    QList<TermColumn*> columns() const { return m_columns; }
+    TermColumn* column(AcademicTerm term) const;
+    QList<PracticumCardView*> cardViews(const TermColumn* column = nullptr) const;
+    PracticumCardView* cardView(const QUuid& cardId) const;
+    QList<SuggestionTile*> tiles(const TermColumn* column) const;
+    // The two notes under the columns, or null while hidden.
+    SymbolLabel* suggestionsNote() const;
+    SymbolLabel* outsideNote() const;
+    PracticumEditorView* editor() const;
+    QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    QMessageBox* alert() const { return m_alert; }
+
+signals:
+    // After every redraw (tests wait for it).
+    void redrawn();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    void scheduleRefresh();
+    void fillColumn(TermColumn* column, const QList<Student*>& unassigned);
+    void updateTargets();
+    void openEditor(const EditorTarget& target);
+    void showMessage(const QString& text);
+    void startDrag(QMimeData* mime, QWidget* source);
+    QDate today() const;
+
+    ViewEnvironment m_env;
+    std::function<QDateTime()> m_clock;
+    qint64 m_windowOffset = 0;
+    PracticumKind m_kind = PracticumKind::capstone;
+    QString m_search;
+    std::optional<AcademicTerm> m_targeted;
+    std::optional<QUuid> m_draggingID;
+    std::optional<QUuid> m_draggingStudentID;
+    std::optional<EditorTarget> m_editorTarget;
+    bool m_dragging = false;                     // a drag started here is running (redraws wait for its end)
+    bool m_refreshPending = false;               // the store changed during it
+    bool m_drawnDark = false;                    // the appearance of the last redraw
+    QWidget* m_retired = nullptr;                // hidden: widgets a redraw replaced, until they are deleted
+    QHash<QUuid, PracticumCardView*> m_cardPool; // during a redraw: the cards drawn before it
+
+    // What the last redraw used: the records, and judges for one redraw.
+    struct Redraw;
+    std::unique_ptr<Redraw> m_redraw;
+
+    QToolButton* m_newCard = nullptr;
+    QToolButton* m_earlier = nullptr;
+    QToolButton* m_later = nullptr;
+    QPushButton* m_nextTerms = nullptr;
+    QLabel* m_range = nullptr;
+    UnassignedPanel* m_panel = nullptr;
+    QWidget* m_columnsBox = nullptr; // the row of columns
+    QList<TermColumn*> m_columns;
+    SymbolLabel* m_suggestions = nullptr;
+    SymbolLabel* m_outside = nullptr;
+    QPointer<PracticumEditorView> m_editor;
+    QPointer<QMessageBox> m_confirmation;
+    QPointer<QMessageBox> m_alert;
+};

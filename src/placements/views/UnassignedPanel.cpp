@@ -1,0 +1,202 @@
+#include "placements/views/UnassignedPanel.h"
+
+#include "model/Student.h"
+#include "placements/PlanningBoard.h"
+#include "placements/views/BoardLook.h"
+#include "placements/views/SegmentedPicker.h"
+#include "ui/SearchField.h"
+#include "ui/Symbol.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using BoardLook::TextStyle;
+
+UnassignedRow::UnassignedRow(const Student& student, const QTimeZone& zone, TermStates states,
+                             QWidget* parent)
+    : QWidget(parent)
+    , m_studentId(student.id())
+    , m_states(std::move(states))
+    , m_name(BoardLook::text(student.fullName(), TextStyle::body, this))
+    , m_finishes(BoardLook::text(PlanningBoard::finishesText(student, zone), TextStyle::caption, this))
+    , m_assign(
+          new IconMenuButton(QStringLiteral("calendar.badge.plus"), QStringLiteral("Assign to term"), this))
+{
+    setObjectName(QStringLiteral("unassignedRow"));
+    setAccessibleName(student.fullName());
+    setCursor(Qt::OpenHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+
+    auto* handle = new QLabel(this);
+    handle->setPixmap(BoardLook::icon(u"line.3.horizontal", Theme::secondary(palette()))
+                          .pixmap(QSize(14, 14), devicePixelRatioF()));
+    row->addWidget(handle);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    BoardLook::setSecondary(m_finishes);
+    texts->addWidget(m_name);
+    texts->addWidget(m_finishes);
+    row->addLayout(texts, 1);
+
+    m_assign->setObjectName(QStringLiteral("assignToTerm"));
+    m_assign->setAccessibleDescription(student.fullName());
+    auto* menu = new QMenu(m_assign);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        for (const auto& [term, text] : assignItems()) {
+            const AcademicTerm chosen = term;
+            connect(menu->addAction(text), &QAction::triggered, this,
+                    [this, chosen] { emit assignRequested(chosen); });
+        }
+    });
+    m_assign->setMenu(menu);
+    row->addWidget(m_assign);
+}
+
+QList<std::pair<AcademicTerm, QString>> UnassignedRow::assignItems() const
+{
+    QList<std::pair<AcademicTerm, QString>> out;
+    for (const auto& [term, state] : m_states(m_studentId))
+        out.append({term, PlanningBoard::assignItemText(term, state)});
+    return out;
+}
+
+void UnassignedRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    p.fillPath(shape, palette().color(QPalette::Base));
+}
+
+void UnassignedRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressAt = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void UnassignedRow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressAt && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressAt.reset();
+        emit dragStarted();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+UnassignedPanel::UnassignedPanel(QWidget* parent)
+    : QWidget(parent)
+    , m_kind(new SegmentedPicker({QStringLiteral("Capstone"), QStringLiteral("Co-op")}, {}, this))
+    , m_search(new SearchField(QStringLiteral("Search students"), std::chrono::milliseconds(150), this))
+    , m_count(BoardLook::text(QString(), TextStyle::caption, this))
+    , m_empty(BoardLook::text(QString(), TextStyle::callout, this))
+    , m_rowBox(new QWidget(this))
+    , m_rows(new QVBoxLayout(m_rowBox))
+{
+    setObjectName(QStringLiteral("unassignedPanel"));
+    m_retired = new QWidget(this);
+    m_retired->hide();
+    setFixedWidth(panelWidth);
+    setMinimumHeight(440);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->addWidget(BoardLook::text(QStringLiteral("Unassigned students"), TextStyle::headline, this));
+    m_kind->setAccessibleName(QStringLiteral("Placement type"));
+    column->addWidget(m_kind);
+    column->addWidget(m_search);
+    BoardLook::setSecondary(m_count);
+    column->addWidget(m_count);
+    QLabel* note = BoardLook::text(
+        QStringLiteral("Term eligibility is projected from coursework and the 33-credit plan."),
+        TextStyle::caption, this);
+    BoardLook::setSecondary(note);
+    column->addWidget(note);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(6);
+    column->addWidget(m_rowBox);
+    BoardLook::setSecondary(m_empty);
+    column->addWidget(m_empty);
+    column->addStretch(1);
+
+    connect(m_kind, &SegmentedPicker::currentChanged, this, [this](int index) {
+        emit kindChanged(index == 1 ? PracticumKind::coop : PracticumKind::capstone);
+    });
+    connect(m_search, &SearchField::textChanged, this, &UnassignedPanel::searchChanged);
+}
+
+PracticumKind UnassignedPanel::kind() const
+{
+    return m_kind->current() == 1 ? PracticumKind::coop : PracticumKind::capstone;
+}
+
+void UnassignedPanel::setStudents(const QList<Student*>& students, const QTimeZone& zone,
+                                  const QString& search, UnassignedRow::TermStates states)
+{
+    m_count->setText(PlanningBoard::shownText(students.size()));
+    // Refilled while hidden and shown once (see PracticaPlanningView::refresh).
+    m_rowBox->hide();
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            BoardLook::retire(w, m_retired);
+        delete item;
+    }
+    for (const Student* s : students) {
+        auto* row = new UnassignedRow(*s, zone, states, m_rowBox);
+        const QUuid id = s->id();
+        connect(row, &UnassignedRow::assignRequested, this,
+                [this, id](AcademicTerm term) { emit assignRequested(id, term); });
+        connect(row, &UnassignedRow::dragStarted, this, [this, id] { emit dragStarted(id); });
+        m_rows->addWidget(row);
+    }
+    m_rowBox->setVisible(!students.isEmpty());
+    m_empty->setText(PlanningBoard::emptyPanelText(search));
+    m_empty->setVisible(students.isEmpty());
+}
+
+QList<UnassignedRow*> UnassignedPanel::rows() const
+{
+    QList<UnassignedRow*> out;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        if (auto* r = qobject_cast<UnassignedRow*>(m_rows->itemAt(i)->widget()))
+            out.append(r);
+    }
+    return out;
+}
+
+UnassignedRow* UnassignedPanel::row(const QUuid& studentId) const
+{
+    for (UnassignedRow* r : rows()) {
+        if (r->studentId() == studentId)
+            return r;
+    }
+    return nullptr;
+}
+
+QLabel* UnassignedPanel::emptyLabel() const
+{
+    return m_empty->isVisibleTo(this) ? m_empty : nullptr;
+}
+
+void UnassignedPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 14, 14);
+    p.fillPath(shape, Theme::primary(palette(), 0.04));
+}

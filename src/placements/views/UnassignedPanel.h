@@ -1,0 +1,102 @@
+#pragma once
+
+// The left-hand panel of the planning board: the currently enrolled students without a card of
+// the chosen kind, a search over them, and one row per student with its final term, an "Assign
+// to term" menu (each visible term with the student's eligibility) and a drag handle: pressing and
+// dragging a row starts a board drag. The panel keeps no records: the board hands it the rows and
+// answers its signals.
+
+#include "model/AcademicTerm.h"
+#include "model/Enums.h"
+#include "placements/PracticumPlanner.h"
+
+#include <QList>
+#include <QTimeZone>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+class SearchField;
+class SegmentedPicker;
+class Student;
+
+// One student of the panel.
+class UnassignedRow : public QWidget {
+    Q_OBJECT
+public:
+    // The row's "Assign to term" items, asked for when its menu opens.
+    using TermStates =
+        std::function<QList<std::pair<AcademicTerm, PracticumEligibility::State>>(const QUuid&)>;
+
+    UnassignedRow(const Student& student, const QTimeZone& zone, TermStates states,
+                  QWidget* parent = nullptr);
+
+    QUuid studentId() const { return m_studentId; }
+    QLabel* nameLabel() const { return m_name; }
+    QLabel* finishesLabel() const { return m_finishes; }
+    QToolButton* assignButton() const { return m_assign; }
+    // The menu's items now: "<term> — <state>" with their terms.
+    QList<std::pair<AcademicTerm, QString>> assignItems() const;
+
+signals:
+    void assignRequested(AcademicTerm term);
+    void dragStarted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QUuid m_studentId;
+    TermStates m_states;
+    QLabel* m_name;
+    QLabel* m_finishes;
+    QToolButton* m_assign;
+    std::optional<QPoint> m_pressAt;
+};
+
+class UnassignedPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 220;
+
+    explicit UnassignedPanel(QWidget* parent = nullptr);
+
+    SegmentedPicker* kindPicker() const { return m_kind; }
+    SearchField* searchField() const { return m_search; }
+    PracticumKind kind() const;
+
+    // Shows the rows of students, in order, and the counts; search is the search text as typed
+    // (it decides the text shown for an empty list).
+    void setStudents(const QList<Student*>& students, const QTimeZone& zone, const QString& search,
+                     UnassignedRow::TermStates states);
+    QList<UnassignedRow*> rows() const;
+    UnassignedRow* row(const QUuid& studentId) const;
+    QLabel* countLabel() const { return m_count; }
+    // The text shown instead of rows, or null while there are rows.
+    QLabel* emptyLabel() const;
+
+signals:
+    void kindChanged(PracticumKind kind);
+    void searchChanged(const QString& text);
+    void assignRequested(const QUuid& studentId, AcademicTerm term);
+    void dragStarted(const QUuid& studentId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SegmentedPicker* m_kind;
+    SearchField* m_search;
+    QLabel* m_count;
+    QLabel* m_empty;
+    QWidget* m_rowBox;
+    QVBoxLayout* m_rows;
+    QWidget* m_retired; // hidden: rows a redraw replaced, until they are deleted
+};

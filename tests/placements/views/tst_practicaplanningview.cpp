@@ -1,0 +1,591 @@
+#include "placements/views/BoardLook.h"
+#include "placements/views/ColumnPieces.h"
+#include "placements/views/PracticaPlanningView.h"
+#include "placements/views/PracticumCardView.h"
+#include "placements/views/PracticumEditorView.h"
+#include "placements/views/SegmentedPicker.h"
+#include "placements/views/TermColumn.h"
+#include "placements/views/UnassignedPanel.h"
+
+#include "PlacementWorld.h"
+#include "model/TextRules.h"
+#include "ui/ConfirmationBox.h"
+#include "ui/SearchField.h"
+#include "ui/ToggleSwitch.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+AcademicTerm term(const char* text)
+{
+    return *AcademicTerm::parse(QString::fromLatin1(text));
+}
+
+// The board on March 2, 2026: the window is Summer 2026, Fall 2026, Spring 2027. Ana is the clean
+// student (final term Spring 2027; a capstone is projected eligible in Summer and Fall 2026 and
+// not eligible in Spring 2027); Ben always needs review (final term Fall 2027).
+struct Screen {
+    PlacementWorld world;
+    Student* ana = world.cleanStudent();
+    Student* ben = world.reviewStudent();
+    Partner* harbor = world.partner(QStringLiteral("Harbor Health"));
+    std::unique_ptr<PracticaPlanningView> view;
+
+    PracticaPlanningView& open()
+    {
+        ViewEnvironment env;
+        env.context = &world.context();
+        view = std::make_unique<PracticaPlanningView>(env);
+        view->setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
+        view->resize(1300, 900);
+        view->show();
+        settle();
+        return *view;
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    PracticumPlacement* card(PracticumKind kind, const char* termText, Student* s = nullptr,
+                             const QString& title = {}, bool confirmed = false)
+    {
+        PracticumPlacement* c = world.card(kind, QString::fromLatin1(termText), s, nullptr, confirmed);
+        c->setProjectTitle(title);
+        world.save();
+        settle();
+        return c;
+    }
+    TermColumn* column(const char* termText) const { return view->column(term(termText)); }
+    QString columnText(const char* termText, const char* part) const
+    {
+        auto* label = column(termText)->findChild<QLabel*>(QString::fromLatin1(part));
+        if (!label) {
+            if (auto* symbol = column(termText)->findChild<SymbolLabel*>(QString::fromLatin1(part)))
+                return symbol->text();
+        }
+        return label ? label->text() : QString();
+    }
+    QStringList cardTitles(const char* termText) const
+    {
+        QStringList out;
+        for (const PracticumCardView* v : view->cardViews(column(termText)))
+            out << v->titleLabel()->text();
+        return out;
+    }
+    // The alert's message, then closes it; empty without an alert.
+    QString takeAlert()
+    {
+        settle();
+        QMessageBox* alert = view->alert();
+        if (!alert || !alert->isVisible())
+            return {};
+        const QString text = alert->informativeText();
+        [&] { QCOMPARE(alert->text(), QStringLiteral("Can't make that change")); }();
+        alert->close();
+        settle();
+        return text;
+    }
+    QAction* action(QMenu* menu, const QString& text) const
+    {
+        for (QAction* a : menu->actions()) {
+            if (a->text() == text)
+                return a;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class TestPracticaPlanningView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowOfTerms()
+    {
+        Screen s;
+        PracticaPlanningView& view = s.open();
+        QCOMPARE(view.rangeLabel()->text(), QStringLiteral("Summer 2026 – Spring 2027"));
+        QVERIFY(!view.nextTermsButton()->isEnabled());
+        QCOMPARE(s.columnText("Summer 2026", "columnSubtitle"),
+                 QStringLiteral("Next term · 0 capstone · 0 co-op"));
+        view.earlierButton()->click();
+        QCOMPARE(view.rangeLabel()->text(), QStringLiteral("Spring 2026 – Fall 2026"));
+        QCOMPARE(s.columnText("Spring 2026", "columnSubtitle"),
+                 QStringLiteral("Current term · 0 capstone · 0 co-op"));
+        QVERIFY(view.nextTermsButton()->isEnabled());
+        view.laterButton()->click();
+        view.laterButton()->click();
+        QCOMPARE(view.rangeLabel()->text(), QStringLiteral("Fall 2026 – Summer 2027"));
+        view.nextTermsButton()->click();
+        QCOMPARE(view.windowOffset(), 0);
+        QCOMPARE(view.rangeLabel()->text(), QStringLiteral("Summer 2026 – Spring 2027"));
+    }
+
+    void columnsCardsAndNotes()
+    {
+        Screen s;
+        s.card(PracticumKind::coop, "Fall 2026", s.ben, QStringLiteral("Claims"));
+        s.card(PracticumKind::capstone, "Fall 2026", s.ana, QStringLiteral("Dashboards"));
+        s.card(PracticumKind::capstone, "Fall 2030", nullptr, QStringLiteral("Far"));
+        s.card(PracticumKind::coop, "Spring 2027", nullptr, QStringLiteral("Open co-op"));
+        PracticaPlanningView& view = s.open();
+
+        QCOMPARE(s.cardTitles("Fall 2026"), (QStringList{"Dashboards", "Claims"}));
+        QCOMPARE(s.columnText("Fall 2026", "columnSubtitle"),
+                 QStringLiteral("In 2 terms · 1 capstone · 1 co-op"));
+        // Summer 2026 is empty: the placeholder. Spring 2027 holds the co-op's suggestion after
+        // Ben's co-op, and no placeholder.
+        QVERIFY(s.column("Summer 2026")->findChild<ColumnPlaceholder*>(QStringLiteral("columnPlaceholder")));
+        QVERIFY(!s.column("Spring 2027")->findChild<ColumnPlaceholder*>(QStringLiteral("columnPlaceholder")));
+        const QList<SuggestionTile*> tiles = view.tiles(s.column("Spring 2027"));
+        QCOMPARE(tiles.size(), 1);
+        QCOMPARE(tiles.first()->lines(),
+                 (QStringList{"Suggested capstone", "Ben Okoro", "Partner not assigned",
+                              "Follows tentative co-op · Select to plan"}));
+        // The open co-op of Spring 2027 suggests a capstone in Summer 2027, outside the window.
+        QVERIFY(view.suggestionsNote());
+        QCOMPARE(view.outsideNote()->text(),
+                 QStringLiteral("1 card is in terms outside this view. Use the arrows to see them."));
+        // Ana graduates in Spring 2027.
+        QCOMPARE(s.columnText("Spring 2027", "graduatingLine"),
+                 QStringLiteral("1 student has an expected graduation date in this term"));
+        QCOMPARE(
+            s.column("Spring 2027")->findChild<SymbolLabel*>(QStringLiteral("graduatingLine"))->toolTip(),
+            QStringLiteral("Ana Lima"));
+        // Ana has a capstone: Ben is the only unassigned capstone student, and needs review.
+        QCOMPARE(s.columnText("Summer 2026", "projectedLine"),
+                 QStringLiteral("0 unassigned capstone students projected eligible"));
+        view.setUnassignedKind(PracticumKind::coop);
+        s.settle();
+        QCOMPARE(s.columnText("Summer 2026", "projectedLine"),
+                 QStringLiteral("1 unassigned co-op student projected eligible"));
+
+        // Planning the suggestion opens the editor for a capstone with Ben.
+        tiles.first()->click();
+        QVERIFY(view.editor());
+        QCOMPARE(view.editor()->heading(), QStringLiteral("New capstone card"));
+        QCOMPARE(view.editor()->draft().student, s.ben);
+        QCOMPARE(view.editor()->draft().term, term("Spring 2027"));
+        view.editor()->reject();
+        s.settle();
+
+        // A change in the store redraws the board.
+        s.card(PracticumKind::capstone, "Spring 2027", s.ben, QStringLiteral("Follow-up"));
+        QVERIFY(view.tiles(s.column("Spring 2027")).isEmpty());
+        QCOMPARE(s.cardTitles("Spring 2027"), (QStringList{"Follow-up", "Open co-op"}));
+    }
+
+    void cardShowsEligibilityAndProblem()
+    {
+        Screen s;
+        PracticumPlacement* fine =
+            s.card(PracticumKind::capstone, "Fall 2026", s.ana, QStringLiteral("Dashboards"), true);
+        PracticumPlacement* late = s.card(PracticumKind::capstone, "Spring 2027", s.ana);
+        PracticumPlacement* empty = s.card(PracticumKind::coop, "Summer 2026");
+        PracticaPlanningView& view = s.open();
+
+        PracticumCardView* good = view.cardView(fine->id());
+        QCOMPARE(good->headlineLabel()->text(), QStringLiteral("Confirmed Capstone"));
+        QCOMPARE(good->eligibilityLabel()->text(), QStringLiteral("Projected eligible"));
+        QVERIFY(good->eligibilityLabel()->toolTip().startsWith(
+            u"Projected eligible: final semester is Fall 2026"));
+        QVERIFY(!good->problemLabel());
+        QCOMPARE(good->accessibleName(), QStringLiteral("Confirmed Capstone: Dashboards"));
+
+        PracticumCardView* bad = view.cardView(late->id());
+        QCOMPARE(bad->titleLabel()->text(), QStringLiteral("Untitled project"));
+        QCOMPARE(bad->eligibilityLabel()->text(), QStringLiteral("Not eligible"));
+        QCOMPARE(
+            bad->problemLabel()->text(),
+            QStringLiteral("Capstone must be in the projected final or preceding semester (Fall 2026)."));
+        QVERIFY(bad->showsProblem());
+        QCOMPARE(bad->accessibleName(), QStringLiteral("Tentative Capstone: untitled project"));
+
+        PracticumCardView* open = view.cardView(empty->id());
+        QVERIFY(!open->eligibilityLabel());
+        QCOMPARE(open->problemLabel()->text(), QStringLiteral("Assign a student to check eligibility."));
+        QCOMPARE(open->studentChoices().first().text, QStringLiteral("Unassigned"));
+        QVERIFY(open->studentChoices().first().checked);
+        QCOMPARE(open->studentChoices().at(1).text, QStringLiteral("Ana Lima — finishes Spring 2027"));
+        QCOMPARE(open->partnerChoices().at(1).text, QStringLiteral("Harbor Health"));
+        QCOMPARE(PracticumCardView::accent(*empty), Theme::amber);
+        QCOMPARE(PracticumCardView::accent(*fine), Theme::teal);
+    }
+
+    // "Move to": the student's ineligible terms read "— not allowed" and are off, as is the card's
+    // own term; a move is saved; a refused move is reported.
+    void moveTo()
+    {
+        Screen s;
+        PracticumPlacement* card = s.card(PracticumKind::capstone, "Fall 2026", s.ana);
+        PracticaPlanningView& view = s.open();
+        QList<QPair<QString, bool>> items;
+        for (const auto& item : view.cardView(card->id())->moveItems())
+            items.append({item.text, item.enabled});
+        QCOMPARE(items,
+                 (QList<QPair<QString, bool>>{
+                     {"Summer 2026", true}, {"Fall 2026", false}, {"Spring 2027 — not allowed", false}}));
+
+        QMenu* menu = view.cardView(card->id())->buildActionsMenu(&view);
+        QMenu* move = menu->findChild<QMenu*>(QStringLiteral("moveMenu"));
+        QVERIFY(move);
+        s.action(move, QStringLiteral("Summer 2026"))->trigger();
+        s.settle();
+        QCOMPARE(card->term(), QStringLiteral("Summer 2026"));
+        QCOMPARE(s.cardTitles("Summer 2026").size(), 1);
+        delete menu;
+
+        // The timing rule (not shown in the menu) refuses a co-op in the final term.
+        PracticumPlacement* coop = s.card(PracticumKind::coop, "Summer 2026", s.ben);
+        view.moveCard(coop->id(), term("Fall 2027"));
+        QCOMPARE(s.takeAlert(), QStringLiteral("A co-op can't be taken in the final semester (Fall 2027)."));
+        QCOMPARE(coop->term(), QStringLiteral("Summer 2026"));
+    }
+
+    void slotsAssignAndReport()
+    {
+        Screen s;
+        PracticumPlacement* card = s.card(PracticumKind::capstone, "Spring 2027");
+        PracticaPlanningView& view = s.open();
+        emit view.cardView(card->id())->studentChosen(s.ana->id());
+        QCOMPARE(s.takeAlert(),
+                 QStringLiteral(
+                     "Ana Lima: Capstone must be in the projected final or preceding semester (Fall 2026)."));
+        QCOMPARE(card->student(), nullptr);
+        emit view.cardView(card->id())->studentChosen(s.ben->id());
+        QCOMPARE(s.takeAlert(), QString());
+        QCOMPARE(card->student(), s.ben);
+        emit view.cardView(card->id())->partnerChosen(s.harbor->id());
+        s.settle();
+        QCOMPARE(card->partner(), s.harbor);
+        QCOMPARE(view.cardView(card->id())->partnerButton()->text(), QStringLiteral("Harbor Health"));
+        // A choice that is no longer in the store unassigns.
+        emit view.cardView(card->id())->partnerChosen(QUuid::createUuid());
+        s.settle();
+        QCOMPARE(card->partner(), nullptr);
+    }
+
+    void deletionAfterConfirmation()
+    {
+        Screen s;
+        PracticumPlacement* card = s.card(PracticumKind::capstone, "Fall 2026", s.ana);
+        PracticaPlanningView& view = s.open();
+        view.cardView(card->id())->deleteRequested();
+        QMessageBox* box = view.deleteConfirmation();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("Delete this card?"));
+        QCOMPARE(
+            box->informativeText(),
+            QStringLiteral("This removes the placement card. The student and partner are not affected."));
+        // A failed save is rolled back and reported.
+        s.world.context().setSaveFailureForTesting(true);
+        confirmationAction(box)->click();
+        QVERIFY(!card->isDeleted());
+        QVERIFY(s.takeAlert().startsWith(u"Couldn't save changes to the data store"));
+        s.world.context().setSaveFailureForTesting(false);
+        view.requestDelete(card->id());
+        confirmationAction(view.deleteConfirmation())->click();
+        s.settle();
+        QVERIFY(card->isDeleted());
+        QVERIFY(view.cardViews().isEmpty());
+    }
+
+    void newCardFromTheToolbar()
+    {
+        Screen s;
+        PracticaPlanningView& view = s.open();
+        QMenu* menu = view.newCardButton()->menu();
+        s.action(menu, QStringLiteral("Co-op"))->trigger();
+        PracticumEditorView* editor = view.editor();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->heading(), QStringLiteral("New co-op card"));
+        QCOMPARE(editor->draft().term, term("Summer 2026"));
+        QCOMPARE(editor->errorText(), QStringLiteral("Add a student, a partner, or a project title."));
+        QVERIFY(!editor->saveButton()->isEnabled());
+        QCOMPARE(editor->saveButton()->text(), QStringLiteral("Add"));
+        QTest::keyClicks(editor->titleField(), QStringLiteral("  Intake redesign "));
+        QVERIFY(editor->saveButton()->isEnabled());
+        QCOMPARE(editor->errorText(), QString());
+        editor->saveButton()->click();
+        s.settle();
+        QVERIFY(!view.editor());
+        const QList<PracticumPlacement*> cards = s.world.context().fetchOrEmpty<PracticumPlacement>();
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first()->projectTitle(), QStringLiteral("Intake redesign"));
+        QCOMPARE(cards.first()->kind(), PracticumKind::coop);
+        QCOMPARE(s.cardTitles("Summer 2026"), QStringList{"Intake redesign"});
+
+        // A column's own "+" menu starts a card in that column.
+        s.action(s.column("Spring 2027")->findChild<QToolButton*>(QStringLiteral("addCard"))->menu(),
+                 QStringLiteral("Capstone"))
+            ->trigger();
+        QCOMPARE(view.editor()->draft().term, term("Spring 2027"));
+        QCOMPARE(view.editor()->draft().kind, PracticumKind::capstone);
+        view.editor()->reject();
+    }
+
+    void editorRules()
+    {
+        Screen s;
+        PracticumPlacement* card = s.card(PracticumKind::coop, "Fall 2027", s.ben, QStringLiteral("Claims"));
+        PracticaPlanningView& view = s.open();
+        view.editCard(card->id());
+        PracticumEditorView* editor = view.editor();
+        QCOMPARE(editor->heading(), QStringLiteral("Edit card"));
+        // The card's own term is offered beside the window, in term order.
+        QStringList terms;
+        for (int i = 0; i < editor->termBox()->count(); ++i)
+            terms << editor->termBox()->itemText(i);
+        QCOMPARE(terms, (QStringList{"Summer 2026", "Fall 2026", "Spring 2027", "Fall 2027"}));
+        QCOMPARE(editor->termBox()->currentText(), QStringLiteral("Fall 2027"));
+        QCOMPARE(editor->errorText(),
+                 QStringLiteral("A co-op can't be taken in the final semester (Fall 2027)."));
+        QVERIFY(!editor->showsDifferentPartnerSwitch());
+        editor->typePicker()->segment(0)->click();
+        QVERIFY(editor->showsDifferentPartnerSwitch());
+        QCOMPARE(editor->heading(), QStringLiteral("Edit card"));
+        QCOMPARE(editor->errorText(), QString());
+        QCOMPARE(editor->confirmedNote()->text(),
+                 QStringLiteral("This placement is tentative until confirmed."));
+        editor->confirmedSwitch()->click();
+        QCOMPARE(editor->confirmedNote()->text(), QStringLiteral("This placement is confirmed."));
+
+        // A failed save shows the store's error and outranks the rules; a partner change keeps it,
+        // a student change clears it.
+        s.world.context().setSaveFailureForTesting(true);
+        editor->saveButton()->click();
+        QVERIFY(editor->isVisible());
+        const QString failure = editor->errorText();
+        QVERIFY(failure.startsWith(u"Couldn't save changes to the data store"));
+        QCOMPARE(card->kind(), PracticumKind::coop); // restored
+        editor->partnerBox()->setCurrentIndex(1);
+        emit editor->partnerBox()->activated(1);
+        QCOMPARE(editor->errorText(), failure);
+        editor->studentBox()->setCurrentIndex(1);
+        emit editor->studentBox()->activated(1);
+        QCOMPARE(editor->draft().student, s.ana);
+        QCOMPARE(editor->errorText(),
+                 QStringLiteral("Fall 2027 is after the student's final term (Spring 2027)."));
+        QVERIFY(!editor->saveButton()->isEnabled());
+        s.world.context().setSaveFailureForTesting(false);
+        editor->termBox()->setCurrentIndex(1); // Fall 2026
+        QCOMPARE(editor->errorText(), QString());
+        editor->saveButton()->click();
+        s.settle();
+        QCOMPARE(card->kind(), PracticumKind::capstone);
+        QCOMPARE(card->term(), QStringLiteral("Fall 2026"));
+        QCOMPARE(card->student(), s.ana);
+        QCOMPARE(card->partner(), s.harbor);
+        QVERIFY(card->isConfirmed());
+    }
+
+    void editorOfACardDeletedMeanwhile()
+    {
+        Screen s;
+        PracticumPlacement* card =
+            s.card(PracticumKind::capstone, "Fall 2026", s.ana, QStringLiteral("Gone"));
+        PracticaPlanningView& view = s.open();
+        view.editCard(card->id());
+        PracticumEditorView* editor = view.editor();
+        s.world.context().remove(card);
+        s.world.save();
+        s.settle();
+        editor->saveButton()->click();
+        QCOMPARE(editor->errorText(), QStringLiteral("This card is no longer available."));
+        QCOMPARE(s.world.context().fetchCount<PracticumPlacement>().value(), 0);
+    }
+
+    void unassignedPanel()
+    {
+        Screen s;
+        s.card(PracticumKind::coop, "Fall 2026", s.ben);
+        s.world.student(QStringLiteral("Gil"), QStringLiteral("Reyes"), QStringLiteral("Graduated"));
+        PracticaPlanningView& view = s.open();
+        UnassignedPanel* panel = view.panel();
+        auto names = [&] {
+            QStringList out;
+            for (const UnassignedRow* r : panel->rows())
+                out << r->nameLabel()->text();
+            return out;
+        };
+        QCOMPARE(names(), (QStringList{"Ana Lima", "Ben Okoro"}));
+        QCOMPARE(panel->countLabel()->text(), QStringLiteral("Currently enrolled · 2 shown"));
+        QCOMPARE(panel->row(s.ana->id())->finishesLabel()->text(), QStringLiteral("Finishes Spring 2027"));
+        QList<QString> items;
+        for (const auto& item : panel->row(s.ana->id())->assignItems())
+            items << item.second;
+        QCOMPARE(items, (QStringList{"Summer 2026 — Projected eligible", "Fall 2026 — Projected eligible",
+                                     "Spring 2027 — Not eligible"}));
+
+        panel->kindPicker()->segment(1)->click();
+        s.settle();
+        QCOMPARE(view.unassignedKind(), PracticumKind::coop);
+        QCOMPARE(names(), QStringList{"Ana Lima"});
+
+        QLineEdit* search = panel->searchField()->lineEdit();
+        QTest::keyClicks(search, QStringLiteral("zzz"));
+        QTest::keyClick(search, Qt::Key_Return);
+        s.settle();
+        QVERIFY(names().isEmpty());
+        QCOMPARE(panel->emptyLabel()->text(), QStringLiteral("No matching students."));
+        panel->searchField()->clearButton()->click();
+        s.settle();
+        QCOMPARE(names(), QStringList{"Ana Lima"});
+
+        // "Assign to term": refused with the name for an ineligible term, else the editor.
+        view.assignToTerm(s.ana->id(), term("Fall 2026"));
+        QCOMPARE(s.takeAlert(),
+                 QStringLiteral("Ana Lima: Co-op must be before the projected final semester (Fall 2026)."));
+        QVERIFY(!view.editor());
+        view.assignToTerm(s.ana->id(), term("Summer 2026"));
+        QVERIFY(view.editor());
+        QCOMPARE(view.editor()->draft().kind, PracticumKind::coop);
+        QCOMPARE(view.editor()->draft().student, s.ana);
+        QCOMPARE(view.editor()->draft().partner, nullptr);
+    }
+
+    // Drops handed to the board as a column would hand them: handled on a later turn, then the
+    // drag state is cleared.
+    void drops()
+    {
+        Screen s;
+        PracticumPlacement* card = s.card(PracticumKind::capstone, "Fall 2026", s.ana);
+        PracticaPlanningView& view = s.open();
+        auto drop = [&](const QString& text, const char* termText) {
+            QMimeData mime;
+            mime.setText(text);
+            const bool taken = view.acceptDrop(&mime, term(termText));
+            s.settle();
+            return taken;
+        };
+        QMimeData image;
+        image.setImageData(QImage(4, 4, QImage::Format_ARGB32));
+        QVERIFY(!view.acceptDrop(&image, term("Fall 2026")));
+
+        delete view.cardDragItem(card->id());
+        view.setTargeted(term("Summer 2026"), true);
+        QVERIFY(drop("card:" + uuidText(card->id()).toLower(), "Summer 2026"));
+        QCOMPARE(card->term(), QStringLiteral("Summer 2026"));
+        QCOMPARE(view.draggingID(), std::nullopt);
+        QCOMPARE(view.targetedTerm(), std::nullopt);
+
+        drop("card:" + uuidText(card->id()), "Spring 2027");
+        QCOMPARE(
+            s.takeAlert(),
+            QStringLiteral("Capstone must be in the projected final or preceding semester (Fall 2026)."));
+        QCOMPARE(card->term(), QStringLiteral("Summer 2026"));
+
+        drop("student:" + uuidText(s.ana->id()), "Fall 2026"); // Ana has a capstone
+        QVERIFY(!view.editor());
+        drop("student:" + uuidText(s.ben->id()), "Spring 2027");
+        QVERIFY(view.editor());
+        QCOMPARE(view.editor()->draft().student, s.ben);
+        QCOMPARE(view.editor()->draft().term, term("Spring 2027"));
+        view.editor()->reject();
+        s.settle();
+        drop("Card:" + uuidText(card->id()), "Fall 2026");
+        QCOMPARE(card->term(), QStringLiteral("Summer 2026"));
+        QCOMPARE(s.takeAlert(), QString());
+    }
+
+    void targetedColumnShowsTheRefusal()
+    {
+        Screen s;
+        s.card(PracticumKind::coop, "Fall 2026", s.ben);
+        PracticaPlanningView& view = s.open();
+        view.setUnassignedKind(PracticumKind::capstone);
+        delete view.studentDragItem(s.ana->id());
+        view.setTargeted(term("Spring 2027"), true);
+        TermColumn* spring = s.column("Spring 2027");
+        QCOMPARE(spring->border(), TermColumn::Border::refused);
+        auto* hint = spring->findChild<QWidget*>(QStringLiteral("refusalHint"));
+        QVERIFY(hint && !hint->isHidden());
+        QCOMPARE(
+            hint->findChild<SymbolLabel*>()->text(),
+            QStringLiteral("Capstone must be in the projected final or preceding semester (Fall 2026)."));
+        // Entering the next column before leaving this one keeps the new target.
+        view.setTargeted(term("Fall 2026"), true);
+        view.setTargeted(term("Spring 2027"), false);
+        QCOMPARE(view.targetedTerm(), term("Fall 2026"));
+        QCOMPARE(s.column("Fall 2026")->border(), TermColumn::Border::targeted);
+        QCOMPARE(spring->border(), TermColumn::Border::idle);
+        QVERIFY(hint->isHidden());
+        view.setTargeted(term("Fall 2026"), false);
+        QCOMPARE(s.column("Fall 2026")->border(), TermColumn::Border::idle);
+    }
+
+    // Every control can be reached with Tab, and a card moves by keyboard through "Move to";
+    // the focus stays on the card in its new column.
+    void keyboard()
+    {
+        Screen s;
+        PracticumPlacement* card =
+            s.card(PracticumKind::capstone, "Fall 2026", s.ana, QStringLiteral("Dashboards"));
+        PracticaPlanningView& view = s.open();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        PracticumCardView* cell = view.cardView(card->id());
+        const QList<QWidget*> wanted{
+            view.newCardButton(),
+            view.earlierButton(),
+            view.laterButton(),
+            view.panel()->kindPicker()->segment(0),
+            view.panel()->searchField()->lineEdit(),
+            view.panel()->row(s.ben->id())->assignButton(),
+            s.column("Summer 2026")->findChild<QToolButton*>(QStringLiteral("addCard")),
+            cell->actionsButton(),
+            cell->studentButton(),
+            cell->partnerButton()};
+        QList<QWidget*> reached;
+        view.newCardButton()->setFocus();
+        for (int i = 0; i < 60 && reached.size() < wanted.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (wanted.contains(focus) && !reached.contains(focus))
+                reached << focus;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        for (QWidget* w : wanted)
+            QVERIFY2(reached.contains(w), qPrintable(w->objectName() + u' ' + w->accessibleName()));
+
+        // Space opens the actions menu; Down to "Move to", Right into it, Down to Summer 2026, Return.
+        cell->actionsButton()->setFocus();
+        bool walked = false;
+        const auto walkTo = [](QWidget* popup, const QString& text) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            for (int i = 0; menu && i < 6 && (!menu->activeAction() || menu->activeAction()->text() != text);
+                 ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            return menu && menu->activeAction() && menu->activeAction()->text() == text;
+        };
+        QTimer::singleShot(100, [&] {
+            QWidget* menu = QApplication::activePopupWidget();
+            QVERIFY(walkTo(menu, QStringLiteral("Move to")));
+            QTest::keyClick(menu, Qt::Key_Right);
+            QTimer::singleShot(100, [&, menu] {
+                QWidget* sub = QApplication::activePopupWidget();
+                QVERIFY(sub && sub != menu);
+                QVERIFY(walkTo(sub, QStringLiteral("Summer 2026")));
+                QTest::keyClick(sub, Qt::Key_Return);
+                walked = true;
+            });
+        });
+        QTest::keyClick(cell->actionsButton(), Qt::Key_Space);
+        QTRY_VERIFY(walked);
+        s.settle();
+        QCOMPARE(card->term(), QStringLiteral("Summer 2026"));
+        QTRY_COMPARE(QApplication::focusWidget(), view.cardView(card->id())->actionsButton());
+    }
+};
+
+QTEST_MAIN(TestPracticaPlanningView)
+#include "tst_practicaplanningview.moc"
