@@ -9,7 +9,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -39,73 +38,104 @@ qint64 daysBetween(const QDate& from, const QDate& to)
     return from.isValid() && to.isValid() ? from.daysTo(to) : 0;
 }
 
-// The order of two ids' upper-case text, without making the text: the text is the id's fields
-// as fixed-width hexadecimal digits, and '0'-'9' sort before 'A'-'F', so it orders as the fields
-// do numerically, field by field.
-int compareIdText(const QUuid& a, const QUuid& b)
-{
-    if (a.data1 != b.data1)
-        return a.data1 < b.data1 ? -1 : 1;
-    if (a.data2 != b.data2)
-        return a.data2 < b.data2 ? -1 : 1;
-    if (a.data3 != b.data3)
-        return a.data3 < b.data3 ? -1 : 1;
-    return std::memcmp(a.data4, b.data4, sizeof a.data4);
-}
+// An id as a sort key that orders as its upper-case text does, without making the text: the text
+// is the id's fields as fixed-width hexadecimal digits, and '0'-'9' sort before 'A'-'F', so the
+// text orders as the fields do numerically, one after the other.
+struct IdKey {
+    quint64 high = 0;
+    quint64 low = 0;
 
-// Ranks texts by localized standard comparison: texts that compare the same share a rank, so
-// sorting by rank is sorting by the collator while comparing each distinct text only a few times.
-class TextRanks {
-public:
-    void add(const QString& text) { m_ranks.insert(text, 0); }
-
-    void assign()
+    explicit IdKey(const QUuid& id)
+        : high((quint64(id.data1) << 32) | (quint64(id.data2) << 16) | id.data3)
     {
-        std::vector<QString> texts;
-        texts.reserve(std::size_t(m_ranks.size()));
-        for (auto it = m_ranks.cbegin(); it != m_ranks.cend(); ++it)
-            texts.push_back(it.key());
-        const QCollator& collator = localizedStandardCollator();
-        std::sort(texts.begin(), texts.end(),
-                  [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-        int rank = 0;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (i > 0 && collator.compare(texts[i - 1], texts[i]) != 0)
-                ++rank;
-            m_ranks[texts[i]] = rank;
-        }
+        for (uchar byte : id.data4)
+            low = (low << 8) | byte;
     }
-
-    int rank(const QString& text) const { return m_ranks.value(text); }
-
-private:
-    QHash<QString, int> m_ranks;
+    friend auto operator<=>(const IdKey&, const IdKey&) = default;
 };
 
-void sortTasks(QList<DashboardSummary::TaskItem>& tasks, const TextRanks& ranks)
-{
-    struct Keyed {
+// Numbers the distinct texts it is given, then ranks them by localized standard comparison (texts
+// that compare the same share a rank), so that a list can be sorted by text while each distinct
+// text is looked up once and compared only a few times.
+class TextRanks {
+public:
+    int indexOf(const QString& text)
+    {
+        const auto it = m_indexes.constFind(text);
+        if (it != m_indexes.cend())
+            return *it;
+        const int index = int(m_texts.size());
+        m_indexes.insert(text, index);
+        m_texts.push_back(text);
+        return index;
+    }
+
+    // The rank of every index, in index order.
+    std::vector<int> ranks() const
+    {
+        std::vector<int> order(m_texts.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        const QCollator& collator = localizedStandardCollator();
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            return collator.compare(m_texts[std::size_t(a)], m_texts[std::size_t(b)]) < 0;
+        });
+        std::vector<int> ranks(m_texts.size());
+        int rank = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 &&
+                collator.compare(m_texts[std::size_t(order[i - 1])], m_texts[std::size_t(order[i])]) != 0)
+                ++rank;
+            ranks[std::size_t(order[i])] = rank;
+        }
+        return ranks;
+    }
+
+private:
+    QHash<QString, int> m_indexes;
+    std::vector<QString> m_texts;
+};
+
+// A task list with the sort keys of its items, gathered in the one pass over the records.
+struct TaskList {
+    struct Key {
         qint64 day;
-        int name;
-        const DashboardSummary::TaskItem* item;
+        int name; // index in the TextRanks of next actions
+        IdKey id;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(std::size_t(tasks.size()));
-    for (const DashboardSummary::TaskItem& item : std::as_const(tasks))
-        keyed.push_back({item.dueDay.toJulianDay(), ranks.rank(item.task->nextAction()), &item});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.day != b.day)
-            return a.day < b.day;
-        if (a.name != b.name)
-            return a.name < b.name;
-        return compareIdText(a.item->task->id(), b.item->task->id()) < 0;
-    });
-    QList<DashboardSummary::TaskItem> sorted;
-    sorted.reserve(tasks.size());
-    for (const Keyed& k : keyed)
-        sorted.append(*k.item);
-    tasks = std::move(sorted);
-}
+    QList<DashboardSummary::TaskItem> items;
+    std::vector<Key> keys;
+
+    void append(const DashboardSummary::TaskItem& item, int name)
+    {
+        items.append(item);
+        keys.push_back({item.dueDay.toJulianDay(), name, IdKey(item.task->id())});
+    }
+
+    // By due day, then next action, then id text.
+    QList<DashboardSummary::TaskItem> sorted(const std::vector<int>& nameRanks) const
+    {
+        std::vector<std::size_t> order(keys.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const Key& x = keys[a];
+            const Key& y = keys[b];
+            if (x.day != y.day)
+                return x.day < y.day;
+            const int xr = nameRanks[std::size_t(x.name)];
+            const int yr = nameRanks[std::size_t(y.name)];
+            if (xr != yr)
+                return xr < yr;
+            return x.id < y.id;
+        });
+        QList<DashboardSummary::TaskItem> out;
+        out.reserve(items.size());
+        for (std::size_t i : order)
+            out.append(items.at(qsizetype(i)));
+        return out;
+    }
+};
 
 } // namespace
 
@@ -159,13 +189,29 @@ DashboardSummary DashboardSummary::build(const QList<Student*>& students, const 
     summary.totalStudentCount = students.size();
     summary.filteredStudents = directory.filter(students, now, thresholdMonths, calendar);
 
+    // Every filtered student passed the status facet; with "Currently enrolled" that already
+    // says they are enrolled, so only the other facets need the status classified again.
+    const bool allEnrolled = directory.status == StudentStatusFilter::currentlyEnrolled();
     TextRanks nextActions;
+    TaskList overdueTasks;
+    TaskList dueTodayTasks;
+    TaskList upcomingTasks;
+    struct MatterKey {
+        qsizetype overdue;
+        qint64 opened;
+        IdKey id;
+    };
+    std::vector<MatterKey> matterKeys;
+    std::vector<qint64> contactDue;
+
     for (Student* student : std::as_const(summary.filteredStudents)) {
-        const StudentStatusCategory category = studentStatusCategory(student->studentStatus());
+        const StudentStatusCategory category =
+            allEnrolled ? StudentStatusCategory::enrolled : studentStatusCategory(student->studentStatus());
         if (category != StudentStatusCategory::graduated && category != StudentStatusCategory::withdrawn) {
             ContactStatus status = ContactStatus::compute(*student, now, thresholdMonths, calendar);
             if (status.state == ContactStatus::State::overdue) {
                 const qint64 late = daysBetween(dayIn(status.dueDate, now), today);
+                contactDue.push_back(status.dueDate.toMSecsSinceEpoch());
                 summary.overdueContacts.append({student, std::move(status), std::max<qint64>(late, 0)});
             }
         }
@@ -186,56 +232,64 @@ DashboardSummary DashboardSummary::build(const QList<Student*>& students, const 
                     continue;
                 const QDate dueDay = dayIn(*due, now);
                 const qint64 days = daysBetween(today, dueDay);
-                const TaskItem item{task, matter, student, dueDay, days};
+                TaskList* list = nullptr;
                 if (days < 0) {
-                    summary.overdueTasks.append(item);
+                    list = &overdueTasks;
                     ++matterItem.overdueTaskCount;
                 } else if (days == 0) {
-                    summary.dueTodayTasks.append(item);
+                    list = &dueTodayTasks;
                 } else if (dueDay <= windowEnd) {
-                    summary.upcomingTasks.append(item);
-                } else {
-                    continue;
+                    list = &upcomingTasks;
                 }
-                nextActions.add(task->nextAction());
+                if (list)
+                    list->append({task, matter, student, dueDay, days},
+                                 nextActions.indexOf(task->nextAction()));
             }
+            matterKeys.push_back(
+                {matterItem.overdueTaskCount, matter->openedDate().toMSecsSinceEpoch(), IdKey(matter->id())});
             summary.unresolvedMatters.append(matterItem);
         }
     }
 
     // The filtered students come in directory order (full name, then id text), which is what
     // breaks ties between equal due dates, so a stable sort by the due date alone is enough.
-    std::stable_sort(summary.overdueContacts.begin(), summary.overdueContacts.end(),
-                     [](const ContactItem& a, const ContactItem& b) {
-                         return a.status.dueDate.toMSecsSinceEpoch() < b.status.dueDate.toMSecsSinceEpoch();
-                     });
+    {
+        std::vector<std::size_t> order(contactDue.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return contactDue[a] < contactDue[b]; });
+        QList<ContactItem> sorted;
+        sorted.reserve(summary.overdueContacts.size());
+        for (std::size_t i : order)
+            sorted.append(summary.overdueContacts.at(qsizetype(i)));
+        summary.overdueContacts = std::move(sorted);
+    }
 
-    nextActions.assign();
-    sortTasks(summary.overdueTasks, nextActions);
-    sortTasks(summary.dueTodayTasks, nextActions);
-    sortTasks(summary.upcomingTasks, nextActions);
+    const std::vector<int> nameRanks = nextActions.ranks();
+    summary.overdueTasks = overdueTasks.sorted(nameRanks);
+    summary.dueTodayTasks = dueTodayTasks.sorted(nameRanks);
+    summary.upcomingTasks = upcomingTasks.sorted(nameRanks);
 
-    struct KeyedMatter {
-        qsizetype overdue;
-        qint64 opened;
-        const MatterItem* item;
-    };
-    std::vector<KeyedMatter> matters;
-    matters.reserve(std::size_t(summary.unresolvedMatters.size()));
-    for (const MatterItem& item : std::as_const(summary.unresolvedMatters))
-        matters.push_back({item.overdueTaskCount, item.matter->openedDate().toMSecsSinceEpoch(), &item});
-    std::stable_sort(matters.begin(), matters.end(), [](const KeyedMatter& a, const KeyedMatter& b) {
-        if (a.overdue != b.overdue)
-            return a.overdue > b.overdue;
-        if (a.opened != b.opened)
-            return a.opened < b.opened;
-        return compareIdText(a.item->matter->id(), b.item->matter->id()) < 0;
-    });
-    QList<MatterItem> sortedMatters;
-    sortedMatters.reserve(summary.unresolvedMatters.size());
-    for (const KeyedMatter& k : matters)
-        sortedMatters.append(*k.item);
-    summary.unresolvedMatters = std::move(sortedMatters);
+    {
+        std::vector<std::size_t> order(matterKeys.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const MatterKey& x = matterKeys[a];
+            const MatterKey& y = matterKeys[b];
+            if (x.overdue != y.overdue)
+                return x.overdue > y.overdue;
+            if (x.opened != y.opened)
+                return x.opened < y.opened;
+            return x.id < y.id;
+        });
+        QList<MatterItem> sorted;
+        sorted.reserve(summary.unresolvedMatters.size());
+        for (std::size_t i : order)
+            sorted.append(summary.unresolvedMatters.at(qsizetype(i)));
+        summary.unresolvedMatters = std::move(sorted);
+    }
 
     // Academic dates: selected, of a region the campus keeps, from today to the window's end.
     for (const AcademicEvent& event : events) {
