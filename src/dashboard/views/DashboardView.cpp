@@ -77,7 +77,6 @@ WrappingLabel* wrappingLabel(const QString& text, const QFont& font)
 {
     auto* label = new WrappingLabel(text);
     label->setFont(font);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return label;
 }
 
@@ -618,7 +617,6 @@ void DashboardView::fillTasks(const DashboardSummary& summary)
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 4, 0, 4);
         h->setSpacing(10);
-        h->setAlignment(Qt::AlignTop);
 
         auto* done = new QToolButton;
         done->setObjectName(QStringLiteral("markTaskDone"));
@@ -634,7 +632,7 @@ void DashboardView::fillTasks(const DashboardSummary& summary)
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
         text->addWidget(
-            wrappingLabel(Briefing::taskTitle(*item.task), BriefingLook::callout(row, QFont::Medium)));
+            elidedLabel(Briefing::taskTitle(*item.task), BriefingLook::callout(row, QFont::Medium)));
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
         const QFont small = BriefingLook::caption(row);
@@ -712,7 +710,6 @@ void DashboardView::fillTiming(const DashboardSummary& summary)
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 6, 0, 6);
             h->setSpacing(12);
-            h->setAlignment(Qt::AlignTop);
             h->addWidget(new StudentAvatar(student, 32), 0, Qt::AlignTop);
             auto* text = new QVBoxLayout;
             text->setSpacing(3);
@@ -774,11 +771,10 @@ void DashboardView::fillMatters(const DashboardSummary& summary)
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 4, 0, 4);
             h->setSpacing(10);
-            h->setAlignment(Qt::AlignTop);
             auto* text = new QVBoxLayout;
             text->setSpacing(3);
-            text->addWidget(wrappingLabel(Briefing::matterTitle(*item.matter),
-                                          BriefingLook::callout(row, QFont::Medium)));
+            text->addWidget(
+                elidedLabel(Briefing::matterTitle(*item.matter), BriefingLook::callout(row, QFont::Medium)));
             auto* line = new QHBoxLayout;
             line->setSpacing(4);
             const QFont small = BriefingLook::caption(row);
@@ -854,7 +850,6 @@ void DashboardView::fillDates(const DashboardSummary& summary)
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 4, 0, 4);
             h->setSpacing(10);
-            h->setAlignment(Qt::AlignTop);
             auto* text = new QVBoxLayout;
             text->setSpacing(2);
             text->addWidget(wrappingLabel(item.event.title, BriefingLook::callout(row, QFont::Medium)));
