@@ -24,12 +24,12 @@
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
+#include "ui/TypeScale.h"
 #include "ui/WrappingLabel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,19 +86,6 @@ ElidedLabel* elidedLabel(const QString& text, const QFont& font)
     label->setFont(font);
     label->setFullText(text);
     return label;
-}
-
-// A thin line between two rows of a box.
-QFrame* rowDivider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.1));
-    line->setPalette(pal);
-    return line;
 }
 
 // A button of the small control size.
@@ -569,11 +556,11 @@ void DashboardView::fillContacts(const DashboardSummary& summary)
             setFocusKey(log, QStringLiteral("log"), id);
             connect(log, &QPushButton::clicked, this, [this, id] { logContact(id); });
             h->addWidget(log, 0, Qt::AlignVCenter);
-            body->addWidget(rowDivider());
+            body->addWidget(TypeScale::divider(nullptr, 0.1));
             body->addWidget(row);
         }
         if (count > Briefing::contactRowLimit) {
-            body->addWidget(rowDivider());
+            body->addWidget(TypeScale::divider(nullptr, 0.1));
             auto* more = new LinkButton(Briefing::moreContactsText(count));
             more->setObjectName(QStringLiteral("moreContacts"));
             more->setFont(BriefingLook::callout(more));
@@ -658,11 +645,11 @@ void DashboardView::fillTasks(const DashboardSummary& summary)
         if (due.isEmpty())
             body->addWidget(allClearLine(QStringLiteral("No overdue or due-today tasks.")));
         for (const auto& item : due) {
-            body->addWidget(rowDivider());
+            body->addWidget(TypeScale::divider(nullptr, 0.1));
             body->addWidget(taskRow(item));
         }
         if (upcomingCount > 0) {
-            body->addWidget(rowDivider());
+            body->addWidget(TypeScale::divider(nullptr, 0.1));
             auto* upcoming = new QWidget;
             upcoming->setObjectName(QStringLiteral("comingUp"));
             auto* column = new QVBoxLayout(upcoming);
@@ -734,7 +721,7 @@ void DashboardView::fillTiming(const DashboardSummary& summary)
             setFocusKey(reviewed, QStringLiteral("reviewed"), id);
             connect(reviewed, &QPushButton::clicked, this, [this, id] { markReviewed(id); });
             h->addWidget(reviewed, 0, Qt::AlignTop);
-            body->addWidget(rowDivider());
+            body->addWidget(TypeScale::divider(nullptr, 0.1));
             body->addWidget(row);
         }
         showRows(body);
@@ -804,7 +791,7 @@ void DashboardView::fillMatters(const DashboardSummary& summary)
                 trailing->addWidget(tasks, 0, Qt::AlignRight);
             }
             h->addLayout(trailing);
-            body->addWidget(rowDivider());
+            body->addWidget(TypeScale::divider(nullptr, 0.1));
             body->addWidget(row);
         }
         showRows(body);
@@ -861,7 +848,7 @@ void DashboardView::fillDates(const DashboardSummary& summary)
             h->addWidget(new StatusBadge(Briefing::dateBadgeText(item.daysUntil),
                                          BriefingLook::color(Briefing::dateTint(item.daysUntil))),
                          0, Qt::AlignTop);
-            body->addWidget(rowDivider());
+            body->addWidget(TypeScale::divider(nullptr, 0.1));
             body->addWidget(row);
         }
         showRows(body);
