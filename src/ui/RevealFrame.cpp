@@ -96,8 +96,8 @@ private:
     {
         if (width > 0 && m_item->hasHeightForWidth())
             return m_item->heightForWidth(width);
-        return std::clamp(m_item->sizeHint().height(), m_item->minimumSize().height(),
-                          m_item->maximumSize().height());
+        return std::max(m_item->minimumSize().height(),
+                        std::min(m_item->sizeHint().height(), m_item->maximumSize().height()));
     }
     int uncovered() const
     {
