@@ -34,7 +34,6 @@ public:
         setObjectName(overlayName);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        setGeometry(stage->rect());
     }
     void setProgress(qreal progress)
     {
@@ -189,13 +188,17 @@ void CardGhost::paintEvent(QPaintEvent*)
 
 // --- Cross-fade of the window of terms ----------------------------------------------------------
 
-void crossFade(QWidget* stage, QWidget* content, const QPixmap& before, int direction)
+void crossFade(QWidget* area, QWidget* content, const QPixmap& before, int direction)
 {
-    endCrossFade(stage, content);
-    if (Theme::reduceMotion() || before.isNull())
+    endCrossFade(area, content);
+    QWidget* stage = area->parentWidget();
+    if (Theme::reduceMotion() || before.isNull() || !stage)
         return;
     const QPointF slide(direction < 0 ? windowSlide : -windowSlide, 0);
+    // The picture lies over the area in its parent, at its own size: the area may have grown
+    // shorter, and the picture is not cut off while it fades.
     auto* overlay = new SnapshotOverlay(before, slide, stage);
+    overlay->setGeometry(QRect(area->pos(), before.deviceIndependentSize().toSize()));
     overlay->raise();
     overlay->show();
     auto* effect = new MotionEffect(1.0, -slide);
@@ -220,21 +223,14 @@ void crossFade(QWidget* stage, QWidget* content, const QPixmap& before, int dire
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void endCrossFade(QWidget* stage, QWidget* content)
+void endCrossFade(QWidget* area, QWidget* content)
 {
-    for (QWidget* overlay : stage->findChildren<QWidget*>(overlayName, Qt::FindDirectChildrenOnly))
-        delete overlay; // with its animation
+    if (QWidget* stage = area->parentWidget()) {
+        for (QWidget* overlay : stage->findChildren<QWidget*>(overlayName, Qt::FindDirectChildrenOnly))
+            delete overlay; // with its animation
+    }
     if (content && qobject_cast<MotionEffect*>(content->graphicsEffect()))
         content->setGraphicsEffect(nullptr);
-}
-
-bool crossFading(const QWidget* stage)
-{
-    for (const QWidget* overlay : stage->findChildren<QWidget*>(overlayName, Qt::FindDirectChildrenOnly)) {
-        if (overlay->isVisible())
-            return true;
-    }
-    return false;
 }
 
 } // namespace BoardMotion

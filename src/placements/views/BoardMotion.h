@@ -77,13 +77,11 @@ private:
     QVariantAnimation* m_collapse;
 };
 
-// Cross-fades content (a child of stage) from before, a picture of stage taken before content
-// changed: the picture fades and slides out toward -direction while content fades in from
-// direction. Ends any cross-fade still running on stage first.
-void crossFade(QWidget* stage, QWidget* content, const QPixmap& before, int direction);
+// Cross-fades content (shown in area) from before, a picture of area taken before content
+// changed: the picture, laid over area, fades and slides out toward -direction while content
+// fades in from direction. Ends any cross-fade still running over area first.
+void crossFade(QWidget* area, QWidget* content, const QPixmap& before, int direction);
 // Ends a running cross-fade at once: the picture goes and content is drawn as it is.
-void endCrossFade(QWidget* stage, QWidget* content);
-// Whether a cross-fade runs on stage.
-bool crossFading(const QWidget* stage);
+void endCrossFade(QWidget* area, QWidget* content);
 
 } // namespace BoardMotion

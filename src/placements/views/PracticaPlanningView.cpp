@@ -333,17 +333,16 @@ void PracticaPlanningView::setWindowOffset(qint64 offset)
     if (offset == m_windowOffset)
         return;
     // The columns cross-fade from how they look now, sliding the way the window moves.
-    QWidget* stage = m_strip->viewport();
     QPixmap before;
-    if (!Theme::reduceMotion() && stage->isVisible()) {
-        BoardMotion::endCrossFade(stage, m_columnsBox);
-        before = stage->grab();
+    if (!Theme::reduceMotion() && m_strip->isVisible()) {
+        BoardMotion::endCrossFade(m_strip, m_columnsBox);
+        before = m_strip->grab();
     }
     const int direction = offset > m_windowOffset ? 1 : -1;
     m_windowOffset = offset;
     refresh();
     if (!before.isNull())
-        BoardMotion::crossFade(stage, m_columnsBox, before, direction);
+        BoardMotion::crossFade(m_strip, m_columnsBox, before, direction);
 }
 
 void PracticaPlanningView::setUnassignedKind(PracticumKind kind)
