@@ -3,13 +3,15 @@
 #include <QPushButton>
 #include <QUrl>
 
-// A text link that opens an address in the default browser: a flat button drawn in the accent
-// (link) colour, underlined while hovered or focused, reachable by Tab and pressed with Space.
-// The address is its tooltip.
+// A text link: a flat button drawn in the accent (link) colour, underlined while hovered or
+// focused, reachable by Tab and pressed with Space. Made with an address, it opens it in the
+// default browser and shows it as its tooltip; made without one, it only emits clicked() (a
+// link-style button that navigates inside the application).
 class LinkButton : public QPushButton {
     Q_OBJECT
 public:
     LinkButton(const QString& text, const QUrl& url, QWidget* parent = nullptr);
+    explicit LinkButton(const QString& text, QWidget* parent = nullptr);
 
     QUrl url() const { return m_url; }
 
