@@ -23,7 +23,7 @@ qreal clamped(qreal value)
     return std::clamp(value, 0.0, 1.0);
 }
 
-// The picture of stage from before a cross-fade, drawn over content while it fades and slides.
+// The picture of the columns from before a cross-fade, laid over them while it fades and slides.
 class SnapshotOverlay : public QWidget {
 public:
     SnapshotOverlay(const QPixmap& picture, QPointF toOffset, QWidget* stage)
