@@ -2,6 +2,7 @@
 // Dashboard builds it at every drawing (default filters: the currently enrolled), and the same for
 // every status, with a year of saved academic dates.
 
+#include "GeneratedCaseload.h"
 #include "bench.h"
 
 #include "dashboard/DashboardSummary.h"
@@ -16,14 +17,11 @@
 
 BENCH_SCENARIO("dashboard_summary_10k_students")
 {
-    QTemporaryDir dir;
-    auto opened = ModelContext::open(dir.filePath(QStringLiteral("default.store")));
-    if (!opened)
+    bench::GeneratedCaseload generated(10'000);
+    if (!generated.ctx)
         return;
-    ModelContext& ctx = **opened;
-    caseload::Options options;
-    options.students = 10'000;
-    caseload::generate(ctx, options);
+    ModelContext& ctx = *generated.ctx;
+    const caseload::Options& options = generated.options;
     const QList<Student*> students = ctx.fetchOrEmpty<Student>();
     const QList<AcademicEvent> events = caseload::academicDates(options);
     const QDateTime now = options.now;
