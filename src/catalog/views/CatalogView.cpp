@@ -10,9 +10,9 @@
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
+#include "ui/SectionScreen.h"
 #include "ui/TabOrder.h"
 #include "ui/Theme.h"
-#include "ui/TypeScale.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,26 +50,18 @@ CatalogView::CatalogView(ModelContext& context, QWidget* parent)
     , m_openFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
     , m_tempRoot(QDir::tempPath())
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* toolbar = new ScreenToolbar(QStringLiteral("Catalog"), this);
+    ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Catalog"));
     m_add = toolbar->addAction(QStringLiteral("Add Course"), QStringLiteral("plus"));
     connect(m_add, &QToolButton::clicked, this, &CatalogView::addCourse);
-    outer->addWidget(toolbar);
-    outer->addWidget(TypeScale::divider(this));
 
-    auto* scroll = new QScrollArea(this);
-    PageColumn::setUpScrollArea(scroll);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    PageColumn page = PageColumn::make();
-    page.layout->setSpacing(columnSpacing);
-    page.layout->addWidget(PageColumn::header(
-        QStringLiteral("Course catalog"),
+    const SectionScreen::Page screen = SectionScreen::addPage(
+        this, QStringLiteral("Course catalog"),
         QStringLiteral("Register the complete list of courses offered in the program. Open a course to see "
                        "its description and instruction history. Degree-requirement mapping is configured in "
                        "Settings ▸ Requirements."),
-        page.column));
+        columnSpacing);
+    screen.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const PageColumn& page = screen.page;
     page.layout->addWidget(buildFilterBar(page.column));
 
     m_empty = new ContentUnavailableView(
@@ -83,8 +75,7 @@ CatalogView::CatalogView(ModelContext& context, QWidget* parent)
     m_cardLayout->setContentsMargins(0, 0, 0, 0);
     m_cardLayout->setSpacing(12);
     page.layout->addWidget(m_cardList);
-    scroll->setWidget(page.page);
-    outer->addWidget(scroll, 1);
+    screen.show();
 
     connect(&m_context, &ModelContext::changed, this, [this] { refresh(); });
     refresh();

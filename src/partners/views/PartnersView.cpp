@@ -11,8 +11,8 @@
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
+#include "ui/SectionScreen.h"
 #include "ui/Theme.h"
-#include "ui/TypeScale.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -57,25 +57,17 @@ PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     , m_env(environment)
     , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* toolbar = new ScreenToolbar(QStringLiteral("Partners"), this);
+    ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Partners"));
     m_add = toolbar->addAction(QStringLiteral("Add Partner"), QStringLiteral("plus"));
     connect(m_add, &QToolButton::clicked, this, &PartnersView::addPartner);
-    outer->addWidget(toolbar);
-    outer->addWidget(TypeScale::divider(this));
 
-    auto* scroll = new QScrollArea(this);
-    PageColumn::setUpScrollArea(scroll);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    PageColumn page = PageColumn::make();
-    page.layout->setSpacing(columnSpacing);
-    page.layout->addWidget(
-        PageColumn::header(QStringLiteral("Community partners"),
-                           QStringLiteral("Organizations, their contacts, and the projects they host for "
-                                          "capstone, co-op, and practicum placements."),
-                           page.column));
+    const SectionScreen::Page screen =
+        SectionScreen::addPage(this, QStringLiteral("Community partners"),
+                               QStringLiteral("Organizations, their contacts, and the projects they host for "
+                                              "capstone, co-op, and practicum placements."),
+                               columnSpacing);
+    screen.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const PageColumn& page = screen.page;
 
     m_search = new SearchField(QStringLiteral("Search partners, contacts, and projects"),
                                std::chrono::milliseconds(150), page.column);
@@ -100,8 +92,7 @@ PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     m_cardLayout->setContentsMargins(0, 0, 0, 0);
     m_cardLayout->setSpacing(columnSpacing);
     page.layout->addWidget(m_cardList);
-    scroll->setWidget(page.page);
-    outer->addWidget(scroll, 1);
+    screen.show();
 
     if (m_env.context)
         connect(m_env.context, &ModelContext::changed, this, &PartnersView::refresh);

@@ -11,15 +11,14 @@
 #include "ui/ContentUnavailableView.h"
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
+#include "ui/SectionScreen.h"
 #include "ui/Theme.h"
-#include "ui/TypeScale.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,10 +41,7 @@ ProgramSOPsView::ProgramSOPsView(const ViewEnvironment& environment, QWidget* pa
     , m_env(environment)
     , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* toolbar = new ScreenToolbar(QStringLiteral("Program SOPs"), this);
+    ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Program SOPs"));
     m_add = toolbar->addAction(QStringLiteral("Add SOP"), QStringLiteral("plus"));
     m_import = toolbar->addAction(QStringLiteral("Import SOPs…"), QStringLiteral("square.and.arrow.down"),
                                   QStringLiteral("Merge procedures from a JSON file"));
@@ -54,19 +50,14 @@ ProgramSOPsView::ProgramSOPsView(const ViewEnvironment& environment, QWidget* pa
     connect(m_add, &QToolButton::clicked, this, &ProgramSOPsView::addSOP);
     connect(m_import, &QToolButton::clicked, this, &ProgramSOPsView::chooseImportFile);
     connect(m_export, &QToolButton::clicked, this, &ProgramSOPsView::exportSOPs);
-    outer->addWidget(toolbar);
-    outer->addWidget(TypeScale::divider(this));
 
-    auto* scroll = new QScrollArea(this);
-    PageColumn::setUpScrollArea(scroll);
-    PageColumn page = PageColumn::make();
-    page.column->setMaximumWidth(columnWidth);
-    page.layout->setSpacing(columnSpacing);
-    page.layout->addWidget(PageColumn::header(
-        QStringLiteral("Program SOPs"),
+    const SectionScreen::Page screen = SectionScreen::addPage(
+        this, QStringLiteral("Program SOPs"),
         QStringLiteral("Reference procedures for university processes. The links point to the live Halvern "
                        "systems; the steps here are a guide and do not replace them."),
-        page.column));
+        columnSpacing);
+    const PageColumn& page = screen.page;
+    page.column->setMaximumWidth(columnWidth);
 
     m_cardList = new QWidget(page.column);
     m_cardLayout = new QVBoxLayout(m_cardList);
@@ -85,8 +76,7 @@ ProgramSOPsView::ProgramSOPsView(const ViewEnvironment& environment, QWidget* pa
             &QPushButton::clicked, this, &ProgramSOPsView::chooseImportFile);
     m_empty->setMinimumHeight(320);
     page.layout->addWidget(m_empty);
-    scroll->setWidget(page.page);
-    outer->addWidget(scroll, 1);
+    screen.show();
 
     if (m_env.context)
         connect(m_env.context, &ModelContext::changed, this, &ProgramSOPsView::refresh);
