@@ -1,5 +1,6 @@
 #include "audit/AcademicAttemptDraft.h"
 
+#include "audit/CreditsText.h"
 #include "model/CampusInference.h"
 #include "model/Catalog.h"
 #include "model/CourseCode.h"
@@ -29,14 +30,7 @@ AcademicAttemptDraft AcademicAttemptDraft::of(const CourseAttempt* attempt)
 
 std::optional<Decimal> AcademicAttemptDraft::parsedCredits() const
 {
-    static const QRegularExpression shape(QStringLiteral("^(?:[0-9]+(?:\\.[0-9]+)?|\\.[0-9]+)$"));
-    const QString text = credits.trimmed();
-    if (!shape.match(text).hasMatch())
-        return std::nullopt;
-    const auto value = Decimal::fromText(text);
-    if (!value || value->isNegative())
-        return std::nullopt;
-    return value;
+    return parseCreditsText(credits);
 }
 
 std::optional<QString> AcademicAttemptDraft::validationMessage() const

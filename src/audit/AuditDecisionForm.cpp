@@ -1,12 +1,12 @@
 #include "audit/AuditDecisionForm.h"
 
+#include "audit/CreditsText.h"
 #include "model/Catalog.h"
 #include "model/CourseCode.h"
 #include "model/CourseRecords.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringBuilder>
 
@@ -43,14 +43,7 @@ std::optional<Decimal> AuditDecisionForm::parsedCredits() const
 {
     if (kind != AdjustmentKind::transferCredit)
         return Decimal(0);
-    static const QRegularExpression shape(QStringLiteral("^(?:[0-9]+(?:\\.[0-9]+)?|\\.[0-9]+)$"));
-    const QString text = creditsText.trimmed();
-    if (!shape.match(text).hasMatch())
-        return std::nullopt;
-    const auto value = Decimal::fromText(text);
-    if (!value || value->isNegative())
-        return std::nullopt;
-    return value;
+    return parseCreditsText(creditsText);
 }
 
 std::optional<QString> AuditDecisionForm::validationMessage() const
