@@ -1,6 +1,7 @@
 #include "exchange/views/BundlePreviewView.h"
 
 #include "exchange/views/ExchangeViewStyle.h"
+#include "exchange/views/ImportSheetParts.h"
 #include "exchange/views/PreviewLinesView.h"
 #include "ui/WorkProgressOverlay.h"
 
@@ -113,19 +114,12 @@ BundlePreviewView::BundlePreviewView(BackupBundle::Preview preview, ApplyHandler
     m_files->setAccessibleName(QStringLiteral("Files"));
     column->addWidget(m_files, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setAutoDefault(false);
-    m_apply = new QPushButton(QStringLiteral("Apply import"), this);
-    m_apply->setDefault(true);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_apply);
-    column->addLayout(buttons);
+    const ImportSheetButtons buttons = addImportSheetButtons(this, column);
+    m_cancel = buttons.cancel;
+    m_apply = buttons.apply;
 
     m_progress = new WorkProgressOverlay(this);
 
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_apply, &QPushButton::clicked, this, &BundlePreviewView::apply);
     showState();
 }
@@ -139,16 +133,12 @@ void BundlePreviewView::apply()
 {
     if (!m_apply->isEnabled() || !m_onApply)
         return;
-    m_progress->begin(QStringLiteral("Importing backup\u2026"));
-    const Result<void, QString> done =
-        m_onApply(m_preview, [this](double fraction) { m_progress->setFraction(fraction); });
-    m_progress->end();
+    const std::optional<QString> error = applyWithProgress(
+        m_progress, QStringLiteral("Importing backup\u2026"),
+        [this](const ProgressReport& progress) { return m_onApply(m_preview, progress); }, m_errorRow);
     showState();
-    if (done)
-        return;
-    m_applyError = done.error();
-    m_errorRow->setText(u"Import could not be saved: " + done.error());
-    m_errorRow->show();
+    if (error)
+        m_applyError = error;
 }
 
 QLabel* BundlePreviewView::applyErrorLabel() const

@@ -1,6 +1,7 @@
 #include "exchange/views/StudentImportPreviewView.h"
 
 #include "exchange/views/ExchangeViewStyle.h"
+#include "exchange/views/ImportSheetParts.h"
 #include "exchange/views/PreviewLinesView.h"
 #include "ui/WorkProgressOverlay.h"
 
@@ -152,20 +153,13 @@ StudentImportPreviewView::StudentImportPreviewView(StudentImportPreview preview,
     m_errorRow->hide();
     column->addWidget(m_errorRow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setAutoDefault(false);
-    m_apply = new QPushButton(QStringLiteral("Apply import"), this);
-    m_apply->setDefault(true);
+    const ImportSheetButtons buttons = addImportSheetButtons(this, column);
+    m_cancel = buttons.cancel;
+    m_apply = buttons.apply;
     m_apply->setEnabled(m_preview.hasApplicableRows());
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_apply);
-    column->addLayout(buttons);
 
     m_progress = new WorkProgressOverlay(this);
 
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_apply, &QPushButton::clicked, this, &StudentImportPreviewView::apply);
     setTabOrder(m_rows, m_cancel);
     setTabOrder(m_cancel, m_apply);
@@ -175,15 +169,10 @@ void StudentImportPreviewView::apply()
 {
     if (!m_apply->isEnabled() || !m_onApply)
         return;
-    m_progress->begin(QStringLiteral("Applying import\u2026"));
-    const Result<void, QString> done =
-        m_onApply(m_preview, [this](double fraction) { m_progress->setFraction(fraction); });
-    m_progress->end();
-    if (done)
-        return;
-    m_applyError = done.error();
-    m_errorRow->setText(u"Import could not be saved: " + done.error());
-    m_errorRow->show();
+    if (const auto error = applyWithProgress(
+            m_progress, QStringLiteral("Applying import\u2026"),
+            [this](const ProgressReport& progress) { return m_onApply(m_preview, progress); }, m_errorRow))
+        m_applyError = error;
 }
 
 QString StudentImportPreviewView::tileCount(const QString& label) const
