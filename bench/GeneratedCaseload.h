@@ -28,4 +28,15 @@ struct GeneratedCaseload {
     }
 };
 
+// Writes a store at path filled with the synthetic caseload of the given size, saved and closed
+// so that a scenario can open it afresh. False when it could not be opened or saved.
+inline bool writeCaseloadStore(const QString& path, int students)
+{
+    auto ctx = ModelContext::open(path);
+    if (!ctx)
+        return false;
+    caseload::generate(**ctx, {students});
+    return bool((*ctx)->save());
+}
+
 } // namespace bench

@@ -9,7 +9,7 @@
 // and reports its median and best; the ratios compare medians (and bests).
 #include "bench.h"
 
-#include "Caseload.h"
+#include "GeneratedCaseload.h"
 #include "exchange/BackupBundle.h"
 #include "exchange/ExchangeFiles.h"
 #include "model/ModelContext.h"
@@ -49,14 +49,8 @@ BENCH_SCENARIO("exchange.backup")
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.store"));
-    {
-        auto ctx = ModelContext::open(path);
-        if (!ctx)
-            return;
-        caseload::generate(**ctx, {studentCount});
-        if (!(*ctx)->save())
-            return;
-    }
+    if (!bench::writeCaseloadStore(path, studentCount))
+        return;
     const QString folder = dir.filePath(QStringLiteral("Orvane-backup"));
     const QString dump = dir.filePath(QStringLiteral("dump.sql"));
     std::optional<std::vector<bench::Stats>> exported;

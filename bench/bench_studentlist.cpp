@@ -5,7 +5,7 @@
 // preview to the saved store (deciding again, writing, saving). Target: under 1 s each.
 #include "bench.h"
 
-#include "Caseload.h"
+#include "GeneratedCaseload.h"
 #include "exchange/CSV.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/StudentImport.h"
@@ -41,14 +41,8 @@ BENCH_SCENARIO("exchange.students.import")
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.store"));
-    {
-        auto ctx = ModelContext::open(path);
-        if (!ctx)
-            return;
-        caseload::generate(**ctx, {studentCount});
-        if (!(*ctx)->save())
-            return;
-    }
+    if (!bench::writeCaseloadStore(path, studentCount))
+        return;
     auto opened = ModelContext::open(path);
     if (!opened)
         return;

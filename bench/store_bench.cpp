@@ -8,7 +8,7 @@
 //   store.save_one_change  saving one changed student, median and best of 20 saves.
 #include "bench.h"
 
-#include "Caseload.h"
+#include "GeneratedCaseload.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 
@@ -69,14 +69,8 @@ void storeScenarios(int students)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.store"));
-    {
-        auto ctx = ModelContext::open(path);
-        if (!ctx)
-            return;
-        caseload::generate(**ctx, {students});
-        if (!(*ctx)->save())
-            return;
-    }
+    if (!bench::writeCaseloadStore(path, students))
+        return;
 
     const QString script = tableListScript(path);
     std::vector<double> openMs, sqliteMs, checkMs, peakMb;

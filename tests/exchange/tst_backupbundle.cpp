@@ -109,27 +109,6 @@ void compareGolden(const QString& actual, const QString& path)
     QCOMPARE(actual, *expected);
 }
 
-// Record counts of every type of the caseload, in the order of the store's schema.
-QList<qsizetype> counts(ModelContext& ctx)
-{
-    return {ctx.fetchCount<Student>().value(),
-            ctx.fetchCount<CourseAttempt>().value(),
-            ctx.fetchCount<AdvisingMatter>().value(),
-            ctx.fetchCount<MatterEvent>().value(),
-            ctx.fetchCount<AdvisingTask>().value(),
-            ctx.fetchCount<Interaction>().value(),
-            ctx.fetchCount<AuditAdjustment>().value(),
-            ctx.fetchCount<PlannedTerm>().value(),
-            ctx.fetchCount<LeavePeriod>().value(),
-            ctx.fetchCount<PlacementPlan>().value(),
-            ctx.fetchCount<Partner>().value(),
-            ctx.fetchCount<PartnerContact>().value(),
-            ctx.fetchCount<PracticumPlacement>().value(),
-            ctx.fetchCount<CatalogCourse>().value(),
-            ctx.fetchCount<CourseOffering>().value(),
-            ctx.fetchCount<RequirementGroup>().value()};
-}
-
 // students.csv with the "Orvane Modified" cells blanked (an apply stamps them).
 QString withoutLocalModified(const QString& csv)
 {
@@ -207,7 +186,7 @@ void TestBackupBundle::exportRestoreExportIsIdentical()
     }
     auto reopened = target.open(ModelContext::LockMode::unlockedForTesting);
     QVERIFY(reopened);
-    QCOMPARE(counts(*reopened), counts(*ctx));
+    QCOMPARE(caseload::recordCounts(*reopened), caseload::recordCounts(*ctx));
     auto second = exportFiles(*reopened, exportTime.addSecs(60), targetCalendar.store());
     QVERIFY(second);
     QCOMPARE(second->keys(), first->keys());
@@ -407,7 +386,7 @@ void TestBackupBundle::failedTableApplyLeavesStoreAfterRollback()
     copy->setId(original->id());
     ctx->insert(std::move(copy));
     QVERIFY(ctx->save());
-    const QList<qsizetype> before = counts(*ctx);
+    const QList<qsizetype> before = caseload::recordCounts(*ctx);
     QString partnersCsv = files->value(QStringLiteral("partners.csv"));
     // ... which the bundle's partners.csv does not list.
     QStringList kept;
@@ -433,9 +412,9 @@ void TestBackupBundle::failedTableApplyLeavesStoreAfterRollback()
     ctx->rollback();
     QList<qsizetype> afterDelete = before;
     afterDelete[10] -= 1; // the partner removed above
-    QCOMPARE(counts(*ctx), afterDelete);
+    QCOMPARE(caseload::recordCounts(*ctx), afterDelete);
     auto reopened = target.open(ModelContext::LockMode::unlockedForTesting);
-    QCOMPARE(counts(*reopened), afterDelete);
+    QCOMPARE(caseload::recordCounts(*reopened), afterDelete);
 }
 
 void TestBackupBundle::calendarMergeKeepsSavedEventsAndAppendsNewOnes()

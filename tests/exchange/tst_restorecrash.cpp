@@ -26,26 +26,6 @@ namespace {
 
 const char* const childVariable = "ORVANE_RESTORE_CHILD";
 
-QList<qsizetype> counts(ModelContext& ctx)
-{
-    return {ctx.fetchCount<Student>().value(),
-            ctx.fetchCount<CourseAttempt>().value(),
-            ctx.fetchCount<AdvisingMatter>().value(),
-            ctx.fetchCount<MatterEvent>().value(),
-            ctx.fetchCount<AdvisingTask>().value(),
-            ctx.fetchCount<Interaction>().value(),
-            ctx.fetchCount<AuditAdjustment>().value(),
-            ctx.fetchCount<PlannedTerm>().value(),
-            ctx.fetchCount<LeavePeriod>().value(),
-            ctx.fetchCount<PlacementPlan>().value(),
-            ctx.fetchCount<Partner>().value(),
-            ctx.fetchCount<PartnerContact>().value(),
-            ctx.fetchCount<PracticumPlacement>().value(),
-            ctx.fetchCount<CatalogCourse>().value(),
-            ctx.fetchCount<CourseOffering>().value(),
-            ctx.fetchCount<RequirementGroup>().value()};
-}
-
 QString describe(const QList<qsizetype>& c)
 {
     QStringList parts;
@@ -154,7 +134,7 @@ void TestRestoreCrash::killedRestoreLeavesStoreBeforeOrRestored()
         QVERIFY(ctx);
         studentlist::insertFixture(**ctx);
         QVERIFY((*ctx)->save());
-        before = counts(**ctx);
+        before = caseload::recordCounts(**ctx);
     }
     QVERIFY(!QFile::exists(original + QStringLiteral("-wal")) || QFileInfo(original + "-wal").size() == 0);
 
@@ -176,7 +156,7 @@ void TestRestoreCrash::killedRestoreLeavesStoreBeforeOrRestored()
     {
         auto ctx = ModelContext::open(reference);
         QVERIFY(ctx);
-        restored = counts(**ctx);
+        restored = caseload::recordCounts(**ctx);
     }
     QVERIFY(restored != before);
     QCOMPARE(restored.first(), before.first() + 300);
@@ -194,7 +174,7 @@ void TestRestoreCrash::killedRestoreLeavesStoreBeforeOrRestored()
         QVERIFY2(ctx, qPrintable(QStringLiteral("store unreadable after a kill at %1 ms: %2")
                                      .arg(delay)
                                      .arg(ctx ? QString() : ctx.error().text())));
-        const QList<qsizetype> now = counts(**ctx);
+        const QList<qsizetype> now = caseload::recordCounts(**ctx);
         QVERIFY2(now == before || now == restored,
                  qPrintable(QStringLiteral("kill at %1 ms left %2 (before %3, restored %4)")
                                 .arg(delay)

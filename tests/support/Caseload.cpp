@@ -653,4 +653,24 @@ QList<AcademicEvent> academicDates(const Options& options)
     return events;
 }
 
+QList<qsizetype> recordCounts(ModelContext& ctx)
+{
+    return {ctx.fetchCount<Student>().value(),
+            ctx.fetchCount<CourseAttempt>().value(),
+            ctx.fetchCount<AdvisingMatter>().value(),
+            ctx.fetchCount<MatterEvent>().value(),
+            ctx.fetchCount<AdvisingTask>().value(),
+            ctx.fetchCount<Interaction>().value(),
+            ctx.fetchCount<AuditAdjustment>().value(),
+            ctx.fetchCount<PlannedTerm>().value(),
+            ctx.fetchCount<LeavePeriod>().value(),
+            ctx.fetchCount<PlacementPlan>().value(),
+            ctx.fetchCount<Partner>().value(),
+            ctx.fetchCount<PartnerContact>().value(),
+            ctx.fetchCount<PracticumPlacement>().value(),
+            ctx.fetchCount<CatalogCourse>().value(),
+            ctx.fetchCount<CourseOffering>().value(),
+            ctx.fetchCount<RequirementGroup>().value()};
+}
+
 } // namespace caseload

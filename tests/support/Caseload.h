@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QtGlobal>
 
 class ModelContext;
 
@@ -32,5 +33,9 @@ void generate(ModelContext& ctx, const Options& options = {});
 // import selects them, and so is every other remaining date. The same options give the same dates
 // (ids apart).
 QList<AcademicEvent> academicDates(const Options& options = {});
+
+// How many records of each type the caseload has in ctx, in the order of the store's schema
+// (students, course attempts, matters, … requirement groups).
+QList<qsizetype> recordCounts(ModelContext& ctx);
 
 } // namespace caseload
