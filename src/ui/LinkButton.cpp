@@ -19,10 +19,16 @@ LinkButton::LinkButton(const QString& text, const QUrl& url, QWidget* parent)
     setAutoDefault(false);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(this, &QPushButton::clicked, this, [this] {
+        if (m_url.isEmpty())
+            return;
         QDesktopServices::openUrl(m_url);
         Q_EMIT opened(m_url);
     });
 }
+
+LinkButton::LinkButton(const QString& text, QWidget* parent)
+    : LinkButton(text, QUrl(), parent)
+{}
 
 QSize LinkButton::sizeHint() const
 {

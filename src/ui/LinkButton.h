@@ -5,11 +5,13 @@
 
 // A text link that opens an address in the default browser: a flat button drawn in the accent
 // (link) colour, underlined while hovered or focused, reachable by Tab and pressed with Space.
-// The address is its tooltip.
+// The address is its tooltip. Built without an address it is a link-styled action: it opens
+// nothing and the caller connects clicked().
 class LinkButton : public QPushButton {
     Q_OBJECT
 public:
     LinkButton(const QString& text, const QUrl& url, QWidget* parent = nullptr);
+    explicit LinkButton(const QString& text, QWidget* parent = nullptr);
 
     QUrl url() const { return m_url; }
 
