@@ -234,6 +234,9 @@ void PlacementPlanEditorView::refreshPartners()
             m_potentialToggles.append(toggle);
         }
         m_potentialGroup = new DisclosureGroup(QString(), toggles, expanded, 6, m_potentialHost);
+        // The toggles are reached by Tab right after the group's title once it is open.
+        connect(m_potentialGroup, &DisclosureGroup::expandedChanged, this,
+                [this] { setTabOrderFromLayouts(this); });
         updatePotentialTitle();
         m_potentialLayout->addWidget(m_potentialGroup);
     }

@@ -16,13 +16,16 @@
 #include "ui/LinkButton.h"
 #include "ui/PageColumn.h"
 #include "ui/Symbol.h"
+#include "ui/TabOrder.h"
 #include "ui/TypeScale.h"
 
+#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace TypeScale;
@@ -45,11 +48,22 @@ QWidget* labelledValue(const QString& name, const QString& value, QWidget* paren
     return row;
 }
 
-QPushButton* symbolButton(const QString& text, QStringView symbol, bool flat, QWidget* parent)
+QPushButton* symbolButton(const QString& text, QStringView symbol, QWidget* parent)
 {
-    auto* button =
-        new QPushButton(Symbol::icon(symbol, parent->palette().color(QPalette::ButtonText)), text, parent);
-    button->setFlat(flat);
+    return new QPushButton(Symbol::icon(symbol, parent->palette().color(QPalette::ButtonText)), text, parent);
+}
+
+// A borderless button with a symbol before its title. A tool button, because the style draws the
+// keyboard focus on it (a flat push button shows none).
+QToolButton* borderlessButton(const QString& text, QStringView symbol, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setIcon(Symbol::icon(symbol, parent->palette().color(QPalette::ButtonText)));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -80,6 +94,14 @@ void addPartnerBlock(const QString& role, const Partner& partner, QWidget* paren
     for (const PartnerContact* contact : StudentPlacement::contacts(partner))
         column->addWidget(label(StudentPlacement::contactLine(*contact), TextStyle::callout, block));
     rows->addWidget(block);
+}
+
+// The title of a header row: one line, never squeezed into two by the buttons beside it.
+QLabel* headerTitle(const QString& text, TextStyle style, QWidget* parent)
+{
+    auto* title = label(text, style, parent);
+    title->setWordWrap(false);
+    return title;
 }
 
 QLabel* rowTitle(const QString& text, const QString& name, QWidget* parent)
@@ -115,6 +137,8 @@ void StudentPlacementView::reload()
         old->deleteLater();
     widget()->adjustSize();
     verticalScrollBar()->setValue(scrolled);
+    // The new page's controls follow the page's order, not the order they were made in.
+    setTabOrderFromLayouts(this);
 }
 
 QWidget* StudentPlacementView::buildPage()
@@ -131,11 +155,10 @@ QWidget* StudentPlacementView::buildPage()
 
     // Header.
     auto* header = new QHBoxLayout();
-    header->addWidget(label(QStringLiteral("Capstone & placement"), TextStyle::title, columnWidget));
+    header->addWidget(headerTitle(QStringLiteral("Capstone & placement"), TextStyle::title, columnWidget));
     header->addStretch(1);
-    auto* planButton =
-        plan ? symbolButton(QStringLiteral("Edit plan"), u"pencil", false, columnWidget)
-             : symbolButton(QStringLiteral("Create placement plan"), u"plus", false, columnWidget);
+    auto* planButton = plan ? symbolButton(QStringLiteral("Edit plan"), u"pencil", columnWidget)
+                            : symbolButton(QStringLiteral("Create placement plan"), u"plus", columnWidget);
     planButton->setObjectName(QStringLiteral("planButton"));
     connect(planButton, &QPushButton::clicked, this, &StudentPlacementView::editPlan);
     header->addWidget(planButton);
@@ -183,13 +206,15 @@ QWidget* StudentPlacementView::buildPage()
         QVBoxLayout* rows = nullptr;
         auto* box = groupBox(QString(), QStringLiteral("placementTasks"), 12, columnWidget, &rows);
         auto* top = new QHBoxLayout();
-        top->addWidget(label(QStringLiteral("Placement tasks & next actions"), TextStyle::headline, box));
+        top->addWidget(
+            headerTitle(QStringLiteral("Placement tasks & next actions"), TextStyle::headline, box));
         top->addStretch(1);
         auto* openAdvising = new LinkButton(QStringLiteral("Open Advising"), box);
         connect(openAdvising, &QPushButton::clicked, this, &StudentPlacementView::openAdvisingRequested);
         top->addWidget(openAdvising);
-        auto* newMatter = symbolButton(QStringLiteral("New placement matter"), u"plus", true, box);
-        connect(newMatter, &QPushButton::clicked, this, &StudentPlacementView::newPlacementMatter);
+        auto* newMatter = borderlessButton(QStringLiteral("New placement matter"), u"plus", box);
+        newMatter->setObjectName(QStringLiteral("newMatterButton"));
+        connect(newMatter, &QToolButton::clicked, this, &StudentPlacementView::newPlacementMatter);
         top->addWidget(newMatter);
         rows->addLayout(top);
         const QList<AdvisingTask*> tasks = StudentPlacement::placementTasks(*student);
@@ -214,14 +239,15 @@ QWidget* StudentPlacementView::buildPage()
         QVBoxLayout* rows = nullptr;
         auto* box = groupBox(QString(), QStringLiteral("placementConversations"), 12, columnWidget, &rows);
         auto* top = new QHBoxLayout();
-        top->addWidget(label(QStringLiteral("Placement conversations"), TextStyle::headline, box));
+        top->addWidget(headerTitle(QStringLiteral("Placement conversations"), TextStyle::headline, box));
         top->addStretch(1);
         auto* openInteractions = new LinkButton(QStringLiteral("Open Interactions"), box);
         connect(openInteractions, &QPushButton::clicked, this,
                 &StudentPlacementView::openInteractionsRequested);
         top->addWidget(openInteractions);
-        auto* log = symbolButton(QStringLiteral("Log conversation"), u"plus", true, box);
-        connect(log, &QPushButton::clicked, this, &StudentPlacementView::logConversation);
+        auto* log = borderlessButton(QStringLiteral("Log conversation"), u"plus", box);
+        log->setObjectName(QStringLiteral("logConversationButton"));
+        connect(log, &QToolButton::clicked, this, &StudentPlacementView::logConversation);
         top->addWidget(log);
         rows->addLayout(top);
         rows->addWidget(label(QStringLiteral("These are the same records as the Interactions tab."),
@@ -254,8 +280,11 @@ void StudentPlacementView::editPlan()
         m_planEditor->activateWindow();
         return;
     }
-    if (m_context.find<Student>(m_studentID))
-        m_planEditor = openPlacementPlanEditor(this, m_context, m_studentID);
+    if (!m_context.find<Student>(m_studentID))
+        return;
+    auto* sheet = openPlacementPlanEditor(this, m_context, m_studentID);
+    returnFocusAfter(sheet, QStringLiteral("planButton"));
+    m_planEditor = sheet;
 }
 
 void StudentPlacementView::logConversation()
@@ -273,6 +302,7 @@ void StudentPlacementView::logConversation()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->open();
+    returnFocusAfter(sheet, QStringLiteral("logConversationButton"));
     m_conversationEditor = sheet;
 }
 
@@ -283,6 +313,27 @@ void StudentPlacementView::newPlacementMatter()
         m_matterEditor->activateWindow();
         return;
     }
-    if (const Student* student = m_context.find<Student>(m_studentID))
-        m_matterEditor = openMatterEditor(this, m_context, student, nullptr, MatterCategory::placement);
+    const Student* student = m_context.find<Student>(m_studentID);
+    if (!student)
+        return;
+    auto* sheet = openMatterEditor(this, m_context, student, nullptr, MatterCategory::placement);
+    returnFocusAfter(sheet, QStringLiteral("newMatterButton"));
+    m_matterEditor = sheet;
+}
+
+void StudentPlacementView::returnFocusAfter(QDialog* sheet, const QString& buttonName)
+{
+    // The page is rebuilt when the sheet's save reaches it (the button that opened the sheet is
+    // gone by then), so the focus goes to the same button of the page shown after that.
+    connect(sheet, &QDialog::finished, this, [this, buttonName] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, buttonName] {
+                if (!isVisible() || !widget())
+                    return;
+                if (auto* button = widget()->findChild<QAbstractButton*>(buttonName))
+                    button->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    });
 }

@@ -12,7 +12,7 @@
 #include <QUuid>
 
 class ModelContext;
-class QPushButton;
+class QDialog;
 
 class StudentPlacementView : public QScrollArea {
     Q_OBJECT
@@ -41,6 +41,8 @@ Q_SIGNALS:
 
 private:
     QWidget* buildPage();
+    // Once the sheet closes, gives the keyboard focus back to the page's button of that name.
+    void returnFocusAfter(QDialog* sheet, const QString& buttonName);
 
     ModelContext& m_context;
     QUuid m_studentID;

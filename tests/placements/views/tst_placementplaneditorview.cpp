@@ -3,6 +3,7 @@
 #include "PlacementWorld.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/GrowingTextEdit.h"
+#include "ui/OptionalDateField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +99,12 @@ void TestPlacementPlanEditorView::partnerChoicesFollowTheStore()
     group->toggleButton()->click();
     const QList<QCheckBox*> toggles = sheet.potentialPartnerToggles();
     QCOMPARE(toggles.size(), 3);
+    // Once open, Tab goes from the group's title through its toggles.
+    QCOMPARE(group->toggleButton()->nextInFocusChain(), toggles.first());
+    QWidget* next = toggles.last()->nextInFocusChain();
+    while (next && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    QCOMPARE(next, sheet.confirmationDateField()->setDateButton());
     for (QCheckBox* toggle : toggles)
         toggle->click();
     toggles.at(1)->click();

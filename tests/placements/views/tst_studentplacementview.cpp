@@ -26,9 +26,9 @@ QStringList labelTexts(const QWidget* root, const QString& name = {})
     return out;
 }
 
-QPushButton* button(const QWidget* root, const QString& text)
+QAbstractButton* button(const QWidget* root, const QString& text)
 {
-    for (QPushButton* b : root->findChildren<QPushButton*>())
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
         if (b->text() == text)
             return b;
     return nullptr;
@@ -152,6 +152,8 @@ void TestStudentPlacementView::buttonsOpenTheirSheets()
     QTRY_VERIFY(!view->planEditor());
     QTRY_COMPARE(view->widget()->findChild<QPushButton*>(QStringLiteral("planButton"))->text(),
                  QStringLiteral("Edit plan"));
+    // The keyboard focus is back on the (rebuilt) button that opened the sheet.
+    QTRY_COMPARE(host.focusWidget(), view->widget()->findChild<QPushButton*>(QStringLiteral("planButton")));
 
     button(view->widget(), QStringLiteral("Log conversation"))->click();
     auto* conversation = qobject_cast<InteractionEditorView*>(view->conversationEditor());
