@@ -23,7 +23,8 @@ int runAll(const QStringList& only)
 
 void report(const QString& scenario, qint64 n, double ms, const QString& extraJson)
 {
-    QString line = QStringLiteral("{\"scenario\":\"%1\",\"n\":%2,\"ms\":%3").arg(scenario).arg(n).arg(ms, 0, 'f', 3);
+    QString line =
+        QStringLiteral("{\"scenario\":\"%1\",\"n\":%2,\"ms\":%3").arg(scenario).arg(n).arg(ms, 0, 'f', 3);
     if (!extraJson.isEmpty())
         line += QLatin1Char(',') + extraJson;
     line += QLatin1Char('}');
@@ -47,6 +48,47 @@ Stats stats(std::vector<double> samples)
     const size_t n = samples.size();
     const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
     return {median, samples.front()};
+}
+
+void report(const QString& scenario, qint64 n, int runs, Stats ms, const QString& extraJson)
+{
+    QString extra = QStringLiteral("\"runs\":%1,\"best_ms\":%2").arg(runs).arg(ms.best, 0, 'f', 3);
+    if (!extraJson.isEmpty())
+        extra += QLatin1Char(',') + extraJson;
+    report(scenario, n, ms.median, extra);
+}
+
+std::optional<std::vector<Stats>> sampleInTurn(int runs, const std::vector<Side>& sides)
+{
+    std::vector<std::vector<double>> samples(sides.size());
+    for (int run = 0; run < runs; ++run) {
+        for (size_t side = 0; side < sides.size(); ++side) {
+            const std::optional<double> ms = sides[side]();
+            if (!ms)
+                return std::nullopt;
+            samples[side].push_back(*ms);
+        }
+    }
+    std::vector<Stats> result;
+    for (std::vector<double>& side : samples)
+        result.push_back(stats(std::move(side)));
+    return result;
+}
+
+QString sideJson(const QString& name, Stats side)
+{
+    return QStringLiteral("\"%1_ms\":%2,\"%1_best_ms\":%3")
+        .arg(name)
+        .arg(side.median, 0, 'f', 3)
+        .arg(side.best, 0, 'f', 3);
+}
+
+QString ratioJson(const QString& name, Stats a, Stats b)
+{
+    return QStringLiteral("\"%1\":%2,\"%1_best\":%3")
+        .arg(name)
+        .arg(a.median / b.median, 0, 'f', 2)
+        .arg(a.best / b.best, 0, 'f', 2);
 }
 
 } // namespace bench

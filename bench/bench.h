@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace bench {
@@ -33,15 +34,38 @@ struct Stats {
 };
 Stats stats(std::vector<double> samples);
 
+// Prints the result line of a scenario run several times: "ms" is the median, then "runs",
+// "best_ms" and any extra "key":value pairs.
+void report(const QString& scenario, qint64 n, int runs, Stats ms, const QString& extraJson = {});
+
+// One side of a side-by-side comparison: runs once and returns its time in milliseconds, or
+// nothing when it failed.
+using Side = std::function<std::optional<double>()>;
+
+// Runs every side once a run, in turn, for `runs` runs, so that a slow spell of the machine falls
+// on every side alike. Returns each side's median and best, in the order given, or nothing as soon
+// as a run fails.
+std::optional<std::vector<Stats>> sampleInTurn(int runs, const std::vector<Side>& sides);
+
+// The keys of the other side of a comparison: "<name>_ms" (its median) and "<name>_best_ms".
+QString sideJson(const QString& name, Stats side);
+
+// The keys comparing two sides: "<name>" (a's median over b's) and "<name>_best" (a's best over
+// b's).
+QString ratioJson(const QString& name, Stats a, Stats b);
+
 struct Registrar {
-    Registrar(const char* name, std::function<void()> fn) { registry().push_back({QString::fromUtf8(name), std::move(fn)}); }
+    Registrar(const char* name, std::function<void()> fn)
+    {
+        registry().push_back({QString::fromUtf8(name), std::move(fn)});
+    }
 };
 
 } // namespace bench
 
 #define BENCH_CONCAT2(a, b) a##b
 #define BENCH_CONCAT(a, b) BENCH_CONCAT2(a, b)
-#define BENCH_SCENARIO(name) \
-    static void BENCH_CONCAT(bench_fn_, __LINE__)(); \
-    static bench::Registrar BENCH_CONCAT(bench_reg_, __LINE__)(name, &BENCH_CONCAT(bench_fn_, __LINE__)); \
+#define BENCH_SCENARIO(name)                                                                                 \
+    static void BENCH_CONCAT(bench_fn_, __LINE__)();                                                         \
+    static bench::Registrar BENCH_CONCAT(bench_reg_, __LINE__)(name, &BENCH_CONCAT(bench_fn_, __LINE__));    \
     static void BENCH_CONCAT(bench_fn_, __LINE__)()

@@ -4,7 +4,9 @@
 //
 // Export is timed from the open store to the written folder (building the eighteen files, writing
 // them under temporary names, renaming). Restore is timed from the folder to the saved new store
-// (reading and previewing the folder, applying every file, the one save).
+// (reading and previewing the folder, applying every file, the one save); each run restores into a
+// new store, as sqlite3 reads the dump into a new database. Each side runs `runs` times, in turn,
+// and reports its median and best; the ratios compare medians (and bests).
 #include "bench.h"
 
 #include "Caseload.h"
@@ -13,27 +15,32 @@
 #include "model/ModelContext.h"
 #include "model/Records.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
 constexpr int studentCount = 10000;
+constexpr int runs = 5;
 
 const BackupBundle::CalendarStore noCalendar{
     [] { return QList<AcademicEvent>(); },
     [](const QList<AcademicEvent>&) { return Result<void, QString>(); }};
 
-double runSqlite(const QStringList& args, const QString& input, const QString& output)
+std::optional<double> runSqlite(const QStringList& args, const QString& input, const QString& output)
 {
     QProcess sqlite;
     if (!input.isEmpty())
         sqlite.setStandardInputFile(input);
     sqlite.setStandardOutputFile(output.isEmpty() ? QProcess::nullDevice() : output);
-    return bench::timeMs([&] {
+    const double ms = bench::timeMs([&] {
         sqlite.start(QStringLiteral("sqlite3"), args);
         sqlite.waitForFinished(-1);
     });
+    if (sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0)
+        return std::nullopt;
+    return ms;
 }
 
 } // namespace
@@ -50,68 +57,89 @@ BENCH_SCENARIO("exchange.backup")
         if (!(*ctx)->save())
             return;
     }
-    qint64 records = 0;
     const QString folder = dir.filePath(QStringLiteral("Orvane-backup"));
-    double exportMs = 0;
+    const QString dump = dir.filePath(QStringLiteral("dump.sql"));
+    std::optional<std::vector<bench::Stats>> exported;
     {
         auto opened = ModelContext::open(path);
         if (!opened)
             return;
         ModelContext& ctx = **opened;
-        bool ok = false;
-        exportMs = bench::timeMs([&] {
-            auto files = BackupBundle::exportFiles(ctx, QDateTime::currentDateTimeUtc(), noCalendar);
-            if (!files)
-                return;
-            QMap<QString, QByteArray> bytes;
-            for (auto it = files->cbegin(); it != files->cend(); ++it)
-                bytes.insert(it.key(), it.value().toUtf8());
-            ok = bool(writeFilesToFolder(folder, bytes));
-        });
-        if (!ok)
-            return;
+        const bench::Side ours = [&]() -> std::optional<double> {
+            bool ok = false;
+            const double ms = bench::timeMs([&] {
+                auto files = BackupBundle::exportFiles(ctx, QDateTime::currentDateTimeUtc(), noCalendar);
+                if (!files)
+                    return;
+                QMap<QString, QByteArray> bytes;
+                for (auto it = files->cbegin(); it != files->cend(); ++it)
+                    bytes.insert(it.key(), it.value().toUtf8());
+                ok = bool(writeFilesToFolder(folder, bytes));
+            });
+            return ok ? std::optional(ms) : std::nullopt;
+        };
+        exported = bench::sampleInTurn(runs, {ours, [&] {
+                                                  return runSqlite({path, QStringLiteral(".dump")}, {}, dump);
+                                              }});
     }
-
-    const QString target = dir.filePath(QStringLiteral("restored.store"));
-    double previewMs = 0;
-    double applyMs = 0;
-    bool restored = false;
-    {
-        auto opened = ModelContext::open(target);
-        if (!opened)
-            return;
-        ModelContext& ctx = **opened;
-        std::optional<BackupBundle::Preview> preview;
-        previewMs = bench::timeMs([&] { preview = BackupBundle::preview(folder, ctx); });
-        if (!preview->canApply())
-            return;
-        applyMs = bench::timeMs([&] {
-            restored = bool(BackupBundle::apply(*preview, ctx, QDateTime::currentDateTimeUtc(), noCalendar));
-        });
-        for (const BundleFilePreview& f : preview->files)
-            records += f.rowCount;
-        records += preview->students->rows.size();
-    }
-    if (!restored)
+    if (!exported)
         return;
 
-    const QString dump = dir.filePath(QStringLiteral("dump.sql"));
-    const double dumpMs = runSqlite({path, QStringLiteral(".dump")}, {}, dump);
-    const double loadMs = runSqlite({dir.filePath(QStringLiteral("fromdump.db"))}, dump, {});
-    const double restoreMs = previewMs + applyMs;
+    // Each run restores into a new store (and a new database) in a folder of its own, removed
+    // after the run.
+    qint64 records = 0;
+    std::vector<double> previewMs, applyMs;
+    const auto runFolder = [&](const QString& name) {
+        const QString runDir = dir.filePath(name);
+        QDir(runDir).removeRecursively();
+        QDir().mkpath(runDir);
+        return runDir;
+    };
+    const bench::Side ours = [&]() -> std::optional<double> {
+        const QString runDir = runFolder(QStringLiteral("restore"));
+        auto opened = ModelContext::open(QDir(runDir).filePath(QStringLiteral("restored.store")));
+        if (!opened)
+            return std::nullopt;
+        ModelContext& ctx = **opened;
+        std::optional<BackupBundle::Preview> preview;
+        const double previewTime = bench::timeMs([&] { preview = BackupBundle::preview(folder, ctx); });
+        if (!preview->canApply())
+            return std::nullopt;
+        bool restored = false;
+        const double applyTime = bench::timeMs([&] {
+            restored = bool(BackupBundle::apply(*preview, ctx, QDateTime::currentDateTimeUtc(), noCalendar));
+        });
+        if (!restored)
+            return std::nullopt;
+        records = preview->students->rows.size();
+        for (const BundleFilePreview& f : preview->files)
+            records += f.rowCount;
+        previewMs.push_back(previewTime);
+        applyMs.push_back(applyTime);
+        return previewTime + applyTime;
+    };
+    const bench::Side sqlite = [&] {
+        const QString runDir = runFolder(QStringLiteral("fromdump"));
+        return runSqlite({QDir(runDir).filePath(QStringLiteral("fromdump.db"))}, dump, {});
+    };
+    const auto restored = bench::sampleInTurn(runs, {ours, sqlite});
+    if (!restored)
+        return;
+    QDir(dir.filePath(QStringLiteral("restore"))).removeRecursively();
+    QDir(dir.filePath(QStringLiteral("fromdump"))).removeRecursively();
 
-    bench::report(QStringLiteral("exchange.backup.export"), studentCount, exportMs,
-                  QStringLiteral("\"records\":%1,\"sqlite3_dump_ms\":%2,\"ratio\":%3,\"target_ratio\":3")
-                      .arg(records)
-                      .arg(dumpMs, 0, 'f', 3)
-                      .arg(exportMs / dumpMs, 0, 'f', 2));
-    bench::report(QStringLiteral("exchange.backup.restore"), studentCount, restoreMs,
-                  QStringLiteral(
-                      "\"records\":%1,\"preview_ms\":%2,\"apply_and_save_ms\":%3,\"sqlite3_read_dump_ms\":%4,"
-                      "\"ratio\":%5,\"target_ratio\":3")
-                      .arg(records)
-                      .arg(previewMs, 0, 'f', 3)
-                      .arg(applyMs, 0, 'f', 3)
-                      .arg(loadMs, 0, 'f', 3)
-                      .arg(restoreMs / loadMs, 0, 'f', 2));
+    const bench::Stats exportMs = exported->at(0), dumpMs = exported->at(1);
+    bench::report(QStringLiteral("exchange.backup.export"), studentCount, runs, exportMs,
+                  QStringLiteral("\"records\":%1,").arg(records) +
+                      bench::sideJson(QStringLiteral("sqlite3_dump"), dumpMs) + QLatin1Char(',') +
+                      bench::ratioJson(QStringLiteral("ratio"), exportMs, dumpMs) +
+                      QStringLiteral(",\"target_ratio\":3"));
+    const bench::Stats restoreMs = restored->at(0), loadMs = restored->at(1);
+    bench::report(QStringLiteral("exchange.backup.restore"), studentCount, runs, restoreMs,
+                  QStringLiteral("\"records\":%1,").arg(records) +
+                      bench::sideJson(QStringLiteral("preview"), bench::stats(previewMs)) + QLatin1Char(',') +
+                      bench::sideJson(QStringLiteral("apply_and_save"), bench::stats(applyMs)) +
+                      QLatin1Char(',') + bench::sideJson(QStringLiteral("sqlite3_read_dump"), loadMs) +
+                      QLatin1Char(',') + bench::ratioJson(QStringLiteral("ratio"), restoreMs, loadMs) +
+                      QStringLiteral(",\"target_ratio\":3"));
 }

@@ -1,5 +1,6 @@
 // Calendar PDF extraction: a 20-page registrar's calendar read by its layout, side by side with
-// `pdftotext -layout` on the same file (target: within twice its time).
+// `pdftotext -layout` on the same file (target: within twice its time). Each side runs `runs`
+// times, in turn, after one untimed run, and reports its median and best.
 
 #include "bench.h"
 
@@ -9,21 +10,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <algorithm>
-
-namespace {
-
-double medianMs(int runs, const std::function<void()>& fn)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i)
-        times << bench::timeMs(fn);
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-} // namespace
 
 BENCH_SCENARIO("calendar_pdf_extraction_20_pages")
 {
@@ -38,30 +24,42 @@ BENCH_SCENARIO("calendar_pdf_extraction_20_pages")
     file.close();
 
     qsizetype events = 0;
-    (void)AcademicCalendarImport::parsePDF(pdf, QString()); // warm-up: Poppler's one-time set-up
-    const double ms = medianMs(runs, [&] {
-        QFile input(path);
-        input.open(QIODevice::ReadOnly);
-        const auto result = AcademicCalendarImport::parsePDF(input.readAll(), QString());
-        events = result ? result->size() : 0;
-    });
-
-    QString extra = QStringLiteral("\"events\":%1,\"bytes\":%2").arg(events).arg(pdf.size());
+    std::vector<bench::Side> sides{[&]() -> std::optional<double> {
+        return bench::timeMs([&] {
+            QFile input(path);
+            input.open(QIODevice::ReadOnly);
+            const auto result = AcademicCalendarImport::parsePDF(input.readAll(), QString());
+            events = result ? result->size() : 0;
+        });
+    }};
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) {
-        extra += QStringLiteral(",\"pdftotext_ms\":null");
-    } else {
-        const auto runPdftotext = [&] {
+    if (!pdftotext.isEmpty()) {
+        sides.push_back([&]() -> std::optional<double> {
             QProcess process;
-            process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-            process.waitForFinished(-1);
-            (void)process.readAllStandardOutput();
-        };
-        runPdftotext();
-        const double reference = medianMs(runs, runPdftotext);
-        extra += QStringLiteral(",\"pdftotext_ms\":%1,\"ratio\":%2,\"target_ratio\":2")
-                     .arg(reference, 0, 'f', 3)
-                     .arg(ms / reference, 0, 'f', 2);
+            const double ms = bench::timeMs([&] {
+                process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+                process.waitForFinished(-1);
+                (void)process.readAllStandardOutput();
+            });
+            if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+                return std::nullopt;
+            return ms;
+        });
     }
-    bench::report(QStringLiteral("calendar_pdf_extraction_20_pages"), pages, ms, extra);
+    // Warm-up: Poppler's one-time set-up, and pdftotext's first start.
+    for (const bench::Side& side : sides)
+        (void)side();
+    const auto timed = bench::sampleInTurn(runs, sides);
+    if (!timed)
+        return;
+
+    const bench::Stats ours = timed->at(0);
+    QString extra = QStringLiteral("\"events\":%1,\"bytes\":%2").arg(events).arg(pdf.size());
+    if (timed->size() < 2)
+        extra += QStringLiteral(",\"pdftotext_ms\":null");
+    else
+        extra += QLatin1Char(',') + bench::sideJson(QStringLiteral("pdftotext"), timed->at(1)) +
+                 QLatin1Char(',') + bench::ratioJson(QStringLiteral("ratio"), ours, timed->at(1)) +
+                 QStringLiteral(",\"target_ratio\":2");
+    bench::report(QStringLiteral("calendar_pdf_extraction_20_pages"), pages, runs, ours, extra);
 }

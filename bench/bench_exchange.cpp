@@ -4,8 +4,9 @@
 // Reading is timed from the file's bytes: read, strict UTF-8 decoding and CSV.parse into keyed
 // rows (Python: open(..., encoding="utf-8", newline="") and list(csv.reader(f))). Writing is
 // timed from rows in memory to the file: CSV.write, UTF-8 encoding and the write (Python:
-// csv.writer(f).writerows(rows)). Each side reports its best of three runs; the written files
-// are compared byte for byte.
+// csv.writer(f).writerows(rows)). Python runs as one child process that reads the file once
+// untimed, then times one read or one write each time it is asked; each side runs `runs` times,
+// in turn, and reports its median and best. The written files are compared byte for byte.
 #include "bench.h"
 
 #include "exchange/CSV.h"
@@ -13,8 +14,6 @@
 #include "model/TextRules.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -23,10 +22,10 @@ namespace {
 
 constexpr int rowCount = 100000;
 constexpr int columnCount = 30;
-constexpr int runs = 3;
+constexpr int runs = 7;
 
 const char* const pythonScript = R"PY(
-import csv, json, sys, time
+import csv, sys, time
 source, target = sys.argv[1], sys.argv[2]
 
 def read():
@@ -37,17 +36,15 @@ def write(rows):
     with open(target, "w", encoding="utf-8", newline="") as f:
         csv.writer(f).writerows(rows)
 
-def best(fn):
-    times = []
-    for _ in range(3):
-        start = time.perf_counter()
-        fn()
-        times.append((time.perf_counter() - start) * 1000.0)
-    return min(times)
-
 rows = read()
-result = {"read_ms": best(read), "write_ms": best(lambda: write(rows)), "rows": len(rows)}
-print(json.dumps(result))
+print("ready", flush=True)
+for command in sys.stdin:
+    start = time.perf_counter()
+    if command.strip() == "read":
+        read()
+    else:
+        write(rows)
+    print((time.perf_counter() - start) * 1000.0, flush=True)
 )PY";
 
 struct Sample {
@@ -126,7 +123,6 @@ struct Fixture {
     QString pythonFile;
     QString writtenFile;
     qint64 bytes = 0;
-    std::optional<QJsonObject> python;
 };
 
 void prepare(Fixture* f)
@@ -140,12 +136,6 @@ void prepare(Fixture* f)
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
     f->bytes = bytes.size();
-
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(pythonScript), f->ourFile, f->pythonFile});
-    if (python.waitForFinished(600000) && python.exitCode() == 0)
-        f->python = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 // Built on first use, shared by both scenarios, removed at exit.
@@ -157,12 +147,60 @@ Fixture& fixture()
     return f;
 }
 
-QString comparison(const Fixture& f, const char* key, double ms)
+// Python's csv module in a child process, asked for one timed read or write at a time.
+class PythonCsv {
+public:
+    explicit PythonCsv(const Fixture& f)
+    {
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral("-c"), QString::fromUtf8(pythonScript), f.ourFile, f.pythonFile});
+        m_ready = readLine() == "ready";
+    }
+    ~PythonCsv()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(60000))
+            m_process.kill();
+    }
+    // Our side, and Python's doing command ("read" or "write") when it started.
+    std::vector<bench::Side> sides(const char* command, const bench::Side& ours)
+    {
+        if (!m_ready)
+            return {ours};
+        return {ours, [this, command] { return time(command); }};
+    }
+
+private:
+    // One timed command; its time in milliseconds.
+    std::optional<double> time(const char* command)
+    {
+        m_process.write(QByteArray(command) + '\n');
+        bool ok = false;
+        const double ms = readLine().toDouble(&ok);
+        return ok ? std::optional(ms) : std::nullopt;
+    }
+
+    QByteArray readLine()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(600000))
+                return {};
+        }
+        return m_process.readLine().trimmed();
+    }
+
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+// Python's keys: its median and best, and the speedup (its time over ours); null when it could
+// not run.
+QString pythonJson(const std::vector<bench::Stats>& timed)
 {
-    if (!f.python)
+    if (timed.size() < 2)
         return QStringLiteral("\"python_csv_ms\":null");
-    const double py = f.python->value(QLatin1String(key)).toDouble();
-    return QStringLiteral("\"python_csv_ms\":%1,\"speedup\":%2").arg(py, 0, 'f', 3).arg(py / ms, 0, 'f', 2);
+    return bench::sideJson(QStringLiteral("python_csv"), timed[1]) + QLatin1Char(',') +
+           bench::ratioJson(QStringLiteral("speedup"), timed[1], timed[0]);
 }
 
 } // namespace
@@ -170,45 +208,49 @@ QString comparison(const Fixture& f, const char* key, double ms)
 BENCH_SCENARIO("exchange.csv.parse")
 {
     Fixture& f = fixture();
-    double best = 1e12;
     qsizetype rows = 0;
-    for (int run = 0; run < runs; ++run) {
-        best = std::min(best, bench::timeMs([&] {
-                            QFile file(f.ourFile);
-                            if (!file.open(QIODevice::ReadOnly))
-                                return;
-                            const auto text = decodeUtf8Text(file.readAll());
-                            if (!text)
-                                return;
-                            const auto table = CSV::parse(*text);
-                            rows = table ? table->rows.size() : -1;
-                        }));
-    }
-    bench::report(QStringLiteral("exchange.csv.parse"), rows, best,
+    PythonCsv python(f);
+    const auto timed = bench::sampleInTurn(runs, python.sides("read", [&]() -> std::optional<double> {
+        return bench::timeMs([&] {
+            QFile file(f.ourFile);
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            const auto text = decodeUtf8Text(file.readAll());
+            if (!text)
+                return;
+            const auto table = CSV::parse(*text);
+            rows = table ? table->rows.size() : -1;
+        });
+    }));
+    if (!timed)
+        return;
+    bench::report(QStringLiteral("exchange.csv.parse"), rows, runs, timed->at(0),
                   QStringLiteral("\"columns\":%1,\"bytes\":%2,").arg(columnCount).arg(f.bytes) +
-                      comparison(f, "read_ms", best));
+                      pythonJson(*timed));
 }
 
 BENCH_SCENARIO("exchange.csv.write")
 {
     Fixture& f = fixture();
-    double best = 1e12;
-    for (int run = 0; run < runs; ++run) {
-        best = std::min(best, bench::timeMs([&] {
-                            const QByteArray bytes = CSV::write(f.sample.headers, f.sample.rows).toUtf8();
-                            QFile file(f.writtenFile);
-                            if (file.open(QIODevice::WriteOnly))
-                                file.write(bytes);
-                        }));
-    }
+    PythonCsv python(f);
+    const auto timed = bench::sampleInTurn(runs, python.sides("write", [&]() -> std::optional<double> {
+        return bench::timeMs([&] {
+            const QByteArray bytes = CSV::write(f.sample.headers, f.sample.rows).toUtf8();
+            QFile file(f.writtenFile);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        });
+    }));
+    if (!timed)
+        return;
     QFile ours(f.writtenFile);
     QFile theirs(f.pythonFile);
     const bool identical = ours.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly) &&
                            ours.readAll() == theirs.readAll();
-    bench::report(QStringLiteral("exchange.csv.write"), f.sample.rows.size(), best,
+    bench::report(QStringLiteral("exchange.csv.write"), f.sample.rows.size(), runs, timed->at(0),
                   QStringLiteral("\"columns\":%1,\"bytes\":%2,\"identical_to_python\":%3,")
                           .arg(columnCount)
                           .arg(f.bytes)
                           .arg(identical ? "true" : "false") +
-                      comparison(f, "write_ms", best));
+                      pythonJson(*timed));
 }

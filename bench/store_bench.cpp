@@ -101,33 +101,26 @@ void storeScenarios(int students)
     }
     const bench::Stats open = bench::stats(openMs), sqlite = bench::stats(sqliteMs),
                        check = bench::stats(checkMs), peak = bench::stats(peakMb);
-    bench::report(QStringLiteral("store.open"), students, open.median,
-                  QStringLiteral("\"runs\":%1,\"best_ms\":%2,\"records\":%3,\"sqlite3_full_read_ms\":%4,"
-                                 "\"sqlite3_full_read_best_ms\":%5,\"ratio\":%6,\"ratio_best\":%7,"
-                                 "\"quick_check_ms\":%8,\"peak_rss_mb\":%9,\"peak_rss_max_mb\":%10")
-                      .arg(runs)
-                      .arg(open.best, 0, 'f', 3)
-                      .arg(records)
-                      .arg(sqlite.median, 0, 'f', 3)
-                      .arg(sqlite.best, 0, 'f', 3)
-                      .arg(open.median / sqlite.median, 0, 'f', 2)
-                      .arg(open.best / sqlite.best, 0, 'f', 2)
-                      .arg(check.median, 0, 'f', 3)
-                      .arg(peak.median, 0, 'f', 1)
-                      .arg(*std::max_element(peakMb.begin(), peakMb.end()), 0, 'f', 1));
+    bench::report(QStringLiteral("store.open"), students, runs, open,
+                  QStringLiteral("\"records\":%1,").arg(records) +
+                      bench::sideJson(QStringLiteral("sqlite3_full_read"), sqlite) + QLatin1Char(',') +
+                      bench::ratioJson(QStringLiteral("ratio"), open, sqlite) +
+                      QStringLiteral(",\"quick_check_ms\":%1,\"peak_rss_mb\":%2,\"peak_rss_max_mb\":%3")
+                          .arg(check.median, 0, 'f', 3)
+                          .arg(peak.median, 0, 'f', 1)
+                          .arg(*std::max_element(peakMb.begin(), peakMb.end()), 0, 'f', 1));
 
     auto ctx = ModelContext::open(path);
     if (!ctx)
         return;
     Student* s = (*ctx)->fetchOrEmpty<Student>().value(students / 2);
+    constexpr int saves = 20;
     std::vector<double> saveMs;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < saves; ++i) {
         s->setSupportRequested(QStringLiteral("Change %1").arg(i));
         saveMs.push_back(bench::timeMs([&] { (void)(*ctx)->save(); }));
     }
-    const bench::Stats save = bench::stats(saveMs);
-    bench::report(QStringLiteral("store.save_one_change"), students, save.median,
-                  QStringLiteral("\"best_ms\":%1").arg(save.best, 0, 'f', 3));
+    bench::report(QStringLiteral("store.save_one_change"), students, saves, bench::stats(saveMs));
 }
 
 qint64 statusKb(const char* field)
@@ -163,7 +156,8 @@ int openStoreOnce(const QString& path)
         return 1;
     }
     const qint64 records = ctx->fetchCount<Student>().value() + ctx->fetchCount<CourseAttempt>().value() +
-                           ctx->fetchCount<Interaction>().value() + ctx->fetchCount<AdvisingMatter>().value() +
+                           ctx->fetchCount<Interaction>().value() +
+                           ctx->fetchCount<AdvisingMatter>().value() +
                            ctx->fetchCount<MatterEvent>().value() + ctx->fetchCount<AdvisingTask>().value();
     std::printf("{\"ms\":%.3f,\"records\":%lld,\"peak_rss_mb\":%.1f,\"rss_mb\":%.1f}\n", ms, records,
                 statusKb("VmHWM:") / 1024.0, statusKb("VmRSS:") / 1024.0);

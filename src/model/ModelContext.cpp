@@ -176,8 +176,10 @@ Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QStri
         return refuse(StoreError::Kind::CannotOpen, why);
     }
     db.exec("ROLLBACK");
-    if (!db.exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;") || !ctx->m_schema->prepare(db))
+    if (!db.exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"))
         return refuse(StoreError::Kind::CannotOpen, db.errorText());
+    if (const auto unprepared = ctx->m_schema->prepare(db))
+        return refuse(StoreError::Kind::CannotOpen, *unprepared);
 
     // Every page is checked on a second connection while the records load.
     std::future<StoreFile::CheckResult> check =

@@ -422,12 +422,14 @@ QByteArray StoreSchema::createSql() const
     return sql;
 }
 
-bool StoreSchema::prepare(const sqlite::Database& db)
+std::optional<QString> StoreSchema::prepare(const sqlite::Database& db)
 {
-    bool ok = true;
+    // The first failure's reason, read at once: later statements replace the connection's message.
+    std::optional<QString> failure;
     auto prep = [&](Statement& s, const QByteArray& sql) {
         s = db.prepare(sql.constData());
-        ok = ok && s.isValid();
+        if (!s.isValid() && !failure)
+            failure = db.errorText();
     };
     for (TableSpec& t : tables) {
         QByteArray cols = "pk, id", marks = "?, ?";
@@ -453,7 +455,7 @@ bool StoreSchema::prepare(const sqlite::Database& db)
         prep(j.removeTarget, "DELETE FROM \"" + j.table + "\" WHERE target = ?");
         prep(j.removePair, "DELETE FROM \"" + j.table + "\" WHERE owner = ? AND target = ?");
     }
-    return ok;
+    return failure;
 }
 
 QString LoadPool::text(const char* utf8, int length)

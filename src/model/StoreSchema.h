@@ -141,8 +141,8 @@ struct StoreSchema {
     StoreSchema();
     // The CREATE statements of a new store.
     QByteArray createSql() const;
-    // Prepares every write statement; false on failure.
-    bool prepare(const sqlite::Database& db);
+    // Prepares every statement; on failure returns SQLite's reason for the first one that failed.
+    std::optional<QString> prepare(const sqlite::Database& db);
     // Table load order: every to-one target is loaded before the records that name it.
     static const std::array<RecordType, recordTypeCount>& loadOrder();
 };

@@ -1,6 +1,9 @@
 #include "ui/PageColumn.h"
 
+#include "ui/Theme.h"
+
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -49,4 +52,28 @@ void PageColumn::setUpScrollArea(QScrollArea* scroll)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+}
+
+QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* titleLabel = new QLabel(title, box);
+    QFont large = titleLabel->font();
+    large.setPointSizeF(large.pointSizeF() * 1.9);
+    large.setBold(true);
+    titleLabel->setFont(large);
+    auto* noteLabel = new QLabel(note, box);
+    noteLabel->setWordWrap(true);
+    QFont callout = noteLabel->font();
+    callout.setPointSizeF(callout.pointSizeF() * 0.95);
+    noteLabel->setFont(callout);
+    QPalette pal = noteLabel->palette();
+    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
+    noteLabel->setPalette(pal);
+    layout->addWidget(titleLabel);
+    layout->addWidget(noteLabel);
+    return box;
 }

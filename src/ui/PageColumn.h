@@ -1,6 +1,7 @@
 #pragma once
 
 class QScrollArea;
+class QString;
 class QVBoxLayout;
 class QWidget;
 
@@ -25,4 +26,7 @@ struct PageColumn {
     // Fills host (which has no layout yet) with such a scroller showing page. Handing over a
     // page once it is filled lets it be laid out at its full size at once.
     static void showIn(QWidget* host, QWidget* page);
+    // The heading of a page: a large bold title over a wrapping note in the secondary colour.
+    // Owned by parent.
+    static QWidget* header(const QString& title, const QString& note, QWidget* parent);
 };

@@ -2,6 +2,7 @@
 
 #include "ui/ErrorRow.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,10 +19,7 @@ SheetFooter::SheetFooter(QWidget* sheet, Deletion deletion, int sideMargin)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    column->addWidget(divider);
+    column->addWidget(TypeScale::divider());
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(sideMargin, 12, sideMargin, 16);

@@ -106,12 +106,16 @@ inline void growWithLines(QPlainTextEdit* edit, int minLines, int maxLines)
     fit();
 }
 
-// A horizontal divider line.
-inline QFrame* divider(QWidget* parent)
+// A hairline horizontal divider: the foreground colour at a low opacity. Owned by the parent
+// (or by the layout it is added to when the parent is null).
+inline QFrame* divider(QWidget* parent = nullptr, qreal opacity = 0.12)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette pal = parent ? parent->palette() : line->palette();
+    pal.setColor(QPalette::WindowText, Theme::primary(pal, opacity));
+    line->setPalette(pal);
     return line;
 }
 

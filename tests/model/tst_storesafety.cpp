@@ -374,6 +374,20 @@ private Q_SLOTS:
 
     // Stored bytes that cannot be read are an error, never an empty photo; the next read tries
     // again.
+    // A table that cannot be read refuses the open with SQLite's own reason, not "not an error"
+    // (the reason must be read before anything else runs on the connection).
+    void unreadableTableNamesItsReason()
+    {
+        TempStore store;
+        QVERIFY(!fillStore(store, 5).isNull());
+        QVERIFY(execSql(store.path(), "ALTER TABLE Interaction RENAME TO hidden"));
+        auto opened = ModelContext::open(store.path());
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().kind, StoreError::Kind::CannotOpen);
+        QVERIFY2(opened.error().text().contains(u"no such table"), qPrintable(opened.error().text()));
+        QVERIFY(!opened.error().text().contains(u"not an error"));
+    }
+
     void unreadablePhotoIsAnError()
     {
         TempStore store;

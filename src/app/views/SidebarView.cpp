@@ -5,6 +5,7 @@
 #include "shell/AppNavigation.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -103,6 +104,12 @@ void SidebarView::showSelection()
         it.value()->setSelected(selected && *selected == it.key());
         it.value()->setFocusPolicy(it.key() == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    // A section chosen elsewhere (a menu command, a shortcut) takes the focus along when the
+    // sidebar holds it, so the focus ring never stays on a row that is no longer selected.
+    auto* focused = qobject_cast<SidebarNavigationRow*>(QApplication::focusWidget());
+    SidebarNavigationRow* selectedRow = selected ? m_rows.value(*selected) : nullptr;
+    if (selectedRow && focused && focused != selectedRow && m_order.contains(focused))
+        selectedRow->setFocus(Qt::OtherFocusReason);
 }
 
 void SidebarView::moveFocus(qsizetype index)

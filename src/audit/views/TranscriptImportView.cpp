@@ -8,6 +8,7 @@
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -89,18 +90,6 @@ QHBoxLayout* symbolRow(QLabel* symbol, QLabel* text)
     return row;
 }
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, Theme::primary(parent->palette(), 0.12));
-    line->setPalette(palette);
-    return line;
-}
-
 QString documentsFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -142,7 +131,7 @@ TranscriptImportView::TranscriptImportView(ModelContext& context, const QUuid& s
                   TextStyle::body, this, true);
     header->addWidget(m_subtitle);
     column->addLayout(header);
-    column->addWidget(divider(this));
+    column->addWidget(TypeScale::divider(this));
 
     // Before a parse: the introduction.
     m_intro = new QWidget(this);
@@ -447,7 +436,7 @@ void TranscriptImportView::buildPreview()
         list->setSpacing(0);
         for (const TranscriptImportItem& item : std::as_const(m_items)) {
             list->addWidget(previewRow(item, page));
-            list->addWidget(divider(page));
+            list->addWidget(TypeScale::divider(page));
         }
         column->addLayout(list);
     }

@@ -16,6 +16,7 @@
 #include "ui/LinkButton.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,15 +39,6 @@ namespace {
 constexpr int kInset = 24;
 constexpr int kSpacing = 16;
 constexpr int kScrollGutter = 16; // of the right inset, beside the scroll bar
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    CalendarViewStyle::setForeground(line, Theme::primary(parent->palette(), 0.12));
-    return line;
-}
 
 } // namespace
 
@@ -461,7 +453,7 @@ void AcademicCalendarView::refreshUpcoming()
     }
     for (const AcademicEvent& event : upcomingEvents()) {
         if (!m_rows.isEmpty())
-            m_listLayout->addWidget(divider(m_list));
+            m_listLayout->addWidget(TypeScale::divider(m_list));
         auto* row = new UpcomingEventRow(event, m_list);
         row->setSyncing(m_syncingEventID == event.id);
         connect(row, &UpcomingEventRow::sendRequested, this, &AcademicCalendarView::sendToCalendar);

@@ -8,6 +8,7 @@
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 #include "ui/WrappingLabel.h"
 
 #include <QApplication>
@@ -67,17 +68,6 @@ QLabel* wrappingLabel(QWidget* parent, qreal scale = 1.0, bool secondary = false
     if (secondary)
         setSecondary(l);
     return l;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
 }
 
 // The card's header: one hit area. A click anywhere on it outside its buttons, or Space or
@@ -260,7 +250,7 @@ QWidget* CatalogCourseCard::buildDetails()
     auto* column = new QVBoxLayout(m_details);
     column->setContentsMargins(detailsIndent, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(divider(m_details));
+    column->addWidget(TypeScale::divider(m_details));
 
     auto* description = new QVBoxLayout;
     description->setSpacing(6);
@@ -325,7 +315,7 @@ QWidget* CatalogCourseCard::buildDetails()
     headings->addWidget(columnHeading(QStringLiteral("Syllabus"), CatalogOfferingRow::syllabusWidth));
     headings->addSpacing(CatalogOfferingRow::deleteWidth + 8);
     grid->addLayout(headings);
-    grid->addWidget(divider(m_grid));
+    grid->addWidget(TypeScale::divider(m_grid));
     m_rowLayout = new QVBoxLayout;
     m_rowLayout->setSpacing(8);
     grid->addLayout(m_rowLayout);

@@ -12,6 +12,7 @@
 #include "ui/SearchField.h"
 #include "ui/TabOrder.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,45 +32,6 @@
 namespace {
 
 constexpr int columnSpacing = 16;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
-}
-
-QWidget* header(QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Course catalog"), box);
-    QFont large = title->font();
-    large.setPointSizeF(large.pointSizeF() * 1.9);
-    large.setBold(true);
-    title->setFont(large);
-    auto* note =
-        new QLabel(QStringLiteral("Register the complete list of courses offered in the program. Open a "
-                                  "course to see its description and instruction history. "
-                                  "Degree-requirement mapping is configured in Settings ▸ Requirements."),
-                   box);
-    note->setWordWrap(true);
-    QFont callout = note->font();
-    callout.setPointSizeF(callout.pointSizeF() * 0.95);
-    note->setFont(callout);
-    QPalette pal = note->palette();
-    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
-    note->setPalette(pal);
-    layout->addWidget(title);
-    layout->addWidget(note);
-    return box;
-}
 
 QComboBox* picker(const QString& name, QWidget* parent)
 {
@@ -95,14 +57,19 @@ CatalogView::CatalogView(ModelContext& context, QWidget* parent)
     m_add = toolbar->addAction(QStringLiteral("Add Course"), QStringLiteral("plus"));
     connect(m_add, &QToolButton::clicked, this, &CatalogView::addCourse);
     outer->addWidget(toolbar);
-    outer->addWidget(divider(this));
+    outer->addWidget(TypeScale::divider(this));
 
     auto* scroll = new QScrollArea(this);
     PageColumn::setUpScrollArea(scroll);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PageColumn page = PageColumn::make();
     page.layout->setSpacing(columnSpacing);
-    page.layout->addWidget(header(page.column));
+    page.layout->addWidget(PageColumn::header(
+        QStringLiteral("Course catalog"),
+        QStringLiteral("Register the complete list of courses offered in the program. Open a course to see "
+                       "its description and instruction history. Degree-requirement mapping is configured in "
+                       "Settings ▸ Requirements."),
+        page.column));
     page.layout->addWidget(buildFilterBar(page.column));
 
     m_empty = new ContentUnavailableView(

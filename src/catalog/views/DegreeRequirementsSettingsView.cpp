@@ -12,6 +12,7 @@
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,10 +97,7 @@ DegreeRequirementsSettingsView::DegreeRequirementsSettingsView(ModelContext& con
             "concentration for a different program option."),
         0.95, header));
     outer->addWidget(header);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(line);
+    outer->addWidget(TypeScale::divider(this));
 
     m_pages = new QStackedWidget(this);
     m_empty = new ContentUnavailableView(

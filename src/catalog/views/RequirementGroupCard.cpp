@@ -6,6 +6,7 @@
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,17 +52,6 @@ QLabel* secondaryLabel(const QString& text, qreal scale, QWidget* parent)
     pal.setColor(QPalette::WindowText, Theme::secondary(pal));
     l->setPalette(pal);
     return l;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
 }
 
 } // namespace
@@ -172,7 +162,7 @@ void RequirementGroupCard::rebuildCourses()
     m_removeButtons.clear();
     const QList<CatalogCourse*> courses = DegreeRequirements::assignedCourses(m_group);
     for (CatalogCourse* course : courses) {
-        QFrame* line = divider(m_courses);
+        QFrame* line = TypeScale::divider(m_courses);
         m_courseLayout->addWidget(line);
         line->show();
         auto* row = new QWidget(m_courses);

@@ -11,6 +11,7 @@
 #include "model/Student.h"
 #include "ui/PageColumn.h"
 #include "ui/Symbol.h"
+#include "ui/TypeScale.h"
 #include "ui/WorkProgressOverlay.h"
 
 #include <QFileDialog>
@@ -29,14 +30,6 @@ namespace {
 
 // How long a chosen path waits for its file panel to leave the screen.
 constexpr int panelCloseDelayMs = 150;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 // The save panel of a backup folder. Qt's own panel opens an existing folder when its name is
 // confirmed; here a name typed or kept in the name field is the folder to write, existing or not.
@@ -144,7 +137,7 @@ void ImportExportView::build()
         QStringLiteral("Export backup folder\u2026"), QStringLiteral("square.and.arrow.up.on.square"),
         nullptr);
     exportRows->addWidget(studentsRow);
-    exportRows->addWidget(divider(exportBox));
+    exportRows->addWidget(TypeScale::divider(exportBox));
     exportRows->addWidget(backupRow);
     page.layout->addWidget(exportBox);
 
@@ -162,7 +155,7 @@ void ImportExportView::build()
             "in dependency order."),
         QStringLiteral("Import backup folder\u2026"), QStringLiteral("folder.badge.gearshape"), nullptr);
     importRows->addWidget(studentsImportRow);
-    importRows->addWidget(divider(importBox));
+    importRows->addWidget(TypeScale::divider(importBox));
     importRows->addWidget(backupImportRow);
     page.layout->addWidget(importBox);
 

@@ -6,6 +6,7 @@
 #include "ui/ErrorRow.h"
 #include "ui/SheetFrame.h"
 #include "ui/Symbol.h"
+#include "ui/TypeScale.h"
 
 #include <QDateTimeEdit>
 #include <QDesktopServices>
@@ -114,7 +115,7 @@ BulkInteractionView::BulkInteractionView(const QList<Student*>& students, const 
     form->addStretch(1);
 
     // The bottom area: the result of the last record action, then the buttons.
-    frame.column->addWidget(divider());
+    frame.column->addWidget(TypeScale::divider());
     auto* bottom = new QVBoxLayout;
     bottom->setContentsMargins(16, 12, 16, 16);
     bottom->setSpacing(10);

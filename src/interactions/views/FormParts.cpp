@@ -44,14 +44,6 @@ QLabel* caption(const QString& text)
     return label;
 }
 
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 void tint(QLabel* label, Theme::Color color)
 {
     QPalette pal = label->palette();

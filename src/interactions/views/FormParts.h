@@ -23,8 +23,6 @@ QLabel* heading(const QString& text);
 // A caption (smaller, secondary) or secondary text that wraps.
 QLabel* caption(const QString& text);
 QLabel* secondary(const QString& text);
-// A horizontal divider.
-QFrame* divider();
 // Paints a label's text in a theme colour.
 void tint(QLabel* label, Theme::Color color);
 // Paints a label's text in the secondary colour.

@@ -9,6 +9,7 @@
 #include "ui/SearchField.h"
 #include "ui/SurfaceCard.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/TypeScale.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -38,13 +39,8 @@ QLabel* sectionHeader()
 
 QFrame* rowDivider()
 {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    QFrame* line = TypeScale::divider(nullptr, 0.1);
     line->setFixedHeight(1);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.1));
-    line->setPalette(pal);
     line->setContentsMargins(12, 0, 0, 0);
     return line;
 }
@@ -110,7 +106,7 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
     searchRow->addWidget(m_searchField, 1);
     searchRow->addStretch(1);
     outer->addWidget(searchBar);
-    outer->addWidget(divider());
+    outer->addWidget(TypeScale::divider());
 
     // The list: the overdue section, always, then the paused one when it has students.
     auto* page = new QWidget;

@@ -6,6 +6,7 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "ui/ErrorRow.h"
+#include "ui/TypeScale.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -226,7 +227,7 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
     m_error->setContentsMargins(20, 0, 20, 8);
     m_error->hide();
     stack->addWidget(m_error);
-    stack->addWidget(divider());
+    stack->addWidget(TypeScale::divider());
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);

@@ -17,6 +17,7 @@
 #include "ui/DisclosureGroup.h"
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
+#include "ui/TypeScale.h"
 #include "ui/WrappingLabel.h"
 
 #include <QActionGroup>
@@ -244,7 +245,7 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
     }
     const QDateTime now = QDateTime::currentDateTime();
     for (const AdvisingTask* task : sortedTasks(matter)) {
-        tasksLayout->addWidget(divider());
+        tasksLayout->addWidget(TypeScale::divider());
         auto* row = new MatterTaskRow(*task, now);
         connect(row, &MatterTaskRow::completionToggled, this, &MatterCard::toggleCompletion);
         connect(row, &MatterTaskRow::remindersRequested, this, &MatterCard::sendTaskToReminders);

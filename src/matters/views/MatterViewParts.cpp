@@ -46,17 +46,6 @@ void tint(QLabel* label, Theme::Color color)
     label->setForegroundRole(QPalette::WindowText);
 }
 
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
-}
-
 QToolButton* symbolButton(const QString& symbol, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);

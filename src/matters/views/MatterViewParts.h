@@ -1,6 +1,6 @@
 #pragma once
 
-// Small pieces shared by the matter screens: labels in the text styles they use, dividers and
+// Small pieces shared by the matter screens: labels in the text styles they use and
 // borderless symbol buttons.
 
 #include "ui/Theme.h"
@@ -24,8 +24,6 @@ WrappingLabel* wrappingLabel(const QString& text, qreal scale = 1.0, QFont::Weig
 // Draws a label's text in the secondary colour, or in a theme colour.
 void makeSecondary(QLabel* label);
 void tint(QLabel* label, Theme::Color color);
-// A thin horizontal divider.
-QFrame* divider();
 // A borderless button showing only a symbol, named for assistive technology and with a tooltip.
 QToolButton* symbolButton(const QString& symbol, const QString& name, QWidget* parent = nullptr);
 // A picker of the titles of an enumeration in declaration order, each tagged with its case.

@@ -12,6 +12,7 @@
 #include "ui/SearchField.h"
 #include "ui/TabOrder.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/TypeScale.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +61,7 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
     auto* toolbar = new ScreenToolbar(QStringLiteral("Tracker"), this);
     m_newMatter = toolbar->addAction(QStringLiteral("New Matter"), QStringLiteral("plus"));
     outer->addWidget(toolbar);
-    outer->addWidget(divider());
+    outer->addWidget(TypeScale::divider());
     auto* pageHost = new QWidget(this);
     outer->addWidget(pageHost, 1);
     QVBoxLayout* column = PageColumn::makeIn(pageHost).layout;

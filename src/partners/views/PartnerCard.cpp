@@ -8,6 +8,7 @@
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,17 +64,6 @@ QLabel* symbolLabel(const QString& name, const QColor& color, int side, QWidget*
     l->setPixmap(
         Symbol::icon(name, color).pixmap(QSize(side, side), parent ? parent->devicePixelRatioF() : 1.0));
     return l;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
 }
 
 QPushButton* borderlessButton(const QString& text, const QString& symbol, QWidget* parent)
@@ -153,9 +143,9 @@ PartnerCard::PartnerCard(const Partner& partner, QWidget* parent)
         addContent(notes);
     }
 
-    addContent(divider(this));
+    addContent(TypeScale::divider(this));
     addContent(buildContacts(partner));
-    addContent(divider(this));
+    addContent(TypeScale::divider(this));
     addContent(buildProjects(partner));
 }
 

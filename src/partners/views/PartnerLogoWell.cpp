@@ -2,6 +2,7 @@
 
 #include "partners/PartnerEditing.h"
 #include "partners/views/PartnerLogo.h"
+#include "ui/ImageWellParts.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -9,20 +10,14 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QSet>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
 constexpr int previewSize = 72;
-constexpr qreal targetedRingWidth = 3;
 
 QFont captionFont(QFont font)
 {
@@ -30,58 +25,12 @@ QFont captionFont(QFont font)
     return font;
 }
 
-QString imageNameFilter()
-{
-    QSet<QString> patterns;
-    const auto formats = QImageReader::supportedImageFormats();
-    for (const QByteArray& format : formats)
-        patterns.insert(QStringLiteral("*.") + QString::fromLatin1(format).toLower());
-    for (const char* extra : {"jpg", "jpeg", "png", "heic", "heif", "hif"})
-        patterns.insert(QStringLiteral("*.") + QLatin1String(extra));
-    QStringList sorted(patterns.begin(), patterns.end());
-    sorted.sort();
-    return QStringLiteral("Images (") + sorted.join(u' ') + u')';
-}
-
-// The rounded outline over the preview while a drag hovers over the row.
-class TargetRing : public QWidget {
-public:
-    explicit TargetRing(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    void setLineWidth(qreal width)
-    {
-        m_width = width;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_width <= 0)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::teal.resolve(palette()), m_width));
-        painter.setBrush(Qt::NoBrush);
-        const qreal inset = m_width / 2;
-        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 14, 14);
-    }
-
-private:
-    qreal m_width = 0;
-};
-
 } // namespace
 
 PartnerLogoWell::PartnerLogoWell(QWidget* parent)
     : QWidget(parent)
     , m_preview(new PartnerLogo(previewSize, std::nullopt, {}, QStringLiteral("draft-logo-0"), this))
-    , m_ring(new TargetRing(m_preview))
-    , m_ringAnimation(new QVariantAnimation(this))
+    , m_ring(new DropTargetRing(DropTargetRing::Shape::roundedRect, m_preview))
     , m_choose(new QPushButton(this))
     , m_remove(new QPushButton(QStringLiteral("Remove Logo"), this))
     , m_hint(new QLabel(QStringLiteral("Choose an image or drop one here. Without a logo, the organization's "
@@ -92,12 +41,6 @@ PartnerLogoWell::PartnerLogoWell(QWidget* parent)
     , m_errorText(new QLabel(m_errorRow))
 {
     setAcceptDrops(true);
-    m_ring->setGeometry(m_preview->rect());
-    m_ringAnimation->setDuration(Theme::easeOutDurationMs);
-    m_ringAnimation->setEasingCurve(Theme::easeOutCurve());
-    connect(m_ringAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        static_cast<TargetRing*>(m_ring)->setLineWidth(value.toReal());
-    });
 
     m_choose->setAutoDefault(false);
     m_remove->setAutoDefault(false);
@@ -181,7 +124,7 @@ void PartnerLogoWell::chooseLogo()
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setFileMode(QFileDialog::ExistingFile);
     picker->setAcceptMode(QFileDialog::AcceptOpen);
-    picker->setNameFilter(imageNameFilter());
+    picker->setNameFilter(imageFileNameFilter());
     connect(picker, &QFileDialog::fileSelected, this,
             [this](const QString& file) { loadLogo(QUrl::fromLocalFile(file)); });
     m_picker = picker;
@@ -235,21 +178,7 @@ void PartnerLogoWell::changeEvent(QEvent* event)
 
 void PartnerLogoWell::setTargeted(bool targeted)
 {
-    if (m_targeted == targeted)
-        return;
-    m_targeted = targeted;
-    auto* ring = static_cast<TargetRing*>(m_ring);
-    const qreal current = m_ringAnimation->state() == QAbstractAnimation::Running
-                              ? m_ringAnimation->currentValue().toReal()
-                              : (targeted ? 0 : targetedRingWidth);
-    m_ringAnimation->stop();
-    if (Theme::reduceMotion()) {
-        ring->setLineWidth(targeted ? targetedRingWidth : 0);
-        return;
-    }
-    m_ringAnimation->setStartValue(current);
-    m_ringAnimation->setEndValue(targeted ? targetedRingWidth : 0);
-    m_ringAnimation->start();
+    m_ring->setTargeted(targeted);
 }
 
 void PartnerLogoWell::refresh()
@@ -276,4 +205,9 @@ void PartnerLogoWell::applyColours()
     QPalette removePalette = m_remove->palette();
     removePalette.setColor(QPalette::ButtonText, Theme::red.resolve(current));
     m_remove->setPalette(removePalette);
+}
+
+bool PartnerLogoWell::isLogoTargeted() const
+{
+    return m_ring->isTargeted();
 }

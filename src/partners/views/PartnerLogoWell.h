@@ -11,7 +11,7 @@
 class PartnerLogo;
 class QLabel;
 class QPushButton;
-class QVariantAnimation;
+class DropTargetRing;
 
 // The "Logo" row of the partner editor: a 72-point preview of the sheet's logo, "Add Logo…" /
 // "Replace Logo…" (a file picker for one image), "Remove Logo", a hint, and the message of the
@@ -33,7 +33,7 @@ public:
 
     // The message of the last refused file; only a later successful load clears it.
     QString logoError() const { return m_logoError; }
-    bool isLogoTargeted() const { return m_targeted; }
+    bool isLogoTargeted() const;
 
     // "draft-logo-" and the logo's byte count (0 without a logo).
     QString previewCacheKey() const;
@@ -68,11 +68,9 @@ private:
     std::optional<QByteArray> m_logoData;
     QString m_name;
     QString m_logoError;
-    bool m_targeted = false;
 
     PartnerLogo* m_preview;
-    QWidget* m_ring;
-    QVariantAnimation* m_ringAnimation;
+    DropTargetRing* m_ring;
     QPushButton* m_choose;
     QPushButton* m_remove;
     QLabel* m_hint;

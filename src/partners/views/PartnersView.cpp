@@ -12,6 +12,7 @@
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -25,44 +26,6 @@
 namespace {
 
 constexpr int columnSpacing = 16;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
-}
-
-QWidget* header(QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Community partners"), box);
-    QFont large = title->font();
-    large.setPointSizeF(large.pointSizeF() * 1.9);
-    large.setBold(true);
-    title->setFont(large);
-    auto* note =
-        new QLabel(QStringLiteral("Organizations, their contacts, and the projects they host for capstone, "
-                                  "co-op, and practicum placements."),
-                   box);
-    note->setWordWrap(true);
-    QFont callout = note->font();
-    callout.setPointSizeF(callout.pointSizeF() * 0.95);
-    note->setFont(callout);
-    QPalette pal = note->palette();
-    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
-    note->setPalette(pal);
-    layout->addWidget(title);
-    layout->addWidget(note);
-    return box;
-}
 
 // The object names from a card down to a control inside it, so the same control can be found on
 // the card that replaces it.
@@ -101,14 +64,18 @@ PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     m_add = toolbar->addAction(QStringLiteral("Add Partner"), QStringLiteral("plus"));
     connect(m_add, &QToolButton::clicked, this, &PartnersView::addPartner);
     outer->addWidget(toolbar);
-    outer->addWidget(divider(this));
+    outer->addWidget(TypeScale::divider(this));
 
     auto* scroll = new QScrollArea(this);
     PageColumn::setUpScrollArea(scroll);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PageColumn page = PageColumn::make();
     page.layout->setSpacing(columnSpacing);
-    page.layout->addWidget(header(page.column));
+    page.layout->addWidget(
+        PageColumn::header(QStringLiteral("Community partners"),
+                           QStringLiteral("Organizations, their contacts, and the projects they host for "
+                                          "capstone, co-op, and practicum placements."),
+                           page.column));
 
     m_search = new SearchField(QStringLiteral("Search partners, contacts, and projects"),
                                std::chrono::milliseconds(150), page.column);

@@ -17,6 +17,7 @@
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -72,17 +73,6 @@ QToolButton* iconButton(const QString& symbol, const QString& label, QWidget* pa
     b->setAccessibleName(label);
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
 }
 
 // The red hint of a column a refused drag is over: the "nosign" symbol and the reason.
@@ -191,7 +181,7 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     m_newCard->setPopupMode(QToolButton::InstantPopup);
     m_newCard->setMenu(kindMenu(m_newCard, [this](PracticumKind kind) { newCard(kind); }));
     outer->addWidget(toolbar);
-    outer->addWidget(divider(this));
+    outer->addWidget(TypeScale::divider(this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("boardScroll"));

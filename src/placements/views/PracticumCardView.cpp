@@ -9,6 +9,7 @@
 #include "placements/views/BoardLook.h"
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
+#include "ui/TypeScale.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -30,17 +31,6 @@ namespace {
 
 constexpr int radius = 10;
 constexpr int accentBar = 4;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
-}
 
 QString kindSymbol(PracticumKind kind)
 {
@@ -112,7 +102,7 @@ PracticumCardView::PracticumCardView(PracticumPlacement& card, const CardInputs&
         titles->addWidget(m_description);
     }
     stack->addLayout(titles);
-    stack->addWidget(divider(this));
+    stack->addWidget(TypeScale::divider(this));
 
     const Student* student = card.student();
     const Partner* partner = card.partner();

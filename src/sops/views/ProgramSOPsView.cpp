@@ -12,6 +12,7 @@
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -27,44 +28,6 @@ namespace {
 
 constexpr int columnWidth = 900;
 constexpr int columnSpacing = 16;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
-}
-
-QWidget* header(QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Program SOPs"), box);
-    QFont large = title->font();
-    large.setPointSizeF(large.pointSizeF() * 1.9);
-    large.setBold(true);
-    title->setFont(large);
-    auto* note = new QLabel(
-        QStringLiteral("Reference procedures for university processes. The links point to the "
-                       "live Halvern systems; the steps here are a guide and do not replace them."),
-        box);
-    note->setWordWrap(true);
-    QFont callout = note->font();
-    callout.setPointSizeF(callout.pointSizeF() * 0.95);
-    note->setFont(callout);
-    QPalette pal = note->palette();
-    pal.setColor(QPalette::WindowText, Theme::secondary(pal));
-    note->setPalette(pal);
-    layout->addWidget(title);
-    layout->addWidget(note);
-    return box;
-}
 
 QString documentsFolder()
 {
@@ -92,14 +55,18 @@ ProgramSOPsView::ProgramSOPsView(const ViewEnvironment& environment, QWidget* pa
     connect(m_import, &QToolButton::clicked, this, &ProgramSOPsView::chooseImportFile);
     connect(m_export, &QToolButton::clicked, this, &ProgramSOPsView::exportSOPs);
     outer->addWidget(toolbar);
-    outer->addWidget(divider(this));
+    outer->addWidget(TypeScale::divider(this));
 
     auto* scroll = new QScrollArea(this);
     PageColumn::setUpScrollArea(scroll);
     PageColumn page = PageColumn::make();
     page.column->setMaximumWidth(columnWidth);
     page.layout->setSpacing(columnSpacing);
-    page.layout->addWidget(header(page.column));
+    page.layout->addWidget(PageColumn::header(
+        QStringLiteral("Program SOPs"),
+        QStringLiteral("Reference procedures for university processes. The links point to the live Halvern "
+                       "systems; the steps here are a guide and do not replace them."),
+        page.column));
 
     m_cardList = new QWidget(page.column);
     m_cardLayout = new QVBoxLayout(m_cardList);

@@ -20,6 +20,7 @@
 
 #if __has_include("students/views/StudyLeaveTab.h")
 #include "students/views/StudyLeaveTab.h"
+#include "ui/TypeScale.h"
 #define ORVANE_HAS_STUDY_LEAVE_TAB 1
 #endif
 
@@ -150,11 +151,8 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     chips->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     layout->addWidget(chips);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    QFrame* divider = TypeScale::divider(this);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("color: palette(mid);"));
     layout->addWidget(divider);
 
     auto* contentHost = new QWidget(this);

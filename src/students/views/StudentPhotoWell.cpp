@@ -2,6 +2,7 @@
 
 #include "students/StudentPhoto.h"
 #include "students/views/StudentAvatar.h"
+#include "ui/ImageWellParts.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -9,22 +10,16 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QSet>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int previewSize = 72;
-constexpr qreal targetedRingWidth = 3;
 
 QFont captionFont(QFont font)
 {
@@ -32,58 +27,12 @@ QFont captionFont(QFont font)
     return font;
 }
 
-QString imageNameFilter()
-{
-    QSet<QString> patterns;
-    const auto formats = QImageReader::supportedImageFormats();
-    for (const QByteArray& format : formats)
-        patterns.insert(QStringLiteral("*.") + QString::fromLatin1(format).toLower());
-    for (const char* extra : {"jpg", "jpeg", "png", "heic", "heif", "hif"})
-        patterns.insert(QStringLiteral("*.") + QLatin1String(extra));
-    QStringList sorted(patterns.begin(), patterns.end());
-    sorted.sort();
-    return QStringLiteral("Images (") + sorted.join(u' ') + u')';
-}
-
-// The circle over the preview that shows a drag hovering over the row.
-class TargetRing : public QWidget {
-public:
-    explicit TargetRing(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    void setLineWidth(qreal width)
-    {
-        m_width = width;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_width <= 0)
-            return; // a pen of width 0 would still draw a hairline
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::teal.resolve(palette()), m_width));
-        painter.setBrush(Qt::NoBrush);
-        const qreal inset = m_width / 2;
-        painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
-    }
-
-private:
-    qreal m_width = 0;
-};
-
 } // namespace
 
 StudentPhotoWell::StudentPhotoWell(QWidget* parent)
     : QWidget(parent)
     , m_preview(new StudentAvatar(previewSize, std::nullopt, {}, this))
-    , m_targetRing(new TargetRing(m_preview))
-    , m_ringAnimation(new QVariantAnimation(this))
+    , m_targetRing(new DropTargetRing(DropTargetRing::Shape::circle, m_preview))
     , m_chooseButton(new QPushButton(this))
     , m_removeButton(new QPushButton(QStringLiteral("Remove Photo"), this))
     , m_hint(new QLabel(
@@ -95,13 +44,6 @@ StudentPhotoWell::StudentPhotoWell(QWidget* parent)
     , m_errorText(new QLabel(m_errorRow))
 {
     setAcceptDrops(true);
-
-    m_targetRing->setGeometry(m_preview->rect());
-    m_ringAnimation->setDuration(Theme::easeOutDurationMs);
-    m_ringAnimation->setEasingCurve(Theme::easeOutCurve());
-    connect(m_ringAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        static_cast<TargetRing*>(m_targetRing)->setLineWidth(value.toReal());
-    });
 
     m_hint->setWordWrap(true);
     m_hint->setFont(captionFont(m_hint->font()));
@@ -192,7 +134,7 @@ void StudentPhotoWell::choosePhoto()
     m_picker = new QFileDialog(this);
     m_picker->setFileMode(QFileDialog::ExistingFile);
     m_picker->setAcceptMode(QFileDialog::AcceptOpen);
-    m_picker->setNameFilter(imageNameFilter());
+    m_picker->setNameFilter(imageFileNameFilter());
     connect(m_picker, &QFileDialog::fileSelected, this,
             [this](const QString& file) { importPhoto(QUrl::fromLocalFile(file)); });
     connect(m_picker, &QDialog::finished, this, [this] {
@@ -249,20 +191,7 @@ void StudentPhotoWell::changeEvent(QEvent* event)
 
 void StudentPhotoWell::setPhotoTargeted(bool targeted)
 {
-    if (m_photoTargeted == targeted)
-        return;
-    m_photoTargeted = targeted;
-    const qreal current = m_ringAnimation->state() == QAbstractAnimation::Running
-                              ? m_ringAnimation->currentValue().toReal()
-                              : (targeted ? 0 : targetedRingWidth);
-    m_ringAnimation->stop();
-    if (Theme::reduceMotion()) {
-        static_cast<TargetRing*>(m_targetRing)->setLineWidth(targeted ? targetedRingWidth : 0);
-        return;
-    }
-    m_ringAnimation->setStartValue(current);
-    m_ringAnimation->setEndValue(targeted ? targetedRingWidth : 0);
-    m_ringAnimation->start();
+    m_targetRing->setTargeted(targeted);
 }
 
 void StudentPhotoWell::refresh()
@@ -293,4 +222,9 @@ void StudentPhotoWell::applyColours()
     QPalette removePalette = m_removeButton->palette();
     removePalette.setColor(QPalette::ButtonText, Theme::red.resolve(current));
     m_removeButton->setPalette(removePalette);
+}
+
+bool StudentPhotoWell::isPhotoTargeted() const
+{
+    return m_targetRing->isTargeted();
 }

@@ -11,7 +11,7 @@
 class QFileDialog;
 class QLabel;
 class QPushButton;
-class QVariantAnimation;
+class DropTargetRing;
 class StudentAvatar;
 
 // The "Profile Photo" row of the student editor: a preview of the draft's photo, "Add Photo…" /
@@ -41,7 +41,7 @@ public:
     void showError(const QString& message);
 
     bool isChoosingPhoto() const { return m_picker != nullptr; }
-    bool isPhotoTargeted() const { return m_photoTargeted; }
+    bool isPhotoTargeted() const;
 
     // Takes in an image file: size test, read, normalise as a student photo (JPEG on white). On
     // success the photo is replaced and the error cleared; on failure the photo stays and the
@@ -74,11 +74,9 @@ private:
     QUuid m_draftId;
     std::optional<QByteArray> m_photoData;
     QString m_photoError;
-    bool m_photoTargeted = false;
 
     StudentAvatar* m_preview;
-    QWidget* m_targetRing;
-    QVariantAnimation* m_ringAnimation;
+    DropTargetRing* m_targetRing;
     QPushButton* m_chooseButton;
     QPushButton* m_removeButton;
     QLabel* m_hint;

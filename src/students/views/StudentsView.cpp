@@ -16,6 +16,7 @@
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -41,17 +42,6 @@ namespace {
 
 constexpr int kDirectoryPaneMinimumWidth = 260;
 constexpr int kFilterBarMargin = 10;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Theme::primary(pal, 0.12));
-    line->setPalette(pal);
-    return line;
-}
 
 // Caps a picker's width at what its current text needs, and at most at limit.
 void fitToCurrentText(QComboBox* picker, int limit)
@@ -108,7 +98,7 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(buildToolbar());
-    outer->addWidget(divider(this));
+    outer->addWidget(TypeScale::divider(this));
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
@@ -126,7 +116,7 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     leftLayout->addWidget(filterBar);
     m_directoryPane = left;
     fitFilterRow();
-    leftLayout->addWidget(divider(left));
+    leftLayout->addWidget(TypeScale::divider(left));
 
     m_leftContent = new QStackedWidget(left);
     m_list = new QListView(m_leftContent);
@@ -179,7 +169,7 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
             [this] { setFilters(StudentDirectory{}); });
     m_leftContent->addWidget(m_noMatch);
     leftLayout->addWidget(m_leftContent, 1);
-    leftLayout->addWidget(divider(left));
+    leftLayout->addWidget(TypeScale::divider(left));
 
     auto* footer = new QWidget(left);
     auto* footerLayout = new QHBoxLayout(footer);

@@ -9,6 +9,7 @@
 #include "students/views/StudyLeaveTabStyle.h"
 #include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
+#include "ui/TypeScale.h"
 
 #include <QGroupBox>
 #include <QMessageBox>
@@ -156,7 +157,7 @@ QWidget* StudyLeaveTab::buildPage()
         terms->addWidget(
             label(QStringLiteral("No planned terms recorded."), TextStyle::body, termsBox, true));
     for (const PlannedTerm* term : sortedTerms) {
-        terms->addWidget(divider(termsBox));
+        terms->addWidget(TypeScale::divider(termsBox));
         auto* row = new QHBoxLayout();
         row->setSpacing(12);
         auto* details = new QVBoxLayout();
