@@ -2,6 +2,7 @@
 #include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
 #include "matters/views/MatterEditorView.h"
+#include "placements/views/CapstoneDetailsView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
@@ -396,6 +397,19 @@ void TestStudentsView::rowMenuLogsAnInteraction()
     matterEditor->save();
     QCOMPARE(bo->matters().size(), 1);
     QTRY_VERIFY(!view.matterEditor());
+
+    // "Capstone Details…": the capstone sheet of that student.
+    menu.reset(view.rowMenu(bo->id(), &view));
+    QAction* capstone = menu->actions().at(2);
+    QVERIFY(capstone->isEnabled());
+    capstone->trigger();
+    menu.reset();
+    CapstoneDetailsView* capstoneSheet = view.capstoneEditor();
+    QVERIFY(capstoneSheet);
+    QTest::keyClicks(capstoneSheet->titleField(), QStringLiteral("Readmissions"));
+    capstoneSheet->save();
+    QCOMPARE(bo->capstoneTitle(), QStringLiteral("Readmissions"));
+    QTRY_VERIFY(!view.capstoneEditor());
 }
 
 void TestStudentsView::failedDeleteKeepsStudent()
