@@ -2,6 +2,7 @@
 // and every requirement group, as the placement board runs it for many students at once.
 // Target: under 1 ms per student on average.
 
+#include "GeneratedCaseload.h"
 #include "bench.h"
 
 #include "audit/DegreeAudit.h"
@@ -16,14 +17,10 @@
 
 BENCH_SCENARIO("audit")
 {
-    QTemporaryDir dir;
-    auto opened = ModelContext::open(dir.filePath(QStringLiteral("default.store")));
-    if (!opened)
+    bench::GeneratedCaseload generated(10'000);
+    if (!generated.ctx)
         return;
-    ModelContext& ctx = **opened;
-    caseload::Options options;
-    options.students = 10'000;
-    caseload::generate(ctx, options);
+    ModelContext& ctx = *generated.ctx;
     const QList<Student*> students = ctx.fetchOrEmpty<Student>();
     const QList<CatalogCourse*> catalog = ctx.fetchOrEmpty<CatalogCourse>();
     const QList<RequirementGroup*> groups = ctx.fetchOrEmpty<RequirementGroup>();

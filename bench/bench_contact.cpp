@@ -2,6 +2,7 @@
 // as the directory, the sidebar badge and the notifier compute it, against the plain cost of
 // visiting every interaction's date once.
 
+#include "GeneratedCaseload.h"
 #include "bench.h"
 
 #include "interactions/ContactStatus.h"
@@ -17,15 +18,12 @@
 
 BENCH_SCENARIO("contact_status_10k_students")
 {
-    QTemporaryDir dir;
-    auto opened = ModelContext::open(dir.filePath(QStringLiteral("default.store")));
-    if (!opened)
+    bench::GeneratedCaseload generated(10'000);
+    if (!generated.ctx)
         return;
-    ModelContext& ctx = **opened;
-    caseload::Options options;
-    options.students = 10'000;
+    ModelContext& ctx = *generated.ctx;
+    const caseload::Options& options = generated.options;
     const QDateTime now = options.now;
-    caseload::generate(ctx, options);
     const QList<Student*> students = ctx.fetchOrEmpty<Student>();
     const int months = ContactStatus::thresholdMonthsSetting();
 

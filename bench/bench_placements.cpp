@@ -6,6 +6,7 @@
 // placements.board: what one redraw of the planning board asks of one shared judge: every student
 // for both kinds in the three visible terms, and the rules of every card.
 
+#include "GeneratedCaseload.h"
 #include "bench.h"
 
 #include "model/ModelContext.h"
@@ -21,20 +22,8 @@
 
 namespace {
 
-struct World {
-    QTemporaryDir dir;
-    std::unique_ptr<ModelContext> ctx;
-    caseload::Options options;
-
-    explicit World(int students)
-    {
-        auto opened = ModelContext::open(dir.filePath(QStringLiteral("default.store")));
-        if (!opened)
-            return;
-        ctx = std::move(*opened);
-        options.students = students;
-        caseload::generate(*ctx, options);
-    }
+struct World : bench::GeneratedCaseload {
+    using GeneratedCaseload::GeneratedCaseload;
     // The term after the one the caseload's moment lies in: the board's first column.
     AcademicTerm firstColumn() const { return AcademicTerm::containing(options.now.date()).advanced(1); }
 };

@@ -1,6 +1,8 @@
-// orvane_caseload --students N --out PATH [--now WHEN]: writes a synthetic caseload store of N
-// students whose dates lie around WHEN (default: the current time), so a store made for the
-// running application shows a realistic mix of recent and overdue contact.
+// orvane_caseload --students N --out PATH [--now WHEN] [--academic-dates]: writes a synthetic
+// caseload store of N students whose dates lie around WHEN (default: the current time), so a store
+// made for the running application shows a realistic mix of recent and overdue contact. With
+// --academic-dates it also saves a year of academic dates around WHEN in the user settings (as
+// an import from the Academic Calendar screen would), replacing the saved ones.
 #include "Caseload.h"
 #include "model/ModelContext.h"
 
@@ -27,6 +29,9 @@ int main(int argc, char* argv[])
         {QStringLiteral("now"),
          QStringLiteral("Moment the dates are placed around, ISO 8601 (default: the current time)."),
          QStringLiteral("WHEN")});
+    parser.addOption(
+        {QStringLiteral("academic-dates"),
+         QStringLiteral("Also save synthetic academic dates around WHEN in the user settings.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("out")))
         parser.showHelp(1);
@@ -66,6 +71,12 @@ int main(int argc, char* argv[])
     if (auto saved = (*ctx)->save(); !saved) {
         std::fprintf(stderr, "orvane_caseload: %s\n", qPrintable(saved.error().text()));
         return 1;
+    }
+    if (parser.isSet(QStringLiteral("academic-dates"))) {
+        if (auto saved = AcademicEvent::saveAll(caseload::academicDates(options)); !saved) {
+            std::fprintf(stderr, "orvane_caseload: %s\n", qPrintable(saved.error()));
+            return 1;
+        }
     }
     return 0;
 }

@@ -146,7 +146,12 @@ Identity identify(const QString& path, const QString& expectedVersion)
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
         return {Kind::NotAStore, {}};
     const bool ours = bigEndian32(header, 68) == quint32(applicationId);
-    if (ours) {
+    // Changes that wait in the journal (a process that ended without closing, perhaps in the
+    // middle of copying them into the file) make the file alone an unfinished picture: it may be
+    // shorter than its header says and its pages may not fit together yet. Then the file and
+    // its journal are read together, from copies.
+    const bool journalWaiting = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+    if (ours && !journalWaiting) {
         // A file shorter than its own header says it is (cut while copied, or a disk that lost
         // its end). The size in the header counts only while its change counter matches.
         const quint32 rawPageSize = (quint32(quint8(header[16])) << 8) | quint8(header[17]);
@@ -157,16 +162,15 @@ Identity identify(const QString& path, const QString& expectedVersion)
             return {Kind::Damaged, {}};
     }
 
-    sqlite::Database db;
-    if (!db.openImmutable(path))
-        return {Kind::Unreadable, db.errorText()};
-    Identity identity = readMetadata(db, ours, expectedVersion);
-    db.close();
-    // Another program's database whose changes still wait in its journal: the file alone may
-    // not show what it is.
-    if (!ours && identity.kind != Kind::Ours && QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
-        if (auto fromCopy = identifyCopy(path, expectedVersion))
-            identity = *fromCopy;
+    std::optional<Identity> fromCopy = journalWaiting ? identifyCopy(path, expectedVersion) : std::nullopt;
+    Identity identity;
+    if (fromCopy) {
+        identity = *fromCopy;
+    } else {
+        sqlite::Database db;
+        if (!db.openImmutable(path))
+            return {Kind::Unreadable, db.errorText()};
+        identity = readMetadata(db, ours, expectedVersion);
     }
     if (!ours && identity.kind == Kind::Ours) // a copy of our tables without our mark
         identity = {Kind::NotAStore, {}};

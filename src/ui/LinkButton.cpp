@@ -7,28 +7,27 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-LinkButton::LinkButton(const QString& text, const QUrl& url, QWidget* parent)
+LinkButton::LinkButton(const QString& text, QWidget* parent)
     : QPushButton(literalAmpersands(text), parent)
-    , m_url(url)
 {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setToolTip(url.toString());
     setAccessibleName(text);
     setAutoDefault(false);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+LinkButton::LinkButton(const QString& text, const QUrl& url, QWidget* parent)
+    : LinkButton(text, parent)
+{
+    m_url = url;
+    setToolTip(url.toString());
     connect(this, &QPushButton::clicked, this, [this] {
-        if (m_url.isEmpty())
-            return;
         QDesktopServices::openUrl(m_url);
         Q_EMIT opened(m_url);
     });
 }
-
-LinkButton::LinkButton(const QString& text, QWidget* parent)
-    : LinkButton(text, QUrl(), parent)
-{}
 
 QSize LinkButton::sizeHint() const
 {

@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QUrl>
 
-// A text link that opens an address in the default browser: a flat button drawn in the accent
-// (link) colour, underlined while hovered or focused, reachable by Tab and pressed with Space.
-// The address is its tooltip. Built without an address it is a link-styled action: it opens
-// nothing and the caller connects clicked().
+// A text link: a flat button drawn in the accent (link) colour, underlined while hovered or
+// focused, reachable by Tab and pressed with Space. Made with an address, it opens it in the
+// default browser and shows it as its tooltip; made without one, it only emits clicked() (a
+// link-style button that navigates inside the application).
 class LinkButton : public QPushButton {
     Q_OBJECT
 public:

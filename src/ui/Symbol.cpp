@@ -158,6 +158,29 @@ void tray(QPainter& p, const QColor& c)
     stroke(p, c, polyline({{3, 13}, {8.5, 13}, {9.5, 15.5}, {14.5, 15.5}, {15.5, 13}, {21, 13}}));
 }
 
+// The tray with two sheets in it.
+void trayFull(QPainter& p, const QColor& c)
+{
+    tray(p, c);
+    stroke(p, c, line(QPointF(8, 8), QPointF(16, 8)));
+    stroke(p, c, line(QPointF(7, 10.5), QPointF(17, 10.5)));
+}
+
+void boltFill(QPainter& p, const QColor& c)
+{
+    QPainterPath bolt;
+    bolt.moveTo(13.5, 2.5);
+    bolt.lineTo(5, 13.5);
+    bolt.lineTo(11.2, 13.5);
+    bolt.lineTo(10, 21.5);
+    bolt.lineTo(19, 10);
+    bolt.lineTo(12.8, 10);
+    bolt.closeSubpath();
+    p.setPen(QPen(c, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(c);
+    p.drawPath(bolt);
+}
+
 // A filled disc with the mark cut out of it, so the mark shows the background.
 void discWithMark(QPainter& p, const QColor& c, const QPainterPath& mark)
 {
@@ -956,6 +979,8 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("pencil"), pencil},
         {QStringLiteral("graduationcap"), graduationCap},
         {QStringLiteral("tray"), tray},
+        {QStringLiteral("tray.full"), trayFull},
+        {QStringLiteral("bolt.fill"), boltFill},
         {QStringLiteral("checkmark.circle.fill"), checkmarkCircleFill},
         {QStringLiteral("exclamationmark.circle.fill"), exclamationCircleFill},
         {QStringLiteral("bell.badge"), bellBadge},

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cmath>
+#include <numbers>
+
 namespace Theme {
 
 QColor Color::resolve(const QPalette& palette) const
@@ -54,16 +57,38 @@ QColor secondary(const QPalette& palette)
                             (text.blueF() * 0.55f + back.blueF() * 0.45f));
 }
 
+double springValue(double seconds)
+{
+    if (seconds <= 0)
+        return 0;
+    // An underdamped spring started at rest: x(t) = 1 - e^(-zwt) (cos(w't) + zw/w' sin(w't)).
+    const double omega = 2 * std::numbers::pi / springResponse;
+    const double decay = springDampingFraction * omega;
+    const double damped = omega * std::sqrt(1 - springDampingFraction * springDampingFraction);
+    return 1 - std::exp(-decay * seconds) *
+                   (std::cos(damped * seconds) + decay / damped * std::sin(damped * seconds));
+}
+
+namespace {
+qreal springProgress(qreal progress)
+{
+    // The last step to rest (under 0.1 %) is taken at the very end.
+    return progress >= 1 ? 1.0 : springValue(progress * springDurationMs / 1000.0);
+}
+} // namespace
+
 QEasingCurve springCurve()
 {
-    QEasingCurve curve(QEasingCurve::OutBack);
-    curve.setOvershoot(0.6); // a damping of about 0.8: a slight overshoot, then rest
+    QEasingCurve curve;
+    curve.setCustomType(springProgress);
     return curve;
 }
 
 QEasingCurve easeOutCurve()
 {
-    return QEasingCurve(QEasingCurve::OutCubic);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
 }
 
 namespace {

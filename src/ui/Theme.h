@@ -50,10 +50,20 @@ QColor subtleFill(const QPalette& palette);
 // The secondary (dimmed) foreground colour.
 QColor secondary(const QPalette& palette);
 
-// The spring used for things that grow into place (about 0.35 s, lightly damped).
-inline constexpr int springDurationMs = 350;
+// The two standard animations. Every animation of the application takes its curve and length
+// from here, so reduceMotion() turns them all off at once.
+//
+// The spring: a damped spring released toward its rest value, with a response (the period of the
+// undamped oscillation) of 0.35 s and a damping fraction of 0.82, so it overshoots by about 1 %
+// once and then settles. Its length is the time it takes to come within 0.1 % of rest for good.
+inline constexpr double springResponse = 0.35;
+inline constexpr double springDampingFraction = 0.82;
+inline constexpr int springDurationMs = 510;
+// The spring's value (0 at rest before, 1 at rest after) seconds after its release.
+double springValue(double seconds);
+// The spring over springDurationMs as an easing curve: 0 at the start, exactly 1 at the end.
 QEasingCurve springCurve();
-// The ease-out used for cross-fades and page changes (0.25 s).
+// The ease-out: the standard cubic ease-out (control points (0, 0) and (0.58, 1)), 0.25 s.
 inline constexpr int easeOutDurationMs = 250;
 QEasingCurve easeOutCurve();
 

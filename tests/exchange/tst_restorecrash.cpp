@@ -191,7 +191,9 @@ void TestRestoreCrash::killedRestoreLeavesStoreBeforeOrRestored()
         QVERIFY(runChild(path, delay, &early) >= 0);
         interrupted += early ? 1 : 0;
         auto ctx = ModelContext::open(path);
-        QVERIFY2(ctx, qPrintable(QStringLiteral("store unreadable after a kill at %1 ms").arg(delay)));
+        QVERIFY2(ctx, qPrintable(QStringLiteral("store unreadable after a kill at %1 ms: %2")
+                                     .arg(delay)
+                                     .arg(ctx ? QString() : ctx.error().text())));
         const QList<qsizetype> now = counts(**ctx);
         QVERIFY2(now == before || now == restored,
                  qPrintable(QStringLiteral("kill at %1 ms left %2 (before %3, restored %4)")

@@ -374,6 +374,49 @@ private Q_SLOTS:
 
     // Stored bytes that cannot be read are an error, never an empty photo; the next read tries
     // again.
+    // A process that ended while copying its journal into the file (the header already counts
+    // the new pages, the file is still short) leaves a store that opens with every change.
+    void storeLeftMidCheckpointOpensWithEveryChange()
+    {
+        TempStore store;
+        QVERIFY(!fillStore(store, 20).isNull());
+        // A reader from before the changes keeps them in the journal when the writer closes.
+        sqlite3* reader = nullptr;
+        QCOMPARE(sqlite3_open(store.path().toUtf8().constData(), &reader), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Student;", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        {
+            auto ctx = ModelContext::open(store.path(), ModelContext::LockMode::unlockedForTesting);
+            QVERIFY(ctx);
+            for (int i = 0; i < 300; ++i)
+                (*ctx)->create<Student>()->setFirstName(QStringLiteral("Added %1").arg(i));
+            QVERIFY((*ctx)->save());
+        }
+        QTemporaryDir aside;
+        const QString file = aside.filePath(QStringLiteral("file")), journal = file + QStringLiteral("-wal");
+        QVERIFY(QFile::copy(store.path(), file) &&
+                QFile::copy(store.path() + QStringLiteral("-wal"), journal));
+        // The header as the finished copy writes it, on the file as it was before the copy.
+        sqlite3_exec(reader, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        QFile finished(store.path());
+        QVERIFY(finished.open(QIODevice::ReadOnly));
+        const QByteArray firstPage = finished.read(scalar(store.path(), "PRAGMA page_size"));
+        finished.close();
+        QFile partial(file);
+        QVERIFY(partial.open(QIODevice::ReadWrite));
+        QVERIFY(partial.size() < finished.size());
+        partial.write(firstPage);
+        partial.close();
+
+        TempStore left;
+        QFile::remove(left.path());
+        QVERIFY(QFile::copy(file, left.path()) && QFile::copy(journal, left.path() + QStringLiteral("-wal")));
+        auto opened = ModelContext::open(left.path());
+        QVERIFY2(opened, qPrintable(opened ? QString() : opened.error().text()));
+        QCOMPARE((*opened)->fetchCount<Student>().value(), qsizetype(320));
+    }
+
     // A table that cannot be read refuses the open with SQLite's own reason, not "not an error"
     // (the reason must be read before anything else runs on the connection).
     void unreadableTableNamesItsReason()

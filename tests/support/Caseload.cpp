@@ -604,4 +604,53 @@ void generate(ModelContext& ctx, const Options& options)
     Gen(ctx, options).run();
 }
 
+QList<AcademicEvent> academicDates(const Options& options)
+{
+    const QString source = QStringLiteral("https://registrar.halvern.example/article/academic-calendar/");
+    struct Offset {
+        int days;
+        const char* title;
+    };
+    // Days from the first day of a term.
+    const Offset termDates[] = {
+        {-3, "Quellby only: New student orientation"},
+        {0, "First day of classes"},
+        {7, "Add/drop deadline"},
+        {14, "USA: Registration period for the next term opens"},
+        {21, "CAN: Tuition payment deadline"},
+        {45, "Reading week (no classes)"},
+        {52, "USA: Withdrawal period ends"},
+        {55, "CAN: Withdrawal period ends"},
+        {70, "Graduation application deadline"},
+        {98, "Last day of classes"},
+        {110, "Degree conferral"},
+    };
+    const Offset nearNow[] = {
+        {1, "USA: Registration period opens for continuing students"},
+        {3, "CAN: Course evaluation window closes"},
+        {6, "Graduation application deadline (summer)"},
+        {9, "Quellby only: Practicum fair"},
+        {12, "Spring break (no classes)"},
+    };
+    const QDate today = options.now.date();
+    QList<AcademicEvent> events;
+    int other = 0;
+    const auto add = [&](const QDate& day, const char* title) {
+        AcademicEvent e = AcademicEvent::fresh(day.startOfDay(), QString::fromUtf8(title), source);
+        if (!e.selected)
+            e.selected = other++ % 2 == 0;
+        events.append(e);
+    };
+    for (int year = today.year() - 1; year <= today.year() + 1; ++year) {
+        for (const QDate& start : {QDate(year, 1, 12), QDate(year, 5, 4), QDate(year, 9, 8)}) {
+            for (const Offset& o : termDates)
+                add(start.addDays(o.days), o.title);
+        }
+    }
+    for (const Offset& o : nearNow)
+        add(today.addDays(o.days), o.title);
+    AcademicEvent::sortByDate(events);
+    return events;
+}
+
 } // namespace caseload

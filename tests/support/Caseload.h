@@ -7,7 +7,10 @@
 // follow the programme of the seed catalog (see AcademicRecord in Caseload.cpp) and come from a
 // random stream of their own, so changing them leaves every other record as it was.
 
+#include "calendar/AcademicEvent.h"
+
 #include <QDateTime>
+#include <QList>
 
 class ModelContext;
 
@@ -22,5 +25,12 @@ struct Options {
 
 // Inserts the caseload into ctx; saves nothing.
 void generate(ModelContext& ctx, const Options& options = {});
+
+// Saved academic dates around options.now: the term dates, deadlines, breaks and graduation days of
+// the terms from the year before to the year after, some for one country only ("USA:", "CAN:",
+// "Quellby only:"), plus a handful in the two weeks after now. Key dates are selected, as a fresh
+// import selects them, and so is every other remaining date. The same options give the same dates
+// (ids apart).
+QList<AcademicEvent> academicDates(const Options& options = {});
 
 } // namespace caseload

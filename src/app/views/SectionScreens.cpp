@@ -4,6 +4,7 @@
 #include "app/views/StackedSection.h"
 #include "calendar/views/AcademicCalendarView.h"
 #include "catalog/views/CatalogView.h"
+#include "dashboard/views/DashboardView.h"
 #include "exchange/views/ImportExportView.h"
 #include "interactions/views/NeedsContactView.h"
 #include "matters/views/TrackerView.h"
@@ -53,7 +54,7 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
             return new TrackerView(*environment.context);
         break;
     case SidebarSection::dashboard:
-        break;
+        return new DashboardView(environment);
     }
     return new SectionPlaceholder(title(section), systemImage(section));
 }
@@ -76,6 +77,8 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     // The Tracker's student links open the student inside the section.
     if (auto* tracker = qobject_cast<TrackerView*>(screen))
         QObject::connect(tracker, &TrackerView::openStudentRequested, stack, &StackedSection::push);
+    if (auto* dashboard = qobject_cast<DashboardView*>(screen))
+        QObject::connect(dashboard, &DashboardView::openStudentRequested, stack, &StackedSection::push);
     if (auto* needsContact = qobject_cast<NeedsContactView*>(screen))
         QObject::connect(needsContact, &NeedsContactView::openStudentRequested, stack, &StackedSection::push);
     return stack;

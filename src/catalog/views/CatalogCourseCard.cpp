@@ -5,6 +5,7 @@
 #include "model/Catalog.h"
 #include "ui/FlowLayout.h"
 #include "ui/LineLimitedLabel.h"
+#include "ui/RevealFrame.h"
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
@@ -188,8 +189,9 @@ CatalogCourseCard::CatalogCourseCard(CatalogCourse& course, QWidget* parent)
     setSecondary(m_preview);
     m_preview->setContentsMargins(detailsIndent, 0, 0, 0);
     addContent(m_preview);
-    addContent(buildDetails());
-    m_details->hide();
+    m_detailsFrame = new RevealFrame(buildDetails(), this);
+    addContent(m_detailsFrame);
+    m_detailsFrame->disappear(false);
     refresh();
 }
 
@@ -324,15 +326,22 @@ QWidget* CatalogCourseCard::buildDetails()
     return m_details;
 }
 
-void CatalogCourseCard::setExpanded(bool expanded)
+void CatalogCourseCard::setExpanded(bool expanded, bool animated)
 {
     if (m_expanded == expanded)
         return;
     m_expanded = expanded;
+    // The details stay reachable while they shrink away; the focus goes back to the header.
+    if (!expanded && m_details->isAncestorOf(QApplication::focusWidget()))
+        m_header->setFocus();
     refresh();
+    if (expanded)
+        m_detailsFrame->appear(animated);
+    else
+        m_detailsFrame->disappear(animated);
 }
 
-void CatalogCourseCard::refresh()
+void CatalogCourseCard::refresh(bool animated)
 {
     if (m_course.isDeleted())
         return;
@@ -353,7 +362,7 @@ void CatalogCourseCard::refresh()
     const QString description = m_course.courseDescription();
     m_preview->setFullText(description);
     m_preview->setVisible(!m_expanded && !description.isEmpty());
-    m_details->setVisible(m_expanded);
+    // Collapsing details keep what they showed while they shrink away.
     if (!m_expanded)
         return;
 
@@ -381,13 +390,26 @@ void CatalogCourseCard::refresh()
     m_notes->setPalette(notes);
     m_notes->setVisible(!m_course.notes().isEmpty());
 
-    refreshRows();
+    // Rows come and go with a motion only where the advisor sees them: not while the details
+    // themselves are moving in.
+    refreshRows(animated && m_detailsFrame->isVisible() && !m_detailsFrame->isAnimating());
 }
 
-void CatalogCourseCard::refreshRows()
+namespace {
+
+RevealFrame* holderOf(const QWidget* row)
+{
+    return row ? qobject_cast<RevealFrame*>(row->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+void CatalogCourseCard::refreshRows(bool animated)
 {
     const QList<CourseOffering*> offerings = InstructionHistory::sortedOfferings(m_course);
     QHash<QUuid, CatalogOfferingRow*> kept;
+    QList<QWidget*> holders;
+    QList<RevealFrame*> added;
     for (CourseOffering* offering : offerings) {
         CatalogOfferingRow* r = m_rows.take(offering->id());
         if (!r) {
@@ -401,30 +423,65 @@ void CatalogCourseCard::refreshRows()
                     &CatalogCourseCard::removeSyllabusRequested);
             connect(r, &CatalogOfferingRow::deleteRequested, this,
                     &CatalogCourseCard::deleteOfferingRequested);
+            auto* holder = new RevealFrame(r, m_grid);
+            holder->disappear(false);
+            // Gone at the end of its way out (the term was deleted): out of the grid, then freed.
+            connect(holder, &RevealFrame::disappeared, holder, [this, holder] {
+                m_rowLayout->removeWidget(holder);
+                holder->deleteLater();
+                updateHistoryPlaceholder();
+            });
+            added.append(holder);
         }
         kept.insert(offering->id(), r);
+        holders.append(holderOf(r));
     }
-    // Rows of terms deleted meanwhile go; a focus inside one moves to "Add term".
+    // Rows of terms deleted meanwhile go; a focus inside one moves to "Add term". A row on its
+    // way out takes no input: its term is gone.
     for (CatalogOfferingRow* gone : std::as_const(m_rows)) {
         if (gone->isAncestorOf(QApplication::focusWidget()))
             m_addTerm->setFocus();
-        m_rowLayout->removeWidget(gone);
-        gone->hide();
-        gone->deleteLater();
+        gone->setEnabled(false);
+        holderOf(gone)->disappear(animated);
     }
     m_rows = kept;
-    // Moving a row within the layout keeps its widgets, and so the focus and the cursor.
-    for (int i = 0; i < offerings.size(); ++i) {
-        CatalogOfferingRow* r = m_rows.value(offerings.at(i)->id());
-        if (m_rowLayout->indexOf(r) != i) {
-            m_rowLayout->removeWidget(r);
-            m_rowLayout->insertWidget(i, r);
-        }
+    placeRows(holders);
+    for (CatalogOfferingRow* r : std::as_const(m_rows))
         r->refresh();
-        r->show();
+    for (RevealFrame* holder : std::as_const(added))
+        holder->appear(animated);
+    updateHistoryPlaceholder();
+}
+
+void CatalogCourseCard::placeRows(const QList<QWidget*>& kept)
+{
+    // Kept rows take the places in the order given; rows on their way out keep the place they
+    // had. Moving a row within the layout keeps its widgets, and so the focus and the cursor.
+    QList<QWidget*> order;
+    qsizetype next = 0;
+    for (int i = 0; i < m_rowLayout->count(); ++i) {
+        auto* holder = qobject_cast<RevealFrame*>(m_rowLayout->itemAt(i)->widget());
+        if (holder && holder->isDisappearing())
+            order.append(holder);
+        else if (next < kept.size())
+            order.append(kept.at(next++));
     }
-    m_noTerms->setVisible(offerings.isEmpty());
-    m_grid->setVisible(!offerings.isEmpty());
+    while (next < kept.size())
+        order.append(kept.at(next++));
+    for (int i = 0; i < order.size(); ++i) {
+        if (m_rowLayout->indexOf(order.at(i)) != i) {
+            m_rowLayout->removeWidget(order.at(i));
+            m_rowLayout->insertWidget(i, order.at(i));
+        }
+    }
+}
+
+void CatalogCourseCard::updateHistoryPlaceholder()
+{
+    // The grid stays while the last row shrinks away; the sentence takes its place after.
+    const bool anyRow = m_rowLayout->count() > 0;
+    m_noTerms->setVisible(!anyRow);
+    m_grid->setVisible(anyRow);
 }
 
 void CatalogCourseCard::updateChevron()
@@ -463,8 +520,9 @@ QList<CatalogOfferingRow*> CatalogCourseCard::rows() const
 {
     QList<CatalogOfferingRow*> out;
     for (int i = 0; i < m_rowLayout->count(); ++i) {
-        if (auto* r = qobject_cast<CatalogOfferingRow*>(m_rowLayout->itemAt(i)->widget()))
-            out.append(r);
+        auto* holder = qobject_cast<RevealFrame*>(m_rowLayout->itemAt(i)->widget());
+        if (holder && !holder->isDisappearing())
+            out.append(qobject_cast<CatalogOfferingRow*>(holder->content()));
     }
     return out;
 }

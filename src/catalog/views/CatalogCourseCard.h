@@ -12,6 +12,7 @@ class LineLimitedLabel;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class RevealFrame;
 class StatusBadge;
 
 // The card of one catalog course on the Catalog screen. Collapsed: the header (code, title,
@@ -21,7 +22,8 @@ class StatusBadge;
 // the header asks to toggle. The card saves nothing and keeps no state but what it shows: its
 // rows write term, section and instructor into the offerings, everything else is asked of the
 // screen through its signals. refresh() reads the course again and keeps the widgets (and so the
-// focus) of what is still shown.
+// focus) of what is still shown. Animated, the details grow in (or shrink away) with a fade and a
+// slide from the top, and rows of terms added or deleted grow in or shrink away.
 class CatalogCourseCard : public SurfaceCard {
     Q_OBJECT
 public:
@@ -30,8 +32,9 @@ public:
 
     QUuid courseId() const { return m_id; }
     bool isExpanded() const { return m_expanded; }
-    void setExpanded(bool expanded);
-    void refresh();
+    void setExpanded(bool expanded, bool animated = false);
+    // animated: rows that come or go grow in or shrink away (while the details are shown).
+    void refresh(bool animated = false);
 
     // For tests and keyboard checks.
     QWidget* header() const { return m_header; }
@@ -46,6 +49,8 @@ public:
     // The collapsed card's description preview, null while it is not shown.
     LineLimitedLabel* descriptionPreview() const;
     QWidget* details() const { return m_details; }
+    // What holds the details and moves them in and out.
+    RevealFrame* detailsFrame() const { return m_detailsFrame; }
     QLabel* descriptionLabel() const { return m_description; }
     QStringList groupChips() const;
     // The notes, null while not shown.
@@ -53,7 +58,7 @@ public:
     QPushButton* addTermButton() const { return m_addTerm; }
     // "No terms recorded yet. …", null while terms are listed.
     QLabel* noTermsLabel() const;
-    // The rows in the order shown.
+    // The rows in the order shown, without those of deleted terms still shrinking away.
     QList<CatalogOfferingRow*> rows() const;
     CatalogOfferingRow* row(const QUuid& offeringId) const { return m_rows.value(offeringId); }
 
@@ -73,7 +78,9 @@ protected:
 private:
     QWidget* buildHeader();
     QWidget* buildDetails();
-    void refreshRows();
+    void refreshRows(bool animated);
+    void placeRows(const QList<QWidget*>& kept);
+    void updateHistoryPlaceholder();
     void updateChevron();
 
     CatalogCourse& m_course;
@@ -90,6 +97,7 @@ private:
     QPushButton* m_edit = nullptr;
     LineLimitedLabel* m_preview = nullptr;
     QWidget* m_details = nullptr;
+    RevealFrame* m_detailsFrame = nullptr;
     QLabel* m_description = nullptr;
     QWidget* m_chips = nullptr;
     FlowLayout* m_chipLayout = nullptr;

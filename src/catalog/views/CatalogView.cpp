@@ -86,7 +86,7 @@ CatalogView::CatalogView(ModelContext& context, QWidget* parent)
     scroll->setWidget(page.page);
     outer->addWidget(scroll, 1);
 
-    connect(&m_context, &ModelContext::changed, this, &CatalogView::refresh);
+    connect(&m_context, &ModelContext::changed, this, [this] { refresh(); });
     refresh();
 }
 
@@ -185,7 +185,7 @@ void CatalogView::refreshYearPicker()
     m_year->setCurrentIndex(m_filters.year ? int(entries.indexOf(*m_filters.year)) : 0);
 }
 
-void CatalogView::refresh()
+void CatalogView::refresh(bool animated)
 {
     refreshYearPicker();
     const QList<CatalogCourse*> courses = filteredCourses();
@@ -224,7 +224,7 @@ void CatalogView::refresh()
             m_cardLayout->insertWidget(i, c);
         }
         c->setExpanded(m_expanded.contains(c->courseId()));
-        c->refresh();
+        c->refresh(animated);
         c->show();
     }
     // Cards and rows made or moved since the first showing are reached by Tab where they stand.
@@ -249,13 +249,17 @@ void CatalogView::toggleExpanded(const QUuid& courseId)
     else
         m_expanded.insert(courseId);
     if (CatalogCourseCard* c = m_cards.value(courseId))
-        c->setExpanded(m_expanded.contains(courseId));
+        c->setExpanded(m_expanded.contains(courseId), true);
     setTabOrderFromLayouts(this);
 }
 
 void CatalogView::addTerm(const QUuid& courseId)
 {
-    showMessage(CatalogOfferings::addTerm(m_context, courseId, QDate::currentDate()));
+    const std::optional<QString> failure =
+        CatalogOfferings::addTerm(m_context, courseId, QDate::currentDate());
+    // The new row grows in now, not at the next redraw.
+    refresh(true);
+    showMessage(failure);
 }
 
 void CatalogView::uploadSyllabus(const QUuid& offeringId)
@@ -330,7 +334,10 @@ void CatalogView::requestTermDeletion(const QUuid& offeringId)
 
 void CatalogView::deleteTerm(const QUuid& offeringId)
 {
-    showMessage(CatalogOfferings::deleteTerm(m_context, offeringId));
+    const std::optional<QString> failure = CatalogOfferings::deleteTerm(m_context, offeringId);
+    // The deleted row shrinks away now, not at the next redraw.
+    refresh(true);
+    showMessage(failure);
 }
 
 void CatalogView::saveChanges()

@@ -41,7 +41,8 @@ public:
 
     void addCourse();
     void editCourse(const QUuid& courseId);
-    // Expands a collapsed card (no save) or collapses an expanded one and saves.
+    // Expands a collapsed card (no save) or collapses an expanded one and saves; the card's
+    // details move in or out with the shared spring.
     void toggleExpanded(const QUuid& courseId);
     void addTerm(const QUuid& courseId);
     // Opens the file picker for the offering's syllabus; the chosen file goes to importSyllabus.
@@ -77,7 +78,8 @@ public:
 private:
     QWidget* buildFilterBar(QWidget* parent);
     void setFilters(const CatalogBrowsing::Filters& filters);
-    void refresh();
+    // animated: cards' rows of terms added or deleted grow in or shrink away.
+    void refresh(bool animated = false);
     void refreshYearPicker();
     void showMessage(const std::optional<QString>& message);
 

@@ -6,6 +6,7 @@
 #include "placements/PracticumCards.h"
 #include "placements/PracticumDraft.h"
 #include "placements/views/BoardLook.h"
+#include "placements/views/BoardMotion.h"
 #include "placements/views/ColumnPieces.h"
 #include "placements/views/PracticumCardView.h"
 #include "placements/views/PracticumEditorView.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -242,6 +244,7 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     m_panel = new UnassignedPanel(content);
     planning->addWidget(m_panel, 0, Qt::AlignTop);
     auto* strip = new ColumnStrip(content);
+    m_strip = strip;
     auto* columnsBox = new QWidget;
     m_columnsBox = columnsBox;
     auto* columns = new QHBoxLayout(columnsBox);
@@ -319,8 +322,17 @@ void PracticaPlanningView::setWindowOffset(qint64 offset)
 {
     if (offset == m_windowOffset)
         return;
+    // The columns cross-fade from how they look now, sliding the way the window moves.
+    QPixmap before;
+    if (!Theme::reduceMotion() && m_strip->isVisible()) {
+        BoardMotion::endCrossFade(m_strip, m_columnsBox);
+        before = m_strip->grab();
+    }
+    const int direction = offset > m_windowOffset ? 1 : -1;
     m_windowOffset = offset;
     refresh();
+    if (!before.isNull())
+        BoardMotion::crossFade(m_strip, m_columnsBox, before, direction);
 }
 
 void PracticaPlanningView::setUnassignedKind(PracticumKind kind)
@@ -402,25 +414,76 @@ void PracticaPlanningView::refresh()
         return out;
     });
 
+    const bool firstDraw = !m_redraw;
     m_redraw = std::move(redraw);
+
+    // A column that shows the same term as before lets the cards that arrive in it grow into place
+    // and the cards that leave it shrink away (a window that moved cross-fades instead).
+    struct ColumnMotion {
+        bool animated = false;
+        QSet<QUuid> before; // the cards shown before
+        QList<BoardMotion::CardGhost*> ghosts;
+    };
+    QList<ColumnMotion> motion(m_columns.size());
+    if (!firstDraw && !Theme::reduceMotion() && m_columnsBox->isVisible()) {
+        for (int i = 0; i < m_columns.size(); ++i) {
+            TermColumn* column = m_columns[i];
+            if (column->term() != terms.at(i))
+                continue;
+            ColumnMotion& m = motion[i];
+            m.animated = true;
+            QSet<QUuid> staying;
+            for (const PracticumPlacement* card : std::as_const(r.cards)) {
+                if (AcademicTerm::parse(card->term()) == terms.at(i))
+                    staying.insert(card->id());
+            }
+            QUuid after;
+            for (PracticumCardView* view : cardViews(column)) {
+                m.before.insert(view->cardId());
+                if (staying.contains(view->cardId())) {
+                    after = view->cardId();
+                    continue;
+                }
+                auto* ghost = new BoardMotion::CardGhost(view->grab(), after, column);
+                ghost->hide();
+                m.ghosts.append(ghost);
+            }
+        }
+    }
+
     // The columns are refilled while hidden and shown once: a child shown in a visible column
     // would lay the whole column out again, once per card.
     m_columnsBox->hide();
     // Cards drawn before are kept for the cards that look the same now, in whatever column.
     m_cardPool.clear();
-    for (TermColumn* column : std::as_const(m_columns)) {
-        QVBoxLayout* layout = column->contentLayout();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        QVBoxLayout* layout = m_columns[i]->contentLayout();
         while (QLayoutItem* item = layout->takeAt(0)) {
             if (auto* card = qobject_cast<PracticumCardView*>(item->widget()))
                 m_cardPool.insert(card->cardId(), card);
+            else if (auto* ghost = qobject_cast<BoardMotion::CardGhost*>(item->widget());
+                     ghost && motion[i].animated)
+                motion[i].ghosts.append(ghost); // still leaving
             else if (QWidget* w = item->widget())
                 BoardLook::retire(w, m_retired);
             delete item;
         }
     }
     for (int i = 0; i < m_columns.size(); ++i) {
-        m_columns[i]->setTerm(terms.at(i));
-        fillColumn(m_columns[i], unassigned);
+        TermColumn* column = m_columns[i];
+        column->setTerm(terms.at(i));
+        fillColumn(column, unassigned);
+        if (!motion[i].animated)
+            continue;
+        for (PracticumCardView* view : cardViews(column)) {
+            if (!motion[i].before.contains(view->cardId()))
+                BoardMotion::enter(view, BoardMotion::Curve::spring, BoardMotion::cardScale);
+        }
+        for (BoardMotion::CardGhost* ghost : std::as_const(motion[i].ghosts)) {
+            placeGhost(column, ghost);
+            ghost->show();
+            ghost->start();
+        }
     }
     for (PracticumCardView* unused : std::as_const(m_cardPool))
         BoardLook::retire(unused, m_retired);
@@ -576,9 +639,30 @@ void PracticaPlanningView::updateTargets()
         if (auto* box =
                 column->findChild<HintBox*>(QStringLiteral("refusalHint"), Qt::FindDirectChildrenOnly)) {
             box->setText(hint.value_or(QString()));
+            const bool appears = hint && box->isHidden();
             box->setVisible(hint.has_value());
+            if (appears && column->isVisible())
+                BoardMotion::enter(box, BoardMotion::Curve::easeOut);
         }
     }
+}
+
+void PracticaPlanningView::placeGhost(TermColumn* column, BoardMotion::CardGhost* ghost)
+{
+    // After the card it followed; else where the cards begin; else at the end.
+    QVBoxLayout* layout = column->contentLayout();
+    int firstCard = -1;
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget* w = layout->itemAt(i)->widget();
+        auto* card = qobject_cast<PracticumCardView*>(w);
+        if (card && !ghost->after().isNull() && card->cardId() == ghost->after()) {
+            layout->insertWidget(i + 1, ghost);
+            return;
+        }
+        if (firstCard < 0 && (card || qobject_cast<SuggestionTile*>(w)))
+            firstCard = i;
+    }
+    layout->insertWidget(firstCard < 0 ? layout->count() : firstCard, ghost);
 }
 
 TermColumn* PracticaPlanningView::column(AcademicTerm term) const

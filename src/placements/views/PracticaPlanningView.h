@@ -29,6 +29,9 @@
 #include <memory>
 #include <optional>
 
+namespace BoardMotion {
+class CardGhost;
+}
 class PracticumCardView;
 class PracticumEditorView;
 class PracticumPlacement;
@@ -36,6 +39,7 @@ class Student;
 class QLabel;
 class QMimeData;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class SuggestionTile;
@@ -131,6 +135,7 @@ private:
     void scheduleRefresh();
     void fillColumn(TermColumn* column, const QList<Student*>& unassigned);
     void updateTargets();
+    void placeGhost(TermColumn* column, BoardMotion::CardGhost* ghost);
     void openEditor(const EditorTarget& target);
     void showMessage(const QString& text);
     void startDrag(QMimeData* mime, QWidget* source);
@@ -161,6 +166,7 @@ private:
     QPushButton* m_nextTerms = nullptr;
     QLabel* m_range = nullptr;
     UnassignedPanel* m_panel = nullptr;
+    QScrollArea* m_strip = nullptr;  // scrolls the row of columns sideways
     QWidget* m_columnsBox = nullptr; // the row of columns
     QList<TermColumn*> m_columns;
     SymbolLabel* m_suggestions = nullptr;

@@ -1,5 +1,6 @@
 #include "placements/views/TermColumn.h"
 
+#include "placements/views/BoardMotion.h"
 #include "ui/Theme.h"
 
 #include <QDragEnterEvent>
@@ -22,11 +23,9 @@ TermColumn::TermColumn(AcademicTerm term, QWidget* parent)
     m_layout->setContentsMargins(12, 12, 12, 12);
     m_layout->setSpacing(10);
     m_layout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_shownColor = borderColor(Border::idle);
-    m_fade->setDuration(Theme::easeOutDurationMs);
-    m_fade->setEasingCurve(Theme::easeOutCurve());
+    BoardMotion::configure(m_fade, BoardMotion::Curve::easeOut);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_shownColor = value.value<QColor>();
+        m_progress = value.toReal();
         update();
     });
 }
@@ -48,32 +47,48 @@ void TermColumn::setBorder(Border border)
 {
     if (border == m_border)
         return;
+    // A new fade starts from wherever the last one had got to.
+    m_fromColor = shownColor();
+    m_fromWidth = shownWidth();
     m_border = border;
-    m_shownWidth = border == Border::idle ? 1 : 2;
     m_fade->stop();
-    if (Theme::reduceMotion()) {
-        m_shownColor = borderColor(border);
-        update();
-        return;
+    m_progress = 1;
+    if (!Theme::reduceMotion() && isVisible()) {
+        m_progress = 0;
+        m_fade->start();
     }
-    m_fade->setStartValue(m_shownColor);
-    m_fade->setEndValue(borderColor(border));
-    m_fade->start();
+    update();
+}
+
+QColor TermColumn::shownColor() const
+{
+    // At rest the colour is the palette's of now (it follows the appearance).
+    const QColor to = borderColor(m_border);
+    if (m_fade->state() != QAbstractAnimation::Running)
+        return to;
+    const auto mix = [this](float from, float to) { return from + (to - from) * float(m_progress); };
+    return QColor::fromRgbF(mix(m_fromColor.redF(), to.redF()), mix(m_fromColor.greenF(), to.greenF()),
+                            mix(m_fromColor.blueF(), to.blueF()), mix(m_fromColor.alphaF(), to.alphaF()));
+}
+
+qreal TermColumn::shownWidth() const
+{
+    const qreal to = borderWidth(m_border);
+    if (m_fade->state() != QAbstractAnimation::Running)
+        return to;
+    return m_fromWidth + (to - m_fromWidth) * m_progress;
 }
 
 void TermColumn::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = m_shownWidth / 2;
+    const qreal width = shownWidth();
+    const qreal inset = width / 2;
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 14, 14);
     p.fillPath(shape, Theme::primary(palette(), 0.04));
-    // The resting colour follows the palette; a drag's colour is the animated one.
-    const QColor color = m_border == Border::idle && m_fade->state() != QAbstractAnimation::Running
-                             ? borderColor(Border::idle)
-                             : m_shownColor;
-    p.setPen(QPen(color, m_shownWidth));
+    p.setPen(QPen(shownColor(), width));
     p.drawPath(shape);
 }
 

@@ -26,8 +26,11 @@ public:
 
     enum class Border { idle, targeted, refused };
     Border border() const { return m_border; }
-    // Changes the border, easing into the new colour.
+    // Changes the border, easing into the new colour and width.
     void setBorder(Border border);
+    // The border as drawn now (between two borders while it eases).
+    QColor shownColor() const;
+    qreal shownWidth() const;
 
 signals:
     void dragEntered();
@@ -43,11 +46,14 @@ protected:
 
 private:
     QColor borderColor(Border border) const;
+    static qreal borderWidth(Border border) { return border == Border::idle ? 1 : 2; }
 
     AcademicTerm m_term;
     QVBoxLayout* m_layout;
     Border m_border = Border::idle;
-    QColor m_shownColor;
-    qreal m_shownWidth = 1;
+    // Where the running fade started, and how far it is.
+    QColor m_fromColor;
+    qreal m_fromWidth = 1;
+    qreal m_progress = 1;
     QVariantAnimation* m_fade;
 };

@@ -9,11 +9,14 @@
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/LineLimitedLabel.h"
+#include "ui/RevealFrame.h"
 #include "ui/SearchField.h"
 #include "ui/StatusBadge.h"
+#include "ui/Theme.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QtTest>
 
 namespace {
@@ -109,6 +113,23 @@ QStringList items(const QComboBox* picker)
     return out;
 }
 
+// The height a widget takes at its width when nothing squeezes or stretches it.
+int naturalHeight(const QWidget* w)
+{
+    return w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+}
+
+// Holds a holder's motion at a fraction of its length and lays the screen out there.
+void holdAt(RevealFrame* holder, qreal fraction)
+{
+    auto* motion = holder->findChild<QVariantAnimation*>();
+    QVERIFY(motion && motion->state() == QAbstractAnimation::Running);
+    motion->pause();
+    motion->setCurrentTime(int(motion->duration() * fraction));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
@@ -130,6 +151,7 @@ private slots:
     void syllabusUploadOpenRemove();
     void termDeletionAsksFirst();
     void editorAddsEditsAndDeletes();
+    void detailsAndTermsMoveInAndOut();
     void everyControlIsReachableByKeyboard();
 };
 
@@ -480,6 +502,105 @@ void TestCatalogView::everyControlIsReachableByKeyboard()
     QVERIFY(!view.isExpanded(course->id()));
     QTest::keyClick(card->header(), Qt::Key_Space);
     QVERIFY(view.isExpanded(course->id()));
+}
+
+void TestCatalogView::detailsAndTermsMoveInAndOut()
+{
+    Screen s;
+    CatalogCourse* course = s.course("2025-2026", "VORN 5101");
+    course->setCourseDescription(QStringLiteral("An overview of the field, long enough to wrap onto more "
+                                                "than one line when the card is narrow."));
+    CourseOffering* fall = s.offering(course, "Fall 2025", "01");
+    // Its twin is expanded without motion: the settled card must look exactly the same.
+    CatalogCourse* twin = s.course("2025-2026", "VORN 5101");
+    twin->setCourseDescription(course->courseDescription());
+    s.offering(twin, "Fall 2025", "01");
+    s.save();
+    CatalogView& view = s.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    CatalogCourseCard* card = view.card(course->id());
+    QWidget* details = card->details();
+    RevealFrame* holder = card->detailsFrame();
+    const int collapsedHeight = card->height();
+
+    Theme::setReduceMotion(true);
+    view.toggleExpanded(twin->id());
+    Theme::setReduceMotion(false);
+    CatalogCourseCard* still = view.card(twin->id());
+    QVERIFY(still->details()->isVisible());
+    QVERIFY(!still->detailsFrame()->isAnimating() && !still->detailsFrame()->graphicsEffect());
+
+    // Halfway in: shown, translucent, partly uncovered, the content at its full height sliding
+    // down from the top edge (its bottom at the bottom of what is uncovered).
+    view.toggleExpanded(course->id());
+    QVERIFY(details->isVisible());
+    holdAt(holder, 0.2);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(holder->graphicsEffect());
+    QVERIFY(fade && fade->opacity() > 0 && fade->opacity() < 1);
+    QVERIFY(holder->height() > 0 && holder->height() < naturalHeight(details));
+    QCOMPARE(details->height(), naturalHeight(details));
+    QVERIFY(details->y() < 0);
+    QCOMPARE(details->geometry().bottom(), holder->rect().bottom());
+
+    holder->findChild<QVariantAnimation*>()->resume();
+    QTRY_VERIFY(!holder->isAnimating());
+    s.settle();
+    QVERIFY(!holder->graphicsEffect());
+    QCOMPARE(details->geometry(), holder->rect());
+    QCOMPARE(details->height(), naturalHeight(details));
+    QCOMPARE(card->height(), still->height());
+
+    // Collapsing shrinks the details away, then hides them; turning back midway reverses.
+    view.toggleExpanded(course->id());
+    QVERIFY(details->isVisible());
+    holdAt(holder, 0.5);
+    view.toggleExpanded(course->id());
+    QTRY_VERIFY(!holder->isAnimating());
+    s.settle();
+    QVERIFY(details->isVisible());
+    QCOMPARE(details->height(), naturalHeight(details));
+    QCOMPARE(card->height(), still->height());
+    view.toggleExpanded(course->id());
+    QTRY_VERIFY(!details->isVisible());
+    QVERIFY(holder->isHidden() && !holder->graphicsEffect());
+    s.settle();
+    QCOMPARE(card->height(), collapsedHeight);
+
+    // A term added grows in and ends in the card at its natural height.
+    view.toggleExpanded(course->id());
+    QTRY_VERIFY(!holder->isAnimating());
+    card->addTermButton()->click();
+    QCOMPARE(card->rows().size(), 2);
+    CatalogOfferingRow* added =
+        card->rows().constFirst()->offeringId() == fall->id() ? card->rows().at(1) : card->rows().at(0);
+    auto* addedHolder = qobject_cast<RevealFrame*>(added->parentWidget());
+    QVERIFY(addedHolder->isAnimating());
+    QTRY_VERIFY(!addedHolder->isAnimating());
+    s.settle();
+    QVERIFY(added->isVisible() && !addedHolder->graphicsEffect());
+    QCOMPARE(added->height(), naturalHeight(added));
+    QCOMPARE(added->termField()->text(), AcademicTerm::containing(QDate::currentDate()).title());
+
+    // A deleted term's row takes no input and shrinks away before it is freed; the grid gives way
+    // to the sentence once the last row is gone.
+    QPointer<CatalogOfferingRow> going = card->row(fall->id());
+    view.deleteTerm(fall->id());
+    QCOMPARE(card->rows(), QList<CatalogOfferingRow*>{added});
+    QVERIFY(going && going->isVisible() && !going->isEnabled());
+    QTRY_VERIFY(!going);
+    view.deleteTerm(added->offeringId());
+    QVERIFY(!card->noTermsLabel());
+    QTRY_VERIFY(card->noTermsLabel());
+    QVERIFY(card->rows().isEmpty());
+
+    // A card removed in the middle of its motion takes its animation with it.
+    view.toggleExpanded(course->id());
+    QVERIFY(holder->isAnimating());
+    QPointer<CatalogCourseCard> removed = card;
+    s.ctx->remove(course);
+    s.save();
+    QTRY_VERIFY(!removed);
+    QTest::qWait(Theme::springDurationMs + 50);
 }
 
 QTEST_MAIN(TestCatalogView)

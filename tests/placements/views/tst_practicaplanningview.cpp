@@ -1,4 +1,5 @@
 #include "placements/views/BoardLook.h"
+#include "placements/views/BoardMotion.h"
 #include "placements/views/ColumnPieces.h"
 #include "placements/views/PracticaPlanningView.h"
 #include "placements/views/PracticumCardView.h"
@@ -11,6 +12,7 @@
 #include "model/TextRules.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/SearchField.h"
+#include "ui/Theme.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QAbstractButton>
@@ -21,6 +23,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -523,6 +526,128 @@ private slots:
         QVERIFY(hint->isHidden());
         view.setTargeted(term("Fall 2026"), false);
         QCOMPARE(s.column("Fall 2026")->border(), TermColumn::Border::idle);
+    }
+
+    // A card that leaves a column shrinks away after the card it followed, one that arrives grows
+    // in, a targeted column's border eases, a window change cross-fades the columns; what the
+    // board holds changes at once, and once the motion is over it is drawn as without motion.
+    void motionSettlesIntoTheDrawnBoard()
+    {
+        using BoardMotion::CardGhost;
+        Screen s;
+        PracticumPlacement* dashboards =
+            s.card(PracticumKind::capstone, "Fall 2026", s.ana, QStringLiteral("Dashboards"));
+        PracticumPlacement* claims =
+            s.card(PracticumKind::coop, "Fall 2026", s.ben, QStringLiteral("Claims"));
+        PracticaPlanningView& view = s.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        TermColumn* fall = s.column("Fall 2026");
+        QWidget* columnsBox = fall->parentWidget();
+
+        view.requestDelete(claims->id());
+        confirmationAction(view.deleteConfirmation())->click();
+        s.settle();
+        QVERIFY(claims->isDeleted());
+        QCOMPARE(s.cardTitles("Fall 2026"), QStringList{QStringLiteral("Dashboards")});
+        const QList<CardGhost*> leaving = fall->findChildren<CardGhost*>();
+        QCOMPARE(leaving.size(), 1);
+        QCOMPARE(fall->contentLayout()->indexOf(leaving.first()),
+                 fall->contentLayout()->indexOf(view.cardView(dashboards->id())) + 1);
+        QTRY_VERIFY(fall->findChildren<CardGhost*>().isEmpty());
+
+        view.moveCard(dashboards->id(), term("Summer 2026"));
+        s.settle();
+        PracticumCardView* moved = view.cardView(dashboards->id());
+        QCOMPARE(moved->parentWidget(), s.column("Summer 2026"));
+        QVERIFY(qobject_cast<BoardMotion::MotionEffect*>(moved->graphicsEffect()));
+        QCOMPARE(fall->findChildren<CardGhost*>().size(), 1);
+        QVERIFY(fall->findChild<ColumnPlaceholder*>());
+        QTRY_VERIFY(!moved->graphicsEffect());
+        QTRY_VERIFY(fall->findChildren<CardGhost*>().isEmpty());
+
+        view.setTargeted(term("Fall 2026"), true);
+        QCOMPARE(fall->border(), TermColumn::Border::targeted);
+        QCOMPARE(fall->shownWidth(), 1.0);
+        QTRY_COMPARE(fall->shownWidth(), 2.0);
+        QCOMPARE(fall->shownColor(), Theme::teal.resolve(fall));
+        view.setTargeted(term("Fall 2026"), false);
+        QTRY_COMPARE(fall->shownWidth(), 1.0);
+
+        view.laterButton()->click();
+        QCOMPARE(view.rangeLabel()->text(), QStringLiteral("Fall 2026 – Summer 2027"));
+        QCOMPARE(s.cardTitles("Fall 2026"), QStringList());
+        QVERIFY(view.findChild<QWidget*>(QStringLiteral("windowChangePicture")));
+        QVERIFY(columnsBox->graphicsEffect());
+        QTRY_VERIFY(!view.findChild<QWidget*>(QStringLiteral("windowChangePicture")));
+        QVERIFY(!columnsBox->graphicsEffect());
+
+        // The same window drawn again without motion looks the same to the pixel.
+        const QImage settled = columnsBox->grab().toImage();
+        Theme::setReduceMotion(true);
+        view.earlierButton()->click();
+        view.laterButton()->click();
+        s.settle();
+        const QImage plain = columnsBox->grab().toImage();
+        Theme::setReduceMotion(false);
+        QCOMPARE(settled, plain);
+    }
+
+    void reducedMotionChangesAtOnce()
+    {
+        Screen s;
+        PracticumPlacement* card = s.card(PracticumKind::capstone, "Fall 2026", s.ana);
+        PracticaPlanningView& view = s.open();
+        Theme::setReduceMotion(true);
+        view.requestDelete(card->id());
+        confirmationAction(view.deleteConfirmation())->click();
+        s.settle();
+        QVERIFY(view.findChildren<BoardMotion::CardGhost*>().isEmpty());
+        view.setTargeted(term("Fall 2026"), true);
+        QCOMPARE(s.column("Fall 2026")->shownWidth(), 2.0);
+        view.laterButton()->click();
+        QVERIFY(!view.findChild<QWidget*>(QStringLiteral("windowChangePicture")));
+        QVERIFY(!view.columns().first()->parentWidget()->graphicsEffect());
+        Theme::setReduceMotion(false);
+    }
+
+    // Redraws, further window changes and closing the board while things move: nothing left
+    // running touches a widget that is gone (the sanitizer build checks the memory).
+    void motionInterruptedAnywhere()
+    {
+        using BoardMotion::CardGhost;
+        Screen s;
+        PracticumPlacement* a = s.card(PracticumKind::capstone, "Summer 2026", s.ana, QStringLiteral("A"));
+        s.card(PracticumKind::coop, "Summer 2026", s.ben, QStringLiteral("B"));
+        PracticaPlanningView& view = s.open();
+        TermColumn* summer = s.column("Summer 2026");
+        view.requestDelete(a->id());
+        confirmationAction(view.deleteConfirmation())->click();
+        s.settle();
+        const QPointer<CardGhost> ghost = summer->findChild<CardGhost*>();
+        QVERIFY(ghost);
+        QVERIFY(ghost->progress() < 1);
+
+        // A redraw of the same window keeps the leaving card where it was, still leaving.
+        view.setUnassignedKind(PracticumKind::coop);
+        QCOMPARE(summer->findChild<CardGhost*>(), ghost.data());
+        QCOMPARE(summer->contentLayout()->indexOf(ghost) + 1,
+                 summer->contentLayout()->indexOf(view.cardViews(summer).first()));
+
+        // A window change drops it; a second one ends the first cross-fade.
+        view.laterButton()->click();
+        view.laterButton()->click();
+        QVERIFY(ghost->isHidden());
+        QTRY_VERIFY(!ghost);
+        int pictures = 0;
+        for (const QWidget* w : view.findChildren<QWidget*>(QStringLiteral("windowChangePicture")))
+            pictures += w->isVisible();
+        QCOMPARE(pictures, 1);
+
+        // A card arrives in a column (growing in) and the board closes mid-motion.
+        s.card(PracticumKind::capstone, "Summer 2027", s.ana, QStringLiteral("C"));
+        QVERIFY(view.cardViews(s.column("Summer 2027")).first()->graphicsEffect());
+        s.view.reset();
+        QTest::qWait(Theme::springDurationMs + 100);
     }
 
     // Every control can be reached with Tab, and a card moves by keyboard through "Move to";

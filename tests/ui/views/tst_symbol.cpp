@@ -90,6 +90,16 @@ private slots:
                                 "questionmark.circle"};
         for (const QString& name : board)
             QTest::newRow(qPrintable("board " + name)) << name;
+        // the dashboard
+        const QStringList dashboard{"bolt.fill",
+                                    "bell.badge",
+                                    "exclamationmark.circle",
+                                    "circle",
+                                    "calendar.badge.exclamationmark",
+                                    "tray.full",
+                                    "person.badge.plus"};
+        for (const QString& name : dashboard)
+            QTest::newRow(qPrintable("dashboard " + name)) << name;
         for (const SidebarSection section : allCases<SidebarSection>())
             QTest::newRow(qPrintable("sidebar " + title(section))) << systemImage(section);
         for (const FeatureTourSlide slide : allFeatureTourSlides())

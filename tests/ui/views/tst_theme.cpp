@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cmath>
+#include <numbers>
+
 class TestTheme : public QObject {
     Q_OBJECT
 
@@ -74,6 +77,64 @@ private slots:
         const int textWidth = QFontMetrics(plain.font()).horizontalAdvance(QStringLiteral("Overdue"));
         QVERIFY(plain.sizeHint().width() <= textWidth + 16);
         QVERIFY(withSymbol.sizeHint().width() > plain.sizeHint().width());
+    }
+
+    // The standard ease-out: front-loaded, never past its end, ending exactly there.
+    void easeOutRisesFastAndNeverOvershoots()
+    {
+        const QEasingCurve curve = Theme::easeOutCurve();
+        QCOMPARE(curve.valueForProgress(0), 0.0);
+        QCOMPARE(curve.valueForProgress(1), 1.0);
+        qreal last = 0;
+        for (int i = 1; i <= 200; ++i) {
+            const qreal value = curve.valueForProgress(i / 200.0);
+            QVERIFY2(value >= last && value <= 1.0, qPrintable(QString::number(i)));
+            last = value;
+        }
+        // The cubic (0, 0, 0.58, 1): about 68 % of the way at half time, 91 % at three quarters.
+        QCOMPARE_GE(curve.valueForProgress(0.5), 0.67);
+        QCOMPARE_LE(curve.valueForProgress(0.5), 0.70);
+        QCOMPARE_GE(curve.valueForProgress(0.75), 0.89);
+        QCOMPARE(Theme::easeOutDurationMs, 250);
+    }
+
+    // The spring of response 0.35 s and damping fraction 0.82: one small overshoot, about a third
+    // of a second in, then rest; the curve ends exactly at 1 without a visible last step.
+    void springOvershootsOnceThenSettles()
+    {
+        const QEasingCurve curve = Theme::springCurve();
+        QCOMPARE(curve.valueForProgress(0), 0.0);
+        QCOMPARE(curve.valueForProgress(1), 1.0);
+        const int samples = 2000;
+        qreal peak = 0;
+        int peakAt = 0;
+        for (int i = 0; i <= samples; ++i) {
+            const qreal value = curve.valueForProgress(qreal(i) / samples);
+            if (value > peak) {
+                peak = value;
+                peakAt = i;
+            }
+        }
+        // An underdamped step overshoots by exp(-ζπ / √(1 - ζ²)), at half the damped period.
+        const double zeta = 0.82;
+        const double overshoot = std::exp(-zeta * std::numbers::pi / std::sqrt(1 - zeta * zeta));
+        QVERIFY2(std::abs(peak - 1 - overshoot) < 0.0005, qPrintable(QString::number(peak)));
+        const double period = 0.35 / std::sqrt(1 - zeta * zeta);
+        const double peakSeconds = peakAt * Theme::springDurationMs / 1000.0 / samples;
+        QVERIFY2(std::abs(peakSeconds - period / 2) < 0.005, qPrintable(QString::number(peakSeconds)));
+        // It rises without a dip before the peak, and stays near rest after it.
+        qreal last = 0;
+        for (int i = 1; i <= peakAt; ++i) {
+            const qreal value = curve.valueForProgress(qreal(i) / samples);
+            QVERIFY(value >= last);
+            last = value;
+        }
+        for (int i = peakAt; i <= samples; ++i)
+            QVERIFY(std::abs(curve.valueForProgress(qreal(i) / samples) - 1) <= overshoot + 1e-9);
+        QVERIFY(std::abs(curve.valueForProgress(0.999) - 1) < 0.001);
+        // Its length is when it has settled: a shorter one would end with a jump.
+        QVERIFY(std::abs(Theme::springValue(Theme::springDurationMs / 1000.0) - 1) < 0.001);
+        QVERIFY(std::abs(Theme::springValue(0.8 * Theme::springDurationMs / 1000.0) - 1) > 0.001);
     }
 
     void meterClampsItsFraction_data()
