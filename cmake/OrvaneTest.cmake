@@ -23,5 +23,5 @@ function(orvane_test_environment test name)
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
   set_tests_properties(${test} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/New_York;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;QT_NO_XDG_DESKTOP_PORTAL=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/New_York;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;QT_NO_XDG_DESKTOP_PORTAL=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()

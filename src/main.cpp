@@ -3,6 +3,7 @@
 #include "app/views/AppIcon.h"
 #include "app/views/MyApp.h"
 #include "model/ModelContext.h"
+#include "platform/DesktopMotion.h"
 #include "platform/LocalTimeZone.h"
 #include "ui/AppStyle.h"
 #include "ui/Theme.h"
@@ -28,6 +29,9 @@ int main(int argc, char* argv[])
     SingleInstance instance(ModelContext::defaultStorePath());
     if (instance.start() == SingleInstance::Outcome::handedOver)
         return 0;
+
+    // The desktop's wish for less motion holds for the whole run.
+    Theme::setReduceMotion(DesktopMotion::prefersReducedMotion());
 
     MyApp orvane;
     QObject::connect(&instance, &SingleInstance::activationRequested, &orvane, &MyApp::activate);

@@ -37,6 +37,12 @@ QString DisclosureGroup::title() const
     return m_toggle->accessibleName();
 }
 
+void DisclosureGroup::setTitle(const QString& title)
+{
+    m_toggle->setText(literalAmpersands(title));
+    m_toggle->setAccessibleName(title);
+}
+
 void DisclosureGroup::setExpanded(bool expanded)
 {
     if (expanded == m_expanded)

@@ -19,6 +19,7 @@ public:
     void setExpanded(bool expanded);
 
     QString title() const;
+    void setTitle(const QString& title);
     QToolButton* toggleButton() const { return m_toggle; }
     QWidget* content() const { return m_content; }
 

@@ -30,16 +30,29 @@ struct OtherClientGrab {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     bool grabbed = false;
 
-    explicit OtherClientGrab(quint8 keycode)
+    xcb_window_t root = 0;
+    quint8 keycode = 0;
+
+    explicit OtherClientGrab(quint8 key)
+        : keycode(key)
     {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
         const auto cookie = xcb_grab_key_checked(connection, 1, root, X11HotKeyBackend::xModifiers(6400),
                                                  keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t* error = xcb_request_check(connection, cookie);
         grabbed = !error;
         std::free(error);
     }
-    ~OtherClientGrab() { xcb_disconnect(connection); }
+    ~OtherClientGrab()
+    {
+        // Released and confirmed before the connection goes: the server handles a disconnect in
+        // its own time, and the next test's grab must not meet this one.
+        if (grabbed)
+            std::free(
+                xcb_request_check(connection, xcb_ungrab_key_checked(connection, keycode, root,
+                                                                     X11HotKeyBackend::xModifiers(6400))));
+        xcb_disconnect(connection);
+    }
 };
 
 quint8 keycodeOfI()

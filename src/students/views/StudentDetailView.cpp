@@ -7,6 +7,8 @@
 #include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "placements/views/CapstoneDetailsView.h"
+#include "placements/views/StudentPlacementView.h"
 #include "students/views/AdvisingTab.h"
 #include "students/views/StudentAvatar.h"
 #include "students/views/StudentEditorView.h"
@@ -116,9 +118,6 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     m_newMatter = actionButton(QStringLiteral("New Matter"), QStringLiteral("checklist"), header);
     m_capstone = actionButton(QStringLiteral("Capstone"), QStringLiteral("graduationcap"), header);
     m_edit = actionButton(QStringLiteral("Edit Student"), QStringLiteral("pencil"), header);
-    // The capstone sheet belongs to a screen that is not part of this build yet; its action
-    // stays visible but disabled until it is.
-    m_capstone->setEnabled(false);
     // The actions sit close together: each tool button carries its own padding.
     auto* actions = new QHBoxLayout;
     actions->setSpacing(2);
@@ -136,6 +135,7 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     connect(m_edit, &QToolButton::clicked, this, &StudentDetailView::editStudent);
     connect(m_logInteraction, &QToolButton::clicked, this, &StudentDetailView::logInteraction);
     connect(m_newMatter, &QToolButton::clicked, this, &StudentDetailView::newMatter);
+    connect(m_capstone, &QToolButton::clicked, this, &StudentDetailView::editCapstone);
 
     // The tab row. When the pane is too narrow for one line of chips they wrap onto a second
     // line, so every tab stays visible and reachable without a hidden sideways scroll.
@@ -283,9 +283,14 @@ QWidget* StudentDetailView::buildContent(StudentDetailSection section)
         degree->setTranscriptImportOpener(&openTranscriptImport);
         return degree;
     }
-    case StudentDetailSection::placement:
-        return placeholder(QStringLiteral("Placement"),
-                           QStringLiteral("Capstone, co-op and practicum planning will appear here."));
+    case StudentDetailSection::placement: {
+        auto* placement = new StudentPlacementView(m_context, m_studentId);
+        connect(placement, &StudentPlacementView::openInteractionsRequested, this,
+                [this] { setSection(StudentDetailSection::interactions); });
+        connect(placement, &StudentPlacementView::openAdvisingRequested, this,
+                [this] { setSection(StudentDetailSection::advising); });
+        return placement;
+    }
     }
     return placeholder(QString(), QString());
 }
@@ -309,6 +314,17 @@ void StudentDetailView::newMatter()
     }
     if (const Student* s = student())
         m_matterEditor = openMatterEditor(this, m_context, s, nullptr, MatterCategory::other);
+}
+
+void StudentDetailView::editCapstone()
+{
+    if (m_capstoneEditor) {
+        m_capstoneEditor->raise();
+        m_capstoneEditor->activateWindow();
+        return;
+    }
+    if (student())
+        m_capstoneEditor = openCapstoneDetails(this, m_context, m_studentId);
 }
 
 void StudentDetailView::logInteraction()

@@ -55,6 +55,9 @@ public:
     // Opens the matter editor on a new matter of this student, category "Other" (the header's
     // "New Matter"); an editor already open is brought forward instead.
     void newMatter();
+    // Opens the capstone details sheet of this student (the header's "Capstone"); a sheet already
+    // open is brought forward instead.
+    void editCapstone();
 
     // The "mailto:" link the Email button opens; none hides the button.
     std::optional<QUrl> emailURL() const;
@@ -94,6 +97,7 @@ private:
     QPointer<QWidget> m_editor;
     QPointer<QWidget> m_interactionEditor;
     QPointer<QWidget> m_matterEditor;
+    QPointer<QWidget> m_capstoneEditor;
 };
 
 // One chip of the tab row: the section's title and, for a count of 1 or more, a count badge; a

@@ -557,9 +557,9 @@ QMenu* StudentsView::rowMenu(const QUuid& id, QWidget* parent)
     connect(log, &QAction::triggered, this, [this, id] { logInteraction(id); });
     QAction* matter = menu->addAction(Symbol::icon(u"checklist", ink), QStringLiteral("New Matter…"));
     connect(matter, &QAction::triggered, this, [this, id] { newMatter(id); });
-    // The capstone sheet is not part of this screen yet.
-    menu->addAction(Symbol::icon(u"graduationcap", ink), QStringLiteral("Capstone Details…"))
-        ->setEnabled(false);
+    QAction* capstone =
+        menu->addAction(Symbol::icon(u"graduationcap", ink), QStringLiteral("Capstone Details…"));
+    connect(capstone, &QAction::triggered, this, [this, id] { editCapstone(id); });
     menu->addSeparator();
     QAction* remove = menu->addAction(Symbol::icon(u"trash", Theme::red.resolve(menu->palette())),
                                       QStringLiteral("Delete Student"));
@@ -584,6 +584,15 @@ void StudentsView::newMatter(const QUuid& id)
     if (m_matterEditor)
         m_matterEditor->close();
     m_matterEditor = openMatterEditor(this, *m_env.context, student, nullptr, MatterCategory::other);
+}
+
+void StudentsView::editCapstone(const QUuid& id)
+{
+    if (!m_env.context || !m_env.context->find<Student>(id))
+        return;
+    if (m_capstoneEditor)
+        m_capstoneEditor->close();
+    m_capstoneEditor = openCapstoneDetails(this, *m_env.context, id);
 }
 
 void StudentsView::requestDeletion(const QUuid& id)

@@ -8,6 +8,7 @@
 #include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
 #include "matters/views/MatterEditorView.h"
+#include "placements/views/CapstoneDetailsView.h"
 #include "shell/ViewEnvironment.h"
 #include "students/StudentDirectory.h"
 
@@ -58,6 +59,8 @@ public:
     // The row menu's "New Matter…": the matter editor for a new matter of the student (category
     // "Other").
     void newMatter(const QUuid& id);
+    // The row menu's "Capstone Details…": the capstone sheet of the student (capstoneEditor()).
+    void editCapstone(const QUuid& id);
     // "Bulk Actions": the bulk-actions sheet over the students that match the filters now, with
     // the advisor's name from the settings (bulkSheet()).
     void openBulkActions();
@@ -88,6 +91,7 @@ public:
     QMessageBox* deleteErrorAlert() const { return m_errorAlert; }
     InteractionEditorView* interactionEditor() const { return m_interactionEditor; }
     MatterEditorView* matterEditor() const { return m_matterEditor; }
+    CapstoneDetailsView* capstoneEditor() const { return m_capstoneEditor; }
     BulkInteractionView* bulkSheet() const { return m_bulkSheet; }
 
     // Redraws with a new moment (the 60-second schedule calls it with the current time).
@@ -145,6 +149,7 @@ private:
     QPointer<QMessageBox> m_errorAlert;
     QPointer<InteractionEditorView> m_interactionEditor;
     QPointer<MatterEditorView> m_matterEditor;
+    QPointer<CapstoneDetailsView> m_capstoneEditor;
     QPointer<BulkInteractionView> m_bulkSheet;
     QList<std::optional<StudentStatusFilter>> m_statusFilters; // per Status picker entry
     QTimer* m_schedule = nullptr;

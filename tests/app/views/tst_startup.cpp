@@ -373,6 +373,11 @@ private slots:
         QCOMPARE(nav->section(), std::optional(SidebarSection::students));
         QVERIFY(sidebar->row(SidebarSection::students)->hasFocus());
         QCOMPARE(sidebar->row(SidebarSection::students)->focusPolicy(), Qt::StrongFocus);
+        // A section chosen by a command takes the focus along while the sidebar holds it.
+        nav->setSection(SidebarSection::tracker);
+        QVERIFY(sidebar->row(SidebarSection::tracker)->hasFocus());
+        nav->setSection(SidebarSection::students);
+        QVERIFY(sidebar->row(SidebarSection::students)->hasFocus());
 
         // Ctrl+F reaches the Students screen's search field with its text selected.
         auto* search = app.mainWindow()->contentView()->detail()->screen()->findChild<SearchField*>();

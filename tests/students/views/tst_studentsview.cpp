@@ -4,6 +4,7 @@
 #include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
+#include "placements/views/CapstoneDetailsView.h"
 #include "shell/AppNavigation.h"
 #include "shell/AppSettings.h"
 #include "students/views/StudentDetailLoader.h"
@@ -396,6 +397,19 @@ void TestStudentsView::rowMenuLogsAnInteraction()
     matterEditor->save();
     QCOMPARE(bo->matters().size(), 1);
     QTRY_VERIFY(!view.matterEditor());
+
+    // "Capstone Details…": the capstone sheet of that student.
+    menu.reset(view.rowMenu(bo->id(), &view));
+    QAction* capstone = menu->actions().at(2);
+    QVERIFY(capstone->isEnabled());
+    capstone->trigger();
+    menu.reset();
+    CapstoneDetailsView* capstoneSheet = view.capstoneEditor();
+    QVERIFY(capstoneSheet);
+    QTest::keyClicks(capstoneSheet->titleField(), QStringLiteral("Readmissions"));
+    capstoneSheet->save();
+    QCOMPARE(bo->capstoneTitle(), QStringLiteral("Readmissions"));
+    QTRY_VERIFY(!view.capstoneEditor());
 }
 
 void TestStudentsView::failedDeleteKeepsStudent()

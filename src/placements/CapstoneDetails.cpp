@@ -1,0 +1,185 @@
+#include "placements/CapstoneDetails.h"
+
+#include "model/ModelContext.h"
+#include "model/Partner.h"
+#include "model/Student.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace CapstoneDetails {
+
+QStringList documentNameFilters()
+{
+    return {QStringLiteral("Documents (*.pdf *.rtf *.txt *.text *.html *.htm *.docx *.doc)")};
+}
+
+QString DocumentError::text() const
+{
+    switch (kind) {
+    case Kind::empty:
+        return QStringLiteral("The selected document is empty.");
+    case Kind::tooLarge:
+        // The figure is the limit in megabytes, written as the fixed 25.
+        return QStringLiteral("The document is larger than ") + QString::number(25) +
+               QStringLiteral(" MB. Choose a smaller file.");
+    case Kind::unreadable:
+        break;
+    }
+    const QString base = QStringLiteral("The file “%1” couldn’t be read").arg(fileName);
+    if (reason.isEmpty())
+        return base + u'.';
+    return base + QStringLiteral(": ") + reason + u'.';
+}
+
+Result<Document, DocumentError> loadDocument(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    // A size the file system reports is judged before anything is read.
+    if (info.isFile() && info.size() > maximumDocumentSize)
+        return fail(DocumentError{DocumentError::Kind::tooLarge, name, {}});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(DocumentError{DocumentError::Kind::unreadable, name, file.errorString()});
+    // One byte past the limit is enough to refuse a file that grew, or whose size was not known.
+    QByteArray data;
+    char buffer[64 * 1024];
+    while (data.size() <= maximumDocumentSize) {
+        const qint64 wanted = std::min<qint64>(sizeof buffer, maximumDocumentSize + 1 - data.size());
+        const qint64 n = file.read(buffer, wanted);
+        if (n < 0)
+            return fail(DocumentError{DocumentError::Kind::unreadable, name, file.errorString()});
+        if (n == 0)
+            break;
+        data.append(buffer, n);
+    }
+    if (data.size() > maximumDocumentSize)
+        return fail(DocumentError{DocumentError::Kind::tooLarge, name, {}});
+    if (data.isEmpty())
+        return fail(DocumentError{DocumentError::Kind::empty, name, {}});
+    return Document{data, name};
+}
+
+QList<Partner*> partnerChoices(const ModelContext& context)
+{
+    return context.fetchOrEmpty<Partner>();
+}
+
+} // namespace CapstoneDetails
+
+CapstoneFields CapstoneFields::of(const Student& student)
+{
+    CapstoneFields fields;
+    fields.capstoneTitle = student.capstoneTitle();
+    fields.preceptor = student.preceptor();
+    if (const Partner* partner = student.capstonePartner())
+        fields.partnerID = partner->id();
+    fields.documentData = student.capstoneDocumentData();
+    fields.documentName = student.capstoneDocumentName();
+    if (!fields.documentData) {
+        if (const auto readError = student.blobReadError())
+            fields.documentReadError = readError->text();
+    }
+    return fields;
+}
+
+bool CapstoneFields::hasDocument() const
+{
+    if (documentData)
+        return !documentData->isEmpty();
+    return documentReadError.has_value() && !documentChanged;
+}
+
+QString CapstoneFields::documentTitle() const
+{
+    return documentName.isEmpty() ? QStringLiteral("Uploaded document") : documentName;
+}
+
+void CapstoneFields::attach(const CapstoneDetails::Document& document)
+{
+    documentData = document.data;
+    documentName = document.fileName;
+    documentChanged = true;
+}
+
+void CapstoneFields::removeDocument()
+{
+    documentData.reset();
+    documentName.clear();
+    documentChanged = true;
+}
+
+namespace CapstoneDetails {
+
+namespace {
+
+// The student's values that save() writes, to put back by hand when the save fails.
+struct StudentValues {
+    QString capstoneTitle;
+    QString preceptor;
+    Partner* capstonePartner = nullptr;
+    QDateTime localModified;
+    bool documentKept = false; // the document's bytes were read and can be written back
+    std::optional<QByteArray> documentData;
+    QString documentName;
+
+    void writeTo(Student& student) const
+    {
+        student.setCapstoneTitle(capstoneTitle);
+        student.setPreceptor(preceptor);
+        student.setCapstonePartner(capstonePartner);
+        if (documentKept) {
+            student.setCapstoneDocumentData(documentData);
+            student.setCapstoneDocumentName(documentName);
+        }
+        student.setLocalModified(localModified);
+    }
+};
+
+} // namespace
+
+Result<void, QString> save(ModelContext& context, const QUuid& studentID, const CapstoneFields& fields,
+                           const QDateTime& now)
+{
+    Student* student = context.find<Student>(studentID);
+    if (!student)
+        return fail(QStringLiteral("This student is no longer available."));
+    Partner* partner = fields.partnerID ? context.find<Partner>(*fields.partnerID) : nullptr;
+
+    const bool nothingElsePending = !context.hasChanges();
+    StudentValues before{student->capstoneTitle(),
+                         student->preceptor(),
+                         student->capstonePartner(),
+                         student->localModified(),
+                         false,
+                         std::nullopt,
+                         QString()};
+    if (fields.documentChanged && !nothingElsePending) {
+        before.documentData = student->capstoneDocumentData();
+        before.documentKept = before.documentData || !student->blobReadError();
+        before.documentName = student->capstoneDocumentName();
+    }
+
+    student->setCapstoneTitle(fields.capstoneTitle);
+    student->setPreceptor(fields.preceptor);
+    student->setCapstonePartner(partner);
+    if (fields.documentChanged) {
+        student->setCapstoneDocumentData(fields.documentData);
+        student->setCapstoneDocumentName(fields.documentName);
+    }
+    student->setLocalModified(now);
+
+    if (auto saved = context.save(); !saved) {
+        if (nothingElsePending)
+            context.rollback();
+        else
+            before.writeTo(*student);
+        return fail(saved.error().text());
+    }
+    return {};
+}
+
+} // namespace CapstoneDetails
