@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -76,4 +77,18 @@ QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* 
     layout->addWidget(titleLabel);
     layout->addWidget(noteLabel);
     return box;
+}
+
+void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
+{
+    const int scrolled = scroll->verticalScrollBar()->value();
+    QWidget* old = scroll->takeWidget();
+    scroll->setWidget(page);
+    if (old) {
+        old->hide();
+        old->setParent(scroll);
+        old->deleteLater();
+    }
+    page->adjustSize();
+    scroll->verticalScrollBar()->setValue(scrolled);
 }

@@ -26,6 +26,10 @@ struct PageColumn {
     // Fills host (which has no layout yet) with such a scroller showing page. Handing over a
     // page once it is filled lets it be laid out at its full size at once.
     static void showIn(QWidget* host, QWidget* page);
+    // Shows page in scroll (set up as above) in place of its current page, at the same scroll
+    // position. The old page may hold the control whose click led here, so it is deleted at the
+    // next turn; until then scroll owns it, so it goes with scroll in any case.
+    static void replacePage(QScrollArea* scroll, QWidget* page);
     // The heading of a page: a large bold title over a wrapping note in the secondary colour.
     // Owned by parent.
     static QWidget* header(const QString& title, const QString& note, QWidget* parent);

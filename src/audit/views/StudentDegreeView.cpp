@@ -114,17 +114,7 @@ Student* StudentDegreeView::student() const
 
 void StudentDegreeView::reload()
 {
-    const int scrolled = verticalScrollBar()->value();
-    QWidget* old = takeWidget();
-    setWidget(buildPage());
-    // The old page may hold the button whose click led here, so it goes at the next turn; until
-    // then the view keeps owning it, so that it goes with the view in any case.
-    if (old) {
-        old->hide();
-        old->setParent(this);
-        old->deleteLater();
-    }
-    verticalScrollBar()->setValue(scrolled);
+    PageColumn::replacePage(this, buildPage());
 }
 
 QWidget* StudentDegreeView::buildPage()

@@ -130,13 +130,7 @@ StudentPlacementView::StudentPlacementView(ModelContext& context, const QUuid& s
 
 void StudentPlacementView::reload()
 {
-    const int scrolled = verticalScrollBar()->value();
-    QWidget* old = takeWidget();
-    setWidget(buildPage());
-    if (old)
-        old->deleteLater();
-    widget()->adjustSize();
-    verticalScrollBar()->setValue(scrolled);
+    PageColumn::replacePage(this, buildPage());
     // The new page's controls follow the page's order, not the order they were made in.
     setTabOrderFromLayouts(this);
 }

@@ -91,13 +91,7 @@ StudyLeaveTab::StudyLeaveTab(ModelContext& context, const QUuid& studentId, QWid
 
 void StudyLeaveTab::reload()
 {
-    const int scrolled = verticalScrollBar()->value();
-    QWidget* old = takeWidget();
-    setWidget(buildPage());
-    if (old)
-        old->deleteLater();
-    widget()->adjustSize();
-    verticalScrollBar()->setValue(scrolled);
+    PageColumn::replacePage(this, buildPage());
 }
 
 QWidget* StudyLeaveTab::buildPage()
