@@ -67,12 +67,11 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     auto* page = new QWidget;
     auto* body = new QVBoxLayout(page);
     body->setContentsMargins(padding, 8, padding, 12);
-    body->setSpacing(16);
+    body->setSpacing(0);
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
 
     // Decision.
-    body->setSpacing(0);
     const FormSection decisionSection = FormSection::add(body, QStringLiteral("Decision"));
     QFrame* decisionBox = decisionSection.group;
     m_decisionRows = decisionSection.rows;

@@ -3,6 +3,7 @@
 #include "catalog/views/CatalogOfferingRow.h"
 #include "catalog/views/CatalogView.h"
 
+#include "ComboTexts.h"
 #include "TempStore.h"
 #include "model/AcademicTerm.h"
 #include "model/Records.h"
@@ -105,14 +106,6 @@ struct Screen {
     }
 };
 
-QStringList items(const QComboBox* picker)
-{
-    QStringList out;
-    for (int i = 0; i < picker->count(); ++i)
-        out << picker->itemText(i);
-    return out;
-}
-
 // The height a widget takes at its width when nothing squeezes or stretches it.
 int naturalHeight(const QWidget* w)
 {
@@ -161,10 +154,10 @@ void TestCatalogView::filterBarSearchAndEmptyState()
     CatalogView& view = s.open();
     QVERIFY(view.shownEmptyState());
     QCOMPARE(view.shownEmptyState()->title(), QStringLiteral("No matching courses"));
-    QCOMPARE(items(view.yearPicker()), QStringList{"All years"});
-    QCOMPARE(items(view.campusPicker()),
+    QCOMPARE(comboTexts(view.yearPicker()), QStringList{"All years"});
+    QCOMPARE(comboTexts(view.campusPicker()),
              (QStringList{"All campuses", "Marrisford", "Quellby", "Tovanne", "Sarnholt", "Online"}));
-    QCOMPARE(items(view.modalityPicker()),
+    QCOMPARE(comboTexts(view.modalityPicker()),
              (QStringList{"All modalities", "On-ground", "Asynchronous online", "Synchronous online"}));
     QCOMPARE(view.searchField()->prompt(), QStringLiteral("Search courses, terms, and instructors"));
 
@@ -174,7 +167,7 @@ void TestCatalogView::filterBarSearchAndEmptyState()
     s.offering(online, "Fall 2024", "01", "Ada Okafor");
     s.settle();
     QVERIFY(!view.shownEmptyState());
-    QCOMPARE(items(view.yearPicker()), (QStringList{"All years", "2024-2025", "2025-2026"}));
+    QCOMPARE(comboTexts(view.yearPicker()), (QStringList{"All years", "2024-2025", "2025-2026"}));
     QCOMPARE(s.shown(), (QStringList{"VORN 12000/2025-2026", "VORN 5101/2025-2026", "VORN 5200/2024-2025"}));
 
     s.pick(view.campusPicker(), "Online");

@@ -2,6 +2,7 @@
 #include "catalog/views/NewConcentrationDialog.h"
 #include "catalog/views/RequirementGroupCard.h"
 
+#include "ComboTexts.h"
 #include "TempStore.h"
 #include "model/Records.h"
 #include "ui/ContentUnavailableView.h"
@@ -61,14 +62,6 @@ struct Tab {
     }
 };
 
-QStringList items(const QComboBox* picker)
-{
-    QStringList out;
-    for (int i = 0; i < picker->count(); ++i)
-        out << picker->itemText(i);
-    return out;
-}
-
 } // namespace
 
 class TestRequirementsSettings : public QObject {
@@ -107,9 +100,9 @@ void TestRequirementsSettings::yearsConcentrationsAndThresholds()
     t.group("2025-2026", "Analytics", "Elsewhere", 0);
     DegreeRequirementsSettingsView& view = t.open();
 
-    QCOMPARE(items(view.yearPicker()), (QStringList{"2025-2026", "2026-2027"}));
+    QCOMPARE(comboTexts(view.yearPicker()), (QStringList{"2025-2026", "2026-2027"}));
     QCOMPARE(view.yearPicker()->currentText(), QStringLiteral("2026-2027"));
-    QCOMPARE(items(view.concentrationPicker()), (QStringList{"Analytics", "No concentration"}));
+    QCOMPARE(comboTexts(view.concentrationPicker()), (QStringList{"Analytics", "No concentration"}));
     QCOMPARE(view.concentrationPicker()->currentText(), QStringLiteral("No concentration"));
     QCOMPARE(t.groupNames(), (QStringList{"First", "Second"}));
     QCOMPARE(view.newCohortButton()->text(), QStringLiteral("Add 2027-2028"));

@@ -1,3 +1,4 @@
+#include "ComboTexts.h"
 #include "TempStore.h"
 #include "matters/views/MatterEditorView.h"
 #include "matters/views/TaskEditorView.h"
@@ -17,14 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList comboTexts(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
 
 // Chooses an entry of a picker as the keyboard does, so that the sheet hears "activated".
 void choose(QComboBox* picker, const QString& text)

@@ -1,5 +1,6 @@
 #include "placements/views/PlacementPlanEditorView.h"
 
+#include "ComboTexts.h"
 #include "PlacementWorld.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/GrowingTextEdit.h"
@@ -14,14 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out.append(box->itemText(i));
-    return out;
-}
 
 // What a refused save of the store says.
 const QString refusedSave = QStringLiteral("Couldn't save changes to the data store: The save was refused.");
@@ -45,10 +38,10 @@ void TestPlacementPlanEditorView::createsThePlanThenEditsIt()
         PlacementPlanEditorView sheet(world.context(), ana->id());
         QCOMPARE(sheet.heading(), QStringLiteral("Create placement plan"));
         QCOMPARE(sheet.kindPicker()->currentText(), QStringLiteral("Capstone"));
-        QCOMPARE(items(sheet.statusPicker()).size(), 7);
+        QCOMPARE(comboTexts(sheet.statusPicker()).size(), 7);
         QCOMPARE(sheet.statusPicker()->currentText(), QStringLiteral("Not started"));
         // No partners: only "None", and the caption in place of the group.
-        QCOMPARE(items(sheet.confirmedPartnerPicker()), QStringList{QStringLiteral("None")});
+        QCOMPARE(comboTexts(sheet.confirmedPartnerPicker()), QStringList{QStringLiteral("None")});
         QCOMPARE(sheet.potentialPartnersGroup(), nullptr);
         QVERIFY(sheet.noPartnersLabel());
         QCOMPARE(sheet.noPartnersLabel()->text(),
@@ -87,7 +80,7 @@ void TestPlacementPlanEditorView::partnerChoicesFollowTheStore()
     world.partner(QStringLiteral("Clinic 2"));
     world.partner(QString());
     PlacementPlanEditorView sheet(world.context(), ana->id());
-    QCOMPARE(items(sheet.confirmedPartnerPicker()),
+    QCOMPARE(comboTexts(sheet.confirmedPartnerPicker()),
              (QStringList{QStringLiteral("None"), QStringLiteral("Untitled partner"),
                           QStringLiteral("Clinic 2"), QStringLiteral("Clinic 10")}));
     DisclosureGroup* group = sheet.potentialPartnersGroup();

@@ -1,3 +1,4 @@
+#include "ComboTexts.h"
 #include "TempStore.h"
 #include "audit/views/CourseHistorySection.h"
 #include "audit/views/StudentDegreeView.h"
@@ -29,17 +30,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-namespace {
-
-QStringList comboTexts(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out.append(combo->itemText(i));
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 class StudentDetailViewTest : public QObject {
     Q_OBJECT
