@@ -401,25 +401,25 @@ QString shownCell(QStringView text)
     out.reserve(end + 1);
     for (qsizetype i = 0; i < end; ++i) {
         const QChar c = text[i];
-        const bool paired = (c.isHighSurrogate() && i + 1 < end && text[i + 1].isLowSurrogate()) ||
-                            (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
+        bool invisible = false;
         switch (c.category()) {
         case QChar::Other_Control:
         case QChar::Other_Format:
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph:
-            out += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+            invisible = true;
             break;
-        case QChar::Other_Surrogate:
-            if (!paired) {
-                out += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-                break;
-            }
-            out += c;
+        case QChar::Other_Surrogate: // shown only as half of a pair
+            invisible = c.isHighSurrogate() ? !(i + 1 < end && text[i + 1].isLowSurrogate())
+                                            : !(i > 0 && text[i - 1].isHighSurrogate());
             break;
         default:
-            out += c;
+            break;
         }
+        if (invisible)
+            out += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
     }
     if (end < text.size())
         out += u'\u2026';
