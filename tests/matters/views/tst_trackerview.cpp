@@ -377,16 +377,16 @@ void TestTrackerView::storeChangeRebuildsOnlyTheTouchedCard()
     QCOMPARE(cards.size(), 3);
     MatterCard* overload = cards.last();
     QCOMPARE(overload->taskRows().size(), 1);
-    QList<std::unique_ptr<QSignalSpy>> rebuilt;
-    for (MatterCard* card : cards)
-        rebuilt.push_back(std::make_unique<QSignalSpy>(card, &MatterCard::rebuilt));
+    QSignalSpy first(cards[0], &MatterCard::rebuilt);
+    QSignalSpy second(cards[1], &MatterCard::rebuilt);
+    QSignalSpy third(cards[2], &MatterCard::rebuilt);
 
     overload->taskRows().first()->completionButton()->click();
     QCoreApplication::processEvents();
     QCOMPARE(view.visibleCards(), cards);
-    QCOMPARE(rebuilt[0]->size(), 0);
-    QCOMPARE(rebuilt[1]->size(), 0);
-    QCOMPARE(rebuilt[2]->size(), 1);
+    QCOMPARE(first.size(), 0);
+    QCOMPARE(second.size(), 0);
+    QCOMPARE(third.size(), 1);
 }
 
 QTEST_MAIN(TestTrackerView)
