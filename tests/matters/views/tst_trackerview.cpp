@@ -349,6 +349,10 @@ void TestTrackerView::longListBuildsOnlyTheWindowAndKeepsOpenGroups()
     QPointer<MatterCard> first = view.visibleCards().first();
     first->linksGroup()->toggleButton()->click();
     QVERIFY(first->linksGroup()->isExpanded());
+    for (int i = 10; i < matters.size(); i += 10) {
+        view.cardList()->scrollTo(matters[i]->id());
+        QCoreApplication::processEvents();
+    }
     view.cardList()->scrollTo(matters.last()->id());
     QTRY_VERIFY(!first);
     QVERIFY(view.cardList()->builtWidgets().size() < 100);
