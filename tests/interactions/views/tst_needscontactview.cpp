@@ -251,7 +251,7 @@ private slots:
         view.setClock([] { return now; });
         view.resize(900, 600);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowActive(&view));
         QCOMPARE(view.overdueHeader()->text(), QStringLiteral("Overdue for contact (400)"));
         QCOMPARE(view.overdueList()->count(), 400);
         QTRY_VERIFY(!view.overdueList()->shownKeys().isEmpty());
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(rebuilt->shownTexts().contains(QStringLiteral("Quellby · Enrolled")));
 
         // Tab reaches the rows in view, each followed by its "Log contact".
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         view.searchField()->lineEdit()->setFocus();
         QTest::keyClick(view.searchField()->lineEdit(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
