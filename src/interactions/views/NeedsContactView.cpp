@@ -25,6 +25,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The widget that Tab reaches after from inside root: the next one in the focus chain that takes
+// focus by Tab, is enabled and is not hidden (nor inside a hidden widget) under root.
+QWidget* nextTabStop(QWidget* from, QWidget* root)
+{
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && root->isAncestorOf(w) &&
+            w->isVisibleTo(root))
+            return w;
+    }
+    return nullptr;
+}
+
 constexpr int listMaximumWidth = 960;
 
 QLabel* sectionHeader()
@@ -261,8 +273,12 @@ void NeedsContactView::rebuildRows()
 
     clearRows(m_overdueRows);
     clearRows(m_pausedRows);
+    // New rows join the end of the focus chain in the order they are made: with the footer's link
+    // moved there between the two lists, the chain already reads as the screen does.
     for (Student* student : std::as_const(m_lists.overdue))
         m_overdueRows.append(addRow(*student, true, m_overdueLayout));
+    QWidget::setTabOrder(m_overdueRows.isEmpty() ? m_clearSearch : m_overdueRows.last()->logButton(),
+                         m_showThem);
     for (Student* student : std::as_const(m_lists.paused))
         m_pausedRows.append(addRow(*student, false, m_pausedLayout));
     updateTabOrder();
@@ -294,8 +310,12 @@ void NeedsContactView::updateTabOrder()
     chain.append(m_showThem);
     for (NeedsContactRow* row : std::as_const(m_pausedRows))
         chain.append(row);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    // Each setTabOrder walks the focus chain past the widgets it moved before: only the pairs not
+    // yet in order are set, so that a long list costs one walk of the chain.
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        if (nextTabStop(chain.at(i - 1), this) != chain.at(i))
+            QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    }
 }
 
 void NeedsContactView::clearRows(QList<NeedsContactRow*>& rows)
