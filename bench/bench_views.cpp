@@ -1,5 +1,6 @@
 // The screens of the main window on synthetic caseloads of 1,000, 10,000 and 20,000 students
-// (ORVANE_BENCH_STUDENTS=1000,10000 picks other sizes), drawn offscreen in a window of the
+// (ORVANE_BENCH_STUDENTS=1000,10000 picks other sizes, ORVANE_BENCH_SECTIONS=Tracker,Partners
+// some of the sections), drawn offscreen in a window of the
 // application's opening size:
 // - views.section: each sidebar section's screen built (build_ms) and first drawn (paint_ms: shown
 //   in the window, its pending events handled, the window grabbed), the median of 5 runs;
@@ -62,6 +63,18 @@ QList<int> sizes()
             out.append(n);
     }
     return out.isEmpty() ? QList<int>{1'000, 10'000, 20'000} : out;
+}
+
+// The sections to measure: all, or those named in ORVANE_BENCH_SECTIONS (titles, comma-separated).
+QList<SidebarSection> sections()
+{
+    const QStringList named = qEnvironmentVariable("ORVANE_BENCH_SECTIONS").split(u',', Qt::SkipEmptyParts);
+    QList<SidebarSection> out;
+    for (const SidebarSection section : allCases<SidebarSection>()) {
+        if (named.isEmpty() || named.contains(title(section)))
+            out.append(section);
+    }
+    return out;
 }
 
 // Handles every pending event, layout requests and deferred deletes included.
@@ -154,7 +167,7 @@ void sectionsAt(int students)
         return;
     Environment environment(*generated.ctx);
     Window window;
-    for (const SidebarSection section : allCases<SidebarSection>()) {
+    for (const SidebarSection section : sections()) {
         const QString name = title(section);
         const QString scenario = QStringLiteral("views.section");
         const QString sectionJson = QStringLiteral("\"section\":\"%1\"").arg(name);
@@ -194,6 +207,8 @@ void sectionsAt(int students)
 void changeOn(int students, ModelContext& ctx, SidebarSection section, const QString& change,
               const std::function<bool(int run)>& makeChange)
 {
+    if (!sections().contains(section))
+        return;
     const QString scenario = QStringLiteral("views.store_change");
     const QString name = title(section);
     const QString sectionJson = QStringLiteral("\"section\":\"%1\",\"change\":\"%2\"").arg(name, change);
@@ -283,7 +298,7 @@ void visitAllSectionsAt(int students)
     const QString scenario = QStringLiteral("views.rss_all_sections");
     QStringList skipped;
     for (const SidebarSection section : allCases<SidebarSection>()) {
-        if (guard().skips(title(section), students))
+        if (!sections().contains(section) || guard().skips(title(section), students))
             skipped.append(title(section));
     }
     QTemporaryDir dir;
