@@ -3,6 +3,7 @@
 // nothing is written). Each gives its message at once (a pipe opened for reading would wait for a
 // writer forever, /dev/zero would be read without end) and changes nothing.
 
+#include "audit/TranscriptImport.h"
 #include "catalog/SyllabusStore.h"
 #include "exchange/BackupBundle.h"
 #include "exchange/ExchangeFiles.h"
@@ -136,6 +137,12 @@ QList<Reader> readers()
                       QStringLiteral("syllabus.pdf")}
                  .text();
          }},
+        {false, QStringLiteral("transcript.pdf"), maxTranscriptFileBytes,
+         [](const QString& path) {
+             const auto text = extractTranscriptText(path);
+             return text ? QString() : text.error().text();
+         },
+         [](Hostile) { return TranscriptImportError{TranscriptImportError::Kind::couldNotOpen}.text(); }},
         {false, QStringLiteral("photo.jpg"), StudentPhoto::maximumFileSize,
          [](const QString& path) {
              const auto bytes = StudentPhoto::readFile(path);
