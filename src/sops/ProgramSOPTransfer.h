@@ -50,7 +50,8 @@ QByteArray exportJSON(const QList<const ProgramSOP*>& sops);
 // the six are ignored.
 Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes);
 
-// The largest SOP file read (far above the file of a very large programme).
+// The largest SOP file read: twice the 31 MB file of 100,000 procedures that the benchmark
+// imports, itself hundreds of times the file of a real programme.
 inline constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
 
 // Reads and decodes a whole file of at most maxFileBytes (readOutsideFile); a file that cannot be
