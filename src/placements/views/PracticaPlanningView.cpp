@@ -168,41 +168,73 @@ quint64 judgedRecordsStamp(const ModelContext& context)
     return stamp;
 }
 
-// The judge over everything in a context, kept beside the context (and deleted with it) for as
-// long as nothing it judges changes: a redraw after a card moved, or the board shown again,
-// audits nobody again.
-class SharedJudge : public QObject {
+// What the board works out from the records the eligibility rules read: the judge, the students
+// by name, their final terms and the states judged so far. Kept beside the context (and deleted
+// with it) for as long as none of those records changes, so that a redraw after a card moved, or
+// the board shown again, neither audits nor sorts anybody again.
+class BoardMemo : public QObject {
 public:
-    explicit SharedJudge(ModelContext* context)
-        : QObject(context)
-    {}
-
-    static std::shared_ptr<PracticumPlanner::EligibilityJudge> of(ModelContext& context)
+    // The memo of context, brought up to date.
+    static BoardMemo& of(ModelContext& context)
     {
-        auto* shared = context.findChild<SharedJudge*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!shared)
-            shared = new SharedJudge(&context);
+        auto* memo = context.findChild<BoardMemo*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!memo)
+            memo = new BoardMemo(&context);
         const quint64 stamp = judgedRecordsStamp(context);
-        if (!shared->m_judge || stamp != shared->m_stamp) {
-            auto judge = PracticumPlanner::EligibilityJudge::fromContext(context);
-            shared->m_judge =
-                judge ? std::make_shared<PracticumPlanner::EligibilityJudge>(std::move(*judge)) : nullptr;
-            shared->m_stamp = stamp;
-        }
-        return shared->m_judge;
+        if (memo->m_fresh && stamp == memo->m_stamp)
+            return *memo;
+        memo->m_fresh = true;
+        memo->m_stamp = stamp;
+        auto judge = PracticumPlanner::EligibilityJudge::fromContext(context);
+        memo->judge = judge ? std::make_shared<PracticumPlanner::EligibilityJudge>(std::move(*judge)) : nullptr;
+        memo->studentsByName = PlanningBoard::studentsByName(context.fetchOrEmpty<Student>());
+        memo->m_finalTerms.clear();
+        memo->m_states.clear();
+        return *memo;
+    }
+
+    // With every catalog course and group of the store; null when they could not be fetched.
+    std::shared_ptr<PracticumPlanner::EligibilityJudge> judge;
+    QList<Student*> studentsByName;
+
+    std::optional<AcademicTerm> finalTerm(const Student* student, const QTimeZone& zone)
+    {
+        const auto it = m_finalTerms.constFind(student);
+        if (it != m_finalTerms.cend())
+            return *it;
+        return *m_finalTerms.insert(student, PracticumPlanner::finalTerm(student, zone));
+    }
+    // The state judge gives, remembered when judge is the memo's.
+    State state(const Student& student, PracticumKind kind, AcademicTerm term,
+                PracticumPlanner::EligibilityJudge* judge)
+    {
+        if (judge != this->judge.get())
+            return judge->judge(student, kind, term).state;
+        const std::pair<const Student*, qint64> key{&student, term.index() * 2 + int(kind)};
+        const auto it = m_states.constFind(key);
+        if (it != m_states.cend())
+            return *it;
+        return *m_states.insert(key, judge->judge(student, kind, term).state);
     }
 
 private:
+    explicit BoardMemo(ModelContext* context)
+        : QObject(context)
+    {}
+
+    bool m_fresh = false;
     quint64 m_stamp = 0;
-    std::shared_ptr<PracticumPlanner::EligibilityJudge> m_judge;
+    QHash<const Student*, std::optional<AcademicTerm>> m_finalTerms;
+    QHash<std::pair<const Student*, qint64>, State> m_states;
 };
 
 } // namespace
 
 struct PracticaPlanningView::Redraw {
     QList<PracticumPlacement*> cards;
-    QList<Student*> students; // by name
-    QList<Partner*> partners; // by name
+    BoardMemo* memo = nullptr; // null without a context
+    QList<Student*> students;  // by name
+    QList<Partner*> partners;  // by name
     QTimeZone zone = QTimeZone::systemTimeZone();
     // With every catalog course and group of the store, when they could be fetched.
     std::shared_ptr<PracticumPlanner::EligibilityJudge> contextJudge;
@@ -217,6 +249,13 @@ struct PracticaPlanningView::Redraw {
         return contextJudge ? contextJudge.get() : &*emptyJudge;
     }
     PracticumPlanner::EligibilityJudge* storeJudge() { return contextJudge.get(); }
+    State state(const Student& student, PracticumKind kind, AcademicTerm term)
+    {
+        return memo ? memo->state(student, kind, term, labelJudge())
+                    : labelJudge()->judge(student, kind, term).state;
+    }
+    // The students whose final term is each visible term, by name: one pass over the students.
+    QHash<qint64, QList<Student*>> graduating;
 };
 
 // What one column's lazy list shows: its cards (keyed by card id), then the suggestion tiles
@@ -466,9 +505,11 @@ void PracticaPlanningView::refresh()
     auto redraw = std::make_unique<Redraw>();
     if (m_env.context) {
         redraw->cards = m_env.context->fetchOrEmpty<PracticumPlacement>();
-        redraw->students = PlanningBoard::studentsByName(m_env.context->fetchOrEmpty<Student>());
+        BoardMemo& memo = BoardMemo::of(*m_env.context);
+        redraw->memo = &memo;
+        redraw->students = memo.studentsByName;
         redraw->partners = PlanningBoard::partnersByName(m_env.context->fetchOrEmpty<Partner>());
-        redraw->contextJudge = SharedJudge::of(*m_env.context);
+        redraw->contextJudge = memo.judge;
     }
     if (!redraw->contextJudge)
         redraw->emptyJudge.emplace(QList<CatalogCourse*>(), QList<RequirementGroup*>());
@@ -506,10 +547,15 @@ void PracticaPlanningView::refresh()
         if (!s)
             return out;
         for (const AcademicTerm& t : visibleTerms())
-            out.append({t, m_redraw->labelJudge()->judge(*s, m_kind, t).state});
+            out.append({t, m_redraw->state(*s, m_kind, t)});
         return out;
     });
 
+    for (Student* s : std::as_const(r.students)) {
+        const auto last = r.memo ? r.memo->finalTerm(s, r.zone) : PracticumPlanner::finalTerm(s, r.zone);
+        if (last && terms.contains(*last))
+            r.graduating[last->index()].append(s);
+    }
     r.inputs.terms = terms;
     r.inputs.students = r.students;
     r.inputs.partners = r.partners;
@@ -621,7 +667,7 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
     // Unassigned students of the panel's kind projected eligible here.
     qsizetype projected = 0;
     for (const Student* s : unassignedList) {
-        const State state = r.labelJudge()->judge(*s, m_kind, term).state;
+        const State state = r.state(*s, m_kind, term);
         projected += state == State::eligible || state == State::projected;
     }
     QLabel* projectedLine =
@@ -630,7 +676,7 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
     BoardLook::setSecondary(projectedLine);
     layout->addWidget(projectedLine);
 
-    const QList<Student*> graduating = PlanningBoard::graduatingStudents(r.students, term, r.zone);
+    const QList<Student*> graduating = r.graduating.value(term.index());
     if (!graduating.isEmpty()) {
         auto* flag = new SymbolLabel(QStringLiteral("flag.checkered"),
                                      PlanningBoard::graduatingText(graduating.size()), TextStyle::caption,
