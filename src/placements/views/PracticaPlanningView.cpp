@@ -186,7 +186,8 @@ public:
         memo->m_fresh = true;
         memo->m_stamp = stamp;
         auto judge = PracticumPlanner::EligibilityJudge::fromContext(context);
-        memo->judge = judge ? std::make_shared<PracticumPlanner::EligibilityJudge>(std::move(*judge)) : nullptr;
+        memo->judge =
+            judge ? std::make_shared<PracticumPlanner::EligibilityJudge>(std::move(*judge)) : nullptr;
         memo->studentsByName = PlanningBoard::studentsByName(context.fetchOrEmpty<Student>());
         memo->m_finalTerms.clear();
         memo->m_states.clear();
@@ -256,6 +257,10 @@ struct PracticaPlanningView::Redraw {
     }
     // The students whose final term is each visible term, by name: one pass over the students.
     QHash<qint64, QList<Student*>> graduating;
+    // The cards by the term their text reads as, and the capstones, in store order: one pass
+    // over the cards, so that each column's rules look only at the cards that can concern it.
+    QHash<qint64, QList<PracticumPlacement*>> cardsByTerm;
+    QList<PracticumPlacement*> capstones;
 };
 
 // What one column's lazy list shows: its cards (keyed by card id), then the suggestion tiles
@@ -551,6 +556,12 @@ void PracticaPlanningView::refresh()
         return out;
     });
 
+    for (PracticumPlacement* card : std::as_const(r.cards)) {
+        if (const auto term = AcademicTerm::parse(card->term()))
+            r.cardsByTerm[term->index()].append(card);
+        if (card->kind() == PracticumKind::capstone)
+            r.capstones.append(card);
+    }
     for (Student* s : std::as_const(r.students)) {
         const auto last = r.memo ? r.memo->finalTerm(s, r.zone) : PracticumPlanner::finalTerm(s, r.zone);
         if (last && terms.contains(*last))
@@ -636,8 +647,11 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
     ColumnRows& rows = m_rows[size_t(index)];
     QVBoxLayout* layout = column->contentLayout();
     const AcademicTerm term = column->term();
-    const QList<PracticumPlacement*> cards = PlanningBoard::cardsInTerm(r.cards, term);
-    const QList<PracticumPlacement*> suggestions = PlanningBoard::suggestedCapstones(r.cards, term);
+    const QList<PracticumPlacement*> cards =
+        PlanningBoard::cardsInTerm(r.cardsByTerm.value(term.index()), term);
+    // A suggestion follows a co-op of the term before, unless its student has a capstone anywhere.
+    const QList<PracticumPlacement*> suggestions =
+        PlanningBoard::suggestedCapstones(r.capstones + r.cardsByTerm.value(term.advanced(-1).index()), term);
 
     // Header: title and counts, and the "Add card" menu.
     auto* header = new QWidget(column);
