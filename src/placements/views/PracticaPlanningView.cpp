@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using BoardLook::TextStyle;
 using State = PracticumEligibility::State;
@@ -122,6 +123,11 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         viewport()->setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The page scrolls up and down; the columns stay at the strip's top.
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            if (value != 0)
+                verticalScrollBar()->setValue(0);
+        });
     }
     QSize sizeHint() const override
     {
@@ -135,6 +141,14 @@ protected:
     {
         if (event->type() == QEvent::LayoutRequest)
             updateGeometry();
+        // Turning the wheel up or down scrolls the page, never the columns inside the strip.
+        if (event->type() == QEvent::Wheel) {
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            if (std::abs(delta.y()) > std::abs(delta.x())) {
+                event->ignore();
+                return false;
+            }
+        }
         return QScrollArea::viewportEvent(event);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
