@@ -8,6 +8,7 @@
 #include "partners/views/PartnerCard.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/OpenExternally.h"
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
@@ -15,7 +16,6 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,7 +55,7 @@ QWidget* findPath(QWidget* card, const QStringList& path)
 PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_env(environment)
-    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    , m_openUrl([this](const QUrl& url) { openExternally(url, this); })
 {
     ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Partners"));
     m_add = toolbar->addAction(QStringLiteral("Add Partner"), QStringLiteral("plus"));
@@ -265,6 +265,7 @@ void PartnersView::deleteRecord(Record* record)
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->setInformativeText(deleted.error());
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }
