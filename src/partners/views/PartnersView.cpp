@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -167,7 +166,7 @@ PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     m_cardList = new LazyCardList([this](const QUuid& id) { return makeCard(id); }, scrolled);
     m_cardList->setSpacing(columnSpacing);
     m_cardList->setEstimatedRowHeight(estimatedCardHeight);
-    connect(m_cardList, &LazyCardList::rowsBuilt, this, &PartnersView::scheduleTabOrder);
+    connect(m_cardList, &LazyCardList::rowsBuilt, this, [this] { setTabOrderFromLayoutsSoon(this); });
     page.page->setParent(scrolled);
     new PageAndListLayout(page.page, m_cardList, scrolled);
     screen.scroll->setWidget(scrolled);
@@ -218,18 +217,6 @@ QWidget* PartnersView::makeCard(const QUuid& id)
     connect(c, &PartnerCard::deleteContactRequested, this, &PartnersView::requestContactDeletion);
     connect(c, &PartnerCard::linkActivated, this, [this](const QUrl& url) { m_openUrl(url); });
     return c;
-}
-
-void PartnersView::scheduleTabOrder()
-{
-    // Once per turn, for the rows the list has built by then.
-    if (m_tabOrderScheduled)
-        return;
-    m_tabOrderScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_tabOrderScheduled = false;
-        setTabOrderFromLayouts(this);
-    });
 }
 
 void PartnersView::refresh()

@@ -70,7 +70,6 @@ private:
 
     void refresh();
     QWidget* makeCard(const QUuid& partnerId);
-    void scheduleTabOrder();
     void deleteRecord(class Record* record);
     void showConfirmation(const QString& title, const QString& message, const QString& action,
                           std::function<void()> onConfirm);
@@ -79,7 +78,6 @@ private:
     std::function<void(const QUrl&)> m_openUrl;
     QString m_query;
     QHash<QUuid, Revisions> m_shown; // by partner: the records its card was built from
-    bool m_tabOrderScheduled = false;
     QToolButton* m_add = nullptr;
     SearchField* m_search = nullptr;
     LazyCardList* m_cardList = nullptr;
