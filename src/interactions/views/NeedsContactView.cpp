@@ -25,13 +25,24 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Whether w, or a widget between it and root, was hidden on purpose (new rows count as shown:
+// their layout shows them once the event loop runs).
+bool hiddenUnder(const QWidget* w, const QWidget* root)
+{
+    for (; w && w != root; w = w->parentWidget()) {
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return true;
+    }
+    return false;
+}
+
 // The widget that Tab reaches after from inside root: the next one in the focus chain that takes
-// focus by Tab, is enabled and is not hidden (nor inside a hidden widget) under root.
+// focus by Tab, is enabled and is not hidden under root.
 QWidget* nextTabStop(QWidget* from, QWidget* root)
 {
     for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && root->isAncestorOf(w) &&
-            w->isVisibleTo(root))
+            !hiddenUnder(w, root))
             return w;
     }
     return nullptr;
@@ -274,13 +285,18 @@ void NeedsContactView::rebuildRows()
     clearRows(m_overdueRows);
     clearRows(m_pausedRows);
     // New rows join the end of the focus chain in the order they are made: with the footer's link
-    // moved there between the two lists, the chain already reads as the screen does.
+    // moved there between the two lists, the chain already reads as the screen does, and
+    // updateTabOrder() has little to move.
     for (Student* student : std::as_const(m_lists.overdue))
         m_overdueRows.append(addRow(*student, true, m_overdueLayout));
     QWidget::setTabOrder(m_overdueRows.isEmpty() ? m_clearSearch : m_overdueRows.last()->logButton(),
                          m_showThem);
     for (Student* student : std::as_const(m_lists.paused))
         m_pausedRows.append(addRow(*student, false, m_pausedLayout));
+    // The scroll area takes focus too: it goes after the rows, not between the filters and them.
+    if (auto* scroll = findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        QWidget::setTabOrder(m_pausedRows.isEmpty() ? static_cast<QWidget*>(m_showThem) : m_pausedRows.last(),
+                             scroll);
     updateTabOrder();
 
     if (!focusedStudent)
