@@ -176,6 +176,7 @@ QString TrackerView::countText() const
 
 QList<MatterCard*> TrackerView::visibleCards() const
 {
+    m_list->updateNow();
     QList<MatterCard*> cards;
     for (const QUuid& id : m_list->shownKeys())
         if (auto* card = qobject_cast<MatterCard*>(m_list->widget(id)))
