@@ -1,5 +1,7 @@
 #include "ui/TabOrder.h"
 
+#include "ui/LazyCardList.h"
+
 #include <QLayout>
 #include <QScrollArea>
 #include <QWidget>
@@ -18,6 +20,9 @@ void collectWidget(QWidget* widget, QList<QWidget*>& out)
         out.append(widget);
     if (QLayout* layout = widget->layout())
         collect(layout, out);
+    else if (auto* list = qobject_cast<LazyCardList*>(widget))
+        for (QWidget* row : list->builtWidgets())
+            collectWidget(row, out);
     else if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget())
         collectWidget(scroll->widget(), out);
 }
