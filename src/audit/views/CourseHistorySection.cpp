@@ -26,8 +26,10 @@ CourseHistorySection::CourseHistorySection(const Student& student, bool lookupEx
 
     // The actions wrap under each other when the pane is narrow.
     auto* header = new QHBoxLayout;
-    header->addWidget(label(QStringLiteral("Course history and plans"), TextStyle::title2, this), 1,
-                      Qt::AlignTop);
+    auto* title = label(QStringLiteral("Course history and plans"), TextStyle::title2, this);
+    // The title keeps its one line; the actions beside it wrap first.
+    title->setMinimumWidth(title->fontMetrics().horizontalAdvance(title->text()) + 2);
+    header->addWidget(title, 1, Qt::AlignTop);
     auto* actions = new QWidget(this);
     auto* actionFlow = new FlowLayout(8, 6, actions);
     actionFlow->setContentsMargins(0, 0, 0, 0);

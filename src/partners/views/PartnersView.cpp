@@ -9,6 +9,7 @@
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/LazyCardList.h"
+#include "ui/OpenExternally.h"
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
@@ -17,7 +18,6 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -130,7 +130,7 @@ QWidget* findPath(QWidget* card, const QStringList& path)
 PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_env(environment)
-    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    , m_openUrl([this](const QUrl& url) { openExternally(url, this); })
 {
     ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Partners"));
     m_add = toolbar->addAction(QStringLiteral("Add Partner"), QStringLiteral("plus"));
@@ -362,6 +362,7 @@ void PartnersView::deleteRecord(Record* record)
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->setInformativeText(deleted.error());
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

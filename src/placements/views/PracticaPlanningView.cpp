@@ -1117,6 +1117,7 @@ void PracticaPlanningView::showMessage(const QString& text)
     alert->setWindowModality(Qt::WindowModal);
     alert->setInformativeText(text);
     alert->setEscapeButton(QMessageBox::Ok);
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }
