@@ -1,5 +1,7 @@
 #include "bench.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,9 +16,24 @@ std::vector<Scenario>& registry()
 int runAll(const QStringList& only)
 {
     for (const Scenario& s : registry()) {
-        if (!only.isEmpty() && !only.contains(s.name))
+        const bool chosen = only.isEmpty() || std::any_of(only.begin(), only.end(), [&](const QString& name) {
+                                return s.name == name || s.name.startsWith(name + QLatin1Char('.'));
+                            });
+        if (!chosen)
             continue;
         s.run();
+    }
+    return 0;
+}
+
+qint64 statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
 }

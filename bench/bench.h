@@ -19,7 +19,14 @@ std::vector<Scenario>& registry();
 // Opens the store at path once and prints its time and peak memory as JSON (the child side of
 // the store scenarios).
 int openStoreOnce(const QString& path);
+// --visit-sections PATH [SKIPPED]: the child side of views.rss_all_sections (bench_views.cpp).
+int visitSectionsOnce(const QString& path, const QString& skippedList);
+// Runs the scenarios named in only (all when empty); a name also runs every scenario under it
+// ("views" runs "views.section", "views.store_change", ...).
 int runAll(const QStringList& only);
+
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), or 0.
+qint64 statusKb(const char* field);
 
 // Prints one result line: {"scenario":name,"n":n,"ms":ms} plus any extra "key":value pairs.
 void report(const QString& scenario, qint64 n, double ms, const QString& extraJson = {});

@@ -1,20 +1,28 @@
 // Orvane benchmarks: one JSON object a line, {"scenario":…, "n":…, "ms":…}.
 // Scenarios register themselves with BENCH_SCENARIO; the synthetic caseload generator
-// lives in tests/support/Caseload.{h,cpp}.
+// lives in tests/support/Caseload.{h,cpp}. `orvane_bench views store.1000` runs only the scenarios
+// named (a name also runs the scenarios under it: "views" runs "views.section", ...).
 #include "bench.h"
 
 #include "platform/LocalTimeZone.h"
+#include "ui/AppStyle.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QStringList>
 
 int main(int argc, char* argv[])
 {
     // As the application does, so that local-time conversions cost what they cost there.
     LocalTimeZone::pinProcessTimeZone();
-    QCoreApplication app(argc, argv);
-    if (app.arguments().value(1) == QLatin1String("--open-store"))
-        return bench::openStoreOnce(app.arguments().value(2));
-    const QStringList only = app.arguments().mid(1);
-    return bench::runAll(only);
+    // The screens are drawn offscreen unless another platform is asked for.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(new AppStyle);
+    const QStringList arguments = app.arguments();
+    if (arguments.value(1) == QLatin1String("--open-store"))
+        return bench::openStoreOnce(arguments.value(2));
+    if (arguments.value(1) == QLatin1String("--visit-sections"))
+        return bench::visitSectionsOnce(arguments.value(2), arguments.value(3));
+    return bench::runAll(arguments.mid(1));
 }

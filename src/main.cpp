@@ -5,14 +5,16 @@
 #include "model/ModelContext.h"
 #include "platform/DesktopMotion.h"
 #include "platform/LocalTimeZone.h"
+#include "platform/PdfExtraction.h"
 #include "ui/AppStyle.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
+namespace {
+
+int run(int& argc, char* argv[])
 {
-    LocalTimeZone::pinProcessTimeZone();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));
@@ -37,4 +39,16 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &SingleInstance::activationRequested, &orvane, &MyApp::activate);
     orvane.start();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    LocalTimeZone::pinProcessTimeZone();
+    const int status = run(argc, argv);
+    // Everything is closed and saved by now. A PDF still being read on its thread (one page can hold
+    // Poppler for minutes) must neither keep the process alive nor run while the libraries tear down.
+    PdfExtraction::endProcessIfReading(status);
+    return status;
 }

@@ -4,10 +4,10 @@
 #include "model/CourseCode.h"
 #include "model/CourseRecords.h"
 #include "model/ModelContext.h"
+#include "model/OutsideFile.h"
 #include "model/Student.h"
 #include "platform/PdfPositionedText.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -46,6 +46,17 @@ QString TranscriptImportError::text() const
     case Kind::noCourses:
         return QStringLiteral(
             "No courses were recognized in that text. Make sure it is a Halvern unofficial transcript.");
+    case Kind::tooManyPages:
+        return QStringLiteral("The transcript has more than ") + QString::number(maxTranscriptPages) +
+               QStringLiteral(" pages, so it was not read. Choose the unofficial transcript PDF, or paste "
+                              "its text.");
+    case Kind::tookTooLong:
+        return QStringLiteral("Reading the transcript took longer than ") +
+               QString::number(transcriptReadingBudget.count()) +
+               QStringLiteral(" seconds, so it was stopped. Use the paste-text option with the transcript "
+                              "text.");
+    case Kind::cancelled:
+        return QStringLiteral("Reading the transcript was cancelled.");
     }
     return {};
 }
@@ -66,21 +77,44 @@ QString transcriptCourseCode(const ParsedTranscriptCourse& course)
     return normalizedCourseCode(QString(course.subject + u' ' + course.number));
 }
 
+PdfExtraction::Limits transcriptReadingLimits()
+{
+    return {maxTranscriptPages, transcriptReadingBudget};
+}
+
 Result<QString, TranscriptImportError> extractTranscriptText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxTranscriptFileBytes)
+    PdfExtraction::Pace pace(transcriptReadingLimits());
+    return extractTranscriptText(path, pace);
+}
+
+Result<QString, TranscriptImportError> extractTranscriptText(const QString& path, PdfExtraction::Pace& pace)
+{
+    const auto bytes = readOutsideFile(path, maxTranscriptFileBytes);
+    if (!bytes)
         return fail(importError(TranscriptImportError::Kind::couldNotOpen));
-    // The size may change while the file is read: read one byte past the limit to notice.
-    const QByteArray bytes = file.read(maxTranscriptFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maxTranscriptFileBytes)
-        return fail(importError(TranscriptImportError::Kind::couldNotOpen));
-    return transcriptTextFromPdf(bytes);
+    return transcriptTextFromPdf(*bytes, pace);
 }
 
 Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& pdf)
 {
-    const auto pages = PdfPositionedText::readPageTexts(pdf);
+    PdfExtraction::Pace pace(transcriptReadingLimits());
+    return transcriptTextFromPdf(pdf, pace);
+}
+
+Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& pdf, PdfExtraction::Pace& pace)
+{
+    const auto pages = PdfPositionedText::readPageTexts(pdf, pace);
+    if (const auto stop = pace.stop()) {
+        switch (*stop) {
+        case PdfExtraction::Stop::tooManyPages:
+            return fail(importError(TranscriptImportError::Kind::tooManyPages));
+        case PdfExtraction::Stop::outOfTime:
+            return fail(importError(TranscriptImportError::Kind::tookTooLong));
+        case PdfExtraction::Stop::cancelled:
+            return fail(importError(TranscriptImportError::Kind::cancelled));
+        }
+    }
     if (!pages)
         return fail(importError(TranscriptImportError::Kind::couldNotOpen));
     QStringList texts;

@@ -11,6 +11,7 @@
 #include "audit/TranscriptParser.h"
 #include "model/Result.h"
 #include "model/StoreError.h"
+#include "platform/PdfExtraction.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,11 +26,11 @@ class RequirementGroup;
 class Student;
 
 struct TranscriptImportError {
-    enum class Kind { couldNotOpen, noText, noCourses };
+    enum class Kind { couldNotOpen, noText, noCourses, tooManyPages, tookTooLong, cancelled };
     Kind kind = Kind::couldNotOpen;
 
     // "The transcript could not be opened as a PDF.", "No text could be extracted …", "No courses
-    // were recognized …".
+    // were recognized …", and the reasons a reading of the PDF was stopped.
     QString text() const;
     friend bool operator==(const TranscriptImportError&, const TranscriptImportError&) = default;
 };
@@ -54,6 +55,11 @@ struct TranscriptImportItem {
 
 // The largest transcript file read; a larger one counts as one that cannot be opened.
 inline constexpr qint64 maxTranscriptFileBytes = 26'214'400;
+// The most pages read from a transcript PDF (an unofficial transcript has a handful), and the time its
+// text may take.
+inline constexpr int maxTranscriptPages = 200;
+inline constexpr std::chrono::seconds transcriptReadingBudget{20};
+PdfExtraction::Limits transcriptReadingLimits();
 
 // The reason of the timing-review note an import adds.
 QString transcriptImportReviewReason();
@@ -65,10 +71,15 @@ QString transcriptCourseCode(const ParsedTranscriptCourse& course);
 
 // The transcript text of the PDF file at path: every page's text that has any, joined by line
 // feeds and trimmed. couldNotOpen when the file cannot be read, is larger than
-// maxTranscriptFileBytes or is not a PDF; noText when no page gives text (a locked PDF gives none).
+// maxTranscriptFileBytes or is not a PDF; noText when no page gives text (a locked PDF gives none);
+// tooManyPages beyond the pace's page limit, tookTooLong past its time budget, cancelled when it was
+// cancelled. Without a pace, the transcript's limits apply. Runs on the caller's thread.
 Result<QString, TranscriptImportError> extractTranscriptText(const QString& path);
+Result<QString, TranscriptImportError> extractTranscriptText(const QString& path, PdfExtraction::Pace& pace);
 // The same for PDF bytes already in memory.
 Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& pdf);
+Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& pdf,
+                                                             PdfExtraction::Pace& pace);
 
 // One item per course, in order: a transfer course is already recorded when one of the student's
 // transfer-credit decisions (whatever its decision) has its code as transcriptCodeKey, any other

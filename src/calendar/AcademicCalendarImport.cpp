@@ -1,11 +1,8 @@
 #include "calendar/AcademicCalendarImport.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QFutureWatcher>
-#include <QPromise>
+#include "model/OutsideFile.h"
+
 #include <QRegularExpression>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
@@ -28,6 +25,16 @@ QString ImportError::text() const
         return QStringLiteral("No dated events were recognized. The existing calendar has not been changed.");
     case Kind::badResponse:
         return QStringLiteral("The calendar could not be downloaded.");
+    case Kind::tooManyPages:
+        return QStringLiteral("The calendar has more than ") + QString::number(maxCalendarPages) +
+               QStringLiteral(" pages, so it was not read. The existing calendar has not been changed.");
+    case Kind::tookTooLong:
+        return QStringLiteral("Reading the calendar took longer than ") +
+               QString::number(calendarReadingBudget.count()) +
+               QStringLiteral(" seconds, so it was stopped. The existing calendar has not been changed.");
+    case Kind::cancelled:
+        return QStringLiteral(
+            "The calendar import was cancelled. The existing calendar has not been changed.");
     }
     return {};
 }
@@ -279,6 +286,24 @@ EventsResult parsePDF(const QByteArray& pdf, const QString& source)
     return parsePages(*pages, source);
 }
 
+EventsResult parsePDF(const QByteArray& pdf, const QString& source, PdfExtraction::Pace& pace)
+{
+    const auto pages = PdfPositionedText::readPages(pdf, pace);
+    if (const auto stop = pace.stop()) {
+        switch (*stop) {
+        case PdfExtraction::Stop::tooManyPages:
+            return fail(ImportError::tooManyPages());
+        case PdfExtraction::Stop::outOfTime:
+            return fail(ImportError::tookTooLong());
+        case PdfExtraction::Stop::cancelled:
+            return fail(ImportError::cancelled());
+        }
+    }
+    if (!pages)
+        return fail(ImportError::unreadablePDF());
+    return parsePages(*pages, source);
+}
+
 QList<QUrl> calendarPDFLinks(const QString& html, const QUrl& pageURL)
 {
     static const QRegularExpression link(
@@ -306,26 +331,6 @@ QList<QUrl> calendarPDFLinks(const QString& html, const QUrl& pageURL)
 
 namespace {
 
-// Runs work on the global thread pool and hands its result to done on context's thread, unless context
-// is gone by then.
-void runInBackground(QObject* context, std::function<ImportResult()> work, Completion done)
-{
-    auto promise = std::make_shared<QPromise<std::optional<ImportResult>>>();
-    auto* watcher = new QFutureWatcher<std::optional<ImportResult>>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
-        const auto future = watcher->future();
-        watcher->deleteLater();
-        if (future.resultCount() > 0 && future.result())
-            done(*future.result());
-    });
-    watcher->setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->addResult(std::optional<ImportResult>(work()));
-        promise->finish();
-    });
-}
-
 ImportResult widen(EventsResult result)
 {
     if (!result)
@@ -333,38 +338,53 @@ ImportResult widen(EventsResult result)
     return std::move(*result);
 }
 
-} // namespace
-
-void parsePDFInBackground(const QByteArray& pdf, const QString& source, QObject* context, Completion done)
+// Runs work on a reading thread of its own and hands its result to done on context's thread, unless
+// context is gone by then (which cancels the reading).
+void readInBackground(QObject* context, const PdfExtraction::Limits& reading,
+                      std::function<ImportResult(PdfExtraction::Pace&)> work, Completion done,
+                      Progress progress)
 {
-    runInBackground(
-        context, [pdf, source] { return widen(parsePDF(pdf, source)); }, std::move(done));
+    auto outcome = std::make_shared<std::optional<ImportResult>>();
+    auto* run = new PdfExtraction::Run(
+        reading,
+        [outcome, work = std::move(work)](PdfExtraction::Pace& pace) { outcome->emplace(work(pace)); },
+        context);
+    if (progress)
+        QObject::connect(run, &PdfExtraction::Run::progressed, run, progress);
+    QObject::connect(run, &PdfExtraction::Run::finished, run, [run, outcome, done = std::move(done)] {
+        run->deleteLater();
+        if (*outcome)
+            done(**outcome);
+    });
 }
 
-void importChosenPDF(const QString& path, QObject* context, Completion done, const Limits& limits)
+} // namespace
+
+void parsePDFInBackground(const QByteArray& pdf, const QString& source, QObject* context, Completion done,
+                          const PdfExtraction::Limits& reading, Progress progress)
+{
+    readInBackground(
+        context, reading,
+        [pdf, source](PdfExtraction::Pace& pace) { return widen(parsePDF(pdf, source, pace)); },
+        std::move(done), std::move(progress));
+}
+
+void importChosenPDF(const QString& path, QObject* context, Completion done, const Limits& limits,
+                     Progress progress)
 {
     const qint64 maxBytes = limits.maxBytes;
-    runInBackground(
-        context,
-        [path, maxBytes]() -> ImportResult {
-            QFile file(path);
-            const QString name = QFileInfo(path).fileName();
-            if (!file.open(QIODevice::ReadOnly))
-                return fail(ImportFailure(QStringLiteral("The file \u201c") + name +
-                                          QStringLiteral("\u201d couldn\u2019t be opened: ") +
-                                          file.errorString()));
-            if (file.size() > maxBytes)
-                return fail(ImportFailure(ImportError::unreadablePDF()));
-            const QByteArray bytes = file.read(maxBytes + 1);
-            if (file.error() != QFileDevice::NoError)
-                return fail(ImportFailure(QStringLiteral("The file \u201c") + name +
-                                          QStringLiteral("\u201d couldn\u2019t be read: ") +
-                                          file.errorString()));
-            if (bytes.size() > maxBytes)
-                return fail(ImportFailure(ImportError::unreadablePDF()));
-            return widen(parsePDF(bytes, QString()));
+    readInBackground(
+        context, limits.reading,
+        [path, maxBytes](PdfExtraction::Pace& pace) -> ImportResult {
+            const auto bytes = readOutsideFile(path, maxBytes);
+            if (!bytes) {
+                if (bytes.error().kind == OutsideFileError::Kind::tooLarge)
+                    return fail(ImportFailure(ImportError::unreadablePDF()));
+                return fail(ImportFailure(bytes.error().text()));
+            }
+            return widen(parsePDF(*bytes, QString(), pace));
         },
-        std::move(done));
+        std::move(done), std::move(progress));
 }
 
 } // namespace AcademicCalendarImport

@@ -23,7 +23,16 @@ class QObject;
 namespace AcademicCalendarImport {
 
 struct ImportError {
-    enum class Kind { invalidURL, noPDF, unreadablePDF, noEvents, badResponse };
+    enum class Kind {
+        invalidURL,
+        noPDF,
+        unreadablePDF,
+        noEvents,
+        badResponse,
+        tooManyPages,
+        tookTooLong,
+        cancelled
+    };
     Kind kind = Kind::unreadablePDF;
 
     static ImportError invalidURL() { return {Kind::invalidURL}; }
@@ -31,6 +40,9 @@ struct ImportError {
     static ImportError unreadablePDF() { return {Kind::unreadablePDF}; }
     static ImportError noEvents() { return {Kind::noEvents}; }
     static ImportError badResponse() { return {Kind::badResponse}; }
+    static ImportError tooManyPages() { return {Kind::tooManyPages}; }
+    static ImportError tookTooLong() { return {Kind::tookTooLong}; }
+    static ImportError cancelled() { return {Kind::cancelled}; }
 
     // The text shown to the advisor.
     QString text() const;
@@ -56,10 +68,16 @@ struct ImportFailure {
 using EventsResult = Result<QList<AcademicEvent>, ImportError>;
 using ImportResult = Result<QList<AcademicEvent>, ImportFailure>;
 
+// The most pages read from a calendar PDF (a registrar's calendar has a few dozen), and the time its
+// dates may take to read.
+inline constexpr int maxCalendarPages = 500;
+inline constexpr std::chrono::seconds calendarReadingBudget{20};
+
 // Limits of every download and of a chosen file.
 struct Limits {
     std::chrono::milliseconds silence{std::chrono::seconds(60)}; // a transfer this long without data fails
     qint64 maxBytes = 50 * 1024 * 1024; // a larger body is a bad response; a larger chosen file unreadable
+    PdfExtraction::Limits reading{maxCalendarPages, calendarReadingBudget}; // of the PDF's text
 };
 
 // The dates of a text made of runs of a date ("Sep 2, 2025") followed by its description, sorted by
@@ -72,29 +90,37 @@ QList<AcademicEvent> parseEventText(const QString& text, const QString& source);
 EventsResult parsePages(const QList<std::optional<PdfPositionedText::Page>>& pages, const QString& source);
 
 // The dates of a calendar PDF; source goes into every date's sourceURL. Fails with unreadablePDF when
-// the bytes are not a PDF, noEvents when it holds no readable date. Runs on the caller's thread.
+// the bytes are not a PDF, noEvents when it holds no readable date, and, at a pace, tooManyPages,
+// tookTooLong or cancelled when the pace stops the reading. Runs on the caller's thread.
 EventsResult parsePDF(const QByteArray& pdf, const QString& source);
+EventsResult parsePDF(const QByteArray& pdf, const QString& source, PdfExtraction::Pace& pace);
 
 // The https calendar PDFs linked from a page's HTML, in the page's order, resolved against its address.
 QList<QUrl> calendarPDFLinks(const QString& html, const QUrl& pageURL);
 
 using Completion = std::function<void(const ImportResult&)>;
+// The page being read (from 1) of the PDF's pages; called on context's thread.
+using Progress = std::function<void(int page, int pageCount)>;
 
-// Reads a PDF on a worker thread and calls done on context's thread with the dates of parsePDF. When
-// context is destroyed first, done is never called.
-void parsePDFInBackground(const QByteArray& pdf, const QString& source, QObject* context, Completion done);
+// Reads a PDF on a thread of its own within reading, reporting progress, and calls done on context's
+// thread with the dates of parsePDF. Destroying context cancels the reading without waiting for it:
+// neither progress nor done is called afterwards.
+void parsePDFInBackground(const QByteArray& pdf, const QString& source, QObject* context, Completion done,
+                          const PdfExtraction::Limits& reading = Limits().reading, Progress progress = {});
 
 // Reads the PDF file the advisor chose (at most limits.maxBytes; larger files are unreadablePDF) and its
-// dates on a worker thread, with an empty source, and calls done on context's thread. A file that cannot
-// be read fails with the file system's description.
-void importChosenPDF(const QString& path, QObject* context, Completion done, const Limits& limits = {});
+// dates in the background as parsePDFInBackground, with an empty source. A file that cannot be read
+// fails with the file system's description.
+void importChosenPDF(const QString& path, QObject* context, Completion done, const Limits& limits = {},
+                     Progress progress = {});
 
 // Downloads the calendar page at address (https only): a PDF served there is read at once; otherwise the
 // first https calendar PDF linked from its HTML is downloaded and read. Calls done once on context's
 // thread; destroying context first aborts the downloads and done is never called. Fails with invalidURL,
 // badResponse (also for a body over limits.maxBytes), noPDF, unreadablePDF, noEvents, or the transfer's
 // own failure (no connection, refused certificate, a redirect away from https, limits.silence without
-// data).
-void importFromPage(const QString& address, QObject* context, Completion done, const Limits& limits = {});
+// data), and the PDF's reading as parsePDFInBackground, reporting progress.
+void importFromPage(const QString& address, QObject* context, Completion done, const Limits& limits = {},
+                    Progress progress = {});
 
 } // namespace AcademicCalendarImport

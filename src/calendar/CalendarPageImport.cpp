@@ -18,10 +18,12 @@ bool isSuccess(const HttpsResponse& response)
 // One import: lives as a child of the caller's context, so the caller going away aborts the downloads.
 class PageImport : public QObject {
 public:
-    PageImport(QObject* context, const Limits& limits, Completion done)
+    PageImport(QObject* context, const Limits& limits, Completion done, Progress progress)
         : QObject(context)
         , m_limits{limits.silence, limits.maxBytes}
+        , m_reading(limits.reading)
         , m_done(std::move(done))
+        , m_progress(std::move(progress))
     {}
 
     void start(const QString& address)
@@ -75,8 +77,9 @@ private:
 
     void read(const QByteArray& pdf, const QUrl& source)
     {
-        parsePDFInBackground(pdf, source.toString(QUrl::FullyEncoded), this,
-                             [this](const ImportResult& result) { finish(result); });
+        parsePDFInBackground(
+            pdf, source.toString(QUrl::FullyEncoded), this,
+            [this](const ImportResult& result) { finish(result); }, m_reading, m_progress);
     }
 
     void finish(const ImportResult& result)
@@ -90,14 +93,17 @@ private:
     // are destroyed, so no reply can call back into a half-destroyed import.
     QNetworkAccessManager& m_network = *new QNetworkAccessManager(this);
     HttpsLimits m_limits;
+    PdfExtraction::Limits m_reading;
     Completion m_done;
+    Progress m_progress;
 };
 
 } // namespace
 
-void importFromPage(const QString& address, QObject* context, Completion done, const Limits& limits)
+void importFromPage(const QString& address, QObject* context, Completion done, const Limits& limits,
+                    Progress progress)
 {
-    (new PageImport(context, limits, std::move(done)))->start(address);
+    (new PageImport(context, limits, std::move(done), std::move(progress)))->start(address);
 }
 
 } // namespace AcademicCalendarImport

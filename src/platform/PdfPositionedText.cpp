@@ -69,7 +69,26 @@ std::unique_ptr<Poppler::Document> openDocument(const QByteArray& pdf)
 
 } // namespace
 
-std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf)
+namespace {
+
+// Poppler asks this while it draws a page for its text.
+bool abortReading(const QVariant& pace)
+{
+    return static_cast<PdfExtraction::Pace*>(pace.value<void*>())->shouldAbort();
+}
+
+// Whether the document's pages are within the pace's page limit; pace may be null: no limits.
+bool admitted(const Poppler::Document& document, PdfExtraction::Pace* pace)
+{
+    return !pace || pace->admits(document.numPages());
+}
+
+bool mayRead(int index, int count, PdfExtraction::Pace* pace)
+{
+    return !pace || pace->beforePage(index, count);
+}
+
+std::optional<QList<std::optional<Page>>> pagesOf(const QByteArray& pdf, PdfExtraction::Pace* pace)
 {
     const std::unique_ptr<Poppler::Document> document = openDocument(pdf);
     if (!document)
@@ -79,9 +98,13 @@ std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf)
     QList<std::optional<Page>> pages;
     if (document->isLocked())
         return pages;
+    if (!admitted(*document, pace))
+        return std::nullopt;
     const int count = document->numPages();
     pages.reserve(count);
     for (int index = 0; index < count; ++index) {
+        if (!mayRead(index, count, pace))
+            return std::nullopt;
         const std::unique_ptr<Poppler::Page> source = document->page(index);
         if (!source) {
             pages.append(std::nullopt);
@@ -90,7 +113,11 @@ std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf)
         Page page;
         const QSizeF size = source->pageSizeF();
         page.box = QRectF(QPointF(0, 0), size);
-        const auto boxes = source->textList();
+        const auto boxes = pace ? source->textList(Poppler::Page::Rotate0, abortReading,
+                                                   QVariant::fromValue(static_cast<void*>(pace)))
+                                : source->textList();
+        if (pace && pace->shouldAbort())
+            return std::nullopt;
         page.words.reserve(qsizetype(boxes.size()));
         for (const auto& box : boxes)
             page.words.append(toWord(*box, size.height()));
@@ -99,19 +126,45 @@ std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf)
     return pages;
 }
 
-std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf)
+std::optional<QList<std::optional<QString>>> pageTextsOf(const QByteArray& pdf, PdfExtraction::Pace* pace)
 {
     const std::unique_ptr<Poppler::Document> document = openDocument(pdf);
     if (!document)
         return std::nullopt;
     if (document->isLocked())
         return QList<std::optional<QString>>();
+    if (!admitted(*document, pace))
+        return std::nullopt;
     QList<std::optional<QString>> pages(document->numPages());
     for (int index = 0; index < pages.size(); ++index) {
+        if (!mayRead(index, int(pages.size()), pace))
+            return std::nullopt;
         if (const std::unique_ptr<Poppler::Page> page = document->page(index))
             pages[index] = page->text(QRectF(), Poppler::Page::PhysicalLayout);
     }
     return pages;
+}
+
+} // namespace
+
+std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf)
+{
+    return pagesOf(pdf, nullptr);
+}
+
+std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf, PdfExtraction::Pace& pace)
+{
+    return pagesOf(pdf, &pace);
+}
+
+std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf)
+{
+    return pageTextsOf(pdf, nullptr);
+}
+
+std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf, PdfExtraction::Pace& pace)
+{
+    return pageTextsOf(pdf, &pace);
 }
 
 } // namespace PdfPositionedText

@@ -3,6 +3,8 @@
 // The text of a PDF's pages, read through Poppler: each page's plain text, or its words with their
 // positions on the page. Safe to call from any thread; each call opens its own document.
 
+#include "platform/PdfExtraction.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRectF>
@@ -30,11 +32,16 @@ struct Page {
 // Every page of a PDF in order, or nothing when the bytes do not open as a PDF. A page that cannot be
 // read comes as nothing; a password-protected document gives no pages at all.
 std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf);
+// The same at pace: nothing as well when the document has more pages than the pace admits or the
+// reading is cancelled or out of time, pace.stop() then saying which.
+std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf, PdfExtraction::Pace& pace);
 
 // The plain text of every page of a PDF in order, each page's lines top to bottom with the words of
 // a line (also those set in separate columns) on one line, or nothing when the bytes do not open as
 // a PDF. A page that cannot be read comes as nothing, a page without text as an empty text; a
 // password-protected document gives no pages at all.
 std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf);
+// The same at pace, as readPages.
+std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf, PdfExtraction::Pace& pace);
 
 } // namespace PdfPositionedText

@@ -1,5 +1,7 @@
 #include "ui/ElidedLabel.h"
 
+#include "ui/DisplayText.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QtMath>
@@ -12,9 +14,10 @@ ElidedLabel::ElidedLabel(QWidget* parent)
 
 void ElidedLabel::setFullText(const QString& text)
 {
-    if (text == m_fullText)
+    const QString shown = displayText(text);
+    if (shown == m_fullText)
         return;
-    m_fullText = text;
+    m_fullText = shown;
     updateGeometry();
     elide();
 }

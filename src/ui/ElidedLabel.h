@@ -11,7 +11,7 @@ class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);
 
-    // The whole text; text() is what is shown.
+    // The whole text (as displayText clamps it); text() is what is shown.
     QString fullText() const { return m_fullText; }
     void setFullText(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "ui/LineLimitedLabel.h"
 
+#include "ui/DisplayText.h"
+
 #include <QEvent>
 #include <QTextLayout>
 
@@ -14,9 +16,10 @@ LineLimitedLabel::LineLimitedLabel(int maximumLines, QWidget* parent)
 
 void LineLimitedLabel::setFullText(const QString& text)
 {
-    if (text == m_fullText)
+    const QString shown = displayText(text);
+    if (shown == m_fullText)
         return;
-    m_fullText = text;
+    m_fullText = shown;
     relayout();
     updateGeometry();
 }

@@ -10,7 +10,7 @@ class LineLimitedLabel : public QLabel {
 public:
     explicit LineLimitedLabel(int maximumLines, QWidget* parent = nullptr);
 
-    // The whole text; text() is what is shown.
+    // The whole text (as displayText clamps it); text() is what is shown.
     QString fullText() const { return m_fullText; }
     void setFullText(const QString& text);
 

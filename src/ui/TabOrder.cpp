@@ -1,7 +1,10 @@
 #include "ui/TabOrder.h"
 
+#include "ui/LazyCardList.h"
+
 #include <QLayout>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -18,6 +21,9 @@ void collectWidget(QWidget* widget, QList<QWidget*>& out)
         out.append(widget);
     if (QLayout* layout = widget->layout())
         collect(layout, out);
+    else if (auto* list = qobject_cast<LazyCardList*>(widget))
+        for (QWidget* row : list->builtWidgets())
+            collectWidget(row, out);
     else if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget())
         collectWidget(scroll->widget(), out);
 }
@@ -41,4 +47,16 @@ void setTabOrderFromLayouts(QWidget* root)
     collectWidget(root, widgets);
     for (qsizetype i = 1; i < widgets.size(); ++i)
         QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+void setTabOrderFromLayoutsSoon(QWidget* root)
+{
+    static constexpr char pending[] = "_orvaneTabOrderPending";
+    if (root->property(pending).toBool())
+        return;
+    root->setProperty(pending, true);
+    QTimer::singleShot(0, root, [root] {
+        root->setProperty(pending, false);
+        setTabOrderFromLayouts(root);
+    });
 }

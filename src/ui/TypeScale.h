@@ -5,6 +5,7 @@
 // beside a text, a divider line, and a plain-text field that grows with its lines between a
 // minimum and a maximum.
 
+#include "ui/DisplayText.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -53,10 +54,10 @@ inline QFont font(const QWidget* widget, TextStyle style)
     return f;
 }
 
-// A selectable label in the given style.
+// A selectable label in the given style (its text as displayText clamps it).
 inline QLabel* label(const QString& text, TextStyle style, QWidget* parent, bool secondary = false)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(displayText(text), parent);
     l->setFont(font(parent, style));
     l->setTextFormat(Qt::PlainText);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,5 +1,7 @@
 #include "ui/WrappingLabel.h"
 
+#include "ui/DisplayText.h"
+
 #include <QEvent>
 
 WrappingLabel::WrappingLabel(const QString& text, QWidget* parent)
@@ -8,6 +10,11 @@ WrappingLabel::WrappingLabel(const QString& text, QWidget* parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setText(text);
+}
+
+void WrappingLabel::setText(const QString& text)
+{
+    QLabel::setText(displayText(text));
 }
 
 int WrappingLabel::heightForWidth(int width) const

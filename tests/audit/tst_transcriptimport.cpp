@@ -119,6 +119,8 @@ class TestTranscriptImport : public QObject {
 private Q_SLOTS:
     void extraction_data();
     void extraction();
+    void readingLimits_data();
+    void readingLimits();
     void dispositions_data();
     void dispositions();
     void transferCreditGroupChoice_data();
@@ -185,6 +187,59 @@ void TestTranscriptImport::extraction()
     const auto missing = extractTranscriptText(dir.filePath(QStringLiteral("missing.pdf")));
     QVERIFY(!missing);
     QCOMPARE(missing.error().text(), QStringLiteral("The transcript could not be opened as a PDF."));
+}
+
+void TestTranscriptImport::readingLimits_data()
+{
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<int>("budgetMs");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<std::optional<TranscriptImportError::Kind>>("error");
+    QTest::addColumn<int>("pagesReported");
+
+    using Kind = TranscriptImportError::Kind;
+    const int budget = 60'000;
+    QTest::newRow("at the page limit")
+        << maxTranscriptPages << budget << false << std::optional<Kind>() << maxTranscriptPages;
+    QTest::newRow("one page past the limit")
+        << maxTranscriptPages + 1 << budget << false << std::optional<Kind>(Kind::tooManyPages) << 0;
+    QTest::newRow("budget spent") << 3 << 0 << false << std::optional<Kind>(Kind::tookTooLong) << 0;
+    QTest::newRow("cancelled") << 3 << budget << true << std::optional<Kind>(Kind::cancelled) << 0;
+}
+
+// The page limit is checked before any page is read, the budget and a cancel before every page; the
+// progress names each page read.
+void TestTranscriptImport::readingLimits()
+{
+    QFETCH(int, pageCount);
+    QFETCH(int, budgetMs);
+    QFETCH(bool, cancelled);
+    QFETCH(std::optional<TranscriptImportError::Kind>, error);
+    QFETCH(int, pagesReported);
+
+    QList<calendarpdf::PageRuns> pages(pageCount);
+    pages.first() = {calendarpdf::Run{40, 700, "Name: Jane Example"}};
+    const QByteArray pdf = calendarpdf::write(pages);
+    QList<std::pair<int, int>> reported;
+    PdfExtraction::Pace pace({maxTranscriptPages, std::chrono::milliseconds(budgetMs)},
+                             std::make_shared<const std::atomic<bool>>(cancelled), [&](int page, int count) {
+                                 reported.append({page, count});
+                             });
+
+    const auto text = transcriptTextFromPdf(pdf, pace);
+    QCOMPARE(text ? std::optional<TranscriptImportError::Kind>() : text.error().kind, error);
+    QCOMPARE(reported.size(), pagesReported);
+    if (!reported.isEmpty())
+        QCOMPARE(reported.last(), std::make_pair(pageCount, pageCount));
+    if (text)
+        QCOMPARE(*text, QStringLiteral("Name: Jane Example"));
+    if (error == TranscriptImportError::Kind::tooManyPages) {
+        QCOMPARE(text.error().text(), QStringLiteral("The transcript has more than 200 pages, so it was not "
+                                                     "read. Choose the unofficial transcript PDF, or paste "
+                                                     "its text."));
+        // The same limits hold without a pace of one's own.
+        QCOMPARE(transcriptTextFromPdf(pdf).error().kind, TranscriptImportError::Kind::tooManyPages);
+    }
 }
 
 void TestTranscriptImport::dispositions_data()

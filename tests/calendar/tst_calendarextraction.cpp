@@ -363,6 +363,44 @@ private slots:
         QVERIFY(!called);
     }
 
+    // The page limit is checked before any page is read, the time budget and a cancel before every
+    // page; each ends the reading with its own error.
+    void readingStopsAtItsLimits()
+    {
+        const QByteArray tooLong = pdfOf(QList<calendarpdf::PageRuns>(maxCalendarPages + 1));
+        PdfExtraction::Pace unhurried({maxCalendarPages, std::chrono::minutes(1)});
+        const EventsResult refused = parsePDF(tooLong, QString(), unhurried);
+        QVERIFY(!refused);
+        QCOMPARE(refused.error(), ImportError::tooManyPages());
+        QCOMPARE(refused.error().text(), QStringLiteral("The calendar has more than 500 pages, so it was not "
+                                                        "read. The existing calendar has not been changed."));
+
+        const QByteArray calendar = pdfOf(calendarpdf::threeColumnCalendar(2).pages);
+        QList<int> pages;
+        PdfExtraction::Pace counted({maxCalendarPages, std::chrono::minutes(1)}, {},
+                                    [&](int page, int count) { pages.append(page * 10 + count); });
+        QVERIFY(parsePDF(calendar, QString(), counted));
+        QCOMPARE(pages, (QList<int>{12, 22}));
+
+        PdfExtraction::Pace spent({maxCalendarPages, std::chrono::milliseconds(0)});
+        QCOMPARE(parsePDF(calendar, QString(), spent).error(), ImportError::tookTooLong());
+        PdfExtraction::Pace cancelled({maxCalendarPages, std::chrono::minutes(1)},
+                                      std::make_shared<const std::atomic<bool>>(true));
+        QCOMPARE(parsePDF(calendar, QString(), cancelled).error(), ImportError::cancelled());
+
+        // A chosen file too long to read is refused in the background with the same error.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("calendar.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(tooLong);
+        file.close();
+        QObject context;
+        std::optional<ImportResult> received;
+        importChosenPDF(file.fileName(), &context, [&](const ImportResult& r) { received = r; });
+        QTRY_VERIFY(received.has_value());
+        QCOMPARE(received->error().importError, ImportError::tooManyPages());
+    }
+
     void chosenFile()
     {
         QTemporaryDir dir;

@@ -3,7 +3,10 @@
 #include "audit/TranscriptPreview.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "ui/ActivityIndicator.h"
 #include "ui/DisclosureGroup.h"
+#include "ui/DisplayText.h"
+#include "ui/ReadingProgress.h"
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
@@ -22,6 +25,8 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -60,7 +65,7 @@ void setTextColor(QWidget* widget, const QColor& color)
 
 QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent, bool secondary = false)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(displayText(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(styledFont(parent, style));
@@ -112,6 +117,8 @@ TranscriptImportView::TranscriptImportView(ModelContext& context, const QUuid& s
     , m_context(context)
     , m_studentId(studentId)
     , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_extractor(
+          [](const QString& path, PdfExtraction::Pace& pace) { return extractTranscriptText(path, pace); })
 {
     setWindowTitle(QStringLiteral("Import transcript"));
     setMinimumSize(620, 460);
@@ -178,6 +185,12 @@ TranscriptImportView::TranscriptImportView(ModelContext& context, const QUuid& s
     paste->addWidget(m_pasteEditor, 1);
     column->addWidget(m_pasteSection, 1);
 
+    m_readingProgress = new ReadingProgress(this);
+    m_readingProgress->indicator()->setAccessibleName(QStringLiteral("Reading the transcript"));
+    m_readingProgress->hide();
+    connect(m_readingProgress, &ReadingProgress::stopRequested, this, &TranscriptImportView::stopReading);
+    column->addWidget(m_readingProgress);
+
     m_statusLine = new QWidget(this);
     m_statusSymbol = new QLabel(m_statusLine);
     m_statusText = textLabel(QString(), TextStyle::body, m_statusLine);
@@ -220,6 +233,11 @@ void TranscriptImportView::setClock(std::function<QDateTime()> clock)
     m_clock = std::move(clock);
 }
 
+void TranscriptImportView::setTextExtractor(TextExtractor extractor)
+{
+    m_extractor = std::move(extractor);
+}
+
 QFileDialog* TranscriptImportView::filePanel() const
 {
     return m_panel;
@@ -247,10 +265,44 @@ void TranscriptImportView::chooseTranscriptFile()
 
 void TranscriptImportView::readTranscriptFile(const QString& path)
 {
-    const auto text = extractTranscriptText(path);
+    stopReading();
+    // A PDF's text can take long (a page may hold Poppler for minutes): it is read on a thread of its
+    // own, which the sheet never waits for; stopping it or closing the sheet drops its result.
+    using Text = Result<QString, TranscriptImportError>;
+    auto text = std::make_shared<std::optional<Text>>();
+    m_reading = new PdfExtraction::Run(
+        transcriptReadingLimits(),
+        [text, path, extractor = m_extractor](PdfExtraction::Pace& pace) {
+            text->emplace(extractor(path, pace));
+        },
+        this);
+    connect(m_reading, &PdfExtraction::Run::progressed, m_readingProgress, &ReadingProgress::setPage);
+    connect(m_reading, &PdfExtraction::Run::finished, this, [this, text] {
+        std::exchange(m_reading, nullptr)->deleteLater();
+        if (*text)
+            finishReading(**text);
+    });
+    m_readingProgress->begin();
+    m_readingProgress->show();
+    refresh();
+}
+
+void TranscriptImportView::stopReading()
+{
+    if (!m_reading)
+        return;
+    delete std::exchange(m_reading, nullptr); // cancels; the thread ends by itself
+    m_readingProgress->hide();
+    refresh();
+}
+
+void TranscriptImportView::finishReading(const Result<QString, TranscriptImportError>& text)
+{
+    m_readingProgress->hide();
     if (!text) {
         m_errorMessage = text.error().text();
         updateStatusLine();
+        refresh();
         return;
     }
     parseText(*text);
@@ -273,6 +325,7 @@ void TranscriptImportView::parsePastedText()
 
 void TranscriptImportView::parseText(const QString& text)
 {
+    stopReading(); // a PDF still being read would replace this parse
     m_errorMessage.reset();
     m_appliedSummary.reset();
     TranscriptParseResult parsed = parseTranscriptText(text);
@@ -373,6 +426,7 @@ void TranscriptImportView::refresh()
     m_pasteEditor->setMaximumHeight(parsed ? m_pasteEditor->minimumHeight() : QWIDGETSIZE_MAX);
     m_startOver->setVisible(parsed);
     m_choose->setVisible(!parsed);
+    m_choose->setEnabled(!m_reading);
     m_pasteToggle->setVisible(!parsed);
     m_pasteToggle->setText(m_showingPaste ? QStringLiteral("Hide paste text")
                                           : QStringLiteral("Paste text instead"));

@@ -19,6 +19,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
+class ReadingProgress;
 
 // The sheet that imports courses from a Halvern unofficial transcript into one student's record.
 // The advisor chooses the transcript PDF or pastes its text, reviews the parsed courses (each new
@@ -37,6 +38,11 @@ public:
 
     // The moment an import stamps on the student; the clock unless set (tests).
     void setClock(std::function<QDateTime()> clock);
+    // Reads the text of a chosen transcript file on the reading thread, at the given pace;
+    // extractTranscriptText unless set (tests).
+    using TextExtractor =
+        std::function<Result<QString, TranscriptImportError>(const QString& path, PdfExtraction::Pace& pace)>;
+    void setTextExtractor(TextExtractor extractor);
 
     // The sheet's state.
     const std::optional<TranscriptParseResult>& result() const { return m_result; }
@@ -46,12 +52,16 @@ public:
     bool isShowingPaste() const { return m_showingPaste; }
 
     // Actions, as the buttons run them.
-    void chooseTranscriptFile();                  // "Choose transcript PDF…": opens the file panel
-    void readTranscriptFile(const QString& path); // the file the panel returned
-    void togglePaste();                           // "Paste text instead" / "Hide paste text"
-    void parsePastedText();                       // "Parse pasted text"
-    void parseText(const QString& text);          // a parse of any text
-    void startOver();                             // "Start over"
+    void chooseTranscriptFile(); // "Choose transcript PDF…": opens the file panel
+    // The file the panel returned: its text is read in the background, within the transcript's page
+    // limit and time budget, while the progress and "Stop" show; then it is parsed.
+    void readTranscriptFile(const QString& path);
+    void stopReading(); // "Stop": cancels the reading; its text is never used
+    bool isReading() const { return m_reading != nullptr; }
+    void togglePaste();                  // "Paste text instead" / "Hide paste text"
+    void parsePastedText();              // "Parse pasted text"
+    void parseText(const QString& text); // a parse of any text
+    void startOver();                    // "Start over"
     void setItemSelected(const QUuid& itemId, bool selected);
     void importSelected(); // the import button
 
@@ -63,6 +73,7 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* importButton() const { return m_import; }
     QPlainTextEdit* pasteEditor() const { return m_pasteEditor; }
+    ReadingProgress* readingProgress() const { return m_readingProgress; }
     QFileDialog* filePanel() const; // the open file panel, or null
     // The status line's text (the summary, else the error), empty while hidden.
     QString statusText() const;
@@ -77,6 +88,7 @@ public:
     QSize sizeHint() const override { return {680, 560}; }
 
 private:
+    void finishReading(const Result<QString, TranscriptImportError>& text);
     void buildPreview();
     void refresh();
     void updateStatusLine();
@@ -86,6 +98,8 @@ private:
     ModelContext& m_context;
     QUuid m_studentId;
     std::function<QDateTime()> m_clock;
+    TextExtractor m_extractor;
+    PdfExtraction::Run* m_reading = nullptr;
 
     bool m_showingPaste = false;
     std::optional<TranscriptParseResult> m_result;
@@ -99,6 +113,7 @@ private:
     QScrollArea* m_preview = nullptr;
     QWidget* m_pasteSection = nullptr;
     QPlainTextEdit* m_pasteEditor = nullptr;
+    ReadingProgress* m_readingProgress = nullptr;
     QWidget* m_statusLine = nullptr;
     QLabel* m_statusSymbol = nullptr;
     QLabel* m_statusText = nullptr;

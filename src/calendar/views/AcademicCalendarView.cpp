@@ -15,6 +15,7 @@
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/LinkButton.h"
+#include "ui/ReadingProgress.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 #include "ui/TypeScale.h"
@@ -34,6 +35,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -125,11 +128,12 @@ void AcademicCalendarView::buildHeader(QVBoxLayout* layout)
     m_helpButton->setToolTip(QStringLiteral("How to import the academic calendar"));
     header->addWidget(m_helpButton);
 
-    m_progress = new ActivityIndicator(16, this);
-    m_progress->setAccessibleName(QStringLiteral("Importing the academic calendar"));
-    m_progress->setToolTip(QStringLiteral("Importing the academic calendar"));
-    m_progress->hide();
-    header->addWidget(m_progress);
+    m_reading = new ReadingProgress(this);
+    m_reading->indicator()->setAccessibleName(QStringLiteral("Importing the academic calendar"));
+    m_reading->indicator()->setToolTip(QStringLiteral("Importing the academic calendar"));
+    m_reading->hide();
+    header->addWidget(m_reading);
+    connect(m_reading, &ReadingProgress::stopRequested, this, &AcademicCalendarView::stopImport);
 
     m_reviewButton = new QPushButton(QStringLiteral("Review selection"), this);
     m_reviewButton->setAutoDefault(false);
@@ -211,6 +215,11 @@ QFrame* AcademicCalendarView::helpPopover() const
     return m_help;
 }
 
+ActivityIndicator* AcademicCalendarView::progressIndicator() const
+{
+    return m_reading->indicator();
+}
+
 QMessageBox* AcademicCalendarView::importAlert() const
 {
     return m_importAlert;
@@ -233,8 +242,9 @@ void AcademicCalendarView::importFromConfiguredPage()
     if (m_importing)
         return;
     setImporting(true);
-    AcademicCalendarImport::importFromPage(AppSettings::academicCalendarURL(), this,
-                                           [this](const auto& result) { finishImport(result); });
+    AcademicCalendarImport::importFromPage(
+        AppSettings::academicCalendarURL(), m_import, [this](const auto& result) { finishImport(result); },
+        {}, [this](int page, int pageCount) { m_reading->setPage(page, pageCount); });
 }
 
 void AcademicCalendarView::choosePDF()
@@ -257,11 +267,24 @@ void AcademicCalendarView::importChosenPDF(const QString& path)
     if (m_importing)
         return;
     setImporting(true);
-    AcademicCalendarImport::importChosenPDF(path, this, [this](const auto& result) { finishImport(result); });
+    AcademicCalendarImport::importChosenPDF(
+        path, m_import, [this](const auto& result) { finishImport(result); }, {},
+        [this](int page, int pageCount) { m_reading->setPage(page, pageCount); });
+}
+
+void AcademicCalendarView::stopImport()
+{
+    if (!m_importing)
+        return;
+    // Deleting the import's context cancels what is left of it (the download, the reading of the PDF)
+    // at once, without waiting for it: nothing of it arrives afterwards.
+    delete std::exchange(m_import, nullptr);
+    setImporting(false);
 }
 
 void AcademicCalendarView::finishImport(const AcademicCalendarImport::ImportResult& result)
 {
+    std::exchange(m_import, nullptr)->deleteLater(); // it is still delivering this result
     setImporting(false);
     if (!result) {
         showImportError(result.error().text());
@@ -272,8 +295,12 @@ void AcademicCalendarView::finishImport(const AcademicCalendarImport::ImportResu
 
 void AcademicCalendarView::setImporting(bool importing)
 {
+    // Each import runs under a context of its own, so that it can be stopped alone.
+    if (importing)
+        m_import = new QObject(this);
     m_importing = importing;
-    m_progress->setVisible(importing);
+    m_reading->begin();
+    m_reading->setVisible(importing);
     updateActions();
 }
 

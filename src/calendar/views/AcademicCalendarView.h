@@ -23,6 +23,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class ReadingProgress;
 class UpcomingEventRow;
 
 // The Academic Calendar section: the saved academic dates that the advisor chose to display,
@@ -60,6 +61,8 @@ public:
     void saveReview();
     // Sends one displayed date to the calendar as an all-day event and reports the outcome.
     void sendToCalendar(const QUuid& id);
+    // "Stop": cancels the running import; nothing of it is kept or shown.
+    void stopImport();
     // Opens the file panel / the import help popover.
     void choosePDF();
     void showHelp();
@@ -71,7 +74,9 @@ public:
     QPushButton* importButton() const { return m_importButton; }
     QMenu* importMenu() const { return m_importMenu; }
     QToolButton* helpButton() const { return m_helpButton; }
-    ActivityIndicator* progressIndicator() const { return m_progress; }
+    ActivityIndicator* progressIndicator() const;
+    // The import's progress and its "Stop" button, shown while importing.
+    ReadingProgress* readingProgress() const { return m_reading; }
     QComboBox* regionPicker() const { return m_region; }
     QDateEdit* monthPicker() const { return m_month; }
     AcademicMonthView* monthView() const { return m_monthView; }
@@ -113,7 +118,8 @@ private:
     QPushButton* m_importButton = nullptr;
     QMenu* m_importMenu = nullptr;
     QToolButton* m_helpButton = nullptr;
-    ActivityIndicator* m_progress = nullptr;
+    ReadingProgress* m_reading = nullptr;
+    QObject* m_import = nullptr; // the running import's context
     QComboBox* m_region = nullptr;
     QDateEdit* m_month = nullptr;
     QStackedWidget* m_content = nullptr;

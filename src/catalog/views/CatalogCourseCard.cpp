@@ -3,6 +3,7 @@
 #include "catalog/InstructionHistory.h"
 #include "catalog/views/CatalogOfferingRow.h"
 #include "model/Catalog.h"
+#include "ui/DisplayText.h"
 #include "ui/FlowLayout.h"
 #include "ui/LineLimitedLabel.h"
 #include "ui/RevealFrame.h"
@@ -384,7 +385,7 @@ void CatalogCourseCard::refresh(bool animated)
     }
     m_chips->setVisible(!names.isEmpty());
 
-    m_notes->setText(m_course.notes());
+    m_notes->setText(displayText(m_course.notes()));
     QPalette notes = m_notes->palette();
     notes.setColor(QPalette::WindowText, Theme::berry.resolve(this));
     m_notes->setPalette(notes);

@@ -419,8 +419,13 @@ void DashboardView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    reloadCalendarEvents();
-    refresh();
+    // The store's changes are drawn as they come: a show draws again only when the saved dates or
+    // the day changed since the last drawing.
+    QList<AcademicEvent> saved = AcademicEvent::loadSaved();
+    const bool datesChanged = saved != m_calendarEvents;
+    m_calendarEvents = std::move(saved);
+    if (datesChanged || !m_summary || m_clock().date() != m_now.date())
+        refresh();
 }
 
 void DashboardView::changeEvent(QEvent* event)
@@ -428,8 +433,10 @@ void DashboardView::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange && m_subtitle) {
         stylePrimaryButtons();
         setTextColor(m_subtitle, Theme::secondary(palette()));
-        m_signatures.clear(); // rows resolve their colours when built
-        refresh();
+        // Rows resolve their colours when built: they are built again from the same summary.
+        m_signatures.clear();
+        if (m_summary)
+            draw();
     }
     QWidget::changeEvent(event);
 }
@@ -439,16 +446,23 @@ void DashboardView::refresh()
     m_now = m_clock();
     const QList<Student*> students =
         m_env.context ? m_env.context->fetchOrEmpty<Student>() : QList<Student*>();
-    const DashboardSummary summary = DashboardSummary::build(students, m_calendarEvents, m_filters, m_now);
+    m_summary = std::make_unique<DashboardSummary>(
+        DashboardSummary::build(students, m_calendarEvents, m_filters, m_now));
+    ++m_summaryBuilds;
+    m_hasStudents = !students.isEmpty();
+    draw();
+}
 
+void DashboardView::draw()
+{
+    const DashboardSummary& summary = *m_summary;
     m_title->setText(Briefing::title(AppSettings::advisorName()));
     m_subtitle->setText(Briefing::subtitle(summary));
-    m_newMatter->setEnabled(!students.isEmpty() && m_env.context);
+    m_newMatter->setEnabled(m_hasStudents && m_env.context);
     if (setShown(m_reset, m_filters.isFiltering()))
         m_tabOrderStale = true;
-    const bool hasStudents = !students.isEmpty();
-    if (setShown(m_tileGrid, hasStudents) | setShown(m_briefingGrid, hasStudents) |
-        setShown(m_emptyState, !hasStudents))
+    if (setShown(m_tileGrid, m_hasStudents) | setShown(m_briefingGrid, m_hasStudents) |
+        setShown(m_emptyState, !m_hasStudents))
         m_tabOrderStale = true;
     const QList<Briefing::MetricTile> tiles =
         Briefing::metricTiles(summary, ContactStatus::thresholdMonthsSetting());

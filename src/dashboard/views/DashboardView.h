@@ -29,6 +29,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BriefingBox;
@@ -56,6 +57,8 @@ public:
     QTimer* redrawTimer() { return &m_timer; }
     // Builds the summary at the clock's time and redraws what changed.
     void refresh();
+    // How many times the summary has been built (tests).
+    int summaryBuilds() const { return m_summaryBuilds; }
     QDateTime now() const { return m_now; }
 
     const StudentDirectory& filters() const { return m_filters; }
@@ -116,6 +119,8 @@ private:
     void buildBriefing(QWidget* column);
     void syncFilterControls();
     void stylePrimaryButtons();
+    // Shows the last summary built.
+    void draw();
 
     // Each fills its box from the summary when what it shows changed.
     void fillContacts(const DashboardSummary& summary);
@@ -140,6 +145,9 @@ private:
     std::optional<QString> m_errorMessage;
     QPointer<QMessageBox> m_alert;
     QHash<BriefingBox*, QString> m_signatures;
+    std::unique_ptr<DashboardSummary> m_summary;
+    bool m_hasStudents = false;
+    int m_summaryBuilds = 0;
     bool m_tabOrderStale = true;
 
     QLabel* m_title = nullptr;

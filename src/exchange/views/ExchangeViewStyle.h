@@ -3,6 +3,7 @@
 // Text styles and small pieces shared by the Import & Export screen and its preview sheets: the
 // type scale relative to the body font, coloured and secondary labels, and a symbol beside a text.
 
+#include "ui/DisplayText.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -58,7 +59,7 @@ inline void setTextColor(QLabel* label, const QColor& color)
 // A plain-text, wrapping label in a style; secondary dims it.
 inline QLabel* label(const QString& text, TextStyle style, QWidget* parent, bool secondary = false)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(displayText(text), parent);
     l->setFont(font(parent, style));
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);

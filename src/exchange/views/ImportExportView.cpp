@@ -271,7 +271,7 @@ void ImportExportView::importStudentsFrom(const QString& path)
 {
     if (!m_environment.context)
         return;
-    const auto text = readUtf8TextFile(path);
+    const auto text = readUtf8TextFile(path, maxStudentsFileBytes);
     if (!text) {
         report(u"Could not read students CSV: " + text.error());
         return;

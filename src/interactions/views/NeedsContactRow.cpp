@@ -110,9 +110,13 @@ QStringList NeedsContactRow::shownTexts() const
 
 void NeedsContactRow::paintEvent(QPaintEvent*)
 {
+    QPainter p(this);
+    if (y() > 0) {
+        p.setPen(QPen(Theme::primary(palette(), 0.1), 1));
+        p.drawLine(12, 0, width(), 0);
+    }
     if (!m_hovered && !hasFocus())
         return;
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(2.5, 1.5, -2.5, -1.5);
     QPainterPath shape;

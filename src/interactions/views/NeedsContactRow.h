@@ -4,7 +4,8 @@
 // location and status, and for an overdue student the last qualifying contact on the left; the
 // state badge, and for an overdue student the due date and "Log contact" on the right. A click,
 // or Return, Enter or Space while it has the focus, activates it; "Log contact" is a button of
-// its own and does not open the student.
+// its own and does not open the student. A row below another in its list draws a hairline above
+// itself.
 
 #include "interactions/ContactStatus.h"
 

@@ -5,7 +5,7 @@
 #include "interactions/views/NeedsContactRow.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
-#include "model/TextRules.h"
+#include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/SurfaceCard.h"
 #include "ui/ToggleSwitch.h"
@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace InteractionForm;
@@ -37,28 +38,11 @@ QLabel* sectionHeader()
     return label;
 }
 
-QFrame* rowDivider()
-{
-    QFrame* line = TypeScale::divider(nullptr, 0.1);
-    line->setFixedHeight(1);
-    line->setContentsMargins(12, 0, 0, 0);
-    return line;
-}
-
 SurfaceCard* listCard()
 {
     auto* card = new SurfaceCard(std::nullopt, std::nullopt, 4);
     card->contentLayout()->setSpacing(0);
     return card;
-}
-
-// The rows' content, to tell whether a drawing changed anything shown.
-QString rowSignature(const Student& student, const ContactStatus& status, bool overdue)
-{
-    QStringList parts{uuidText(student.id()), student.fullName(), needsContactSubtitle(student)};
-    if (overdue)
-        parts << lastQualifyingContactText(status) << dueText(status);
-    return parts.join(QChar(0x1F));
 }
 
 } // namespace
@@ -71,7 +55,6 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
     , m_includeSwitch(new ToggleSwitch(QStringLiteral("Include students not currently enrolled")))
     , m_overdueHeader(sectionHeader())
     , m_overdueCard(listCard())
-    , m_overdueLayout(nullptr)
     , m_noOverdueLine(new QWidget)
     , m_noOverdue(new QLabel)
     , m_clearSearch(linkButton(QStringLiteral("Clear search")))
@@ -80,8 +63,17 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
     , m_showThem(linkButton(QStringLiteral("Show them")))
     , m_pausedSection(new QWidget)
     , m_pausedHeader(sectionHeader())
-    , m_pausedLayout(nullptr)
 {
+    m_paused.overdue = false;
+    for (Section* section : {&m_overdue, &m_paused}) {
+        section->list = new LazyCardList([this, section](const QUuid& id) { return makeRow(*section, id); });
+        section->list->setSpacing(0);
+        // The list card places its content at the left: the rows take the card's whole width.
+        section->list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        section->list->setEstimatedRowHeight(72);
+        connect(section->list, &LazyCardList::rowsBuilt, this, &NeedsContactView::scheduleTabOrder);
+    }
+
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -129,11 +121,7 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
     noOverdueRow->addWidget(m_clearSearch);
     noOverdueRow->addStretch(1);
     m_overdueCard->addContent(m_noOverdueLine);
-    auto* overdueRows = new QWidget;
-    m_overdueLayout = new QVBoxLayout(overdueRows);
-    m_overdueLayout->setContentsMargins(0, 0, 0, 0);
-    m_overdueLayout->setSpacing(0);
-    m_overdueCard->addContent(overdueRows);
+    m_overdueCard->addContent(m_overdue.list);
     list->addWidget(m_overdueCard);
 
     auto* footerRow = new QHBoxLayout(m_footerLine);
@@ -153,11 +141,7 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
     pausedColumn->setSpacing(6);
     pausedColumn->addWidget(m_pausedHeader);
     SurfaceCard* pausedCard = listCard();
-    auto* pausedRows = new QWidget;
-    m_pausedLayout = new QVBoxLayout(pausedRows);
-    m_pausedLayout->setContentsMargins(0, 0, 0, 0);
-    m_pausedLayout->setSpacing(0);
-    pausedCard->addContent(pausedRows);
+    pausedCard->addContent(m_paused.list);
     pausedColumn->addWidget(pausedCard);
     list->addWidget(m_pausedSection);
     list->addStretch(1);
@@ -231,101 +215,113 @@ void NeedsContactView::refresh()
     m_pausedHeader->setText(pausedSectionTitle(m_lists.paused.size()));
     m_pausedSection->setVisible(!m_lists.paused.isEmpty());
 
-    QStringList shown;
-    shown.reserve(m_lists.overdue.size() + m_lists.paused.size() + 1);
-    for (const Student* student : std::as_const(m_lists.overdue))
-        shown.append(rowSignature(*student, m_lists.status(*student), true));
-    shown.append(QString()); // between the lists
-    for (const Student* student : std::as_const(m_lists.paused))
-        shown.append(rowSignature(*student, m_lists.status(*student), false));
-    if (shown != m_shownRows) {
-        m_shownRows = shown;
-        rebuildRows();
+    showStudents(m_overdue, m_lists.overdue);
+    showStudents(m_paused, m_lists.paused);
+}
+
+void NeedsContactView::showStudents(Section& section, const QList<Student*>& students)
+{
+    QList<QUuid> keys;
+    keys.reserve(students.size());
+    for (const Student* student : students)
+        keys.append(student->id());
+    section.list->setKeys(keys);
+
+    // Only built rows are compared; the others are made with the current texts when shown.
+    QList<NeedsContactRow*> changed;
+    for (QWidget* widget : section.list->builtWidgets()) {
+        auto* row = static_cast<NeedsContactRow*>(widget);
+        const Student* student = m_context.find<Student>(row->studentID());
+        if (student && section.shown.value(row->studentID()) != rowTexts(*student, section.overdue))
+            changed.append(row);
+    }
+    for (NeedsContactRow* row : std::as_const(changed)) {
+        // A focused row (or its "Log contact") gets the focus back in its new row.
+        const QWidget* focus = QApplication::focusWidget();
+        const bool focused = focus && (focus == row || row->isAncestorOf(focus));
+        const bool focusedLog = focused && focus == row->logButton();
+        const QUuid id = row->studentID();
+        // Parked on the list first: hiding a focused row would pass the focus on and scroll.
+        if (focused)
+            section.list->setFocus(Qt::OtherFocusReason);
+        section.list->reload(id);
+        if (!focused)
+            continue;
+        auto* rebuilt = static_cast<NeedsContactRow*>(section.list->build(id));
+        if (focusedLog && rebuilt->logButton())
+            rebuilt->logButton()->setFocus(Qt::OtherFocusReason);
+        else
+            rebuilt->setFocus(Qt::OtherFocusReason);
+    }
+    for (auto it = section.shown.begin(); it != section.shown.end();) {
+        if (section.list->widget(it.key()))
+            ++it;
+        else
+            it = section.shown.erase(it);
     }
 }
 
-void NeedsContactView::rebuildRows()
+QString NeedsContactView::rowTexts(const Student& student, bool overdue) const
 {
-    // The focused row (or its "Log contact") gets the focus back in the new rows.
-    std::optional<QUuid> focusedStudent;
-    bool focusedLog = false;
-    if (QWidget* focus = QApplication::focusWidget()) {
-        for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
-            if (auto* row = qobject_cast<NeedsContactRow*>(w)) {
-                focusedStudent = row->studentID();
-                focusedLog = focus == row->logButton();
-                break;
-            }
-        }
+    QStringList parts{student.fullName(), needsContactSubtitle(student)};
+    if (overdue) {
+        const ContactStatus& status = m_lists.status(student);
+        parts << lastQualifyingContactText(status) << dueText(status);
     }
+    return parts.join(QChar(0x1F));
+}
 
-    clearRows(m_overdueRows);
-    clearRows(m_pausedRows);
-    for (Student* student : std::as_const(m_lists.overdue))
-        m_overdueRows.append(addRow(*student, true, m_overdueLayout));
-    for (Student* student : std::as_const(m_lists.paused))
-        m_pausedRows.append(addRow(*student, false, m_pausedLayout));
-    updateTabOrder();
+NeedsContactRow* NeedsContactView::makeRow(Section& section, const QUuid& studentID)
+{
+    const Student* student = m_context.find<Student>(studentID);
+    Q_ASSERT(student);
+    auto* row =
+        new NeedsContactRow(*student, m_lists.status(*student),
+                            section.overdue ? NeedsContactRow::Kind::overdue : NeedsContactRow::Kind::paused);
+    section.shown.insert(studentID, rowTexts(*student, section.overdue));
+    connect(row, &NeedsContactRow::activated, this,
+            [this](const QUuid& id) { emit openStudentRequested(StudentRoute{id}); });
+    connect(row, &NeedsContactRow::logRequested, this, &NeedsContactView::logContact);
+    scheduleTabOrder(); // also when a changed row is made again in the same place
+    return row;
+}
 
-    if (!focusedStudent)
+QList<NeedsContactRow*> NeedsContactView::allRows(const Section& section)
+{
+    QList<NeedsContactRow*> rows;
+    for (const QUuid& id : section.list->keys())
+        rows.append(static_cast<NeedsContactRow*>(section.list->build(id)));
+    return rows;
+}
+
+void NeedsContactView::scheduleTabOrder()
+{
+    if (m_tabOrderPending)
         return;
-    for (const QList<NeedsContactRow*>* rows : {&m_overdueRows, &m_pausedRows}) {
-        for (NeedsContactRow* row : *rows) {
-            if (row->studentID() != *focusedStudent)
-                continue;
-            if (focusedLog && row->logButton())
-                row->logButton()->setFocus(Qt::OtherFocusReason);
-            else
-                row->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    m_tabOrderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_tabOrderPending = false;
+        updateTabOrder();
+    });
 }
 
 void NeedsContactView::updateTabOrder()
 {
-    // Top to bottom as the screen reads: the search, the switch, then each row followed by its
-    // "Log contact", the footer's link and the paused rows.
+    // Top to bottom as the screen reads: the search, the switch, then each row in view followed
+    // by its "Log contact", the footer's link and the paused rows in view.
     QList<QWidget*> chain{m_searchField->lineEdit(), m_includeSwitch, m_clearSearch};
-    for (NeedsContactRow* row : std::as_const(m_overdueRows)) {
+    for (QWidget* row : m_overdue.list->builtWidgets()) {
+        if (row->isHidden())
+            continue;
         chain.append(row);
-        chain.append(row->logButton());
+        chain.append(static_cast<NeedsContactRow*>(row)->logButton());
     }
     chain.append(m_showThem);
-    for (NeedsContactRow* row : std::as_const(m_pausedRows))
-        chain.append(row);
+    for (QWidget* row : m_paused.list->builtWidgets())
+        if (!row->isHidden())
+            chain.append(row);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
-}
-
-void NeedsContactView::clearRows(QList<NeedsContactRow*>& rows)
-{
-    QVBoxLayout* layout = &rows == &m_overdueRows ? m_overdueLayout : m_pausedLayout;
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    rows.clear();
-}
-
-NeedsContactRow* NeedsContactView::addRow(Student& student, bool overdue, QVBoxLayout* layout)
-{
-    if (layout->count() > 0) {
-        QFrame* line = rowDivider();
-        layout->addWidget(line);
-        line->show();
-    }
-    auto* row = new NeedsContactRow(student, m_lists.status(student),
-                                    overdue ? NeedsContactRow::Kind::overdue : NeedsContactRow::Kind::paused);
-    connect(row, &NeedsContactRow::activated, this,
-            [this](const QUuid& id) { emit openStudentRequested(StudentRoute{id}); });
-    connect(row, &NeedsContactRow::logRequested, this, &NeedsContactView::logContact);
-    layout->addWidget(row);
-    row->show(); // at once, not on the next turn, so that it can take the focus
-    return row;
 }
 
 void NeedsContactView::logContact(const QUuid& studentID)

@@ -6,12 +6,15 @@
 // how many overdue students that leaves out. A search narrows both lists. A row opens the
 // student (openStudentRequested, which the section's navigation stack follows); "Log contact"
 // opens the interaction sheet for that student. The screen redraws on every change of the store
-// and every 60 seconds, and keeps its search and switch in memory only.
+// and every 60 seconds, and keeps its search and switch in memory only. Rows are built only for
+// the students in or near the window (a lazy list per section, keyed by student id); a redraw
+// rebuilds only the built rows whose texts changed.
 
 #include "interactions/NeedsContact.h"
 #include "shell/StudentRoute.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
@@ -21,11 +24,11 @@
 #include <optional>
 
 class InteractionEditorView;
+class LazyCardList;
 class ModelContext;
 class NeedsContactRow;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 class SearchField;
 class Student;
 class SurfaceCard;
@@ -65,8 +68,13 @@ public:
     QLabel* pausedHeader() const { return m_pausedHeader; }
     // The paused section (header and rows), hidden while nobody is paused.
     QWidget* pausedSection() const { return m_pausedSection; }
-    QList<NeedsContactRow*> overdueRows() const { return m_overdueRows; }
-    QList<NeedsContactRow*> pausedRows() const { return m_pausedRows; }
+    // The rows of every listed student, in order, each built now if it was not (for tests; a
+    // long list otherwise builds only the rows in view).
+    QList<NeedsContactRow*> overdueRows() const { return allRows(m_overdue); }
+    QList<NeedsContactRow*> pausedRows() const { return allRows(m_paused); }
+    // The lists of rows, as drawn.
+    LazyCardList* overdueList() const { return m_overdue.list; }
+    LazyCardList* pausedList() const { return m_paused.list; }
     // The line shown when the overdue list is empty, and its "Clear search".
     QLabel* noOverdueLabel() const { return m_noOverdue; }
     QPushButton* clearSearchButton() const { return m_clearSearch; }
@@ -78,11 +86,21 @@ signals:
     void openStudentRequested(const StudentRoute& route);
 
 private:
+    // One of the two lists: its rows and what each built row shows.
+    struct Section {
+        LazyCardList* list = nullptr;
+        bool overdue = true;
+        QHash<QUuid, QString> shown;
+    };
+
     void searchChanged(const QString& text);
-    void rebuildRows();
+    // Gives a section its students and rebuilds the built rows whose texts changed.
+    void showStudents(Section& section, const QList<Student*>& students);
+    QString rowTexts(const Student& student, bool overdue) const;
+    NeedsContactRow* makeRow(Section& section, const QUuid& studentID);
+    static QList<NeedsContactRow*> allRows(const Section& section);
+    void scheduleTabOrder();
     void updateTabOrder();
-    void clearRows(QList<NeedsContactRow*>& rows);
-    NeedsContactRow* addRow(Student& student, bool overdue, QVBoxLayout* layout);
 
     ModelContext& m_context;
     std::function<QDateTime()> m_clock;
@@ -90,9 +108,8 @@ private:
     QTimer m_timer;
     QString m_search;
     bool m_includeNotEnrolled = false;
+    bool m_tabOrderPending = false;
     NeedsContactLists m_lists;
-    // What the rows showed at the last rebuild; an unchanged drawing keeps the rows (and focus).
-    QStringList m_shownRows;
     QPointer<InteractionEditorView> m_sheet;
     std::optional<QUuid> m_loggingTarget;
 
@@ -100,7 +117,7 @@ private:
     ToggleSwitch* m_includeSwitch;
     QLabel* m_overdueHeader;
     SurfaceCard* m_overdueCard;
-    QVBoxLayout* m_overdueLayout;
+    Section m_overdue;
     QWidget* m_noOverdueLine;
     QLabel* m_noOverdue;
     QPushButton* m_clearSearch;
@@ -109,7 +126,5 @@ private:
     QPushButton* m_showThem;
     QWidget* m_pausedSection;
     QLabel* m_pausedHeader;
-    QVBoxLayout* m_pausedLayout;
-    QList<NeedsContactRow*> m_overdueRows;
-    QList<NeedsContactRow*> m_pausedRows;
+    Section m_paused;
 };

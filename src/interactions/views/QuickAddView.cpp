@@ -5,6 +5,7 @@
 #include "interactions/views/FormParts.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "ui/DisplayText.h"
 #include "ui/ErrorRow.h"
 #include "ui/TypeScale.h"
 
@@ -33,7 +34,7 @@ constexpr int maximumResultsHeight = 150;
 // The student card: the name and, below it when there is one, the e-mail address.
 void fillCard(QVBoxLayout* card, const Student& student)
 {
-    auto* name = new QLabel(student.fullName());
+    auto* name = new QLabel(displayText(student.fullName()));
     name->setTextFormat(Qt::PlainText);
     card->addWidget(name);
     if (!student.hvEmailAddress().isEmpty())
@@ -306,7 +307,7 @@ void QuickAddView::refresh()
         m_chosenRow->setVisible(isChosen);
         m_searchBlock->setVisible(!isChosen);
         if (isChosen) {
-            m_chosenName->setText((*chosen)->fullName());
+            m_chosenName->setText(displayText((*chosen)->fullName()));
             m_chosenEmail->setText((*chosen)->hvEmailAddress());
             m_chosenEmail->setVisible(!(*chosen)->hvEmailAddress().isEmpty());
         } else {

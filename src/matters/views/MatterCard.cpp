@@ -264,7 +264,10 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         text->setContentsMargins(0, 4, 0, 0);
         m_links = new DisclosureGroup(linksGroupTitle(linkCount), text, m_linksExpanded, 0);
         m_links->toggleButton()->setObjectName(QStringLiteral("linksGroup"));
-        connect(m_links, &DisclosureGroup::expandedChanged, this, [this](bool on) { m_linksExpanded = on; });
+        connect(m_links, &DisclosureGroup::expandedChanged, this, [this](bool on) {
+            m_linksExpanded = on;
+            Q_EMIT disclosureChanged();
+        });
         m_bodyLayout->addWidget(m_links);
     }
 
@@ -292,8 +295,10 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         m_history =
             new DisclosureGroup(historyGroupTitle(matter.events().size()), entries, m_historyExpanded, 0);
         m_history->toggleButton()->setObjectName(QStringLiteral("historyGroup"));
-        connect(m_history, &DisclosureGroup::expandedChanged, this,
-                [this](bool on) { m_historyExpanded = on; });
+        connect(m_history, &DisclosureGroup::expandedChanged, this, [this](bool on) {
+            m_historyExpanded = on;
+            Q_EMIT disclosureChanged();
+        });
         m_bodyLayout->addWidget(m_history);
     }
 
@@ -316,6 +321,16 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         else
             m_status->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void MatterCard::setDisclosure(Disclosure disclosure)
+{
+    m_linksExpanded = disclosure.links;
+    m_historyExpanded = disclosure.history;
+    if (m_links)
+        m_links->setExpanded(disclosure.links);
+    if (m_history)
+        m_history->setExpanded(disclosure.history);
 }
 
 QStringList MatterCard::historyTexts() const

@@ -88,6 +88,16 @@ public:
     // The history entries' texts as shown, "<date>\n<note>" each, in order.
     QStringList historyTexts() const;
 
+    // Which of the card's groups are open; a screen that drops cards out of view keeps it and
+    // gives it back to the card built again for the same matter.
+    struct Disclosure {
+        bool links = false;
+        bool history = false;
+        friend bool operator==(const Disclosure&, const Disclosure&) = default;
+    };
+    Disclosure disclosure() const { return {m_linksExpanded, m_historyExpanded}; }
+    void setDisclosure(Disclosure disclosure);
+
     // Reads the matter again; rebuilds what changed.
     void refresh();
 
@@ -95,6 +105,8 @@ signals:
     void openStudentRequested(const StudentRoute& route);
     // The card's controls were built anew (after a change of its matter, tasks or history).
     void rebuilt();
+    // A group of the card was opened or closed.
+    void disclosureChanged();
 
 protected:
     void changeEvent(QEvent* event) override;

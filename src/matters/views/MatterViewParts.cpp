@@ -1,5 +1,6 @@
 #include "matters/views/MatterViewParts.h"
 
+#include "ui/DisplayText.h"
 #include "ui/Symbol.h"
 #include "ui/WrappingLabel.h"
 
@@ -11,7 +12,7 @@ namespace MatterViewParts {
 
 QLabel* label(const QString& text, qreal scale, QFont::Weight weight)
 {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel(displayText(text));
     label->setTextFormat(Qt::PlainText);
     QFont f = label->font();
     f.setPointSizeF(f.pointSizeF() * scale);

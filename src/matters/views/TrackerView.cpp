@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/FlowLayout.h"
+#include "ui/LazyCardList.h"
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
@@ -14,14 +15,10 @@
 #include "ui/ToggleSwitch.h"
 #include "ui/TypeScale.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -108,11 +105,11 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
             &QPushButton::clicked, this, &TrackerView::newMatter);
     column->addWidget(m_noMatters);
 
-    m_listHost = new QWidget;
-    m_list = new QVBoxLayout(m_listHost);
-    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list = new LazyCardList([this](const QUuid& id) { return makeCard(id); });
     m_list->setSpacing(16);
-    column->addWidget(m_listHost);
+    m_list->setEstimatedRowHeight(220);
+    connect(m_list, &LazyCardList::rowsBuilt, this, &TrackerView::scheduleTabOrder);
+    column->addWidget(m_list);
     column->addStretch(1);
 
     connect(m_newMatter, &QToolButton::clicked, this, &TrackerView::newMatter);
@@ -179,7 +176,22 @@ QString TrackerView::countText() const
 
 QList<MatterCard*> TrackerView::visibleCards() const
 {
-    return m_visible;
+    m_list->updateNow();
+    QList<MatterCard*> cards;
+    for (const QUuid& id : m_list->shownKeys())
+        if (auto* card = qobject_cast<MatterCard*>(m_list->widget(id)))
+            cards.append(card);
+    return cards;
+}
+
+QList<QUuid> TrackerView::listedMatters() const
+{
+    return m_list->keys();
+}
+
+MatterCard* TrackerView::card(const QUuid& matterID)
+{
+    return qobject_cast<MatterCard*>(m_list->build(matterID));
 }
 
 ContentUnavailableView* TrackerView::shownEmptyState() const
@@ -199,94 +211,37 @@ void TrackerView::refresh()
     m_noMatters->setVisible(all.isEmpty());
     m_noMatches->setVisible(!all.isEmpty() && visible.isEmpty());
 
-    // Cards of deleted matters go; the others are kept, hidden while filtered out.
-    QSet<QUuid> live;
-    for (const AdvisingMatter* m : all)
-        live.insert(m->id());
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (!live.contains(it.key())) {
-            it.value()->hide();
-            it.value()->deleteLater();
-            it = m_cards.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // The cards follow their own matters; the list only takes the new order, keeping the cards
+    // of the matters that stay.
+    QList<QUuid> keys;
+    keys.reserve(visible.size());
+    for (const AdvisingMatter* m : visible)
+        keys.append(m->id());
+    m_list->setKeys(keys);
 
-    QList<MatterCard*> wanted;
-    for (const AdvisingMatter* m : visible) {
-        MatterCard*& card = m_cards[m->id()];
-        if (!card) {
-            card = new MatterCard(m_context, m->id(), true);
-            connect(card, &MatterCard::openStudentRequested, this, &TrackerView::openStudentRequested);
-            connect(card, &MatterCard::rebuilt, this, &TrackerView::scheduleTabOrder);
-        }
-        wanted.append(card);
+    // The open groups of deleted matters are forgotten.
+    for (auto it = m_disclosures.begin(); it != m_disclosures.end();) {
+        if (m_context.find<AdvisingMatter>(it.key()))
+            ++it;
+        else
+            it = m_disclosures.erase(it);
     }
-    if (wanted == m_visible)
-        return;
-    placeCards(wanted);
-    m_visible = wanted;
-    scheduleTabOrder();
 }
 
-void TrackerView::placeCards(const QList<MatterCard*>& wanted)
+MatterCard* TrackerView::makeCard(const QUuid& matterID)
 {
-    // Moves only what changed: a layout item keeps its measured sizes, and measuring a card
-    // (its wrapped texts) again is what makes a long list slow.
-    const QSet<MatterCard*> keep(wanted.cbegin(), wanted.cend());
-    for (int i = m_list->count() - 1; i >= 0; --i) {
-        auto* card = qobject_cast<MatterCard*>(m_list->itemAt(i)->widget());
-        if (!keep.contains(card)) {
-            delete m_list->takeAt(i);
-            if (card)
-                card->hide();
-        }
-    }
-    QList<MatterCard*> toShow;
-    for (int i = 0; i < wanted.size(); ++i) {
-        MatterCard* card = wanted[i];
-        if (i < m_list->count() && m_list->itemAt(i)->widget() == card)
-            continue;
-        const int at = m_list->indexOf(card);
-        if (at >= 0)
-            m_list->insertItem(i, m_list->takeAt(at));
+    auto* card = new MatterCard(m_context, matterID, true);
+    if (const auto kept = m_disclosures.constFind(matterID); kept != m_disclosures.cend())
+        card->setDisclosure(*kept);
+    connect(card, &MatterCard::openStudentRequested, this, &TrackerView::openStudentRequested);
+    connect(card, &MatterCard::rebuilt, this, &TrackerView::scheduleTabOrder);
+    connect(card, &MatterCard::disclosureChanged, this, [this, card] {
+        if (const MatterCard::Disclosure open = card->disclosure(); open == MatterCard::Disclosure())
+            m_disclosures.remove(card->matterID());
         else
-            m_list->insertWidget(i, card);
-        if (card->isHidden())
-            toShow.append(card);
-    }
-    if (toShow.isEmpty())
-        return;
-
-    // Showing a widget lays out every visible ancestor at once, so showing cards one by one in
-    // the visible list measures the whole list for each card. Show them while the list is
-    // hidden, keeping the scroll position and the keyboard focus.
-    constexpr int showOneByOne = 3;
-    if (toShow.size() <= showOneByOne || !m_listHost->isVisible()) {
-        for (MatterCard* card : std::as_const(toShow))
-            card->show();
-        return;
-    }
-    QScrollArea* scroll = nullptr;
-    for (QWidget* w = m_listHost; w && !scroll; w = w->parentWidget())
-        scroll = qobject_cast<QScrollArea*>(w);
-    const int scrolled = scroll ? scroll->verticalScrollBar()->value() : 0;
-    QPointer<QWidget> focused = QApplication::focusWidget();
-    if (focused && !m_listHost->isAncestorOf(focused))
-        focused = nullptr;
-    m_listHost->setUpdatesEnabled(false);
-    if (focused)
-        setFocus(Qt::OtherFocusReason); // parked on the screen, so hiding the list moves nothing
-    m_listHost->hide();
-    for (MatterCard* card : std::as_const(toShow))
-        card->show();
-    m_listHost->show();
-    m_listHost->setUpdatesEnabled(true);
-    if (scroll)
-        scroll->verticalScrollBar()->setValue(scrolled);
-    if (focused && focused->isVisible())
-        focused->setFocus(Qt::OtherFocusReason);
+            m_disclosures.insert(card->matterID(), open);
+    });
+    return card;
 }
 
 void TrackerView::scheduleTabOrder()

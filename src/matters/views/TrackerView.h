@@ -3,10 +3,13 @@
 // The Tracker section: every advising matter of the caseload as matter cards with student links,
 // oldest opened first, narrowed by a search of matters and tasks, a category, a status and
 // whether resolved and cancelled matters are included; "New Matter" opens the matter editor with
-// the student picker. The list follows the store at every change; cards are kept per matter, so
-// their open groups and sheets survive a change of the filters.
+// the student picker. Cards are built only for the matters in or near the window (a lazy card
+// list keyed by matter id); each card follows its own matter, so a change of the store only
+// refilters the list in one pass. The open groups of a card are kept per matter, so they survive
+// the card being dropped out of view or filtered out and built again.
 
 #include "matters/TrackerFilter.h"
+#include "matters/views/MatterCard.h"
 #include "matters/views/MatterEditorView.h"
 #include "shell/StudentRoute.h"
 
@@ -16,12 +19,11 @@
 #include <QWidget>
 
 class ContentUnavailableView;
-class MatterCard;
+class LazyCardList;
 class ModelContext;
 class QComboBox;
 class QLabel;
 class QToolButton;
-class QVBoxLayout;
 class SearchField;
 class ToggleSwitch;
 
@@ -38,10 +40,15 @@ public:
     // "New Matter": the matter editor for a new matter of any student, category "Other".
     void newMatter();
 
-    // What the screen shows, for tests: the header's count line, the visible cards in order, the
-    // empty state shown (null while cards are listed) and the open editor.
+    // What the screen shows, for tests: the header's count line, the cards built in or near the
+    // window in order, the empty state shown (null while cards are listed) and the open editor.
     QString countText() const;
     QList<MatterCard*> visibleCards() const;
+    // The ids of every listed matter, in order.
+    QList<QUuid> listedMatters() const;
+    // The card of a listed matter, built now if it was not; null if the matter is not listed.
+    MatterCard* card(const QUuid& matterID);
+    LazyCardList* cardList() const { return m_list; }
     ContentUnavailableView* shownEmptyState() const;
     MatterEditorView* newMatterSheet() const { return m_sheet; }
 
@@ -59,15 +66,14 @@ signals:
 
 private:
     void showFilter();
-    // Puts the cards into the list in this order, hiding the others.
-    void placeCards(const QList<MatterCard*>& wanted);
+    MatterCard* makeCard(const QUuid& matterID);
     // Puts the Tab order back in the order shown, once the current change has been drawn.
     void scheduleTabOrder();
 
     ModelContext& m_context;
     TrackerFilter m_filter;
-    QHash<QUuid, MatterCard*> m_cards;
-    QList<MatterCard*> m_visible;
+    // Open groups of cards, by matter (only those with a group open).
+    QHash<QUuid, MatterCard::Disclosure> m_disclosures;
     QPointer<MatterEditorView> m_sheet;
     bool m_tabOrderPending = false;
 
@@ -79,6 +85,5 @@ private:
     ToggleSwitch* m_includeClosed;
     ContentUnavailableView* m_noMatches;
     ContentUnavailableView* m_noMatters;
-    QWidget* m_listHost;
-    QVBoxLayout* m_list;
+    LazyCardList* m_list;
 };

@@ -5,6 +5,7 @@
 #include "partners/PartnerCardContent.h"
 #include "partners/views/PartnerLogo.h"
 #include "ui/AdaptiveGridLayout.h"
+#include "ui/DisplayText.h"
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
@@ -32,7 +33,7 @@ QLabel* label(const QString& text, qreal scale = 1.0, Tone tone = Tone::primary,
 {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
-    l->setText(text);
+    l->setText(displayText(text));
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (scale != 1.0) {

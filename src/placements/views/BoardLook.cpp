@@ -1,5 +1,6 @@
 #include "placements/views/BoardLook.h"
 
+#include "ui/DisplayText.h"
 #include "ui/Symbol.h"
 
 #include <QEvent>
@@ -73,7 +74,7 @@ QLabel* text(const QString& text, TextStyle style, QWidget* parent, bool wrap)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(displayText(text));
     label->setWordWrap(wrap);
     setStyle(label, style);
     return label;

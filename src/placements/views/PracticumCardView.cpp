@@ -7,6 +7,7 @@
 #include "placements/PlanningBoard.h"
 #include "placements/PracticumCards.h"
 #include "placements/views/BoardLook.h"
+#include "ui/DisplayText.h"
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
 #include "ui/TypeScale.h"
@@ -428,7 +429,7 @@ void SlotButton::paintEvent(QPaintEvent*)
     }
     const QColor color = isEmpty() ? Theme::secondary(palette()) : palette().color(QPalette::WindowText);
     const int textWidth = std::max(0, area.width() - chevron - 4);
-    const QString shown = fm.elidedText(shownText(), Qt::ElideRight, textWidth);
+    const QString shown = fm.elidedText(displayText(shownText()), Qt::ElideRight, textWidth);
     p.setPen(color);
     p.drawText(QRect(area.left(), area.top(), textWidth, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
                shown);

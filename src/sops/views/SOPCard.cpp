@@ -3,6 +3,7 @@
 #include "model/ProgramSOP.h"
 #include "model/TextRules.h"
 #include "sops/ProgramSOPValues.h"
+#include "ui/DisplayText.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 QLabel* selectableLabel(const QString& text, qreal scale, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(displayText(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setWordWrap(true);

@@ -13,6 +13,7 @@
 #include "students/views/StudentAvatar.h"
 #include "students/views/StudentEditorView.h"
 #include "students/views/StudentOverviewView.h"
+#include "ui/DisplayText.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FlowLayout.h"
 #include "ui/Symbol.h"
@@ -187,7 +188,7 @@ void StudentDetailView::refresh()
         return; // the host replaces this screen with its "not found" placeholder
     const QString name = s->fullName();
     m_name->setFullText(name);
-    setWindowTitle(name);
+    setWindowTitle(displayText(name));
     QStringList identity;
     if (!s->title().trimmed().isEmpty())
         identity.append(s->title());

@@ -6,6 +6,7 @@
 #include "students/StudentDirectory.h"
 #include "students/StudentDraft.h"
 #include "students/views/StudentAvatar.h"
+#include "ui/DisplayText.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -60,7 +61,7 @@ QVariant StudentDirectoryModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return s->fullName();
+        return displayText(s->fullName());
     case StudentRole:
         return QVariant::fromValue(static_cast<void*>(s));
     case Qt::AccessibleDescriptionRole:
@@ -77,8 +78,8 @@ StudentDirectoryRowContent StudentDirectoryRowContent::of(const Student& student
                                                           int thresholdMonths)
 {
     StudentDirectoryRowContent row;
-    row.name = student.fullName();
-    row.subtitle = studentDirectorySubtitle(student);
+    row.name = displayText(student.fullName());
+    row.subtitle = displayText(studentDirectorySubtitle(student));
     row.taskCount = openTaskCountText(student.openTasks().size());
     row.timingNeedsReview = student.needsTimelineReview();
     const QString trimmed = trimmedWhitespace(student.studentStatus());
@@ -234,7 +235,8 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
-    const StudentDirectoryRowContent row = StudentDirectoryRowContent::of(*student, model->now(), model->thresholdMonths());
+    const StudentDirectoryRowContent row =
+        StudentDirectoryRowContent::of(*student, model->now(), model->thresholdMonths());
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette& pal = option.palette;
     const QColor primary = pal.color(selected ? QPalette::HighlightedText : QPalette::Text);

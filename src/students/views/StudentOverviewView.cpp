@@ -9,6 +9,7 @@
 #include "students/StudentOverview.h"
 #include "students/views/StudentAvatar.h"
 #include "ui/ConfirmationBox.h"
+#include "ui/DisplayText.h"
 #include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
 #include "ui/SurfaceCard.h"
@@ -50,7 +51,7 @@ std::optional<OverviewContactStatus> contactStatusFor(const Student& student, co
 
 QLabel* selectable(const QString& text, QWidget* parent = nullptr)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(displayText(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);

@@ -12,6 +12,7 @@
 #include "students/views/StudentDirectoryRow.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/DisplayText.h"
 #include "ui/FlowLayout.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
@@ -423,7 +424,7 @@ Student* StudentsView::selectedStudent() const
 QString StudentsView::navigationTitle() const
 {
     const Student* s = selectedStudent();
-    return s ? s->fullName() : QStringLiteral("Students");
+    return s ? displayText(s->fullName()) : QStringLiteral("Students");
 }
 
 QList<Student*> StudentsView::shownStudents() const

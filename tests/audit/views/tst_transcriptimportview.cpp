@@ -2,6 +2,7 @@
 #include "audit/views/TranscriptImportView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
+#include "ui/ReadingProgress.h"
 #include "ui/StatusBadge.h"
 
 #include "CalendarPdf.h"
@@ -15,8 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -120,6 +124,8 @@ private Q_SLOTS:
     void everyCourseAlreadyRecorded();
     void unreadableFileKeepsTheIntroduction();
     void pdfFileIsReadLikePastedText();
+    void slowReadingCanBeStoppedWhileTheWindowResponds();
+    void tooLongATranscriptIsRefused();
     void failedImportIsReportedAndNothingKept();
     void everyControlIsReachableByKeyboard();
 };
@@ -288,6 +294,7 @@ void TestTranscriptImportView::unreadableFileKeepsTheIntroduction()
 
     auto view = f.sheet();
     view->readTranscriptFile(path);
+    QTRY_VERIFY(!view->isReading());
     QCOMPARE(view->statusText(), QStringLiteral("The transcript could not be opened as a PDF."));
     QVERIFY(!view->result());
     QVERIFY(!view->introduction()->isHidden());
@@ -315,11 +322,90 @@ void TestTranscriptImportView::pdfFileIsReadLikePastedText()
           calendarpdf::Run{440, 644, "3.000"}, calendarpdf::Run{500, 644, "12.000"}}}));
     file.close();
     view->readTranscriptFile(path);
+    QTRY_VERIFY(!view->isReading());
     QCOMPARE(view->statusText(), QString());
     QVERIFY(!view->nameWarning());
     QCOMPARE(checkStates(*view), QStringList{"Import VORN 5101 enabled ticked"});
     QVERIFY(labelTexts(view->preview()->widget())
                 .contains(QStringLiteral("Fall 2024 \u00b7 3 credits \u00b7 Completed \u00b7 Grade: A")));
+}
+
+// The text of a PDF is read on a thread of its own: while one page holds it, the window goes on
+// handling events and shows the page being read; "Stop" returns the sheet at once, and the text read
+// afterwards is never used. Closing the sheet does not wait for a held page either.
+void TestTranscriptImportView::slowReadingCanBeStoppedWhileTheWindowResponds()
+{
+    Fixture f;
+    auto view = f.sheet();
+    view->show();
+    auto entered = std::make_shared<QSemaphore>();
+    auto release = std::make_shared<QSemaphore>();
+    view->setTextExtractor(
+        [entered, release](const QString&,
+                           PdfExtraction::Pace& pace) -> Result<QString, TranscriptImportError> {
+            if (!pace.beforePage(0, 3))
+                return fail(TranscriptImportError{TranscriptImportError::Kind::cancelled});
+            entered->release();
+            release->acquire(); // a page that takes as long as the test wants
+            return QStringLiteral("INSTITUTION CREDIT\nVORN 5101 Intro A 3.000");
+        });
+
+    view->readTranscriptFile(QStringLiteral("held.pdf"));
+    QVERIFY(view->isReading());
+    QVERIFY(view->readingProgress()->isVisible());
+    entered->acquire();
+    QVERIFY(!view->chooseButton()->isEnabled());
+    QTRY_COMPARE(view->readingProgress()->caption(), QStringLiteral("Reading page 1 of 3"));
+    QTimer tick;
+    QSignalSpy ticks(&tick, &QTimer::timeout);
+    tick.start(20);
+    QTRY_VERIFY(ticks.count() >= 5); // the event loop runs while the page is held
+    QVERIFY(view->isReading());
+
+    view->readingProgress()->stopButton()->click();
+    QVERIFY(!view->isReading());
+    QVERIFY(!view->readingProgress()->isVisible());
+    QVERIFY(view->chooseButton()->isEnabled());
+    release->release();
+    QTRY_COMPARE(PdfExtraction::threadsReading(), 0);
+    QCoreApplication::processEvents(); // whatever the thread posted has been dropped
+    QVERIFY(!view->result());
+    QCOMPARE(view->statusText(), QString());
+
+    // A finished reading is parsed.
+    release->release();
+    view->readTranscriptFile(QStringLiteral("held.pdf"));
+    QTRY_VERIFY(view->result());
+    entered->acquire();
+    QCOMPARE(checkStates(*view), QStringList{"Import VORN 5101 enabled ticked"});
+
+    // Closing the sheet while a page is held returns at once.
+    view->startOver();
+    view->readTranscriptFile(QStringLiteral("held.pdf"));
+    entered->acquire();
+    view.reset();
+    release->release();
+    QTRY_COMPARE(PdfExtraction::threadsReading(), 0);
+}
+
+void TestTranscriptImportView::tooLongATranscriptIsRefused()
+{
+    Fixture f;
+    QTemporaryDir dir;
+    QList<calendarpdf::PageRuns> pages(maxTranscriptPages + 1);
+    pages.first() = {calendarpdf::Run{40, 700, "INSTITUTION CREDIT"}};
+    QFile file(dir.filePath(QStringLiteral("transcript.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(calendarpdf::write(pages));
+    file.close();
+
+    auto view = f.sheet();
+    view->readTranscriptFile(file.fileName());
+    QTRY_VERIFY(!view->isReading());
+    QCOMPARE(view->statusText(), QStringLiteral("The transcript has more than 200 pages, so it was not read. "
+                                                "Choose the unofficial transcript PDF, or paste its text."));
+    QVERIFY(!view->result());
+    QVERIFY(view->chooseButton()->isEnabled());
 }
 
 void TestTranscriptImportView::failedImportIsReportedAndNothingKept()

@@ -10,6 +10,7 @@
 #include "shell/AppSettings.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/LinkButton.h"
+#include "ui/ReadingProgress.h"
 #include "ui/SearchField.h"
 
 #include <QCheckBox>
@@ -105,6 +106,7 @@ private slots:
 
     void chosenPdfShowsProgressThenReviewWithNotes();
     void failedImportsReportAndKeepTheSavedList();
+    void stoppedImportKeepsNothing();
     void reviewFilterSelectionAndEditing();
     void cancelSavesNothing();
     void reviewReadsTheSavedListAgainAndSavingKeepsDatesAddedMeanwhile();
@@ -321,6 +323,31 @@ void TestAcademicCalendarView::failedImportsReportAndKeepTheSavedList()
 
     QCOMPARE(AcademicEvent::loadSaved(), before);
     QCOMPARE(view.events(), before);
+}
+
+// "Stop" ends the import at once: nothing it read arrives later, neither a review nor an alert.
+void TestAcademicCalendarView::stoppedImportKeepsNothing()
+{
+    const calendarpdf::Calendar calendar = calendarpdf::threeColumnCalendar(3);
+    const QString path = writeFile(m_dir, QStringLiteral("calendar.pdf"), calendarpdf::write(calendar.pages));
+    AcademicCalendarView view(nullptr, fixedNow);
+    view.show();
+    view.importChosenPDF(path);
+    QVERIFY(view.readingProgress()->isVisible());
+    view.readingProgress()->stopButton()->click();
+    QVERIFY(!view.isImporting());
+    QVERIFY(!view.readingProgress()->isVisible());
+    QVERIFY(view.importButton()->isEnabled());
+
+    // Once the reading thread has ended, whatever it posted has been dropped.
+    QTRY_COMPARE(PdfExtraction::threadsReading(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!view.review());
+    QVERIFY(!view.importAlert());
+
+    // The next import runs as usual.
+    view.importChosenPDF(path);
+    QTRY_VERIFY(view.review());
 }
 
 void TestAcademicCalendarView::reviewFilterSelectionAndEditing()

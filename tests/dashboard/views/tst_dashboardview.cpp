@@ -14,6 +14,7 @@
 #include "ui/LinkButton.h"
 #include "ui/SearchField.h"
 #include "ui/StatusBadge.h"
+#include "ui/Theme.h"
 
 #include "TempStore.h"
 
@@ -26,6 +27,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -427,6 +429,45 @@ private slots:
         QMetaObject::invokeMethod(view.redrawTimer(), "timeout");
         QCOMPARE(badgeTexts(view.tasksBox()), QStringList{"Due today"});
         QVERIFY(view.subtitleLabel()->text().startsWith(QStringLiteral("Saturday, Mar 7")));
+    }
+
+    // Switching to the Dashboard builds its summary once: taking the window's palette only draws
+    // the rows again, and showing it again rebuilds only once the day has changed.
+    void summaryBuiltOncePerSwitch()
+    {
+        Fixture f;
+        QVERIFY(f.ctx);
+        f.task(f.student(QStringLiteral("Ana")), QStringLiteral("Call"), now.addDays(-1));
+        QVERIFY(f.save());
+        settle(); // the store's change signal
+        QWidget window;
+        QPalette tinted = window.palette();
+        tinted.setColor(QPalette::Highlight, Theme::teal.resolve(tinted));
+        window.setPalette(tinted);
+        auto* layout = new QVBoxLayout(&window);
+        QWidget* screen = makeSectionScreen(SidebarSection::dashboard, f.env);
+        auto* view = screen->findChild<DashboardView*>();
+        QVERIFY(view);
+        layout->addWidget(screen);
+        window.show();
+        settle();
+        QCOMPARE(view->summaryBuilds(), 1);
+
+        window.setPalette(Theme::darkPalette());
+        settle();
+        QCOMPARE(view->summaryBuilds(), 1);
+        QCOMPARE(shown<QLabel>(view->mattersBox(), "openTasks").size(), 1);
+
+        QDateTime clock = now;
+        view->setClock([&clock] { return clock; });
+        const int builds = view->summaryBuilds();
+        view->hide();
+        view->show();
+        QCOMPARE(view->summaryBuilds(), builds);
+        clock = clock.addDays(1);
+        view->hide();
+        view->show();
+        QCOMPARE(view->summaryBuilds(), builds + 1);
     }
 
     // Tab reaches every control of the screen in reading order, every row action included, and

@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
+#include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/ToggleSwitch.h"
 
@@ -235,6 +236,48 @@ private slots:
         QCOMPARE(view.loggingSheet()->studentID(), noor->id());
         view.loggingSheet()->reject();
         QTRY_VERIFY(!view.loggingSheet());
+    }
+
+    // A long list builds only the rows in view; a change of one student rebuilds only its row.
+    void longListBuildsOnlyTheWindow()
+    {
+        Fixture f;
+        QVERIFY(f.ctx);
+        QList<Student*> students;
+        for (int i = 0; i < 400; ++i)
+            students.append(f.add(QStringLiteral("S%1").arg(i, 3, 10, QChar(u'0')),
+                                  QStringLiteral("Enrolled"), now.addMonths(-6).addDays(i % 60)));
+        NeedsContactView view(*f.ctx);
+        view.setClock([] { return now; });
+        view.resize(900, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QCOMPARE(view.overdueHeader()->text(), QStringLiteral("Overdue for contact (400)"));
+        QCOMPARE(view.overdueList()->count(), 400);
+        QTRY_VERIFY(!view.overdueList()->shownKeys().isEmpty());
+        const QList<QWidget*> built = view.overdueList()->builtWidgets();
+        QVERIFY(built.size() < 60);
+
+        QPointer<NeedsContactRow> first = static_cast<NeedsContactRow*>(built.first());
+        QPointer<NeedsContactRow> second = static_cast<NeedsContactRow*>(built.at(1));
+        const QUuid firstID = first->studentID();
+        f.ctx->find<Student>(firstID)->setLocation(QStringLiteral("Quellby"));
+        view.refresh();
+        QTRY_VERIFY(!first);
+        QVERIFY(second);
+        auto* rebuilt = static_cast<NeedsContactRow*>(view.overdueList()->build(firstID));
+        QVERIFY(rebuilt->shownTexts().contains(QStringLiteral("Quellby · Enrolled")));
+
+        // Tab reaches the rows in view, each followed by its "Log contact".
+        QCoreApplication::processEvents();
+        view.searchField()->lineEdit()->setFocus();
+        QTest::keyClick(view.searchField()->lineEdit(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rebuilt);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rebuilt->logButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), second.data());
     }
 
     void rowsOpenTheStudentInTheSectionStack()

@@ -11,6 +11,7 @@
 #include "shell/AppNavigation.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/DisclosureGroup.h"
+#include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/ToggleSwitch.h"
 
@@ -96,6 +97,8 @@ private slots:
     void listFollowsTheStore();
     void studentLinkOpensTheStudentInTheSection();
     void keyboardReachesEveryControlInTheOrderShown();
+    void longListBuildsOnlyTheWindowAndKeepsOpenGroups();
+    void storeChangeRebuildsOnlyTheTouchedCard();
 };
 
 void TestTrackerView::emptyStoreOffersNewMatter()
@@ -131,6 +134,7 @@ void TestTrackerView::searchAndFiltersThroughTheControls()
     Fixture f;
     f.caseload();
     TrackerView view(*f.ctx);
+    view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     QCOMPARE(titles(view), (QStringList{"Medical leave", "Unassigned intake", "Course overload"}));
     QCOMPARE(view.countText(), QStringLiteral("3 matters · Track issues, requests, actions, and outcomes."));
@@ -175,6 +179,7 @@ void TestTrackerView::closedMattersAndReset()
                                                                   : MatterStatus::resolved);
     QVERIFY(f.ctx->save());
     TrackerView view(*f.ctx);
+    view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     QCOMPARE(view.shownEmptyState()->title(), QStringLiteral("No matching matters"));
 
@@ -197,6 +202,7 @@ void TestTrackerView::listFollowsTheStore()
     Fixture f;
     f.caseload();
     TrackerView view(*f.ctx);
+    view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     MatterCard* overload = view.visibleCards().last();
 
@@ -239,6 +245,7 @@ void TestTrackerView::studentLinkOpensTheStudentInTheSection()
     QVERIFY(stack);
     auto* tracker = qobject_cast<TrackerView*>(stack->content());
     QVERIFY(tracker);
+    stack->resize(1000, 700);
     stack->show();
 
     MatterCard* card = tracker->visibleCards().last();
@@ -308,6 +315,87 @@ void TestTrackerView::keyboardReachesEveryControlInTheOrderShown()
     });
     QTest::keyClick(first->statusButton(), Qt::Key_Space);
     QCOMPARE(leave->events().size(), 0);
+}
+
+// Many open matters, one a day from the 1st of March, each with a link.
+static QList<AdvisingMatter*> manyMatters(Fixture& f, int count)
+{
+    QList<AdvisingMatter*> matters;
+    for (int i = 0; i < count; ++i) {
+        AdvisingMatter* m = f.matter(QStringLiteral("Matter %1").arg(i), MatterCategory::other,
+                                     MatterStatus::open, 1, nullptr);
+        m->setOpenedDate(QDateTime(QDate(2026, 3, 1).addDays(i), QTime(10, 0)));
+        m->setLinks(QStringLiteral("https://forms.example.edu/%1").arg(i));
+        matters.append(m);
+    }
+    if (!f.ctx->save())
+        qFatal("fixture did not save");
+    return matters;
+}
+
+void TestTrackerView::longListBuildsOnlyTheWindowAndKeepsOpenGroups()
+{
+    Fixture f;
+    const QList<AdvisingMatter*> matters = manyMatters(f, 300);
+    TrackerView view(*f.ctx);
+    view.resize(1000, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.listedMatters().size(), 300);
+    QCOMPARE(view.countText(),
+             QStringLiteral("300 matters · Track issues, requests, actions, and outcomes."));
+    QVERIFY(!view.visibleCards().isEmpty());
+    QVERIFY(view.visibleCards().size() < 60);
+    QCOMPARE(view.visibleCards().first()->titleLabel()->text(), QStringLiteral("Matter 0"));
+
+    // The first card's links are opened, then the list is scrolled to its end: the card is
+    // dropped, and built again with its links open when scrolled back.
+    QPointer<MatterCard> first = view.visibleCards().first();
+    first->linksGroup()->toggleButton()->click();
+    QVERIFY(first->linksGroup()->isExpanded());
+    for (int i = 10; i < matters.size(); i += 10) {
+        view.cardList()->scrollTo(matters[i]->id());
+        QCoreApplication::processEvents();
+    }
+    view.cardList()->scrollTo(matters.last()->id());
+    QTRY_VERIFY(!first);
+    QVERIFY(view.cardList()->builtWidgets().size() < 100);
+    QCOMPARE(view.visibleCards().last()->titleLabel()->text(), QStringLiteral("Matter 299"));
+    MatterCard* again = qobject_cast<MatterCard*>(view.cardList()->scrollTo(matters.first()->id()));
+    QVERIFY(again);
+    QVERIFY(again->linksGroup()->isExpanded());
+    QVERIFY(!view.card(matters[1]->id())->linksGroup()->isExpanded());
+
+    // Filtered out and back, the card keeps its open group too.
+    view.card(matters[1]->id())->linksGroup()->toggleButton()->click();
+    QTest::keyClicks(view.searchField()->lineEdit(), QStringLiteral("Matter 299"));
+    QTRY_COMPARE(view.listedMatters(), QList<QUuid>{matters.last()->id()});
+    view.searchField()->clearButton()->click();
+    QTRY_COMPARE(view.listedMatters().size(), 300);
+    QVERIFY(view.card(matters[1]->id())->linksGroup()->isExpanded());
+}
+
+void TestTrackerView::storeChangeRebuildsOnlyTheTouchedCard()
+{
+    Fixture f;
+    f.caseload();
+    TrackerView view(*f.ctx);
+    view.resize(1000, 700); // cards are built for the window: one that shows them all
+    view.show();
+    const QList<MatterCard*> cards = view.visibleCards();
+    QCOMPARE(cards.size(), 3);
+    MatterCard* overload = cards.last();
+    QCOMPARE(overload->taskRows().size(), 1);
+    QSignalSpy first(cards[0], &MatterCard::rebuilt);
+    QSignalSpy second(cards[1], &MatterCard::rebuilt);
+    QSignalSpy third(cards[2], &MatterCard::rebuilt);
+
+    overload->taskRows().first()->completionButton()->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(view.visibleCards(), cards);
+    QCOMPARE(first.size(), 0);
+    QCOMPARE(second.size(), 0);
+    QCOMPARE(third.size(), 1);
 }
 
 QTEST_MAIN(TestTrackerView)

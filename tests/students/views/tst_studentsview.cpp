@@ -12,6 +12,8 @@
 #include "students/views/StudentEditorView.h"
 #include "students/views/StudentsView.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/DisplayText.h"
+#include "ui/ElidedLabel.h"
 #include "ui/SearchField.h"
 
 #include <QComboBox>
@@ -90,6 +92,7 @@ private slots:
     void newStudentRequestIsTaken();
     void loaderFollowsTheStore();
     void timingFlagIsNamed();
+    void aHugeStoredNameIsShownClamped();
 };
 
 void TestStudentsView::emptyStore()
@@ -513,4 +516,39 @@ void TestStudentsView::timingFlagIsNamed()
 }
 
 QTEST_MAIN(TestStudentsView)
+// A name of megabytes (stored by an old import) lists and opens: every label and row lays out only
+// its first characters.
+void TestStudentsView::aHugeStoredNameIsShownClamped()
+{
+    Screen s;
+    Student* student = s.add(QStringLiteral("Ann"));
+    QString lastName;
+    lastName.reserve(5'000'010);
+    while (lastName.size() < 5'000'000)
+        lastName += QStringLiteral("Longname ");
+    student->setLastName(lastName);
+    QVERIFY(s.ctx->save());
+    const QString shown = student->fullName().left(maxDisplayedCharacters - 1) + u'\u2026';
+
+    StudentsView& view = s.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(s.listed().size(), 1);
+    QCOMPARE(view.list()->model()->index(0, 0).data().toString(), shown);
+
+    view.list()->setCurrentIndex(view.list()->model()->index(0, 0));
+    QCOMPARE(view.navigationTitle(), shown);
+    auto* loader = qobject_cast<StudentDetailLoader*>(view.detailPane());
+    QVERIFY(loader && loader->detailView());
+    (void)view.grab(); // lays out and paints the list row, the header and the overview
+    auto* header = loader->detailView()->findChild<ElidedLabel*>();
+    QVERIFY(header);
+    QCOMPARE(header->fullText(), shown);
+    auto* overviewName = loader->detailView()->findChild<QLabel*>(QStringLiteral("overviewName"));
+    QVERIFY(overviewName);
+    QCOMPARE(overviewName->text(), shown);
+    const auto labels = loader->detailView()->findChildren<QLabel*>();
+    QVERIFY(std::all_of(labels.begin(), labels.end(),
+                        [](const QLabel* l) { return l->text().size() <= maxDisplayedCharacters; }));
+}
+
 #include "tst_studentsview.moc"

@@ -1,5 +1,9 @@
 #include "ui/WrappingLabel.h"
 
+#include "ui/DisplayText.h"
+#include "ui/ElidedLabel.h"
+#include "ui/LineLimitedLabel.h"
+
 #include <QTest>
 
 // The remembered heights must never outlive the text or font they were measured for.
@@ -25,6 +29,31 @@ private slots:
         label.setFont(bigger);
         reference.setFont(bigger);
         QCOMPARE(label.heightForWidth(120), reference.heightForWidth(120));
+    }
+
+    // Record text of any length is laid out only up to the display limit, by every label of record
+    // text; a cut never splits a character made of two UTF-16 units.
+    void recordTextIsClampedForDisplay()
+    {
+        const QString fits(maxDisplayedCharacters, u'a');
+        QCOMPARE(displayText(fits), fits);
+        const QString huge = QString(maxDisplayedCharacters - 2, u'a') + QStringLiteral("\U0001F600") +
+                             QString(1'000'000, u'b');
+        const QString shown = QString(maxDisplayedCharacters - 2, u'a') + u'\u2026';
+        QCOMPARE(displayText(huge), shown);
+        const QString plain(maxDisplayedCharacters + 1, u'c');
+        QCOMPARE(displayText(plain), QString(maxDisplayedCharacters - 1, u'c') + u'\u2026');
+
+        WrappingLabel wrapping(huge);
+        QCOMPARE(wrapping.text(), shown);
+        wrapping.setText(plain);
+        QCOMPARE(wrapping.text().size(), maxDisplayedCharacters);
+        ElidedLabel elided;
+        elided.setFullText(huge);
+        QCOMPARE(elided.fullText(), shown);
+        LineLimitedLabel limited(3);
+        limited.setFullText(huge);
+        QCOMPARE(limited.fullText(), shown);
     }
 };
 

@@ -1,0 +1,496 @@
+#include "ui/LazyCardList.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// How many widths of measured heights are kept (a window maximised and back, a sidebar shown
+// and hidden).
+constexpr int keptWidths = 4;
+// Built rows kept out of the window, at least, so that scrolling back and forth finds them.
+constexpr int minimumCache = 24;
+
+} // namespace
+
+LazyCardList::LazyCardList(Factory factory, QWidget* parent)
+    : QWidget(parent)
+    , m_factory(std::move(factory))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+LazyCardList::~LazyCardList() = default;
+
+void LazyCardList::setKeys(const QList<QUuid>& keys)
+{
+    QHash<QUuid, int> index;
+    index.reserve(keys.size());
+    for (int i = 0; i < keys.size(); ++i)
+        index.insert(keys[i], i);
+    for (auto it = m_built.begin(); it != m_built.end();) {
+        if (index.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (QWidget* w = it->widget) {
+            w->hide();
+            w->deleteLater();
+        }
+        it = m_built.erase(it);
+    }
+    m_keys = keys;
+    m_index = std::move(index);
+    m_offsetsDirty = true;
+    updateRows();
+}
+
+void LazyCardList::setSpacing(int spacing)
+{
+    if (spacing == m_spacing)
+        return;
+    m_spacing = spacing;
+    m_offsetsDirty = true;
+    schedule();
+}
+
+void LazyCardList::setEstimatedRowHeight(int height)
+{
+    m_estimate = std::max(1, height);
+    m_offsetsDirty = true;
+    schedule();
+}
+
+void LazyCardList::setOverscan(int above, int below)
+{
+    m_overscanAbove = above;
+    m_overscanBelow = below;
+    schedule();
+}
+
+void LazyCardList::setScrollArea(QAbstractScrollArea* area)
+{
+    m_chosenScroll = area;
+    schedule();
+}
+
+QWidget* LazyCardList::widget(const QUuid& key) const
+{
+    const auto it = m_built.constFind(key);
+    return it == m_built.cend() ? nullptr : it->widget;
+}
+
+QList<QWidget*> LazyCardList::builtWidgets() const
+{
+    QList<std::pair<int, QWidget*>> rows;
+    rows.reserve(m_built.size());
+    for (auto it = m_built.cbegin(); it != m_built.cend(); ++it)
+        if (it->widget)
+            rows.append({m_index.value(it.key()), it->widget});
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> result;
+    result.reserve(rows.size());
+    for (const auto& row : rows)
+        result.append(row.second);
+    return result;
+}
+
+QList<QUuid> LazyCardList::shownKeys() const
+{
+    return m_shown;
+}
+
+QWidget* LazyCardList::build(const QUuid& key)
+{
+    const auto it = m_index.constFind(key);
+    if (it == m_index.cend())
+        return nullptr;
+    QWidget* w = ensureBuilt(*it);
+    m_built[key].lastShown = m_pass + 1; // newest of the cache until the next pass places it
+    auto& heights = heightsAtWidth();
+    if (!heights.contains(key)) {
+        remember(heights, key, measure(w));
+        m_offsetsDirty = true;
+    }
+    computeOffsets();
+    setTotalHeight(m_offsets.back());
+    w->setGeometry(0, m_offsets[*it], width(), rowHeight(*it));
+    w->show();
+    schedule();
+    return w;
+}
+
+QWidget* LazyCardList::scrollTo(const QUuid& key)
+{
+    QWidget* w = build(key);
+    if (!w)
+        return nullptr;
+    attachToScrollArea();
+    if (m_scroll) {
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        const QRect visible = visibleRect();
+        const int top = m_offsets[m_index.value(key)];
+        const int bottom = top + rowHeight(m_index.value(key));
+        int delta = 0;
+        if (top < visible.top())
+            delta = top - visible.top();
+        else if (bottom > visible.bottom())
+            delta = std::min(bottom - visible.bottom(), top - visible.top());
+        if (delta != 0) {
+            // The page must have its full height before the bar can reach the row.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            bar->setValue(bar->value() + delta);
+        }
+    }
+    updateRows();
+    return widget(key);
+}
+
+int LazyCardList::rowTop(const QUuid& key) const
+{
+    const auto it = m_index.constFind(key);
+    if (it == m_index.cend())
+        return -1;
+    computeOffsets();
+    return m_offsets[*it];
+}
+
+void LazyCardList::reload(const QUuid& key)
+{
+    dropWidget(key);
+    for (auto& [w, heights] : m_heights)
+        heights.remove(key);
+    m_offsetsDirty = true;
+    schedule();
+}
+
+void LazyCardList::reloadAll()
+{
+    const QList<QUuid> built = m_built.keys();
+    for (const QUuid& key : built)
+        dropWidget(key);
+    m_heights.clear();
+    m_measuredSum = 0;
+    m_measuredCount = 0;
+    m_offsetsDirty = true;
+    schedule();
+}
+
+QSize LazyCardList::sizeHint() const
+{
+    return {200, m_totalHeight};
+}
+
+QSize LazyCardList::minimumSizeHint() const
+{
+    return {0, m_totalHeight};
+}
+
+bool LazyCardList::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        // A built row asked for another size: measure the shown ones again.
+        auto& heights = heightsAtWidth();
+        for (const QUuid& key : std::as_const(m_shown)) {
+            if (QWidget* w = widget(key)) {
+                const int h = measure(w);
+                if (heights.value(key, -1) != h) {
+                    heights.insert(key, h);
+                    m_offsetsDirty = true;
+                }
+            }
+        }
+        updateRows();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool LazyCardList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        schedule();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LazyCardList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_offsetsDirty = true;
+    // A resize while the rows are being placed (the page laid out on the way) is placed after.
+    if (m_updating)
+        schedule();
+    else
+        updateRows();
+}
+
+void LazyCardList::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    schedule();
+}
+
+void LazyCardList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    attachToScrollArea();
+    schedule();
+}
+
+void LazyCardList::attachToScrollArea()
+{
+    QAbstractScrollArea* found = nullptr;
+    if (m_chosenScroll && m_chosenScroll->viewport()->isAncestorOf(this))
+        found = m_chosenScroll;
+    for (QWidget* p = parentWidget(); p && !found; p = p->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(p);
+        if (area && area->viewport()->isAncestorOf(this))
+            found = area;
+    }
+    if (found == m_scroll)
+        return;
+    if (m_scroll) {
+        m_scroll->viewport()->removeEventFilter(this);
+        disconnect(m_scroll->verticalScrollBar(), nullptr, this, nullptr);
+    }
+    m_scroll = found;
+    if (m_scroll) {
+        m_scroll->viewport()->installEventFilter(this);
+        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyCardList::updateRows);
+    }
+}
+
+QRect LazyCardList::visibleRect() const
+{
+    if (m_scroll) {
+        QWidget* viewport = m_scroll->viewport();
+        return {mapFrom(viewport, QPoint(0, 0)), viewport->size()};
+    }
+    // Not in a scroll area: whatever its window shows.
+    QWidget* top = window();
+    return {mapFrom(top, QPoint(0, 0)), top->size()};
+}
+
+int LazyCardList::rowHeight(int row) const
+{
+    const QUuid& key = m_keys[row];
+    for (const auto& [w, heights] : m_heights) {
+        if (w != width())
+            continue;
+        const auto it = heights.constFind(key);
+        if (it != heights.cend())
+            return *it;
+        break;
+    }
+    return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : m_estimate;
+}
+
+void LazyCardList::computeOffsets() const
+{
+    if (!m_offsetsDirty && m_offsets.size() == size_t(m_keys.size()) + 1)
+        return;
+    const int n = int(m_keys.size());
+    m_offsets.resize(size_t(n) + 1);
+    int y = 0;
+    for (int i = 0; i < n; ++i) {
+        m_offsets[size_t(i)] = y;
+        y += rowHeight(i) + (i + 1 < n ? m_spacing : 0);
+    }
+    m_offsets[size_t(n)] = y;
+    m_offsetsDirty = false;
+}
+
+int LazyCardList::rowAt(int y) const
+{
+    // The last row whose top is at or above y.
+    const auto end = m_offsets.begin() + qsizetype(m_keys.size());
+    const auto it = std::upper_bound(m_offsets.begin(), end, y);
+    return std::clamp(int(it - m_offsets.begin()) - 1, 0, std::max(0, int(m_keys.size()) - 1));
+}
+
+QHash<QUuid, int>& LazyCardList::heightsAtWidth()
+{
+    const int w = width();
+    for (qsizetype i = 0; i < m_heights.size(); ++i) {
+        if (m_heights[i].first == w) {
+            if (i > 0)
+                m_heights.move(i, 0);
+            return m_heights.first().second;
+        }
+    }
+    m_heights.prepend({w, {}});
+    while (m_heights.size() > keptWidths)
+        m_heights.removeLast();
+    return m_heights.first().second;
+}
+
+QWidget* LazyCardList::ensureBuilt(int row)
+{
+    const QUuid& key = m_keys[row];
+    Built& built = m_built[key];
+    if (!built.widget) {
+        built.widget = m_factory(key);
+        built.widget->setParent(this);
+    }
+    return built.widget;
+}
+
+int LazyCardList::measure(QWidget* widget) const
+{
+    widget->ensurePolished();
+    const int w = std::max(1, width());
+    const int h = widget->hasHeightForWidth() ? widget->heightForWidth(w) : widget->sizeHint().height();
+    return std::max({h, widget->minimumHeight(), widget->minimumSizeHint().height(), 1});
+}
+
+bool LazyCardList::mustKeep(QWidget* widget) const
+{
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && (focus == widget || widget->isAncestorOf(focus)))
+        return true;
+    const QList<QWidget*> children = widget->findChildren<QWidget*>();
+    return std::any_of(children.cbegin(), children.cend(),
+                       [](const QWidget* c) { return c->isWindow() && c->isVisible(); });
+}
+
+void LazyCardList::remember(QHash<QUuid, int>& heights, const QUuid& key, int height)
+{
+    heights.insert(key, height);
+    m_measuredSum += height;
+    ++m_measuredCount;
+}
+
+void LazyCardList::dropWidget(const QUuid& key)
+{
+    const auto it = m_built.find(key);
+    if (it == m_built.end())
+        return;
+    if (QWidget* w = it->widget) {
+        w->hide();
+        w->deleteLater();
+    }
+    m_built.erase(it);
+    m_shown.removeOne(key);
+}
+
+void LazyCardList::setTotalHeight(int height)
+{
+    if (height == m_totalHeight)
+        return;
+    m_totalHeight = height;
+    updateGeometry();
+}
+
+void LazyCardList::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_scheduled = false;
+        updateRows();
+    });
+}
+
+void LazyCardList::updateRows()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    attachToScrollArea();
+    auto& heights = heightsAtWidth();
+    const QRect visible = visibleRect();
+    const int above = m_overscanAbove >= 0 ? m_overscanAbove : visible.height() / 2;
+    const int below = m_overscanBelow >= 0 ? m_overscanBelow : visible.height();
+
+    // The row at the top of the window and how far into it the window starts, so that rows
+    // measured above it move nothing that is seen.
+    computeOffsets();
+    const bool anchored = m_scroll && !m_keys.isEmpty() && visible.top() > 0;
+    const int anchorRow = anchored ? rowAt(visible.top()) : 0;
+    const int anchorInto = anchored ? visible.top() - m_offsets[size_t(anchorRow)] : 0;
+
+    int first = 0;
+    int last = -1;
+    for (int round = 0; round < 3 && !m_keys.isEmpty(); ++round) {
+        computeOffsets();
+        first = rowAt(visible.top() - above);
+        last = rowAt(visible.bottom() + below);
+        bool measured = false;
+        for (int row = first; row <= last; ++row) {
+            const QUuid& key = m_keys[row];
+            if (heights.contains(key))
+                continue;
+            remember(heights, key, measure(ensureBuilt(row)));
+            measured = true;
+        }
+        if (!measured)
+            break;
+        m_offsetsDirty = true;
+    }
+    computeOffsets();
+    if (!m_keys.isEmpty()) {
+        first = rowAt(visible.top() - above);
+        last = rowAt(visible.bottom() + below);
+    }
+
+    ++m_pass;
+    QList<QUuid> shown;
+    shown.reserve(std::max(0, last - first + 1));
+    const int w = width();
+    for (int row = first; row <= last; ++row) {
+        const QUuid& key = m_keys[row];
+        QWidget* widget = ensureBuilt(row);
+        m_built[key].lastShown = m_pass;
+        const QRect place(0, m_offsets[size_t(row)], w, rowHeight(row));
+        if (widget->geometry() != place)
+            widget->setGeometry(place);
+        if (widget->isHidden())
+            widget->show();
+        shown.append(key);
+    }
+
+    // Rows out of the window: hidden, kept for a while, then deleted (oldest first), except
+    // those holding the focus or an open window.
+    QList<std::pair<quint64, QUuid>> out;
+    for (auto it = m_built.begin(); it != m_built.end(); ++it) {
+        if (it->lastShown == m_pass || !it->widget)
+            continue;
+        if (mustKeep(it->widget)) {
+            const int row = m_index.value(it.key());
+            it->widget->setGeometry(0, m_offsets[size_t(row)], w, rowHeight(row));
+            continue;
+        }
+        if (!it->widget->isHidden())
+            it->widget->hide();
+        out.append({it->lastShown, it.key()});
+    }
+    const qsizetype cache = std::max<qsizetype>(minimumCache, 2 * shown.size());
+    if (out.size() > cache) {
+        std::sort(out.begin(), out.end());
+        for (qsizetype i = 0; i < out.size() - cache; ++i)
+            dropWidget(out[i].second);
+    }
+
+    setTotalHeight(m_offsets.empty() ? 0 : m_offsets.back());
+    if (anchored && anchorRow < m_keys.size()) {
+        const int drift = m_offsets[size_t(anchorRow)] + anchorInto - visible.top();
+        if (drift != 0) {
+            // The page takes its new height before the bar moves with it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QScrollBar* bar = m_scroll->verticalScrollBar();
+            bar->setValue(bar->value() + drift);
+            schedule();
+        }
+    }
+    m_updating = false;
+    if (shown != m_shown) {
+        m_shown = shown;
+        Q_EMIT rowsBuilt();
+    }
+}

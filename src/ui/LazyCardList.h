@@ -1,0 +1,142 @@
+#pragma once
+
+// A vertical list of cards, one per record key, that builds widgets only for the rows in or near
+// the visible part of the scroll area it sits in (any ancestor QAbstractScrollArea whose viewport
+// shows it, so it can share a scrolling page with a header and filters above it).
+//
+// - Rows are placed by hand, one above the other, `spacing()` apart, each at the list's full width.
+//   The list's own height is the sum of the rows' heights: measured for rows that have been built
+//   (the widget's heightForWidth, else its size hint), kept per record key and list width, and
+//   estimated (the mean of the measured ones) for rows never built.
+// - Widgets come from the factory and are owned by the list. A row that leaves the window stays
+//   built for a while (a small cache by key), so scrolling back finds the same widget with its
+//   state; older ones are deleted. A row that holds the keyboard focus or has an open window of
+//   its own (a sheet, a menu, a dialog parented to it) is never dropped while it does.
+// - A widget that changes its size (a group opens, a reveal animates) is measured again on its
+//   layout request; rows above the visible top that change height keep the visible rows still.
+// - Never creates more than a window's worth of widgets in one turn. `setKeys` keeps the widgets
+//   and heights of keys that stay; a changed record needs no call when its card follows the store
+//   itself, else `reload(key)` rebuilds that one row.
+// - Keyboard: setTabOrderFromLayouts (ui/TabOrder.h) walks the built rows in order; the list emits
+//   rowsBuilt() after the set or order of built rows changed, so the screen can set its Tab order
+//   once for the rows now in the window.
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QAbstractScrollArea;
+
+class LazyCardList : public QWidget {
+    Q_OBJECT
+public:
+    // Makes the widget of a row; the list takes ownership (it reparents the widget to itself).
+    using Factory = std::function<QWidget*(const QUuid& key)>;
+
+    explicit LazyCardList(Factory factory, QWidget* parent = nullptr);
+    ~LazyCardList() override;
+
+    // The rows, in order. Keys must be unique. Widgets and heights of keys that stay are kept;
+    // widgets of keys that go are deleted.
+    void setKeys(const QList<QUuid>& keys);
+    const QList<QUuid>& keys() const { return m_keys; }
+    int count() const { return int(m_keys.size()); }
+    bool contains(const QUuid& key) const { return m_index.contains(key); }
+
+    int spacing() const { return m_spacing; }
+    void setSpacing(int spacing);
+    // The height assumed for a row before any row was measured.
+    void setEstimatedRowHeight(int height);
+    // Extra distance above and below the viewport within which rows are built (default: one
+    // viewport height below and half of one above).
+    void setOverscan(int above, int below);
+    // The scroll area whose viewport decides which rows are visible, in place of the nearest
+    // enclosing one (for a list inside a scroller that only moves sideways). Null: the nearest.
+    void setScrollArea(QAbstractScrollArea* area);
+
+    // The widget of key while it is built, else null.
+    QWidget* widget(const QUuid& key) const;
+    // The built widgets of the rows, in order (including cached rows out of the window).
+    QList<QWidget*> builtWidgets() const;
+    // The keys of the rows whose widgets are shown in or near the window, in order.
+    QList<QUuid> shownKeys() const;
+    // Builds the row of key (if it is listed) at once, without scrolling; null if not listed.
+    QWidget* build(const QUuid& key);
+    // Scrolls the enclosing scroll area so the row of key is in view, builds it and returns it.
+    QWidget* scrollTo(const QUuid& key);
+    // The row's top in list coordinates (by the heights known now); -1 if not listed.
+    int rowTop(const QUuid& key) const;
+    // Builds and places the rows of the window as it is now, without waiting for the next turn
+    // (for example right after the enclosing page was shown or resized).
+    void updateNow() { updateRows(); }
+
+    // Drops the widget and the measured heights of key; it is built afresh when shown.
+    void reload(const QUuid& key);
+    // Drops every widget and measured height (for example after the theme changed the metrics).
+    void reloadAll();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // The set or order of built, shown rows changed (after a scroll, a resize or setKeys).
+    void rowsBuilt();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Built {
+        QWidget* widget = nullptr;
+        quint64 lastShown = 0; // the pass in which the row was last in the window
+    };
+
+    void attachToScrollArea();
+    // The part of the list that is visible in the scroll area's viewport, in list coordinates.
+    QRect visibleRect() const;
+    int rowHeight(int row) const;
+    void computeOffsets() const;
+    int rowAt(int y) const;
+    // Builds, measures and places the rows of the visible range; drops rows far out of it.
+    void updateRows();
+    void schedule();
+    QWidget* ensureBuilt(int row);
+    int measure(QWidget* widget) const;
+    bool mustKeep(QWidget* widget) const;
+    void remember(QHash<QUuid, int>& heights, const QUuid& key, int height);
+    void dropWidget(const QUuid& key);
+    void setTotalHeight(int height);
+    QHash<QUuid, int>& heightsAtWidth();
+
+    Factory m_factory;
+    QList<QUuid> m_keys;
+    QHash<QUuid, int> m_index;
+    QHash<QUuid, Built> m_built;
+    QList<QUuid> m_shown;
+    // Measured heights by list width, for the few widths seen last (the window maximised and
+    // back keeps both).
+    QList<std::pair<int, QHash<QUuid, int>>> m_heights;
+    mutable std::vector<int> m_offsets; // top of each row; one more entry for the end
+    mutable bool m_offsetsDirty = true;
+    qint64 m_measuredSum = 0;
+    int m_measuredCount = 0;
+    int m_estimate = 120;
+    int m_spacing = 12;
+    int m_overscanAbove = -1;
+    int m_overscanBelow = -1;
+    int m_totalHeight = 0;
+    quint64 m_pass = 0;
+    bool m_updating = false;
+    bool m_scheduled = false;
+    QPointer<QAbstractScrollArea> m_scroll;
+    QPointer<QAbstractScrollArea> m_chosenScroll;
+};

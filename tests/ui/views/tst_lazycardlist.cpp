@@ -1,0 +1,230 @@
+#include "ui/LazyCardList.h"
+#include "ui/TabOrder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A card whose height is its number's tens digit times ten plus forty, with a field to focus.
+class Row : public QWidget {
+public:
+    explicit Row(int number)
+        : number(number)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        field = new QLineEdit(QString::number(number), this);
+        layout->addWidget(field);
+        setMinimumHeight(naturalHeight());
+        ++alive;
+    }
+    ~Row() override { --alive; }
+    int naturalHeight() const { return 40 + (number / 10 % 10) * 10; }
+
+    int number;
+    QLineEdit* field;
+    static inline int alive = 0;
+};
+
+// A page like a screen's: a header above the list, in a scroll area.
+struct Page {
+    explicit Page(int rows)
+    {
+        for (int i = 0; i < rows; ++i)
+            keys.append(QUuid::createUuid());
+        scroll.resize(400, 600);
+        scroll.setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        header = new QPushButton(QStringLiteral("Header"), page);
+        layout->addWidget(header);
+        list = new LazyCardList([this](const QUuid& key) {
+            ++made;
+            return new Row(int(keys.indexOf(key)));
+        });
+        list->setSpacing(8);
+        layout->addWidget(list);
+        footer = new QPushButton(QStringLiteral("Footer"), page);
+        layout->addWidget(footer);
+        layout->addStretch(1);
+        scroll.setWidget(page);
+        list->setKeys(keys);
+        scroll.show();
+    }
+    Row* row(int i) const { return static_cast<Row*>(list->widget(keys[i])); }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QList<QUuid> keys;
+    int made = 0;
+    QScrollArea scroll;
+    QPushButton* header;
+    QPushButton* footer;
+    LazyCardList* list;
+};
+
+} // namespace
+
+class TestLazyCardList : public QObject {
+    Q_OBJECT
+private slots:
+    void buildsOnlyTheRowsNearTheWindow()
+    {
+        Page page(10000);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.scroll));
+        page.settle();
+        QVERIFY(page.row(0));
+        QVERIFY(page.made < 60);
+        QVERIFY(Row::alive < 60);
+        QVERIFY(!page.row(5000));
+
+        // Scrolling to the end builds the last rows and lets go of the first.
+        QScrollBar* bar = page.scroll.verticalScrollBar();
+        for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
+            bar->setValue(bar->maximum());
+            page.settle();
+        }
+        QVERIFY(page.row(9999));
+        QVERIFY(page.row(9999)->isVisible());
+        QVERIFY(!page.row(0));
+        QVERIFY(Row::alive < 120);
+        // Every row built was measured at its real height, and the list places it there.
+        const Row* last = page.row(9999);
+        QCOMPARE(last->height(), last->naturalHeight());
+        QCOMPARE(page.list->rowTop(page.keys[9999]) + last->height(), page.list->height());
+    }
+
+    void updateNowBuildsTheWindowWithoutWaiting()
+    {
+        Page page(400);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.scroll));
+        page.settle();
+        const qsizetype before = page.list->shownKeys().size();
+        // A taller window: the rows below are built on the next turn, or at once when asked.
+        page.scroll.resize(400, 1800);
+        page.list->updateNow();
+        QVERIFY(page.list->shownKeys().size() > before);
+        QVERIFY(page.row(int(page.list->shownKeys().size()) - 1));
+    }
+
+    void rowsKeepTheirWidgetScrolledOutAndBackAndWhileFocused()
+    {
+        Page page(400);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.scroll));
+        page.settle();
+        Row* first = page.row(1);
+        first->field->setText(QStringLiteral("edited"));
+        first->field->setFocus();
+        QScrollBar* bar = page.scroll.verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        page.settle();
+        bar->setValue(bar->maximum());
+        page.settle();
+        // Far away, but it holds the focus: still the same widget.
+        QCOMPARE(page.row(1), first);
+        page.footer->setFocus();
+        bar->setValue(0);
+        page.settle();
+        QVERIFY(page.row(1));
+        QVERIFY(page.row(1)->isVisible());
+
+        // Scrolled a little way out and back: the cached widget returns with its state.
+        Row* third = page.row(3);
+        third->field->setText(QStringLiteral("kept"));
+        bar->setValue(1500);
+        page.settle();
+        bar->setValue(0);
+        page.settle();
+        QCOMPARE(page.row(3), third);
+        QCOMPARE(third->field->text(), QStringLiteral("kept"));
+    }
+
+    void aRowThatGrowsMovesTheRowsBelow()
+    {
+        Page page(50);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.scroll));
+        page.settle();
+        Row* row = page.row(2);
+        const int below = page.row(3)->y();
+        row->setMinimumHeight(row->height() + 100);
+        page.settle();
+        QCOMPARE(page.row(3)->y(), below + 100);
+        QCOMPARE(page.row(2)->height(), row->minimumHeight());
+    }
+
+    void setKeysKeepsWhatStaysAndDropsWhatGoes()
+    {
+        Page page(30);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.scroll));
+        page.settle();
+        Row* kept = page.row(1);
+        QList<QUuid> reordered = page.keys;
+        std::swap(reordered[0], reordered[1]);
+        const QUuid gone = reordered.takeAt(2);
+        page.list->setKeys(reordered);
+        page.settle();
+        QCOMPARE(page.list->widget(page.keys[1]), kept);
+        QCOMPARE(kept->y(), 0);
+        QVERIFY(!page.list->widget(gone));
+
+        page.list->setKeys({});
+        page.settle();
+        QCOMPARE(page.list->height(), 0);
+        QVERIFY(page.list->builtWidgets().isEmpty());
+    }
+
+    void tabMovesThroughTheShownRowsInOrder()
+    {
+        Page page(200);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.scroll));
+        page.settle();
+        // Rows built while scrolling are made in any order; the Tab order follows the list.
+        page.scroll.verticalScrollBar()->setValue(3000);
+        page.settle();
+        page.scroll.verticalScrollBar()->setValue(0);
+        page.settle();
+        setTabOrderFromLayouts(page.scroll.widget());
+        page.header->setFocus();
+        QWidget* expected = page.row(0)->field;
+        QVERIFY(page.header->nextInFocusChain() == expected);
+        QCOMPARE(page.row(0)->field->nextInFocusChain(), page.row(1)->field);
+
+        // Tabbing down the list scrolls along and builds the rows ahead.
+        page.row(0)->field->setFocus();
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            page.settle();
+            setTabOrderFromLayouts(page.scroll.widget());
+        }
+        QCOMPARE(QApplication::focusWidget(), page.row(40)->field);
+        QVERIFY(page.scroll.verticalScrollBar()->value() > 0);
+        const QRect shown(page.row(40)->mapTo(&page.scroll, QPoint(0, 0)), page.row(40)->size());
+        QVERIFY(page.scroll.viewport()->geometry().intersects(shown));
+    }
+
+    void scrollToBringsAFarRowIntoView()
+    {
+        Page page(5000);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.scroll));
+        page.settle();
+        QWidget* far = page.list->scrollTo(page.keys[4321]);
+        page.settle();
+        QVERIFY(far);
+        QCOMPARE(page.list->widget(page.keys[4321]), far);
+        const QRect shown(far->mapTo(&page.scroll, QPoint(0, 0)), far->size());
+        QVERIFY(page.scroll.viewport()->geometry().intersects(shown));
+    }
+};
+
+QTEST_MAIN(TestLazyCardList)
+#include "tst_lazycardlist.moc"
