@@ -11,6 +11,7 @@
 #include "ui/LazyCardList.h"
 #include "ui/OpenExternally.h"
 #include "ui/PageColumn.h"
+#include "ui/PageWithList.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
 #include "ui/SectionScreen.h"
@@ -45,74 +46,6 @@ QStringList pathWithin(QWidget* card, QWidget* control)
     }
     return path;
 }
-
-// The scrolled page: the page column (header, search, empty state) above the card list, which
-// stands in the same centred column. Box layouts cap their items at QLAYOUTSIZE_MAX (about
-// 524,000 pixels), which a long card list passes; this layout stacks the two without that cap.
-class PageAndListLayout : public QLayout {
-public:
-    PageAndListLayout(QWidget* page, LazyCardList* list, QWidget* parent)
-        : QLayout(parent)
-        , m_page(page)
-        , m_list(list)
-    {
-        setContentsMargins(0, 0, 0, 0);
-        addWidget(page);
-        addWidget(list);
-    }
-    ~PageAndListLayout() override
-    {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-
-    void addItem(QLayoutItem* item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        const int page = pageHeight(width);
-        if (m_list->isHidden())
-            return page;
-        // The list takes the place of the column's bottom padding, one spacing below the search.
-        return page - PageColumn::padding + columnSpacing + m_list->sizeHint().height() + PageColumn::padding;
-    }
-    QSize sizeHint() const override
-    {
-        const int width = m_page->sizeHint().width();
-        return {width, heightForWidth(width)};
-    }
-    QSize minimumSize() const override { return {m_page->minimumSizeHint().width(), 0}; }
-    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
-    void setGeometry(const QRect& rect) override
-    {
-        QLayout::setGeometry(rect);
-        const int page = pageHeight(rect.width());
-        m_page->setGeometry(rect.x(), rect.y(), rect.width(), page);
-        if (m_list->isHidden())
-            return;
-        const int column = std::min(rect.width(), PageColumn::maximumWidth);
-        const int x = rect.x() + (rect.width() - column) / 2 + PageColumn::padding;
-        m_list->setGeometry(x, rect.y() + page - PageColumn::padding + columnSpacing,
-                            std::max(0, column - 2 * PageColumn::padding), m_list->sizeHint().height());
-    }
-
-private:
-    int pageHeight(int width) const
-    {
-        return m_page->hasHeightForWidth() ? m_page->heightForWidth(width) : m_page->sizeHint().height();
-    }
-
-    QWidget* m_page;
-    LazyCardList* m_list;
-    QList<QLayoutItem*> m_items;
-};
 
 QWidget* findPath(QWidget* card, const QStringList& path)
 {
@@ -162,14 +95,11 @@ PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     m_empty->setMinimumHeight(320);
     page.layout->addWidget(m_empty);
 
-    auto* scrolled = new QWidget;
-    m_cardList = new LazyCardList([this](const QUuid& id) { return makeCard(id); }, scrolled);
+    m_cardList = new LazyCardList([this](const QUuid& id) { return makeCard(id); });
     m_cardList->setSpacing(columnSpacing);
     m_cardList->setEstimatedRowHeight(estimatedCardHeight);
     connect(m_cardList, &LazyCardList::rowsBuilt, this, [this] { setTabOrderFromLayoutsSoon(this); });
-    page.page->setParent(scrolled);
-    new PageAndListLayout(page.page, m_cardList, scrolled);
-    screen.scroll->setWidget(scrolled);
+    screen.scroll->setWidget(PageWithList::make(page.page, m_cardList, columnSpacing));
 
     if (m_env.context)
         connect(m_env.context, &ModelContext::changed, this, &PartnersView::refresh);
