@@ -122,9 +122,25 @@ BENCH_SCENARIO("exchange.backup")
     QDir(dir.filePath(QStringLiteral("restore"))).removeRecursively();
     QDir(dir.filePath(QStringLiteral("fromdump"))).removeRecursively();
 
+    // The sizes the import limits are measured against: the largest file and the whole folder.
+    QString largestName;
+    qint64 largestBytes = 0, folderBytes = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+        folderBytes += f.size();
+        if (f.size() > largestBytes) {
+            largestBytes = f.size();
+            largestName = f.fileName();
+        }
+    }
+
     const bench::Stats exportMs = exported->at(0), dumpMs = exported->at(1);
     bench::report(QStringLiteral("exchange.backup.export"), studentCount, runs, exportMs,
-                  QStringLiteral("\"records\":%1,").arg(records) +
+                  QStringLiteral("\"records\":%1,\"largest_file\":\"%2\",\"largest_file_bytes\":%3,"
+                                 "\"folder_bytes\":%4,")
+                          .arg(records)
+                          .arg(largestName)
+                          .arg(largestBytes)
+                          .arg(folderBytes) +
                       bench::sideJson(QStringLiteral("sqlite3_dump"), dumpMs) + QLatin1Char(',') +
                       bench::ratioJson(QStringLiteral("ratio"), exportMs, dumpMs) +
                       QStringLiteral(",\"target_ratio\":3"));

@@ -4,10 +4,10 @@
 #include "model/CourseCode.h"
 #include "model/CourseRecords.h"
 #include "model/ModelContext.h"
+#include "model/OutsideFile.h"
 #include "model/Student.h"
 #include "platform/PdfPositionedText.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -90,14 +90,10 @@ Result<QString, TranscriptImportError> extractTranscriptText(const QString& path
 
 Result<QString, TranscriptImportError> extractTranscriptText(const QString& path, PdfExtraction::Pace& pace)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxTranscriptFileBytes)
+    const auto bytes = readOutsideFile(path, maxTranscriptFileBytes);
+    if (!bytes)
         return fail(importError(TranscriptImportError::Kind::couldNotOpen));
-    // The size may change while the file is read: read one byte past the limit to notice.
-    const QByteArray bytes = file.read(maxTranscriptFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maxTranscriptFileBytes)
-        return fail(importError(TranscriptImportError::Kind::couldNotOpen));
-    return transcriptTextFromPdf(bytes, pace);
+    return transcriptTextFromPdf(*bytes, pace);
 }
 
 Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& pdf)

@@ -1,7 +1,7 @@
 #include "calendar/AcademicCalendarImport.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "model/OutsideFile.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -376,22 +376,13 @@ void importChosenPDF(const QString& path, QObject* context, Completion done, con
     readInBackground(
         context, limits.reading,
         [path, maxBytes](PdfExtraction::Pace& pace) -> ImportResult {
-            QFile file(path);
-            const QString name = QFileInfo(path).fileName();
-            if (!file.open(QIODevice::ReadOnly))
-                return fail(ImportFailure(QStringLiteral("The file \u201c") + name +
-                                          QStringLiteral("\u201d couldn\u2019t be opened: ") +
-                                          file.errorString()));
-            if (file.size() > maxBytes)
-                return fail(ImportFailure(ImportError::unreadablePDF()));
-            const QByteArray bytes = file.read(maxBytes + 1);
-            if (file.error() != QFileDevice::NoError)
-                return fail(ImportFailure(QStringLiteral("The file \u201c") + name +
-                                          QStringLiteral("\u201d couldn\u2019t be read: ") +
-                                          file.errorString()));
-            if (bytes.size() > maxBytes)
-                return fail(ImportFailure(ImportError::unreadablePDF()));
-            return widen(parsePDF(bytes, QString(), pace));
+            const auto bytes = readOutsideFile(path, maxBytes);
+            if (!bytes) {
+                if (bytes.error().kind == OutsideFileError::Kind::tooLarge)
+                    return fail(ImportFailure(ImportError::unreadablePDF()));
+                return fail(ImportFailure(bytes.error().text()));
+            }
+            return widen(parsePDF(*bytes, QString(), pace));
         },
         std::move(done), std::move(progress));
 }

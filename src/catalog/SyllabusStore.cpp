@@ -1,6 +1,7 @@
 #include "catalog/SyllabusStore.h"
 
 #include "model/Catalog.h"
+#include "model/OutsideFile.h"
 #include "model/TextRules.h"
 
 #include <QFile>
@@ -67,30 +68,17 @@ QString StoreError::text() const
 
 Result<LoadedFile, StoreError> load(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    // A size the file system reports is checked before anything is read.
-    if (info.isFile() && info.size() > maximumBytes)
-        return fail(StoreError{StoreError::Kind::tooLarge, name});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(StoreError{StoreError::Kind::unreadable, name});
-    QByteArray data;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = file.read(buffer, sizeof buffer);
-        if (n < 0)
-            return fail(StoreError{StoreError::Kind::unreadable, name});
-        if (n == 0)
-            break;
-        data.append(buffer, n);
-        // A file that grew, or whose size was unknown, is never held beyond the limit.
-        if (data.size() > maximumBytes)
-            return fail(StoreError{StoreError::Kind::tooLarge, name});
+    auto data = readOutsideFile(path, maximumBytes);
+    if (!data) {
+        const OutsideFileError& e = data.error();
+        return fail(StoreError{e.kind == OutsideFileError::Kind::tooLarge ? StoreError::Kind::tooLarge
+                                                                          : StoreError::Kind::unreadable,
+                               e.fileName});
     }
-    if (data.isEmpty())
+    const QString name = QFileInfo(path).fileName();
+    if (data->isEmpty())
         return fail(StoreError{StoreError::Kind::empty, name});
-    return LoadedFile{data, name};
+    return LoadedFile{std::move(*data), name};
 }
 
 QString copyFileName(const QString& storedName)

@@ -41,7 +41,8 @@ struct LoadedFile {
 };
 
 // Reads the file at path: refused as tooLarge when the file system reports more than
-// maximumBytes (before reading), unreadable when it cannot be read, empty when it holds no byte,
+// maximumBytes (before reading), unreadable when it cannot be read or is not a regular file (a
+// pipe or device is never waited on), empty when it holds no byte,
 // tooLarge when more than maximumBytes were read. Never holds more than maximumBytes + 1 bytes.
 // Touches no record.
 Result<LoadedFile, StoreError> load(const QString& path);

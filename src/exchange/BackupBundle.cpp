@@ -2,12 +2,13 @@
 
 #include "exchange/BackupTables.h"
 #include "exchange/CellCodecs.h"
+#include "exchange/ExchangeFiles.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/Utf8Text.h"
+#include "model/OutsideFile.h"
 #include "model/Student.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
@@ -53,10 +54,10 @@ void registerIncomingStudents(const StudentImportPreview& students, RecordResolv
 // Reads the calendar file: its events, or the message of why they cannot be used.
 Result<QList<AcademicEvent>, QString> readCalendar(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const std::optional<QList<AcademicEvent>> events = AcademicEvent::decodeList(file.readAll());
+    const auto bytes = readOutsideFile(path, maxCalendarFileBytes);
+    if (!bytes)
+        return fail(bytes.error().text());
+    const std::optional<QList<AcademicEvent>> events = AcademicEvent::decodeList(*bytes);
     if (!events)
         return fail(notReadableJSON);
     QSet<QUuid> ids;
@@ -110,6 +111,20 @@ bool Preview::canApply() const
         return false;
     return std::all_of(files.begin(), files.end(),
                        [](const BundleFilePreview& f) { return f.errors.isEmpty(); });
+}
+
+QStringList Preview::studentRowProblems() const
+{
+    QStringList problems;
+    if (!students)
+        return problems;
+    using Action = StudentImportRow::Action;
+    for (const StudentImportRow& row : students->rows) {
+        if (row.action == Action::conflict || row.action == Action::invalid)
+            problems.append(QStringLiteral("%1, row %2: ").arg(studentsFileName).arg(row.rowNumber) +
+                            row.messages.join(QStringLiteral("; ")));
+    }
+    return problems;
 }
 
 Result<QMap<QString, QString>, BackupImportError>
@@ -173,7 +188,8 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
             out.readErrors.append(name + u": file is missing.");
             continue;
         }
-        const auto text = readUtf8TextFile(path);
+        const auto text =
+            readUtf8TextFile(path, name == studentsFileName ? maxStudentsFileBytes : maxBackupTableFileBytes);
         if (!text) {
             out.readErrors.append(name + u": " + text.error());
             continue;
@@ -198,7 +214,9 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
         using Action = StudentImportRow::Action;
         for (const StudentImportRow& row : students->rows) {
             const QString place = QStringLiteral("%1, row %2: ").arg(name).arg(row.rowNumber);
-            if (!row.localID)
+            // The cell itself decides: an invalid row keeps no local id even when its Orvane ID is
+            // sound, and its own messages say what else is wrong with it.
+            if (!CSV::parseID(row.values.view(orvaneIDHeader)))
                 out.readErrors.append(place + u"a valid Orvane ID is required.");
             if ((row.action == Action::update || row.action == Action::unchanged) &&
                 (!row.localID || *row.localID != row.studentID))

@@ -62,6 +62,10 @@ struct Preview {
 
     // No read error, a student preview without conflicts or invalid rows, and no file error.
     bool canApply() const;
+
+    // Why student rows cannot be imported, in row order: "students.csv, row 3: " and the row's
+    // own messages joined by "; ", for every conflict and invalid row.
+    QStringList studentRowProblems() const;
 };
 
 // The message of an apply refused for errors in its preview.

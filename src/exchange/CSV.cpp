@@ -14,7 +14,7 @@ QString ParseError::text() const
 {
     switch (kind) {
     case Kind::duplicateHeader:
-        return u"The column \u201C" + header + u"\u201D appears more than once.";
+        return u"The column " + quoted(header) + u" appears more than once.";
     case Kind::empty:
         return QStringLiteral("The file has no header row.");
     case Kind::unterminatedQuote:

@@ -75,7 +75,7 @@ CheckMessage idListCheck(QStringView header, HasOperation has, QStringView cell,
     for (QStringView piece : idListPieces(cell)) {
         const std::optional<QUuid> id = parseID(piece);
         if (!id || !(resolver.*has)(*id))
-            return header.toString() + u" contains unknown ID " + piece.toString() + u'.';
+            return header.toString() + u" contains unknown ID " + shownCell(piece) + u'.';
     }
     return std::nullopt;
 }

@@ -13,7 +13,8 @@
 // any callables). Cells are taken exactly as given; only the codecs trim where their rules say.
 //
 // kind                   get                 check                        set
-// text                   as stored           none                         the cell, untrimmed
+// text                   as stored           textLengthCheck (short)      the cell, untrimmed
+// longText               as stored           textLengthCheck (long)       the cell, untrimmed
 // wholeNumber            digits              wholeNumberCheck             a whole number; else left
 // decimal                decimalText         requiredDecimalCheck(header) a number; else left
 // optionalDecimal        decimalText / ""    optionalDecimalCheck         number; blank clears; else left
@@ -28,6 +29,7 @@
 
 #include "exchange/CellCodecs.h"
 #include "exchange/RecordResolver.h"
+#include "model/TextLimits.h"
 
 #include <QString>
 
@@ -114,13 +116,23 @@ void apply(Set& set, T& record, const CSV::LinkChange<R>& change)
 }
 } // namespace detail
 
-template<typename T, typename Get, typename Set> Column<T> text(QString header, Get get, Set set)
+// Names, titles and other short texts: at most maxShortTextLength characters.
+template<typename T, typename Get, typename Set>
+Column<T> text(QString header, Get get, Set set, qsizetype maxLength = maxShortTextLength)
 {
     return {std::move(header), [get](const T& r) { return QString(std::invoke(get, r)); },
-            [](QStringView cell, const RecordResolver&) { return CSV::noCheck(cell); },
+            [maxLength](QStringView cell, const RecordResolver&) {
+                return CSV::textLengthCheck(cell, maxLength);
+            },
             [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 detail::assign(set, r, cell.toString());
             }};
+}
+
+// Notes, descriptions and other prose: at most maxLongTextLength characters.
+template<typename T, typename Get, typename Set> Column<T> longText(QString header, Get get, Set set)
+{
+    return text<T>(std::move(header), std::move(get), std::move(set), maxLongTextLength);
 }
 
 template<typename T, typename Get, typename Set> Column<T> wholeNumber(QString header, Get get, Set set)

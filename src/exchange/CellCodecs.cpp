@@ -235,20 +235,27 @@ QString trimmedSpaces(QStringView text)
     return text.mid(begin, end - begin).toString();
 }
 
+bool isWritableDate(const QDateTime& date)
+{
+    if (!date.isValid())
+        return false;
+    const int year = date.toUTC().date().year();
+    return year >= firstWritableYear && year <= lastWritableYear;
+}
+
 Parsed<QDateTime> parseDate(QStringView cell)
 {
     const QString t = trimmedSpaces(cell);
     if (t.isEmpty())
         return Parsed<QDateTime>::blank();
-    if (auto iso = parseIsoWithZone(t))
-        return Parsed<QDateTime>::of(*iso);
-    for (const auto& form : localForms()) {
-        if (const auto fields = matchForm(t, form)) {
-            if (auto local = fieldsToLocal(*fields))
-                return Parsed<QDateTime>::of(*local);
-        }
+    std::optional<QDateTime> date = parseIsoWithZone(t);
+    for (auto form = localForms().cbegin(); !date && form != localForms().cend(); ++form) {
+        if (const auto fields = matchForm(t, *form))
+            date = fieldsToLocal(*fields);
     }
-    return Parsed<QDateTime>::notRecognized();
+    if (!date || !isWritableDate(*date))
+        return Parsed<QDateTime>::notRecognized();
+    return Parsed<QDateTime>::of(*date);
 }
 
 Parsed<Decimal> parseDecimal(QStringView cell)
@@ -348,7 +355,11 @@ QString dateText(const QDateTime& date)
 {
     if (!date.isValid())
         return {};
-    const QDateTime utc = date.toUTC();
+    QDateTime utc = date.toUTC();
+    if (utc.date().year() < firstWritableYear)
+        utc = QDateTime(QDate(firstWritableYear, 1, 1), QTime(0, 0), Qt::UTC);
+    else if (utc.date().year() > lastWritableYear)
+        utc = QDateTime(QDate(lastWritableYear, 12, 31), QTime(23, 59, 59), Qt::UTC);
     const QDate d = utc.date();
     const QTime t = utc.time();
     QString out;
@@ -381,9 +392,50 @@ void sortRowsByFirstCell(QList<QStringList>& rows)
     });
 }
 
+QString shownCell(QStringView text)
+{
+    qsizetype end = std::min(text.size(), maxShownCellLength);
+    if (end < text.size() && end > 0 && text[end - 1].isHighSurrogate())
+        --end; // never half a character
+    QString out;
+    out.reserve(end + 1);
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text[i];
+        bool invisible = false;
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            invisible = true;
+            break;
+        case QChar::Other_Surrogate: // shown only as half of a pair
+            invisible = c.isHighSurrogate() ? !(i + 1 < end && text[i + 1].isLowSurrogate())
+                                            : !(i > 0 && text[i - 1].isHighSurrogate());
+            break;
+        default:
+            break;
+        }
+        if (invisible)
+            out += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    if (end < text.size())
+        out += u'\u2026';
+    return out;
+}
+
 QString quoted(QStringView text)
 {
-    return u"\u201C" + text.toString() + u"\u201D";
+    return u"\u201C" + shownCell(text) + u"\u201D";
+}
+
+CheckMessage textLengthCheck(QStringView cell, qsizetype maxLength)
+{
+    if (cell.size() <= maxLength)
+        return std::nullopt;
+    return QStringLiteral("the text is longer than %1 characters.").arg(maxLength);
 }
 
 CheckMessage optionalDateCheck(QStringView cell)

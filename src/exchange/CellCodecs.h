@@ -10,7 +10,8 @@
 // enumeration values as their titles; ids as upper-case UUID text; id lists sorted and joined
 // by ";". Absent optional values are the empty cell.
 //
-// Messages quote the cell exactly as it stands, between U+201C and U+201D.
+// Messages quote the cell as it stands, between U+201C and U+201D, through shownCell (so an
+// invisible character or an endless cell shows as what it is).
 //
 // Every function is pure; nothing is cached or shared.
 
@@ -53,11 +54,18 @@ QString trimmedSpaces(QStringView text);
 
 // ---- Dates --------------------------------------------------------------------------------
 
+// The years of the written form: a date is exchanged only when its year in UTC is one of them, so
+// that whatever is read is written back in four digits and read again as the same instant.
+inline constexpr int firstWritableYear = 1;
+inline constexpr int lastWritableYear = 9999;
+bool isWritableDate(const QDateTime& date);
+
 // Trimmed; then ISO 8601 date and time with a zone ("Z" or an offset), no fraction; then, in
 // the local time zone, "yyyy-MM-dd", "M/d/yyyy h:mm a", "M/d/yyyy H:mm", "M/d/yyyy",
 // "yyyy-MM-dd HH:mm:ss" and "yyyy-MM-dd'T'HH:mm:ss", matching the whole text. Years have
 // exactly four digits. A local time that a daylight-saving change skips reads as the same
-// wall-clock time in the offset before the change (02:30 becomes 03:30).
+// wall-clock time in the offset before the change (02:30 becomes 03:30). A date that is not
+// isWritableDate (9999-12-31 23:59 in New York is in the year 10000 in UTC) is not recognized.
 Parsed<QDateTime> parseDate(QStringView cell);
 
 // ---- Decimals -----------------------------------------------------------------------------
@@ -110,7 +118,8 @@ template<typename R> QString idListText(const QList<R*>& records)
 // ---- Written dates ------------------------------------------------------------------------
 
 // The instant in UTC as yyyy-MM-ddTHH:mm:ssZ (fraction of a second dropped); empty for none or
-// an invalid date.
+// an invalid date. A date before or after the writable years (one that no import could have
+// given) is written as the first or last second of them, so that the file still reads back.
 QString dateText(const QDateTime& date);
 QString dateText(const std::optional<QDateTime>& date);
 
@@ -127,6 +136,8 @@ inline CheckMessage noCheck(QStringView)
 {
     return std::nullopt;
 }
+// "the text is longer than 10000 characters." for a cell longer than maxLength.
+CheckMessage textLengthCheck(QStringView cell, qsizetype maxLength);
 CheckMessage optionalDateCheck(QStringView cell);
 CheckMessage requiredDateCheck(QStringView header, QStringView cell);
 CheckMessage optionalDecimalCheck(QStringView cell);
@@ -156,7 +167,14 @@ template<typename E> CheckMessage optionalTitleCheck(QStringView cell)
     return titleCheck<E>(cell);
 }
 
-// "“" + text + "”".
+// A cell as messages show it: at most maxShownCellLength characters, then "…" when the cell is
+// longer; characters that would show as nothing or break the line (controls such as NUL or a
+// line feed, format characters such as the byte-order mark U+FEFF, line and paragraph
+// separators, a lone surrogate) as "<U+FEFF>".
+inline constexpr qsizetype maxShownCellLength = 200;
+QString shownCell(QStringView text);
+
+// "“" + shownCell(text) + "”".
 QString quoted(QStringView text);
 
 } // namespace CSV

@@ -1,13 +1,24 @@
 #pragma once
 
-// Writing exchanged files for the user. A file is written whole or not at all: never half a file,
-// and an existing file of that name is replaced only once the new one is complete.
+// Exchanged files. Reading: every file is read through readOutsideFile (model/OutsideFile.h) with
+// the limit below for its kind. Writing, for the user: a file is written whole or not at all:
+// never half a file, and an existing file of that name is replaced only once the new one is
+// complete.
 
 #include "model/Result.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+
+// The largest files read, each far above the file of a very large caseload (see the figures
+// beside each): a larger file is refused with a message naming it and the limit.
+// students.csv, alone or in a backup.
+inline constexpr qint64 maxStudentsFileBytes = 256LL * 1024 * 1024;
+// Each table file of a backup.
+inline constexpr qint64 maxBackupTableFileBytes = 256LL * 1024 * 1024;
+// A backup's academic_calendar.json.
+inline constexpr qint64 maxCalendarFileBytes = 16LL * 1024 * 1024;
 
 // Writes bytes to path through QSaveFile. Fails with "The file “name” couldn’t be saved: " and
 // the file system's reason.

@@ -14,7 +14,9 @@ namespace {
 Column<Student> microsoftItemIDColumn()
 {
     return {QStringLiteral("ID"), [](const Student& s) { return s.msItemID().value_or(QString()); },
-            [](QStringView cell, const RecordResolver&) { return CSV::noCheck(cell); },
+            [](QStringView cell, const RecordResolver&) {
+                return CSV::textLengthCheck(cell, maxShortTextLength);
+            },
             [](Student& s, QStringView cell, const RecordResolver&) {
                 s.setMsItemID(cell.isEmpty() ? std::nullopt : std::optional<QString>(cell.toString()));
             }};
@@ -40,16 +42,16 @@ QList<Column<Student>> makeListColumns()
         text<Student>(QStringLiteral("Student Status"), &Student::studentStatus, &Student::setStudentStatus),
         optionalDate<Student>(QStringLiteral("Graduation Date"), &Student::graduationDate,
                               &Student::setGraduationDate),
-        text<Student>(QStringLiteral("Reason for Withdrawl"), &Student::reasonForWithdrawal,
-                      &Student::setReasonForWithdrawal),
-        text<Student>(QStringLiteral("Courses Taken"), &Student::coursesTaken, &Student::setCoursesTaken),
+        longText<Student>(QStringLiteral("Reason for Withdrawl"), &Student::reasonForWithdrawal,
+                          &Student::setReasonForWithdrawal),
+        longText<Student>(QStringLiteral("Courses Taken"), &Student::coursesTaken, &Student::setCoursesTaken),
         text<Student>(QStringLiteral("Display Name"), &Student::displayName, &Student::setDisplayName),
         text<Student>(QStringLiteral("First Semester"), &Student::firstSemester, &Student::setFirstSemester),
         text<Student>(QStringLiteral("Preferred Name"), &Student::preferredName, &Student::setPreferredName),
         optionalYesNo<Student>(QStringLiteral("Co-op Interested"), &Student::coopInterested,
                                &Student::setCoopInterested),
-        text<Student>(QStringLiteral("Support Requested"), &Student::supportRequested,
-                      &Student::setSupportRequested),
+        longText<Student>(QStringLiteral("Support Requested"), &Student::supportRequested,
+                          &Student::setSupportRequested),
         optionalDate<Student>(QStringLiteral("Modified"), &Student::msModified, &Student::setMsModified),
         optionalDate<Student>(QStringLiteral("Created"), &Student::msCreated, &Student::setMsCreated),
         text<Student>(QStringLiteral("Created By"), &Student::msCreatedBy, &Student::setMsCreatedBy),
@@ -64,12 +66,13 @@ QList<Column<Student>> makeLocalColumns()
         text<Student>(QStringLiteral("Orvane Catalog Year"), &Student::catalogYear, &Student::setCatalogYear),
         text<Student>(QStringLiteral("Orvane Concentration"), &Student::concentration,
                       &Student::setConcentration),
-        text<Student>(QStringLiteral("Orvane Interests"), &Student::interestsRaw, &Student::setInterestsRaw),
+        longText<Student>(QStringLiteral("Orvane Interests"), &Student::interestsRaw,
+                          &Student::setInterestsRaw),
         text<Student>(QStringLiteral("Orvane Capstone Title"), &Student::capstoneTitle,
                       &Student::setCapstoneTitle),
         text<Student>(QStringLiteral("Orvane Preceptor"), &Student::preceptor, &Student::setPreceptor),
-        text<Student>(QStringLiteral("Orvane Timeline Review"), &Student::timelineReviewReason,
-                      &Student::setTimelineReviewReason),
+        longText<Student>(QStringLiteral("Orvane Timeline Review"), &Student::timelineReviewReason,
+                          &Student::setTimelineReviewReason),
         date<Student>(QStringLiteral("Orvane Created"), &Student::localCreated, &Student::setLocalCreated),
         date<Student>(QStringLiteral("Orvane Modified"), &Student::localModified, &Student::setLocalModified),
     };

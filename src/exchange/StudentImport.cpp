@@ -26,7 +26,7 @@ Student& scratchStudent()
 
 // The row's label: first and last name, else "Display Name" (when the file has that column, even
 // when the cell is empty), else the e-mail (likewise), else "Row " and the number.
-QString rowLabel(const CSV::Table& table, const CSV::Row& row, int rowNumber)
+QString rowText(const CSV::Table& table, const CSV::Row& row, int rowNumber)
 {
     QStringList parts;
     for (const QString& header : {firstNameHeader, lastNameHeader}) {
@@ -41,6 +41,12 @@ QString rowLabel(const CSV::Table& table, const CSV::Row& row, int rowNumber)
     if (table.hasHeader(emailHeader))
         return row.value(emailHeader);
     return QStringLiteral("Row %1").arg(rowNumber);
+}
+
+// The label as a message shows a cell (CSV::shownCell), so an endless name is cut short.
+QString rowLabel(const CSV::Table& table, const CSV::Row& row, int rowNumber)
+{
+    return CSV::shownCell(rowText(table, row, rowNumber));
 }
 
 // Decides every row of a table against the students of context (the preview's steps 3 to 8).
@@ -193,8 +199,8 @@ struct Decider {
 
         if (matched == byLocal && matched->msItemID() && !microsoftCell.isEmpty() &&
             *matched->msItemID() != microsoftCell) {
-            return conflict(u"Microsoft ID " + microsoftCell.toString() + u" differs from the stored ID " +
-                            *matched->msItemID() + u'.');
+            return conflict(u"Microsoft ID " + CSV::shownCell(microsoftCell) +
+                            u" differs from the stored ID " + *matched->msItemID() + u'.');
         }
 
         if (const auto earlier = matchedRows.constFind(matched->id()); earlier != matchedRows.cend())

@@ -1,6 +1,7 @@
 #include "exchange/Utf8Text.h"
 
-#include <QFile>
+#include "model/OutsideFile.h"
+
 #include <QStringDecoder>
 
 qsizetype firstInvalidUtf8Offset(const QByteArray& bytes)
@@ -59,13 +60,10 @@ Result<QString, QString> decodeUtf8Text(const QByteArray& bytes)
                     .arg(at < 0 ? 0 : at));
 }
 
-Result<QString, QString> readUtf8TextFile(const QString& path)
+Result<QString, QString> readUtf8TextFile(const QString& path, qint64 limit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The file couldn’t be opened: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("The file couldn’t be read: %1").arg(file.errorString()));
-    return decodeUtf8Text(bytes);
+    const auto bytes = readOutsideFile(path, limit);
+    if (!bytes)
+        return fail(bytes.error().text());
+    return decodeUtf8Text(*bytes);
 }

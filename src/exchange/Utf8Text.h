@@ -13,9 +13,9 @@
 // The text of UTF-8 bytes, or the message "The file is not valid UTF-8 text (…)".
 Result<QString, QString> decodeUtf8Text(const QByteArray& bytes);
 
-// Reads a whole file and decodes it as above; fails with the file system's or the decoder's
-// message.
-Result<QString, QString> readUtf8TextFile(const QString& path);
+// Reads a whole file of at most limit bytes (readOutsideFile) and decodes it as above; fails with
+// the reader's or the decoder's message.
+Result<QString, QString> readUtf8TextFile(const QString& path, qint64 limit);
 
 // The offset of the first byte that does not belong to a valid UTF-8 sequence, or -1.
 qsizetype firstInvalidUtf8Offset(const QByteArray& bytes);

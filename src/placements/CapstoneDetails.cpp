@@ -1,10 +1,10 @@
 #include "placements/CapstoneDetails.h"
 
 #include "model/ModelContext.h"
+#include "model/OutsideFile.h"
 #include "model/Partner.h"
 #include "model/Student.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -36,31 +36,19 @@ QString DocumentError::text() const
 
 Result<Document, DocumentError> loadDocument(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    // A size the file system reports is judged before anything is read.
-    if (info.isFile() && info.size() > maximumDocumentSize)
-        return fail(DocumentError{DocumentError::Kind::tooLarge, name, {}});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(DocumentError{DocumentError::Kind::unreadable, name, file.errorString()});
-    // One byte past the limit is enough to refuse a file that grew, or whose size was not known.
-    QByteArray data;
-    char buffer[64 * 1024];
-    while (data.size() <= maximumDocumentSize) {
-        const qint64 wanted = std::min<qint64>(sizeof buffer, maximumDocumentSize + 1 - data.size());
-        const qint64 n = file.read(buffer, wanted);
-        if (n < 0)
-            return fail(DocumentError{DocumentError::Kind::unreadable, name, file.errorString()});
-        if (n == 0)
-            break;
-        data.append(buffer, n);
+    auto data = readOutsideFile(path, maximumDocumentSize);
+    if (!data) {
+        const OutsideFileError& e = data.error();
+        if (e.kind == OutsideFileError::Kind::tooLarge)
+            return fail(DocumentError{DocumentError::Kind::tooLarge, e.fileName, {}});
+        const QString reason = e.kind == OutsideFileError::Kind::notAFile
+                                   ? QStringLiteral("it is not a regular file")
+                                   : e.reason;
+        return fail(DocumentError{DocumentError::Kind::unreadable, e.fileName, reason});
     }
-    if (data.size() > maximumDocumentSize)
-        return fail(DocumentError{DocumentError::Kind::tooLarge, name, {}});
-    if (data.isEmpty())
-        return fail(DocumentError{DocumentError::Kind::empty, name, {}});
-    return Document{data, name};
+    if (data->isEmpty())
+        return fail(DocumentError{DocumentError::Kind::empty, QFileInfo(path).fileName(), {}});
+    return Document{std::move(*data), QFileInfo(path).fileName()};
 }
 
 QList<Partner*> partnerChoices(const ModelContext& context)

@@ -45,8 +45,9 @@ struct Document {
 
 // Reads the chosen file: refused as tooLarge when the file system reports more than
 // maximumDocumentSize bytes (before anything is read), unreadable when it cannot be opened or
-// read, tooLarge when more than maximumDocumentSize bytes turn out to be there, empty when it holds
-// no byte. Reads at most maximumDocumentSize + 1 bytes. Touches no record.
+// read or is not a regular file (a pipe or device is never waited on), tooLarge when more than
+// maximumDocumentSize bytes turn out to be there, empty when it holds no byte. Reads at most
+// maximumDocumentSize + 1 bytes. Touches no record.
 Result<Document, DocumentError> loadDocument(const QString& path);
 
 // The partners the sheet's picker offers after "No partner": every live partner of the context

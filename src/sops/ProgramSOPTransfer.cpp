@@ -1,17 +1,19 @@
 #include "sops/ProgramSOPTransfer.h"
 
 #include "model/ModelContext.h"
+#include "model/OutsideFile.h"
 #include "model/ProgramSOP.h"
+#include "model/TextLimits.h"
 #include "model/TextRules.h"
 #include "sops/ProgramSOPValues.h"
 
 #include <QCollator>
-#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -127,6 +129,28 @@ QString quoted(QStringView key)
     return u'"' + key.toString() + u'"';
 }
 
+// A text of the file is refused when it holds a lone surrogate (an escape such as "\ud800" that
+// is half of a pair: no character, and not writable as UTF-8) or is longer than its limit.
+std::optional<QString> textFault(const QString& text, QStringView key, int number, qsizetype limit)
+{
+    if (!text.isValidUtf16())
+        return QStringLiteral("Entry %1: %2 holds a lone surrogate escape, which is not a character.")
+            .arg(number)
+            .arg(quoted(key));
+    if (text.size() > limit)
+        return QStringLiteral("Entry %1: %2 is longer than %3 characters.")
+            .arg(number)
+            .arg(quoted(key))
+            .arg(limit);
+    return std::nullopt;
+}
+
+// Titles, ids, urls and dates are short texts; descriptions and steps long ones.
+qsizetype textLimit(QStringView key)
+{
+    return key == u"description" || key == u"steps" ? maxLongTextLength : maxShortTextLength;
+}
+
 Result<QString, QString> requiredText(const QJsonObject& entry, QStringView key, int number)
 {
     const QJsonValue value = entry.value(key);
@@ -134,7 +158,10 @@ Result<QString, QString> requiredText(const QJsonObject& entry, QStringView key,
         return fail(QStringLiteral("Entry %1 has no %2.").arg(number).arg(quoted(key)));
     if (!value.isString())
         return fail(QStringLiteral("Entry %1: %2 is not text.").arg(number).arg(quoted(key)));
-    return value.toString();
+    QString text = value.toString();
+    if (const auto fault = textFault(text, key, number, textLimit(key)))
+        return fail(*fault);
+    return text;
 }
 
 Result<ProgramSOPPayload, QString> decodeEntry(const QJsonValue& value, int number)
@@ -145,10 +172,13 @@ Result<ProgramSOPPayload, QString> decodeEntry(const QJsonValue& value, int numb
     ProgramSOPPayload p;
 
     const QJsonValue id = entry.value(u"id");
-    if (id.isString())
+    if (id.isString()) {
         p.id = id.toString();
-    else if (!id.isUndefined() && !id.isNull())
+        if (const auto fault = textFault(*p.id, u"id", number, textLimit(u"id")))
+            return fail(*fault);
+    } else if (!id.isUndefined() && !id.isNull()) {
         return fail(QStringLiteral("Entry %1: %2 is not text.").arg(number).arg(quoted(u"id")));
+    }
 
     const std::pair<QStringView, QString*> texts[] = {{u"title", &p.title},
                                                       {u"description", &p.description},
@@ -172,7 +202,10 @@ Result<ProgramSOPPayload, QString> decodeEntry(const QJsonValue& value, int numb
     for (const QJsonValue& step : list) {
         if (!step.isString())
             return fail(notAList);
-        p.steps.append(step.toString());
+        QString text = step.toString();
+        if (const auto fault = textFault(text, u"steps", number, textLimit(u"steps")))
+            return fail(*fault);
+        p.steps.append(std::move(text));
     }
     return p;
 }
@@ -204,6 +237,44 @@ struct SOPValues {
         sop.setStepsText(stepsText);
         sop.setLastUpdated(lastUpdated);
     }
+};
+
+// The stored procedures by their current title, each title's in the order the store returned
+// them, kept up to date as the import renames them: finding the first one of a title takes
+// constant time, so an import is linear in the file.
+class StoredTitles {
+public:
+    explicit StoredTitles(const QList<ProgramSOP*>& stored)
+        : m_stored(stored)
+    {
+        m_positions.reserve(stored.size());
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            m_positions.insert(stored.at(i), i);
+            m_byTitle[stored.at(i)->title()].append(i);
+        }
+    }
+
+    ProgramSOP* first(const QString& title) const
+    {
+        const auto it = m_byTitle.constFind(title);
+        return it == m_byTitle.cend() || it->isEmpty() ? nullptr : m_stored.at(it->constFirst());
+    }
+
+    // Files sop, when it is a stored one, under its new title (call before the title changes).
+    void rename(const ProgramSOP* sop, const QString& title)
+    {
+        const auto position = m_positions.constFind(sop);
+        if (position == m_positions.cend())
+            return;
+        m_byTitle[sop->title()].removeOne(*position);
+        QList<qsizetype>& positions = m_byTitle[title];
+        positions.insert(std::lower_bound(positions.begin(), positions.end(), *position), *position);
+    }
+
+private:
+    const QList<ProgramSOP*>& m_stored;
+    QHash<const ProgramSOP*, qsizetype> m_positions;
+    QHash<QString, QList<qsizetype>> m_byTitle; // positions in m_stored, ascending
 };
 
 } // namespace
@@ -262,13 +333,10 @@ Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes)
 
 Result<QList<ProgramSOPPayload>, QString> readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    return decode(bytes);
+    const auto bytes = readOutsideFile(path, maxFileBytes);
+    if (!bytes)
+        return fail(bytes.error().text());
+    return decode(*bytes);
 }
 
 Result<void, QString> writeFile(const QString& path, const QByteArray& bytes)
@@ -292,11 +360,14 @@ Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& pay
     // The stored procedures, fetched once: additions of this import are never matched by title.
     const QList<ProgramSOP*> stored = context.fetchOrEmpty<ProgramSOP>();
     QHash<QUuid, ProgramSOP*> storedById;
+    storedById.reserve(stored.size());
     for (ProgramSOP* sop : stored)
         storedById.insert(sop->id(), sop);
+    StoredTitles titles(stored);
     // Additions that carry a file id: a second entry with the same id updates the first one's record.
     QHash<QUuid, ProgramSOP*> addedById;
     QList<ProgramSOP*> added;
+    QSet<const ProgramSOP*> remembered;              // added, or with its values kept in before
     QList<std::pair<ProgramSOP*, SOPValues>> before; // each updated record's values, once
 
     ImportCounts counts;
@@ -312,18 +383,15 @@ Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& pay
             if (!target)
                 target = addedById.value(id);
         } else {
-            const auto match = std::find_if(stored.begin(), stored.end(), [&title](const ProgramSOP* sop) {
-                return sop->title() == title;
-            });
-            target = match == stored.end() ? nullptr : *match;
+            target = titles.first(title);
         }
 
         if (target) {
             ++counts.updated;
-            const bool known = std::any_of(before.begin(), before.end(),
-                                           [target](const auto& entry) { return entry.first == target; });
-            if (!known && !added.contains(target))
+            if (!remembered.contains(target)) {
+                remembered.insert(target);
                 before.append({target, SOPValues::of(*target)});
+            }
         } else {
             auto fresh = std::make_unique<ProgramSOP>(QString(), QString(), QString(), QStringList(), now);
             if (!id.isNull())
@@ -332,6 +400,7 @@ Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& pay
             if (!id.isNull())
                 addedById.insert(id, target);
             added.append(target);
+            remembered.insert(target);
             ++counts.added;
         }
 
@@ -341,6 +410,8 @@ Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& pay
             if (!trimmed.isEmpty())
                 steps.append(trimmed);
         }
+        if (target->title() != title)
+            titles.rename(target, title);
         target->setTitle(title);
         target->setSummary(payload.description.trimmed());
         target->setUrl(payload.url.trimmed());

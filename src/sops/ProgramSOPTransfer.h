@@ -44,11 +44,17 @@ inline const QString defaultFileName = QStringLiteral("Program SOPs.json");
 QByteArray exportJSON(const QList<const ProgramSOP*>& sops);
 
 // Decodes a file's bytes. Fails, with a description of the first fault, when the text is not
-// JSON, its top level is not an array, or an entry lacks a required key or has a value of the
-// wrong type. Keys other than the six are ignored.
+// JSON, its top level is not an array, or an entry lacks a required key, has a value of the
+// wrong type, a text holding a lone surrogate escape, or a text longer than its limit
+// (maxShortTextLength; maxLongTextLength for the description and each step). Keys other than
+// the six are ignored.
 Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes);
 
-// Reads and decodes a whole file; a file that cannot be read fails with the file system's message.
+// The largest SOP file read (far above the file of a very large programme).
+inline constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
+
+// Reads and decodes a whole file of at most maxFileBytes (readOutsideFile); a file that cannot be
+// read fails with the reader's message.
 Result<QList<ProgramSOPPayload>, QString> readFile(const QString& path);
 
 // Writes bytes to path through a QSaveFile, so a failure leaves no half-written file; fails

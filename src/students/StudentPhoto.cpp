@@ -1,5 +1,7 @@
 #include "students/StudentPhoto.h"
 
+#include "model/OutsideFile.h"
+
 #include <QBuffer>
 #include <QCache>
 #include <QColorSpace>
@@ -13,14 +15,9 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace StudentPhoto {
 
@@ -282,15 +279,6 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 } // namespace
 
 Result<QByteArray, PhotoError> normalize(const QByteArray& bytes, bool preservingTransparency)
@@ -339,44 +327,11 @@ Result<QByteArray, PhotoError> normalize(const QByteArray& bytes, bool preservin
 
 Result<QByteArray, PhotoError> readFile(const QString& path)
 {
-    if (path.isEmpty())
-        return fail(PhotoError::unreadable);
-    // Opening without blocking lets a pipe be refused below instead of waiting for a writer.
-    const QByteArray name = QFile::encodeName(path);
-    FileDescriptor file{::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-    if (file.fd < 0)
-        return fail(PhotoError::unreadable);
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return fail(PhotoError::unreadable);
-    if (status.st_size > maximumFileSize)
-        return fail(PhotoError::tooLarge);
-
-    // Read until the end, but never more than one byte past the limit: a file that grows while
-    // it is read is refused like one that was too large from the start.
-    constexpr qsizetype ceiling = maximumFileSize + 1;
-    QByteArray bytes(std::min<qsizetype>(qsizetype(status.st_size) + 1, ceiling), Qt::Uninitialized);
-    qsizetype total = 0;
-    for (;;) {
-        if (total == bytes.size()) {
-            if (total == ceiling)
-                break;
-            bytes.resize(std::min<qsizetype>(std::max<qsizetype>(total * 2, 64 * 1024), ceiling));
-        }
-        const ssize_t count = ::read(file.fd, bytes.data() + total, size_t(bytes.size() - total));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(PhotoError::unreadable);
-        }
-        if (count == 0)
-            break;
-        total += count;
-    }
-    if (total > maximumFileSize)
-        return fail(PhotoError::tooLarge);
-    bytes.truncate(total);
-    return bytes;
+    auto bytes = readOutsideFile(path, maximumFileSize);
+    if (!bytes)
+        return fail(bytes.error().kind == OutsideFileError::Kind::tooLarge ? PhotoError::tooLarge
+                                                                           : PhotoError::unreadable);
+    return std::move(*bytes);
 }
 
 Result<QByteArray, PhotoError> importFile(const QString& path, bool preservingTransparency)

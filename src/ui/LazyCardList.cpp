@@ -222,7 +222,11 @@ void LazyCardList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_offsetsDirty = true;
-    updateRows();
+    // A resize while the rows are being placed (the page laid out on the way) is placed after.
+    if (m_updating)
+        schedule();
+    else
+        updateRows();
 }
 
 void LazyCardList::moveEvent(QMoveEvent* event)

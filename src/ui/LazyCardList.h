@@ -71,6 +71,9 @@ public:
     QWidget* scrollTo(const QUuid& key);
     // The row's top in list coordinates (by the heights known now); -1 if not listed.
     int rowTop(const QUuid& key) const;
+    // Builds and places the rows of the window as it is now, without waiting for the next turn
+    // (for example right after the enclosing page was shown or resized).
+    void updateNow() { updateRows(); }
 
     // Drops the widget and the measured heights of key; it is built afresh when shown.
     void reload(const QUuid& key);

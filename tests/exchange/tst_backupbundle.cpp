@@ -1,5 +1,6 @@
 #include "exchange/BackupBundle.h"
 #include "exchange/BackupTables.h"
+#include "exchange/CellCodecs.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/Utf8Text.h"
@@ -9,6 +10,7 @@
 #include "Caseload.h"
 #include "StudentListFixture.h"
 #include "TempStore.h"
+#include "ZoneScope.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -71,6 +73,8 @@ QString describe(const Preview& p)
     lines.append(QStringLiteral("can apply: %1").arg(p.canApply() ? "yes" : "no"));
     for (const QString& e : p.readErrors)
         lines.append(u"read error: " + e);
+    for (const QString& e : p.studentRowProblems())
+        lines.append(u"student row: " + e);
     if (p.students) {
         using A = StudentImportRow::Action;
         lines.append(QStringLiteral("students: %1 add, %2 update, %3 unchanged, %4 conflict, %5 invalid")
@@ -104,7 +108,7 @@ void compareGolden(const QString& actual, const QString& path)
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(actual.toUtf8());
     }
-    const auto expected = readUtf8TextFile(path);
+    const auto expected = readUtf8TextFile(path, maxStudentsFileBytes);
     QVERIFY2(expected, qPrintable(path));
     QCOMPARE(actual, *expected);
 }
@@ -142,6 +146,8 @@ private slots:
     void calendarFailureAfterCommitIsReportedAndPreviewIsUsedUp();
     void studentsChangedSincePreviewAreRefused();
     void folderWriteFailureLeavesOldBackupIntact();
+    void backupWithEdgeDatesRestoresEveryRecord_data();
+    void backupWithEdgeDatesRestoresEveryRecord();
 };
 
 void TestBackupBundle::exportRestoreExportIsIdentical()
@@ -545,6 +551,76 @@ void TestBackupBundle::folderWriteFailureLeavesOldBackupIntact()
     QFile a(QDir(folder).filePath(QStringLiteral("a.csv")));
     QVERIFY(a.open(QIODevice::ReadOnly));
     QCOMPARE(a.readAll(), QByteArray("new a"));
+}
+
+// Dates at the first and last writable second, a leap day, and dates beyond the years that an
+// editor can give (9999-12-31 23:59:59 west of Greenwich is in the year 10000 in UTC; the first
+// day of the year 1 east of it in the year 0): the backup restores into an empty store with every
+// record, the writable dates exactly, the others at the nearest edge.
+void TestBackupBundle::backupWithEdgeDatesRestoresEveryRecord_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    for (const char* zone : {"America/New_York", "Asia/Tokyo", "Pacific/Kiritimati", "Pacific/Pago_Pago"})
+        QTest::newRow(zone) << QByteArray(zone);
+}
+
+void TestBackupBundle::backupWithEdgeDatesRestoresEveryRecord()
+{
+    QFETCH(QByteArray, zone);
+    const ZoneScope scope(zone);
+    const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    const QDateTime localLast(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
+    const QDateTime localFirst(QDate(1, 1, 1), QTime(0, 0), Qt::LocalTime);
+    const QDateTime leapDay(QDate(2024, 2, 29), QTime(23, 30), Qt::LocalTime);
+
+    QTemporaryDir dir;
+    TempStore source;
+    QMap<QString, QString> files;
+    QList<qsizetype> counts;
+    {
+        auto ctx = source.open();
+        QVERIFY(ctx);
+        caseload::generate(*ctx, {12});
+        const QList<Student*> students = ctx->fetchOrEmpty<Student>();
+        QVERIFY(students.size() >= 6);
+        students[0]->setExpectedGraduationDate(localLast);
+        students[1]->setExpectedGraduationDate(first);
+        students[2]->setGraduationDate(localFirst);
+        students[3]->setMsCreated(last);
+        students[4]->setLocalCreated(localLast);
+        students[5]->setMsModified(leapDay);
+        const QList<Interaction*> interactions = ctx->fetchOrEmpty<Interaction>();
+        QVERIFY(interactions.size() >= 2);
+        interactions[0]->setDate(localLast);
+        interactions[1]->setDate(localFirst);
+        QVERIFY(ctx->save());
+        auto exported = exportFiles(*ctx, exportTime, {});
+        QVERIFY(exported);
+        files = *exported;
+        counts = caseload::recordCounts(*ctx);
+    }
+    writeBundle(dir.filePath("bundle"), files);
+
+    TempStore target;
+    auto restored = target.open();
+    QVERIFY(restored);
+    Preview p = preview(dir.filePath("bundle"), *restored);
+    QVERIFY2(p.canApply(), qPrintable(describe(p)));
+    QVERIFY(apply(p, *restored, exportTime, FakeCalendar().store()));
+    QCOMPARE(caseload::recordCounts(*restored), counts);
+
+    // Written again, the restored store gives the same files.
+    auto again = exportFiles(*restored, exportTime, {});
+    QVERIFY(again);
+    for (const QString& name : files.keys()) {
+        if (name != studentsFileName && name != readmeFileName)
+            QVERIFY2(again->value(name) == files.value(name), qPrintable(name));
+    }
+    const QString studentsText = again->value(studentsFileName);
+    QVERIFY(studentsText.contains(u"0001-01-01T00:00:00Z"));
+    QVERIFY(studentsText.contains(u"9999-12-31T23:59:59Z"));
+    QVERIFY(studentsText.contains(CSV::dateText(leapDay)));
 }
 
 QTEST_GUILESS_MAIN(TestBackupBundle)

@@ -1,6 +1,8 @@
 #include "exchange/CellCodecs.h"
 #include "model/Partner.h"
 
+#include "ZoneScope.h"
+
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -29,6 +31,18 @@ QString messageOf(const CheckMessage& m)
     return m.value_or(QStringLiteral("<passes>"));
 }
 
+// A date accepted by parseDate is written in four-digit years and reads back as the same instant,
+// and its written form is written again unchanged.
+void verifyRoundTrip(const QDateTime& read)
+{
+    const QString written = dateText(read);
+    QCOMPARE(written.size(), 20);
+    const Parsed<QDateTime> back = parseDate(written);
+    QVERIFY2(back.hasValue(), qPrintable(written));
+    QCOMPARE(back.value.toMSecsSinceEpoch(), read.toMSecsSinceEpoch());
+    QCOMPARE(dateText(back.value), written);
+}
+
 } // namespace
 
 class TestCellCodecs : public QObject {
@@ -38,6 +52,11 @@ private Q_SLOTS:
     void readsDates();
     void writesDatesInUtcWholeSeconds();
     void writtenDatesReadBackToTheSameInstant();
+    void datesAtTheEdgesOfTheYearsRoundTrip_data();
+    void datesAtTheEdgesOfTheYearsRoundTrip();
+    void datesOutsideTheYearsAreWrittenAtTheEdge();
+    void messagesShowInvisibleCharactersAndCutLongCells_data();
+    void messagesShowInvisibleCharactersAndCutLongCells();
     void readsDecimals_data();
     void readsDecimals();
     void readsWholeNumbers_data();
@@ -135,6 +154,123 @@ void TestCellCodecs::writtenDatesReadBackToTheSameInstant()
         QVERIFY(back.hasValue());
         QCOMPARE(back.value.toSecsSinceEpoch(), instant.toSecsSinceEpoch());
     }
+}
+
+// One rule in both directions: a date is read only when its year in UTC is 1 to 9999, whatever
+// the zone's offset (±14:00, and the local mean time of the year 1), and then it round-trips.
+void TestCellCodecs::datesAtTheEdgesOfTheYearsRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("read");
+
+    const struct {
+        const char* zone;
+        const char* cell;
+        const char* read;
+    } rows[] = {
+        // The "no end" placeholder: in the year 10000 in UTC west of Greenwich.
+        {"America/New_York", "9999-12-31 23:59:59", "<not recognized>"},
+        {"America/New_York", "9999-12-31", "9999-12-31T05:00:00Z"},
+        {"Pacific/Kiritimati", "9999-12-31 23:59:59", "9999-12-31T09:59:59Z"},
+        {"Pacific/Pago_Pago", "9999-12-31 23:59:59", "<not recognized>"},
+        {"Pacific/Pago_Pago", "9999-12-31 12:59:59", "9999-12-31T23:59:59Z"},
+        {"Asia/Tokyo", "12/31/9999 11:59 PM", "9999-12-31T14:59:00Z"},
+        // The first day: in the year 0 in UTC east of Greenwich (local mean time of the year 1).
+        {"Asia/Tokyo", "1/1/0001", "<not recognized>"},
+        {"America/New_York", "0001-01-01", "0001-01-01T04:56:02Z"},
+        {"Pacific/Kiritimati", "0001-01-01T00:00:00", "0001-01-01T10:29:20Z"},
+        {"Pacific/Pago_Pago", "0001-01-01", "<not recognized>"},
+        // Offsets of ±14:00 in the cell, whatever the zone.
+        {"Pacific/Kiritimati", "0001-01-01T00:00:00+14:00", "<not recognized>"},
+        {"Pacific/Pago_Pago", "0001-01-01T00:00:00-14:00", "0001-01-01T14:00:00Z"},
+        {"Asia/Tokyo", "0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
+        {"Asia/Tokyo", "0001-01-01T00:00:00+00:01", "<not recognized>"},
+        {"America/New_York", "9999-12-31T23:59:59+14:00", "9999-12-31T09:59:59Z"},
+        {"America/New_York", "9999-12-31T09:59:59-14:00", "9999-12-31T23:59:59Z"},
+        {"Pacific/Kiritimati", "9999-12-31T10:00:00-14:00", "<not recognized>"},
+        {"UTC", "10000-01-01T00:00:00Z", "<not recognized>"},
+        {"UTC", "0000-12-31T23:59:59Z", "<not recognized>"},
+        // Leap days.
+        {"Pacific/Kiritimati", "2/29/2024", "2024-02-28T10:00:00Z"},
+        {"Pacific/Pago_Pago", "9996-02-29", "9996-02-29T11:00:00Z"},
+        {"America/New_York", "2000-02-29T23:30:00-14:00", "2000-03-01T13:30:00Z"},
+        {"UTC", "0004-02-29T00:00:00Z", "0004-02-29T00:00:00Z"},
+        {"Asia/Tokyo", "2023-02-29", "<not recognized>"},
+        {"Asia/Tokyo", "1900-02-29T00:00:00Z", "<not recognized>"},
+    };
+    for (const auto& row : rows)
+        QTest::addRow("%s %s", row.zone, row.cell)
+            << QByteArray(row.zone) << QString::fromLatin1(row.cell) << QString::fromLatin1(row.read);
+}
+
+void TestCellCodecs::datesAtTheEdgesOfTheYearsRoundTrip()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, cell);
+    QFETCH(QString, read);
+    const ZoneScope scope(zone);
+
+    const Parsed<QDateTime> parsed = parseDate(cell);
+    QCOMPARE(describe(parsed, [](const QDateTime& d) { return dateText(d); }), read);
+    QCOMPARE(optionalDateCheck(cell).has_value(), !parsed.hasValue());
+    if (parsed.hasValue())
+        verifyRoundTrip(parsed.value);
+
+    // Every second around the cell's day, written as local text in this zone: either refused or
+    // written back and read again exactly.
+    QRandomGenerator random(qHash(cell));
+    const QDate day = parsed.hasValue() ? parsed.value.date() : QDate(cell.startsWith(u'0') ? 1 : 9999, 1, 1);
+    for (int i = 0; i < 200; ++i) {
+        const QDateTime local(day.addDays(random.bounded(-2, 3)),
+                              QTime::fromMSecsSinceStartOfDay(random.bounded(86'400) * 1000), Qt::LocalTime);
+        const Parsed<QDateTime> again = parseDate(local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        if (again.hasValue())
+            verifyRoundTrip(again.value);
+    }
+}
+
+// What a record holds beyond the years (never read from a file, but reachable by editing) is
+// written as the nearest edge, so that the file still reads back.
+void TestCellCodecs::datesOutsideTheYearsAreWrittenAtTheEdge()
+{
+    const ZoneScope scope("America/New_York");
+    const QDateTime late(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
+    QCOMPARE(dateText(late), QStringLiteral("9999-12-31T23:59:59Z"));
+    const QDateTime early(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    QCOMPARE(dateText(early.addSecs(-1)), QStringLiteral("0001-01-01T00:00:00Z"));
+    QCOMPARE(dateText(QDateTime(QDate(-40, 3, 1), QTime(0, 0), Qt::UTC)),
+             QStringLiteral("0001-01-01T00:00:00Z"));
+    QVERIFY(parseDate(dateText(late)).hasValue());
+    QVERIFY(parseDate(dateText(early.addSecs(-1))).hasValue());
+}
+
+void TestCellCodecs::messagesShowInvisibleCharactersAndCutLongCells_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("byte-order mark") << u"\uFEFF2025-01-31"_qs
+                                     << u"“<U+FEFF>2025-01-31” is not a recognized date."_qs;
+    QTest::newRow("NUL") << u"20"_qs + QChar(0) + u"2" << u"“20<U+0000>2” is not a recognized date."_qs;
+    QTest::newRow("line feed and zero width space")
+        << u"soon\n\u200B"_qs << u"“soon<U+000A><U+200B>” is not a recognized date."_qs;
+    QTest::newRow("emoji kept whole") << u"\U0001F600"_qs << u"“\U0001F600” is not a recognized date."_qs;
+    QTest::newRow("long cell cut") << QString(300, u'x')
+                                   << u"“"_qs + QString(maxShownCellLength, u'x') +
+                                          u"…” is not a recognized date."_qs;
+    QString pairAtTheCut(maxShownCellLength - 1, u'y');
+    pairAtTheCut += u"\U0001F600tail"_qs;
+    QTest::newRow("never half a character")
+        << pairAtTheCut
+        << u"“"_qs + QString(maxShownCellLength - 1, u'y') + u"…” is not a recognized date."_qs;
+}
+
+void TestCellCodecs::messagesShowInvisibleCharactersAndCutLongCells()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, message);
+    QCOMPARE(messageOf(optionalDateCheck(cell)), message);
 }
 
 void TestCellCodecs::readsDecimals_data()

@@ -1,4 +1,5 @@
 #include "exchange/CSV.h"
+#include "exchange/ExchangeFiles.h"
 #include "exchange/Utf8Text.h"
 
 #include <QRandomGenerator>
@@ -317,13 +318,13 @@ void TestCsv::readsTextFiles()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Name\r\nZo\xC3\xAB\r\n");
     file.close();
-    const auto read = readUtf8TextFile(path);
+    const auto read = readUtf8TextFile(path, maxStudentsFileBytes);
     QVERIFY(read.ok());
     QCOMPARE(*read, u"Name\r\nZoë\r\n"_qs);
 
-    const auto missing = readUtf8TextFile(dir.filePath(QStringLiteral("absent.csv")));
+    const auto missing = readUtf8TextFile(dir.filePath(QStringLiteral("absent.csv")), maxStudentsFileBytes);
     QVERIFY(!missing.ok());
-    QVERIFY(missing.error().startsWith(u"The file couldn’t be opened: "));
+    QVERIFY(missing.error().startsWith(u"The file “absent.csv” couldn’t be read: "));
 }
 
 QTEST_GUILESS_MAIN(TestCsv)

@@ -1,3 +1,4 @@
+#include "exchange/ExchangeFiles.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/StudentImport.h"
 #include "exchange/Utf8Text.h"
@@ -20,7 +21,7 @@ const QString dataDir = QStringLiteral(ORVANE_TEST_DATA "/students/");
 
 QString readData(const QString& name)
 {
-    auto text = readUtf8TextFile(dataDir + name);
+    auto text = readUtf8TextFile(dataDir + name, maxStudentsFileBytes);
     if (!text)
         qWarning("cannot read %s: %s", qPrintable(name), qPrintable(text.error()));
     return text ? *text : QString();
@@ -131,6 +132,8 @@ private Q_SLOTS:
     void localHeadersOutsideBundleAreUnrecognized();
     void rowLabels_data();
     void rowLabels();
+    void overlongCellsMakeTheRowInvalid_data();
+    void overlongCellsMakeTheRowInvalid();
     void staleOrRolledBackPreviews();
     void roundTripThroughLibreOffice();
 
@@ -365,6 +368,54 @@ void TestStudentList::rowLabels()
     QCOMPARE(preview->rows.first().displayName, label);
 }
 
+// Names and other short texts hold at most 10000 characters, prose 1048576: a longer cell, even
+// one of 50 MB, makes its row invalid with a message naming the column, and the row's label is
+// cut short.
+void TestStudentList::overlongCellsMakeTheRowInvalid_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<QString>("message");
+
+    const QString shortMessage = QStringLiteral("the text is longer than 10000 characters.");
+    const QString longMessage = QStringLiteral("the text is longer than 1048576 characters.");
+    QTest::newRow("name at the limit") << "Last Name" << qsizetype(10'000) << QString();
+    QTest::newRow("name over the limit")
+        << "Last Name" << qsizetype(10'001) << u"Last Name: "_qs + shortMessage;
+    QTest::newRow("name of 50 MB") << "Last Name" << qsizetype(50'000'000)
+                                   << u"Last Name: "_qs + shortMessage;
+    QTest::newRow("Microsoft id over the limit") << "ID" << qsizetype(10'001) << u"ID: "_qs + shortMessage;
+    QTest::newRow("prose at the limit") << "Courses Taken" << qsizetype(1'048'576) << QString();
+    QTest::newRow("prose over the limit")
+        << "Courses Taken" << qsizetype(1'048'577) << u"Courses Taken: "_qs + longMessage;
+}
+
+void TestStudentList::overlongCellsMakeTheRowInvalid()
+{
+    QFETCH(QString, header);
+    QFETCH(qsizetype, length);
+    QFETCH(QString, message);
+
+    QString csv = u"First Name,"_qs + header + u"\r\nAda,"_qs;
+    csv += QString(length, u'w');
+    csv += u"\r\n"_qs;
+    auto preview = previewStudentImport(csv, m_ctx.get(), false);
+    QVERIFY(preview);
+    QCOMPARE(preview->rows.size(), 1);
+    const StudentImportRow& row = preview->rows.first();
+    if (message.isEmpty()) {
+        QCOMPARE(row.action, StudentImportRow::Action::add);
+        return;
+    }
+    QCOMPARE(row.action, StudentImportRow::Action::invalid);
+    QCOMPARE(row.messages, QStringList{message});
+    QVERIFY(row.displayName.size() <= CSV::maxShownCellLength + 1);
+    auto applied = applyStudentImport(*preview, *m_ctx, QDateTime::currentDateTimeUtc());
+    QVERIFY(applied);
+    QCOMPARE(applied->added, 0);
+    QVERIFY(!m_ctx->hasChanges());
+}
+
 void TestStudentList::staleOrRolledBackPreviews()
 {
     const QString csv = readData(QStringLiteral("mixed.csv"));
@@ -454,7 +505,7 @@ void TestStudentList::roundTripThroughLibreOffice()
         run({QStringLiteral("--convert-to"),
              QStringLiteral("csv:Text - txt - csv (StarCalc):") + exportOptions, QStringLiteral("--outdir"),
              dir.filePath(QStringLiteral("back")), dir.filePath(QStringLiteral("ods/students.ods"))}));
-    auto back = readUtf8TextFile(dir.filePath(QStringLiteral("back/students.csv")));
+    auto back = readUtf8TextFile(dir.filePath(QStringLiteral("back/students.csv")), maxStudentsFileBytes);
     QVERIFY2(back, qPrintable(back ? QString() : back.error()));
 
     // Every cell read back is the cell written.

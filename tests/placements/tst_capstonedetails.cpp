@@ -79,10 +79,12 @@ void TestCapstoneDetails::sizeIsJudgedBeforeReadingAndReadingIsBounded()
     QVERIFY(!refused);
     QCOMPARE(refused.error().kind, CapstoneDetails::DocumentError::Kind::tooLarge);
 
-    // A source without a size of its own is read no further than one byte past the limit.
+    // A source without a size of its own is not a regular file: refused without reading it.
     auto endless = CapstoneDetails::loadDocument(QStringLiteral("/dev/zero"));
     QVERIFY(!endless);
-    QCOMPARE(endless.error().kind, CapstoneDetails::DocumentError::Kind::tooLarge);
+    QCOMPARE(endless.error().kind, CapstoneDetails::DocumentError::Kind::unreadable);
+    QCOMPARE(endless.error().text(),
+             QStringLiteral("The file “zero” couldn’t be read: it is not a regular file."));
 
     auto missing = CapstoneDetails::loadDocument(dir.filePath(QStringLiteral("gone.pdf")));
     QVERIFY(!missing);

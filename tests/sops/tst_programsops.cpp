@@ -254,6 +254,21 @@ void TestProgramSOPs::decodeRefusesMalformedFiles_data()
         << QStringLiteral("Entry 1: \"steps\" is not a list of texts.");
     QTest::newRow("numeric id") << QByteArray("[{\"id\":7," + good + "}]")
                                 << QStringLiteral("Entry 1: \"id\" is not text.");
+    // Half of a surrogate pair is no character: it could not be stored or written as UTF-8.
+    const QString loneSurrogate = QStringLiteral("holds a lone surrogate escape, which is not a character.");
+    QTest::newRow("lone surrogate in a title")
+        << QByteArray("[{" + good +
+                      R"(},{"title":"a\ud800b","description":"","url":"","steps":[],"lastUpdated":""}])")
+        << u"Entry 2: \"title\" "_qs + loneSurrogate;
+    QTest::newRow("lone low surrogate in a step")
+        << QByteArray(R"([{"title":"T","description":"","url":"","steps":["ok","\udc00"],"lastUpdated":""}])")
+        << u"Entry 1: \"steps\" "_qs + loneSurrogate;
+    QTest::newRow("reversed pair in an id")
+        << QByteArray("[{\"id\":\"\\ude00\\ud83d\"," + good + "}]") << u"Entry 1: \"id\" "_qs + loneSurrogate;
+    QTest::newRow("title over 10000 characters")
+        << QByteArray(R"([{"title":")" + QByteArray(10'001, 'x') +
+                      R"(","description":"","url":"","steps":[],"lastUpdated":""}])")
+        << QStringLiteral("Entry 1: \"title\" is longer than 10000 characters.");
 }
 
 void TestProgramSOPs::decodeRefusesMalformedFiles()
@@ -267,6 +282,12 @@ void TestProgramSOPs::decodeRefusesMalformedFiles()
 
 void TestProgramSOPs::decodeAcceptsOptionalIdAndExtraKeys()
 {
+    // A whole surrogate pair is one character.
+    const auto pair = ProgramSOPTransfer::decode(
+        R"([{"title":"a\ud83d\ude00b","description":"","url":"","steps":[],"lastUpdated":""}])");
+    QVERIFY(pair);
+    QCOMPARE(pair->first().title, u"a\U0001F600b"_qs);
+
     const auto decoded = ProgramSOPTransfer::decode(R"([
         {"title":"A","description":"d","url":"u","steps":["1","2"],"lastUpdated":"x","owner":"office"},
         {"id":null,"title":"B","description":"","url":"","steps":[],"lastUpdated":""},
@@ -332,13 +353,17 @@ void TestProgramSOPs::mergeByIdThenTitleElseAdd()
         entry(QStringLiteral("Practicum forms")),
         // Blank titles are skipped and not counted.
         entry(QStringLiteral(" \n\t"), uuidText(uuid(2))),
+        // Titles are matched as they stand after the earlier entries: the SOP renamed above
+        // answers to its new title only.
+        entry(QStringLiteral("Grade change (2025)")),
+        entry(QStringLiteral("Grade change")),
     };
     const auto counts = ProgramSOPTransfer::importPayloads(file, *ctx, importMoment);
     QVERIFY(counts);
-    QCOMPARE(*counts, (ProgramSOPTransfer::ImportCounts{4, 2}));
+    QCOMPARE(*counts, (ProgramSOPTransfer::ImportCounts{5, 3}));
     QCOMPARE(titles(*ctx),
-             (QStringList{"Grade change (2025)", "Leave of absence", "Leave of absence", "Practicum forms",
-                          "Practicum forms", "Transfer credit", "transfer credit"}));
+             (QStringList{"Grade change", "Grade change (2025)", "Leave of absence", "Leave of absence",
+                          "Practicum forms", "Practicum forms", "Transfer credit", "transfer credit"}));
     QCOMPARE(ctx->find<ProgramSOP>(uuid(9))->title(), QStringLiteral("Leave of absence"));
     QCOMPARE(ctx->find<ProgramSOP>(uuid(2))->lastUpdated(), QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
     QVERIFY(!ctx->hasChanges());

@@ -15,6 +15,7 @@
 #include "shell/AppSettings.h"
 #include "students/views/StudentAvatar.h"
 #include "ui/AdaptiveGridLayout.h"
+#include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/ElidedLabel.h"
 #include "ui/LinkButton.h"
@@ -957,6 +958,7 @@ void DashboardView::showError(const QString& message)
         if (m_alert == alert || !m_alert)
             m_errorMessage.reset();
     });
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

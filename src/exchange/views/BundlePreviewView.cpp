@@ -94,14 +94,16 @@ BundlePreviewView::BundlePreviewView(BackupBundle::Preview preview, ApplyHandler
         column->addWidget(m_blocked);
     }
 
-    if (!m_preview.readErrors.isEmpty()) {
-        m_readErrors = new PreviewLinesView(readErrorLines(m_preview.readErrors), this);
+    // What reading found, then why student rows cannot be imported (the rows' own messages).
+    const QStringList problems = m_preview.readErrors + m_preview.studentRowProblems();
+    if (!problems.isEmpty()) {
+        m_readErrors = new PreviewLinesView(readErrorLines(problems), this);
         m_readErrors->setAccessibleName(QStringLiteral("Problems reading the folder"));
         // As tall as its lines, up to a third of the sheet; it scrolls beyond that.
         m_readErrors->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         const int lineHeight = fontMetrics().height() + 8;
-        m_readErrors->setMinimumHeight(std::min<int>(int(m_preview.readErrors.size()), 2) * lineHeight);
-        m_readErrors->setMaximumHeight(std::min<int>(int(m_preview.readErrors.size()), 6) * lineHeight + 8);
+        m_readErrors->setMinimumHeight(int(std::min<qsizetype>(problems.size(), 2)) * lineHeight);
+        m_readErrors->setMaximumHeight(int(std::min<qsizetype>(problems.size(), 6)) * lineHeight + 8);
         column->addWidget(m_readErrors);
     }
 

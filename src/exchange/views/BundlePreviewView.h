@@ -18,7 +18,8 @@ class SymbolLabel;
 }
 
 // The sheet that shows a previewed backup folder before anything reaches the store: the problems
-// found while reading it, the student counts, and each table file with its rows, additions,
+// found while reading it and the student rows that cannot be imported with their own messages,
+// the student counts, and each table file with its rows, additions,
 // updates and errors. While the bundle cannot be applied it says so and "Apply import" stays
 // disabled. "Apply import" (Return) hands the preview to the screen's handler, which closes the
 // sheet on success; a failed apply shows "Import could not be saved: " under the title and keeps
@@ -43,7 +44,8 @@ public:
     QPushButton* applyButton() const { return m_apply; }
     QPushButton* cancelButton() const { return m_cancel; }
     PreviewLinesView* filesView() const { return m_files; }
-    // Null when the folder had no read error.
+    // The read errors and the student row problems (Preview::studentRowProblems); null when there
+    // are none.
     PreviewLinesView* readErrorsView() const { return m_readErrors; }
     // The sentence shown while the bundle cannot be applied, or null.
     QLabel* blockedLabel() const { return m_blocked; }

@@ -1,5 +1,7 @@
 #include "exchange/views/StudentImportPreviewView.h"
 
+#include "exchange/CellCodecs.h"
+
 #include "exchange/views/ExchangeViewStyle.h"
 #include "exchange/views/ImportSheetParts.h"
 #include "exchange/views/PreviewLinesView.h"
@@ -8,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace ExchangeStyle;
 using Action = StudentImportRow::Action;
@@ -137,10 +141,19 @@ StudentImportPreviewView::StudentImportPreviewView(StudentImportPreview preview,
     column->addLayout(tiles);
 
     if (!m_preview.unrecognizedHeaders.isEmpty()) {
-        m_unrecognized = new SymbolLabel(u"exclamationmark.triangle",
-                                         u"Unrecognized columns ignored: " +
-                                             m_preview.unrecognizedHeaders.join(QStringLiteral(", ")),
-                                         Theme::berry, TextStyle::body, this);
+        // Headers are cells of the file: each shown as a message shows a cell, and no more of them
+        // than a line can hold, so that a file with endless headers cannot stall the sheet.
+        constexpr qsizetype shownHeaders = 50;
+        QStringList headers;
+        for (const QString& header : m_preview.unrecognizedHeaders.first(
+                 std::min(m_preview.unrecognizedHeaders.size(), shownHeaders)))
+            headers.append(CSV::shownCell(header));
+        if (m_preview.unrecognizedHeaders.size() > shownHeaders)
+            headers.append(QStringLiteral("\u2026"));
+        m_unrecognized =
+            new SymbolLabel(u"exclamationmark.triangle",
+                            u"Unrecognized columns ignored: " + headers.join(QStringLiteral(", ")),
+                            Theme::berry, TextStyle::body, this);
         column->addWidget(m_unrecognized);
     }
 

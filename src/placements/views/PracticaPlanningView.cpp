@@ -1,6 +1,7 @@
 #include "placements/views/PracticaPlanningView.h"
 
 #include "model/ModelContext.h"
+#include "model/Moments.h"
 #include "model/Records.h"
 #include "model/TextRules.h"
 #include "placements/PlanningBoard.h"
@@ -250,7 +251,7 @@ struct PracticaPlanningView::Redraw {
     BoardMemo* memo = nullptr; // null without a context
     QList<Student*> students;  // by name
     QList<Partner*> partners;  // by name
-    QTimeZone zone = QTimeZone::systemTimeZone();
+    QTimeZone zone = localTimeZone();
     // With every catalog course and group of the store, when they could be fetched.
     std::shared_ptr<PracticumPlanner::EligibilityJudge> contextJudge;
     // With the screen's catalog and groups (empty when they could not be fetched).
@@ -457,7 +458,7 @@ void PracticaPlanningView::setClock(std::function<QDateTime()> clock)
 
 QDate PracticaPlanningView::today() const
 {
-    return m_clock().toLocalTime().date();
+    return dayIn(m_clock(), localTimeZone());
 }
 
 QList<AcademicTerm> PracticaPlanningView::visibleTerms() const
@@ -1075,8 +1076,7 @@ void PracticaPlanningView::moveCard(const QUuid& cardId, AcademicTerm term)
     if (!m_env.context)
         return;
     PracticumPlacement* card = m_env.context->find<PracticumPlacement>(cardId);
-    const auto moved =
-        PracticumPlanner::move(card, term, *m_env.context, QTimeZone::systemTimeZone(), m_clock());
+    const auto moved = PracticumPlanner::move(card, term, *m_env.context, localTimeZone(), m_clock());
     if (!moved)
         showMessage(moved.error().text());
 }
@@ -1088,7 +1088,7 @@ void PracticaPlanningView::assignStudent(const QUuid& cardId, std::optional<QUui
     ModelContext& ctx = *m_env.context;
     Student* student = studentId ? ctx.find<Student>(*studentId) : nullptr;
     const auto assigned = PracticumPlanner::assignStudent(student, ctx.find<PracticumPlacement>(cardId), ctx,
-                                                          QTimeZone::systemTimeZone(), m_clock());
+                                                          localTimeZone(), m_clock());
     if (!assigned)
         showMessage(assigned.error().text());
 }
@@ -1131,6 +1131,7 @@ void PracticaPlanningView::showMessage(const QString& text)
     alert->setWindowModality(Qt::WindowModal);
     alert->setInformativeText(text);
     alert->setEscapeButton(QMessageBox::Ok);
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

@@ -1,6 +1,7 @@
 #include "exchange/views/ImportExportView.h"
 
 #include "exchange/BackupBundle.h"
+#include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/views/PreviewLinesView.h"
@@ -73,6 +74,7 @@ private slots:
     void backupExportOntoAFileFailsAndWritesNothing();
     void folderWithoutBundleOpensBlockedSheet();
     void backupApplyReportsSummaryOrKeepsSheetWithError();
+    void refusedRestoreNamesTheRowsOwnCause();
 
 private:
     StudentImportPreviewView* importMixed(ImportExportView& view);
@@ -455,6 +457,45 @@ void TestImportExportView::backupApplyReportsSummaryOrKeepsSheetWithError()
     QCOMPARE(view.feedback().count(u'\n'), 15);
     QCOMPARE(target->fetchCount<Student>().value(), 9);
     QVERIFY(!target->hasChanges());
+}
+
+// A student row refused for its date, with a sound Orvane ID: the sheet names the date, not the id.
+void TestImportExportView::refusedRestoreNamesTheRowsOwnCause()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("bundle"));
+    {
+        auto files = BackupBundle::exportFiles(*m_ctx, QDateTime::currentDateTime());
+        QVERIFY(files);
+        auto students = CSV::parse(files->value(BackupBundle::studentsFileName));
+        QVERIFY(students);
+        QList<QStringList> rows;
+        for (const CSV::Row& row : students->rows)
+            rows.append(row.cells());
+        rows[0][students->headers.indexOf(QStringLiteral("Expected Graduation Date"))] =
+            QStringLiteral("9999-12-31 23:59:59"); // in the year 10000 in UTC here (New York)
+        files->insert(BackupBundle::studentsFileName, CSV::write(students->headers, rows));
+        QMap<QString, QByteArray> bytes;
+        for (auto it = files->cbegin(); it != files->cend(); ++it)
+            bytes.insert(it.key(), it.value().toUtf8());
+        QVERIFY(writeFilesToFolder(folder, bytes));
+    }
+    TempStore empty;
+    auto target = empty.open();
+    QVERIFY(target);
+    ViewEnvironment env;
+    env.context = target.get();
+    ImportExportView view(env);
+    view.importBackupFrom(folder);
+    BundlePreviewView* sheet = view.bundleSheet();
+    QVERIFY(sheet);
+    QVERIFY(sheet->blockedLabel());
+    QCOMPARE(sheet->studentsLabel()->text(),
+             QStringLiteral("Students: 8 add, 0 update, 0 unchanged, 0 conflict, 1 invalid"));
+    QVERIFY(sheet->readErrorsView());
+    QCOMPARE(lineTexts(sheet->readErrorsView()),
+             QStringList{u"students.csv, row 2: Expected Graduation Date: \u201C9999-12-31 23:59:59\u201D is "
+                         u"not a recognized date."_qs});
+    QVERIFY(!sheet->applyButton()->isEnabled());
 }
 
 QTEST_MAIN(TestImportExportView)

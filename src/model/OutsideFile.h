@@ -1,0 +1,32 @@
+#pragma once
+
+// Reading a file that comes from outside the application (an import, a backup, a document or a
+// picture the advisor chose). Only a regular file is read: a link is followed only to a regular
+// file, and a device, pipe, socket or folder is refused without waiting on it. The size the file
+// system reports is judged before anything is read, and never more than limit + 1 bytes are
+// read, so a file that grows while it is read is refused like one that was too large.
+
+#include "model/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct OutsideFileError {
+    enum class Kind { notAFile, tooLarge, unreadable };
+    Kind kind = Kind::unreadable;
+    QString fileName; // the file's name without its folder
+    qint64 limit = 0; // the largest size read, in bytes
+    QString reason;   // unreadable: the file system's reason
+
+    // "“name” is not a regular file, so it was not read.",
+    // "“name” is larger than 64 MB, the most that is read from it." or
+    // "The file “name” couldn’t be read: reason."
+    QString text() const;
+};
+
+// A limit in bytes as the messages write it: whole megabytes as "64 MB", else "1,234 bytes".
+QString byteLimitText(qint64 bytes);
+
+// The whole file at path when it is a regular file of at most limit bytes. Never blocks on a
+// pipe or device and never holds more than limit + 1 bytes.
+Result<QByteArray, OutsideFileError> readOutsideFile(const QString& path, qint64 limit);
