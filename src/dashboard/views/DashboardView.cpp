@@ -9,6 +9,7 @@
 #include "matters/views/MatterEditorView.h"
 #include "model/Advising.h"
 #include "model/ModelContext.h"
+#include "model/Moments.h"
 #include "model/Student.h"
 #include "model/TextRules.h"
 #include "shell/AppNavigation.h"
@@ -424,7 +425,7 @@ void DashboardView::showEvent(QShowEvent* event)
     QList<AcademicEvent> saved = AcademicEvent::loadSaved();
     const bool datesChanged = saved != m_calendarEvents;
     m_calendarEvents = std::move(saved);
-    if (datesChanged || !m_summary || m_clock().date() != m_now.date())
+    if (datesChanged || !m_summary || dayIn(m_clock(), localTimeZone()) != dayIn(m_now, localTimeZone()))
         refresh();
 }
 
