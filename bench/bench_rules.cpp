@@ -26,17 +26,6 @@
 
 namespace {
 
-QList<int> ruleSizes()
-{
-    QList<int> out;
-    for (const QString& part :
-         qEnvironmentVariable("ORVANE_BENCH_STUDENTS").split(u',', Qt::SkipEmptyParts)) {
-        if (const int n = part.trimmed().toInt(); n > 0)
-            out.append(n);
-    }
-    return out.isEmpty() ? QList<int>{1'000, 10'000, 20'000} : out;
-}
-
 void measure(const QString& screen, int students, const std::function<qsizetype()>& rules)
 {
     std::vector<double> samples;
@@ -108,6 +97,6 @@ void rulesAt(int students)
 
 BENCH_SCENARIO("views.rules")
 {
-    for (const int students : ruleSizes())
+    for (const int students : bench::caseloadSizes())
         rulesAt(students);
 }
