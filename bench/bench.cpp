@@ -26,6 +26,17 @@ int runAll(const QStringList& only)
     return 0;
 }
 
+QList<int> caseloadSizes()
+{
+    QList<int> out;
+    for (const QString& part :
+         qEnvironmentVariable("ORVANE_BENCH_STUDENTS").split(u',', Qt::SkipEmptyParts)) {
+        if (const int n = part.trimmed().toInt(); n > 0)
+            out.append(n);
+    }
+    return out.isEmpty() ? QList<int>{1'000, 10'000, 20'000} : out;
+}
+
 qint64 statusKb(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));

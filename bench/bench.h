@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,10 @@ int visitSectionsOnce(const QString& path, const QString& skippedList);
 // Runs the scenarios named in only (all when empty); a name also runs every scenario under it
 // ("views" runs "views.section", "views.store_change", ...).
 int runAll(const QStringList& only);
+
+// The caseload sizes of the screen scenarios: those of ORVANE_BENCH_STUDENTS (comma-separated), or
+// 1,000, 10,000 and 20,000 students.
+QList<int> caseloadSizes();
 
 // A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), or 0.
 qint64 statusKb(const char* field);

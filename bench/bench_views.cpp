@@ -54,17 +54,6 @@ double limitMs()
     return seconds > 0 ? seconds * 1000.0 : 60'000.0;
 }
 
-QList<int> sizes()
-{
-    QList<int> out;
-    for (const QString& part :
-         qEnvironmentVariable("ORVANE_BENCH_STUDENTS").split(u',', Qt::SkipEmptyParts)) {
-        if (const int n = part.trimmed().toInt(); n > 0)
-            out.append(n);
-    }
-    return out.isEmpty() ? QList<int>{1'000, 10'000, 20'000} : out;
-}
-
 // The sections to measure: all, or those named in ORVANE_BENCH_SECTIONS (titles, comma-separated).
 QList<SidebarSection> sections()
 {
@@ -391,18 +380,18 @@ int visitSectionsOnce(const QString& path, const QString& skippedList)
 
 BENCH_SCENARIO("views.section")
 {
-    for (const int students : sizes())
+    for (const int students : bench::caseloadSizes())
         sectionsAt(students);
 }
 
 BENCH_SCENARIO("views.store_change")
 {
-    for (const int students : sizes())
+    for (const int students : bench::caseloadSizes())
         storeChangesAt(students);
 }
 
 BENCH_SCENARIO("views.rss_all_sections")
 {
-    for (const int students : sizes())
+    for (const int students : bench::caseloadSizes())
         visitAllSectionsAt(students);
 }

@@ -1,9 +1,9 @@
 #include "app/AppUpdater.h"
 
+#include "platform/DesktopOpening.h"
 #include "shell/AppSettings.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 
 AppUpdater::AppUpdater(UpdateFeedChecker* controller, QObject* parent)
     : QObject(parent)
@@ -70,7 +70,7 @@ bool AppUpdater::openDownloadPage(const UpdateRelease& release)
 {
     if (release.downloadPage.scheme() != QLatin1String("https"))
         return false;
-    return QDesktopServices::openUrl(release.downloadPage);
+    return DesktopOpening::open(release.downloadPage);
 }
 
 void AppUpdater::receiveCanCheck(bool canCheck)

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardSummary.h"
 
 #include "model/Advising.h"
+#include "model/Moments.h"
 #include "model/OpenStatus.h"
 #include "model/Student.h"
 #include "model/StudentStatus.h"
@@ -12,25 +13,6 @@
 #include <vector>
 
 namespace {
-
-// The calendar day of moment in reference's time zone. Moments already in that zone (the store's
-// dates are local time, like the screen's clock) are read without any conversion.
-QDate dayIn(const QDateTime& moment, const QDateTime& reference)
-{
-    if (!moment.isValid())
-        return {};
-    switch (reference.timeSpec()) {
-    case Qt::LocalTime:
-        return moment.timeSpec() == Qt::LocalTime ? moment.date() : moment.toLocalTime().date();
-    case Qt::UTC:
-        return moment.timeSpec() == Qt::UTC ? moment.date() : moment.toUTC().date();
-    case Qt::OffsetFromUTC:
-        return moment.toOffsetFromUtc(reference.offsetFromUtc()).date();
-    case Qt::TimeZone:
-        return moment.toTimeZone(reference.timeZone()).date();
-    }
-    return moment.date();
-}
 
 // Whole calendar days from one day to another; 0 when either is unknown.
 qint64 daysBetween(const QDate& from, const QDate& to)
@@ -174,20 +156,20 @@ bool DashboardSummary::regionAppliesToCampus(const QString& region, std::optiona
 
 DashboardSummary DashboardSummary::build(const QList<Student*>& students, const QList<AcademicEvent>& events,
                                          const std::optional<StudentDirectory>& filters, const QDateTime& now,
-                                         const QCalendar& calendar)
+                                         const QCalendar& calendar, const QTimeZone& zone)
 {
     const StudentDirectory directory = filters.value_or(StudentDirectory{});
     const qint64 thresholdMonths = ContactStatus::thresholdMonthsSetting();
-    const QDate today = dayIn(now, now);
+    const QDate today = dayIn(now, zone);
     QDate windowEnd = today.addDays(windowDays);
     if (!windowEnd.isValid())
         windowEnd = today;
 
     DashboardSummary summary;
-    summary.now = now;
+    summary.now = inZone(now, zone); // the greeting reads its date
     summary.currentTerm = AcademicTerm::containing(today);
     summary.totalStudentCount = students.size();
-    summary.filteredStudents = directory.filter(students, now, thresholdMonths, calendar);
+    summary.filteredStudents = directory.filter(students, now, thresholdMonths, calendar, zone);
 
     // Every filtered student passed the status facet; with "Currently enrolled" that already
     // says they are enrolled, so only the other facets need the status classified again.
@@ -208,9 +190,9 @@ DashboardSummary DashboardSummary::build(const QList<Student*>& students, const 
         const StudentStatusCategory category =
             allEnrolled ? StudentStatusCategory::enrolled : studentStatusCategory(student->studentStatus());
         if (category != StudentStatusCategory::graduated && category != StudentStatusCategory::withdrawn) {
-            ContactStatus status = ContactStatus::compute(*student, now, thresholdMonths, calendar);
+            ContactStatus status = ContactStatus::compute(*student, now, thresholdMonths, calendar, zone);
             if (status.state == ContactStatus::State::overdue) {
-                const qint64 late = daysBetween(dayIn(status.dueDate, now), today);
+                const qint64 late = daysBetween(dayIn(status.dueDate, zone), today);
                 contactDue.push_back(status.dueDate.toMSecsSinceEpoch());
                 summary.overdueContacts.append({student, std::move(status), std::max<qint64>(late, 0)});
             }
@@ -230,7 +212,7 @@ DashboardSummary DashboardSummary::build(const QList<Student*>& students, const 
                 const std::optional<QDateTime>& due = task->dueDate();
                 if (!due)
                     continue;
-                const QDate dueDay = dayIn(*due, now);
+                const QDate dueDay = dayIn(*due, zone);
                 const qint64 days = daysBetween(today, dueDay);
                 TaskList* list = nullptr;
                 if (days < 0) {
@@ -295,7 +277,7 @@ DashboardSummary DashboardSummary::build(const QList<Student*>& students, const 
     for (const AcademicEvent& event : events) {
         if (!event.selected || !regionAppliesToCampus(event.region(), directory.campus))
             continue;
-        const QDate day = dayIn(event.date, now);
+        const QDate day = dayIn(event.date, zone);
         if (!day.isValid() || day < today || day > windowEnd)
             continue;
         summary.upcomingCalendarEvents.append({event, std::max<qint64>(daysBetween(today, day), 0)});

@@ -10,13 +10,15 @@
 // new summary at every drawing and keeps none: the items point at the context's live records and
 // are valid only until the next event-loop turn.
 //
-// Days are calendar days of the moment's time zone (local time for the screen's clock): "today"
-// is the day of now, a task's due day is the day of its due date, and day counts are differences
-// between those calendar dates, so they stay whole across daylight-saving changes.
+// Days are calendar days of the caller's time zone (local time for the screen), whatever
+// representation now and the records' moments are given in: "today" is the day of now, a task's
+// due day is the day of its due date, and day counts are differences between those calendar
+// dates, so they stay whole across daylight-saving changes.
 
 #include "calendar/AcademicEvent.h"
 #include "interactions/ContactStatus.h"
 #include "model/AcademicTerm.h"
+#include "model/Moments.h"
 #include "students/StudentDirectory.h"
 
 #include <QCalendar>
@@ -88,10 +90,11 @@ struct DashboardSummary {
     // The summary of students (all of the store, any order) and the saved academic dates at now.
     // No filters means the default ones (empty search, every campus, currently enrolled, all
     // students). The calendar is the one the contact rule and the directory filter use; the day
-    // of a moment is taken in now's time zone.
+    // of a moment is taken in zone.
     static DashboardSummary build(const QList<Student*>& students, const QList<AcademicEvent>& events,
                                   const std::optional<StudentDirectory>& filters, const QDateTime& now,
-                                  const QCalendar& calendar = QCalendar());
+                                  const QCalendar& calendar = QCalendar(),
+                                  const QTimeZone& zone = localTimeZone());
 
     // The due badge of a task n days from today: "3 days overdue", "1 day overdue", "Due today",
     // "Due tomorrow", "Due in 3 days".

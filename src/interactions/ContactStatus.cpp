@@ -96,7 +96,7 @@ ContactStatus ContactStatus::compute(const Student& student, const QDateTime& no
 }
 
 ContactStatus ContactStatus::compute(const Student& student, const QDateTime& now, qint64 thresholdMonths,
-                                     const QCalendar& calendar)
+                                     const QCalendar& calendar, const QTimeZone& zone)
 {
     ContactStatus status;
     const qint64 nowMs = now.toMSecsSinceEpoch();
@@ -130,16 +130,18 @@ ContactStatus ContactStatus::compute(const Student& student, const QDateTime& no
     }
     mergeSpans(leave);
 
-    // Base due date: calendar months added to the anchor's local date, same time of day.
-    QDateTime base = status.anchor;
+    // Base due date: calendar months added to the anchor's date in the caller's zone, same time
+    // of day there.
+    const QDateTime anchor = inZone(status.anchor, zone);
+    QDateTime base = anchor;
     const int months = effectiveThresholdMonths(thresholdMonths);
-    const QDate shifted = status.anchor.date().addMonths(months, calendar);
+    const QDate shifted = anchor.date().addMonths(months, calendar);
     if (shifted.isValid()) {
         base.setDate(shifted);
         if (!base.isValid())
-            base = atSkippedWallTime(status.anchor, shifted);
+            base = atSkippedWallTime(anchor, shifted);
         if (!base.isValid())
-            base = status.anchor;
+            base = anchor;
     }
     const qint64 baseMs = base.toMSecsSinceEpoch();
 

@@ -10,7 +10,8 @@
 // - The anchor is the latest qualifying contact, else the student's msCreated, else its
 //   localCreated.
 // - The base due date is the anchor plus the threshold in calendar months (a day the target
-//   month lacks becomes its last day; the time of day stays). The threshold comes from the
+//   month lacks becomes its last day; the time of day stays), on the wall clock of the caller's
+//   time zone, whatever representation the anchor is held in. The threshold comes from the
 //   setting "contactThresholdMonths"; a value below 1 or a missing one means 3, there is no
 //   upper limit.
 // - Approved leave (merged, overlapping and touching periods counted once) that falls between
@@ -23,11 +24,13 @@
 // compute() reads the student's records and writes nothing, performs no fetch and cannot fail.
 // It costs one pass over the interactions and a few passes over the (usually empty) leave list.
 
+#include "model/Moments.h"
 #include "model/StudyPlan.h"
 
 #include <QCalendar>
 #include <QDateTime>
 #include <QList>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -44,10 +47,12 @@ struct ContactStatus {
 
     // The status of student at now with a threshold as stored in the setting (normalised here:
     // below 1 counts as 3). Screens that show many students read the threshold once with
-    // thresholdMonthsSetting() and pass it to every call.
+    // thresholdMonthsSetting() and pass it to every call. Months are added with calendar on the
+    // dates and times of day of zone; the due date is a wall time of zone.
     static ContactStatus compute(const Student& student, const QDateTime& now, qint64 thresholdMonths,
-                                 const QCalendar& calendar = QCalendar());
-    // The same, reading the setting afresh (one settings read per call).
+                                 const QCalendar& calendar = QCalendar(),
+                                 const QTimeZone& zone = localTimeZone());
+    // The same in the local time zone, reading the setting afresh (one settings read per call).
     static ContactStatus compute(const Student& student, const QDateTime& now);
 
     // The threshold in months that a stored setting value means: below 1 or missing is 3.

@@ -53,11 +53,11 @@ QList<AdvisingMatter*> timelineLinkedMatters(const Interaction& interaction, con
     return matters;
 }
 
-QString timelineDateText(const QDateTime& moment)
+QString timelineDateText(const QDateTime& moment, const QTimeZone& zone)
 {
-    const QDateTime local = moment.toLocalTime();
-    return abbreviatedDateText(local.date()) + QStringLiteral(" at ") +
-           displayLocale().toString(local.time(), QStringLiteral("h:mm AP"));
+    const QDateTime wall = inZone(moment, zone);
+    return abbreviatedDateText(wall.date()) + QStringLiteral(" at ") +
+           displayLocale().toString(wall.time(), QStringLiteral("h:mm AP"));
 }
 
 QString timelineContactStateText(ContactStatus::State state)

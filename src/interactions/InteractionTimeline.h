@@ -6,6 +6,7 @@
 
 #include "interactions/ContactQualification.h"
 #include "interactions/ContactStatus.h"
+#include "model/Moments.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,9 +34,9 @@ QList<Interaction*> placementInteractions(const QList<Interaction*>& sorted);
 // The live matters linked to interaction whose student has studentID, in matterTitleOrder.
 QList<AdvisingMatter*> timelineLinkedMatters(const Interaction& interaction, const QUuid& studentID);
 
-// A moment in the display locale's abbreviated date and short time, local time:
-// "Jan 5, 2026 at 3:30 PM".
-QString timelineDateText(const QDateTime& moment);
+// A moment in the display locale's abbreviated date and short time, on the wall clock of zone
+// (the local zone for the screens): "Jan 5, 2026 at 3:30 PM".
+QString timelineDateText(const QDateTime& moment, const QTimeZone& zone = localTimeZone());
 
 // The contact card's heading by state: "Contact current", "Needs contact",
 // "Monitoring paused — approved leave".

@@ -1,5 +1,7 @@
 #include "model/AcademicTerm.h"
 
+#include "model/Moments.h"
+
 #include <QByteArray>
 #include <QChar>
 
@@ -35,7 +37,7 @@ AcademicTerm AcademicTerm::containing(QDate day)
 
 AcademicTerm AcademicTerm::containing(const QDateTime& moment, const QTimeZone& zone)
 {
-    return containing(moment.toTimeZone(zone).date());
+    return containing(dayIn(moment, zone));
 }
 
 AcademicTerm AcademicTerm::sessionTerm(QDate day)
@@ -53,7 +55,7 @@ AcademicTerm AcademicTerm::sessionTerm(QDate day)
 
 AcademicTerm AcademicTerm::sessionTerm(const QDateTime& moment, const QTimeZone& zone)
 {
-    return sessionTerm(moment.toTimeZone(zone).date());
+    return sessionTerm(dayIn(moment, zone));
 }
 
 std::optional<AcademicTerm> AcademicTerm::parse(QStringView text)

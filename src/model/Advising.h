@@ -138,8 +138,9 @@ public:
     AdvisingMatter* matter() const { return d.matter; }
     void setMatter(AdvisingMatter* matter);
 
-    // Open and due strictly before the start of now's local day.
-    bool isOverdue(const QDateTime& now = QDateTime::currentDateTime()) const;
+    // Open and due strictly before the start of now's day in zone.
+    bool isOverdue(const QDateTime& now = QDateTime::currentDateTime(),
+                   const QTimeZone& zone = localTimeZone()) const;
     // Sets status; completedDate becomes now for done and none otherwise. Saves nothing.
     void updateStatus(TaskStatus status);
 

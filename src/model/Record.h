@@ -12,10 +12,12 @@
 #include <QList>
 #include <QUuid>
 
+#include "model/Moments.h"
 #include "model/StoreError.h"
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class ModelContext;
@@ -141,10 +143,14 @@ protected:
         : Record(type, freshId)
     {}
 
+    // Moments are kept in local time (localMoment), whatever representation they are given in.
     template<typename V, typename A> void write(V D::*field, A&& value)
     {
         aboutToWrite();
-        d.*field = std::forward<A>(value);
+        if constexpr (std::is_same_v<V, QDateTime> || std::is_same_v<V, std::optional<QDateTime>>)
+            d.*field = localMoment(value);
+        else
+            d.*field = std::forward<A>(value);
     }
 
     void takeSnapshot() override

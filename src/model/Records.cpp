@@ -465,11 +465,11 @@ void AdvisingTask::applyDeleteRules(ModelContext&)
     setMatter(nullptr);
 }
 
-bool AdvisingTask::isOverdue(const QDateTime& now) const
+bool AdvisingTask::isOverdue(const QDateTime& now, const QTimeZone& zone) const
 {
     if (!isOpen(d.status) || !d.dueDate)
         return false;
-    const QDateTime startOfToday = now.toLocalTime().date().startOfDay();
+    const QDateTime startOfToday = startOfDayIn(dayIn(now, zone), zone);
     return *d.dueDate < startOfToday;
 }
 

@@ -1,6 +1,7 @@
 #include "model/StoreSchema.h"
 
 #include "model/Decimal.h"
+#include "model/Moments.h"
 #include "model/RecordAccess.h"
 
 #include <QDateTime>
@@ -79,7 +80,9 @@ template<> struct Codec<bool> {
 // Dates: milliseconds since the epoch. Read as UTC (which takes no lock), then made local time
 // by localize() on one thread: the local-time conversion takes a process-wide lock, so threads
 // that convert side by side mostly wait for each other. Local time, with the process's time zone
-// pinned, converts faster than a QTimeZone and needs no memory of its own per value.
+// pinned, converts faster than a QTimeZone and needs no memory of its own per value. localMoment()
+// is the records' one representation, the same one their setters keep (the load writes the
+// fields directly, so each value is converted once).
 template<> struct Codec<QDateTime> {
     static QByteArray sqlType() { return "INTEGER NOT NULL"; }
     static void bind(Statement& s, int i, const QDateTime& v)
@@ -90,10 +93,7 @@ template<> struct Codec<QDateTime> {
     {
         v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i), Qt::UTC);
     }
-    static void localize(QDateTime& v)
-    {
-        v = QDateTime::fromMSecsSinceEpoch(v.toMSecsSinceEpoch(), Qt::LocalTime);
-    }
+    static void localize(QDateTime& v) { v = localMoment(v); }
 };
 // Decimals: their plain text, so that no digit is ever lost.
 template<> struct Codec<Decimal> {

@@ -122,12 +122,33 @@ bool cardOrder(const PracticumPlacement* a, const PracticumPlacement* b)
 
 QList<PracticumPlacement*> cardsInTerm(const QList<PracticumPlacement*>& cards, AcademicTerm term)
 {
-    QList<PracticumPlacement*> out;
+    QList<PracticumPlacement*> inTerm;
     for (PracticumPlacement* c : cards) {
         if (AcademicTerm::parse(c->term()) == term)
-            out.append(c);
+            inTerm.append(c);
     }
-    std::sort(out.begin(), out.end(), cardOrder);
+    // cardOrder, with each student's name made into a sort key once rather than per comparison.
+    static const QString noStudent = QStringLiteral("~");
+    const QCollator& collator = localizedStandardCollator();
+    std::vector<QCollatorSortKey> names;
+    names.reserve(inTerm.size());
+    for (const PracticumPlacement* c : std::as_const(inTerm))
+        names.push_back(collator.sortKey(c->student() ? c->student()->fullName() : noStudent));
+    std::vector<qsizetype> order(inTerm.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const PracticumPlacement* x = inTerm.at(a);
+        const PracticumPlacement* y = inTerm.at(b);
+        if (x->kind() != y->kind())
+            return x->kind() == PracticumKind::capstone;
+        if (const int byName = names[size_t(a)].compare(names[size_t(b)]); byName != 0)
+            return byName < 0;
+        return uuidTextLess(x->id(), y->id());
+    });
+    QList<PracticumPlacement*> out;
+    out.reserve(inTerm.size());
+    for (qsizetype i : order)
+        out.append(inTerm.at(i));
     return out;
 }
 

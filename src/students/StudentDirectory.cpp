@@ -28,18 +28,6 @@ QString idText(const Student* s)
     return uuidText(s->id());
 }
 
-QDateTime startOfDay(const QDateTime& now)
-{
-    switch (now.timeSpec()) {
-    case Qt::TimeZone:
-        return now.date().startOfDay(now.timeZone());
-    case Qt::OffsetFromUTC:
-        return now.date().startOfDay(Qt::OffsetFromUTC, now.offsetFromUtc());
-    default:
-        return now.date().startOfDay(now.timeSpec());
-    }
-}
-
 // Sort keys of names already seen, so that redraws of a large caseload do not rebuild them.
 // Node-based, so a key's address stays valid until the cache is emptied (only between sorts).
 // Main thread only, like every reader of the records.
@@ -74,19 +62,21 @@ bool StudentDirectory::isFiltering() const
 }
 
 QList<Student*> StudentDirectory::filter(const QList<Student*>& students, const QDateTime& now,
-                                         const QCalendar& calendar) const
+                                         const QCalendar& calendar, const QTimeZone& zone) const
 {
     const bool needsContactRule =
         attention == StudentAttention::needsContact || attention == StudentAttention::approvedLeave;
-    return filter(students, now, needsContactRule ? ContactStatus::thresholdMonthsSetting() : 3, calendar);
+    return filter(students, now, needsContactRule ? ContactStatus::thresholdMonthsSetting() : 3, calendar,
+                  zone);
 }
 
 QList<Student*> StudentDirectory::filter(const QList<Student*>& students, const QDateTime& now,
-                                         qint64 thresholdMonths, const QCalendar& calendar) const
+                                         qint64 thresholdMonths, const QCalendar& calendar,
+                                         const QTimeZone& zone) const
 {
     const QString query = trimmedWhitespace(search);
     const QString foldedQuery = Student::caseFolded(query);
-    const QDateTime todayStart = startOfDay(now);
+    const QDateTime todayStart = startOfDayIn(dayIn(now, zone), zone);
     QList<Student*> out;
     for (Student* s : students) {
         if (!foldedQuery.isEmpty() && !s->foldedSearchText().contains(foldedQuery))
@@ -100,7 +90,7 @@ QList<Student*> StudentDirectory::filter(const QList<Student*>& students, const 
         case StudentAttention::all:
             break;
         case StudentAttention::needsContact:
-            keep = ContactStatus::compute(*s, now, thresholdMonths, calendar).state ==
+            keep = ContactStatus::compute(*s, now, thresholdMonths, calendar, zone).state ==
                    ContactStatus::State::overdue;
             break;
         case StudentAttention::overdueTasks:
@@ -113,7 +103,7 @@ QList<Student*> StudentDirectory::filter(const QList<Student*>& students, const 
             keep = s->needsTimelineReview();
             break;
         case StudentAttention::approvedLeave:
-            keep = ContactStatus::compute(*s, now, thresholdMonths, calendar).state ==
+            keep = ContactStatus::compute(*s, now, thresholdMonths, calendar, zone).state ==
                    ContactStatus::State::paused;
             break;
         }

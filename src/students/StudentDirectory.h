@@ -5,6 +5,7 @@
 // screen, its bulk actions and the dashboard all go through filter().
 
 #include "model/Enums.h"
+#include "model/Moments.h"
 #include "model/StudentStatus.h"
 
 #include <QCalendar>
@@ -51,12 +52,15 @@ struct StudentDirectory {
     // The students that pass every filter at now, in directory order. Reads only. The cheap
     // text tests run first; the contact status is computed only for students that passed them
     // and only for the "Needs contact" and "On approved leave" facets. thresholdMonths is the
-    // stored "contactThresholdMonths" value (normalised by the contact rule).
+    // stored "contactThresholdMonths" value (normalised by the contact rule). Days (today, for
+    // overdue tasks) and the contact rule's months are those of zone.
     QList<Student*> filter(const QList<Student*>& students, const QDateTime& now, qint64 thresholdMonths,
-                           const QCalendar& calendar = QCalendar()) const;
+                           const QCalendar& calendar = QCalendar(),
+                           const QTimeZone& zone = localTimeZone()) const;
     // The same, reading the contact threshold setting once.
     QList<Student*> filter(const QList<Student*>& students, const QDateTime& now,
-                           const QCalendar& calendar = QCalendar()) const;
+                           const QCalendar& calendar = QCalendar(),
+                           const QTimeZone& zone = localTimeZone()) const;
 
     friend bool operator==(const StudentDirectory&, const StudentDirectory&) = default;
 };

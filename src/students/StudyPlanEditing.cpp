@@ -115,10 +115,10 @@ Result<void, StoreError> markReviewed(ModelContext& context, Student& student, c
 
 // ---- Planned terms --------------------------------------------------------------------------
 
-PlannedTermDraft PlannedTermDraft::forNewTerm(const QDateTime& now)
+PlannedTermDraft PlannedTermDraft::forNewTerm(const QDateTime& now, const QTimeZone& zone)
 {
     PlannedTermDraft draft;
-    draft.term = AcademicTerm::containing(now.toLocalTime().date()).title();
+    draft.term = AcademicTerm::containing(now, zone).title();
     return draft;
 }
 

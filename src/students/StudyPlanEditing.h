@@ -10,6 +10,7 @@
 // otherwise only stamps the student's localModified. Deleting a leave appends none.
 
 #include "model/Enums.h"
+#include "model/Moments.h"
 #include "model/Result.h"
 #include "model/StoreError.h"
 
@@ -53,8 +54,9 @@ struct PlannedTermDraft {
     StudyPace pace = StudyPace::fullTime;
     QString notes;
 
-    // A new term: the title of the academic term containing now ("Fall 2025"), full-time.
-    static PlannedTermDraft forNewTerm(const QDateTime& now);
+    // A new term: the title of the academic term containing now's day in zone ("Fall 2025"),
+    // full-time.
+    static PlannedTermDraft forNewTerm(const QDateTime& now, const QTimeZone& zone = localTimeZone());
     static PlannedTermDraft from(const PlannedTerm& term);
 
     // The term trimmed of whitespace and newlines is not empty.

@@ -79,9 +79,16 @@ QSize AdaptiveGridLayout::sizeHint() const
 
 QSize AdaptiveGridLayout::minimumSize() const
 {
+    // One column wide; as tall as the tallest item at the least. The height at a given width is
+    // the height for width: the one-column height here would hold a wide page (and its scroll
+    // range) at the height of a narrow one.
+    int height = 0;
+    for (const QLayoutItem* item : m_items) {
+        if (!item->isEmpty())
+            height = std::max(height, item->minimumSize().height());
+    }
     const QMargins m = contentsMargins();
-    return {m_minimumColumnWidth + m.left() + m.right(),
-            heightForWidth(m_minimumColumnWidth + m.left() + m.right())};
+    return {m_minimumColumnWidth + m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
 void AdaptiveGridLayout::setGeometry(const QRect& rect)

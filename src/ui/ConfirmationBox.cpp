@@ -6,9 +6,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 // The narrowest the box's text column may be, in average character widths of its font.
 constexpr int readableColumns = 60;
+// Room a title bar takes beside its title: the window icon and the window buttons.
+constexpr int titleBarControls = 160;
 } // namespace
 
 QMessageBox* makeConfirmationBox(const QString& title, const QString& message, const QString& actionText,
@@ -23,17 +27,29 @@ QMessageBox* makeConfirmationBox(const QString& title, const QString& message, c
     palette.setColor(QPalette::ButtonText, Theme::red.resolve(box));
     action->setPalette(palette);
     box->setDefaultButton(box->addButton(QMessageBox::Cancel));
-    // The box sizes itself to its widest unwrapped line, which leaves the message a narrow
-    // strip; a minimum width on the message label (which survives the box rebuilding its
-    // grid) gives it a readable measure.
     if (auto* heading = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         QFont font = heading->font();
         font.setBold(true);
         heading->setFont(font);
     }
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setMinimumWidth(label->fontMetrics().averageCharWidth() * readableColumns);
+    fitMessageBox(box);
     return box;
+}
+
+void fitMessageBox(QMessageBox* box)
+{
+    // A minimum width on the message label survives the box rebuilding its grid when shown.
+    auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    QLabel* message = informative && !informative->text().isEmpty()
+                          ? informative
+                          : box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!message)
+        return;
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + titleBarControls;
+    message->setMinimumWidth(
+        std::max(message->fontMetrics().averageCharWidth() * readableColumns, titleWidth));
 }
 
 QPushButton* confirmationAction(const QMessageBox* box)

@@ -73,6 +73,12 @@ void LazyCardList::setOverscan(int above, int below)
     schedule();
 }
 
+void LazyCardList::setScrollArea(QAbstractScrollArea* area)
+{
+    m_chosenScroll = area;
+    schedule();
+}
+
 QWidget* LazyCardList::widget(const QUuid& key) const
 {
     const auto it = m_built.constFind(key);
@@ -216,7 +222,11 @@ void LazyCardList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_offsetsDirty = true;
-    updateRows();
+    // A resize while the rows are being placed (the page laid out on the way) is placed after.
+    if (m_updating)
+        schedule();
+    else
+        updateRows();
 }
 
 void LazyCardList::moveEvent(QMoveEvent* event)
@@ -235,6 +245,8 @@ void LazyCardList::showEvent(QShowEvent* event)
 void LazyCardList::attachToScrollArea()
 {
     QAbstractScrollArea* found = nullptr;
+    if (m_chosenScroll && m_chosenScroll->viewport()->isAncestorOf(this))
+        found = m_chosenScroll;
     for (QWidget* p = parentWidget(); p && !found; p = p->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(p);
         if (area && area->viewport()->isAncestorOf(this))

@@ -55,6 +55,9 @@ public:
     // Extra distance above and below the viewport within which rows are built (default: one
     // viewport height below and half of one above).
     void setOverscan(int above, int below);
+    // The scroll area whose viewport decides which rows are visible, in place of the nearest
+    // enclosing one (for a list inside a scroller that only moves sideways). Null: the nearest.
+    void setScrollArea(QAbstractScrollArea* area);
 
     // The widget of key while it is built, else null.
     QWidget* widget(const QUuid& key) const;
@@ -68,6 +71,9 @@ public:
     QWidget* scrollTo(const QUuid& key);
     // The row's top in list coordinates (by the heights known now); -1 if not listed.
     int rowTop(const QUuid& key) const;
+    // Builds and places the rows of the window as it is now, without waiting for the next turn
+    // (for example right after the enclosing page was shown or resized).
+    void updateNow() { updateRows(); }
 
     // Drops the widget and the measured heights of key; it is built afresh when shown.
     void reload(const QUuid& key);
@@ -132,4 +138,5 @@ private:
     bool m_updating = false;
     bool m_scheduled = false;
     QPointer<QAbstractScrollArea> m_scroll;
+    QPointer<QAbstractScrollArea> m_chosenScroll;
 };

@@ -1,8 +1,8 @@
 #include "ui/LinkButton.h"
 
 #include "ui/LiteralText.h"
+#include "ui/OpenExternally.h"
 
-#include <QDesktopServices>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -24,8 +24,8 @@ LinkButton::LinkButton(const QString& text, const QUrl& url, QWidget* parent)
     m_url = url;
     setToolTip(url.toString());
     connect(this, &QPushButton::clicked, this, [this] {
-        QDesktopServices::openUrl(m_url);
-        Q_EMIT opened(m_url);
+        if (openExternally(m_url, this))
+            Q_EMIT opened(m_url);
     });
 }
 

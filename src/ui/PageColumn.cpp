@@ -1,6 +1,7 @@
 #include "ui/PageColumn.h"
 
 #include "ui/Theme.h"
+#include "ui/TopColumnLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,10 +23,9 @@ PageColumn PageColumn::make()
     centring->addStretch(0);
     centring->addWidget(result.column, 1);
     centring->addStretch(0);
-    result.layout = new QVBoxLayout(result.column);
+    result.layout = new TopColumnLayout(result.column);
     result.layout->setContentsMargins(padding, padding, padding, padding);
     result.layout->setSpacing(spacing);
-    result.layout->setAlignment(Qt::AlignTop);
     return result;
 }
 
@@ -53,6 +53,9 @@ void PageColumn::setUpScrollArea(QScrollArea* scroll)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // Not a Tab stop of its own: it would take the focus without showing it, and keys typed
+    // then would go nowhere. A control that gets the focus inside is scrolled into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
 }
 
 QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* parent)

@@ -18,8 +18,9 @@ struct PageColumn {
 
     // Builds a new page; the caller owns it (usually by handing it to a scroll area).
     static PageColumn make();
-    // Makes scroll a frameless, transparent page scroller that scrolls up and down only: the
-    // page always takes the viewport's width, so the column's content must fit it.
+    // Makes scroll a frameless, transparent page scroller that scrolls up and down only and is
+    // no Tab stop: the page always takes the viewport's width, so the column's content must fit
+    // it.
     static void setUpScrollArea(QScrollArea* scroll);
     // Fills host (which has no layout yet) with such a scroller showing a new page.
     static PageColumn makeIn(QWidget* host);

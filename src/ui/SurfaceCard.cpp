@@ -4,19 +4,18 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 SurfaceCard::SurfaceCard(std::optional<QString> title, std::optional<Theme::Color> tint, int padding,
                          QWidget* parent)
     : QFrame(parent)
     , m_title(std::move(title))
     , m_tint(tint)
-    , m_layout(new QVBoxLayout(this))
+    , m_layout(new TopColumnLayout(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_layout->setContentsMargins(padding, padding, padding, padding);
     m_layout->setSpacing(12);
-    m_layout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_layout->setFillsWidth(false);
     if (m_title) {
         m_titleLabel = new QLabel(*m_title, this);
         QFont headline = m_titleLabel->font();

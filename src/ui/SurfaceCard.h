@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ui/Theme.h"
+#include "ui/TopColumnLayout.h"
 
 #include <QFrame>
 
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
 
 // A card on the surface colour: an optional heading in the ink colour, then the caller's
 // content, padded on all sides, stretched to the full width. A tint washes the background at
@@ -18,8 +18,9 @@ public:
     SurfaceCard(std::optional<QString> title, std::optional<Theme::Color> tint, int padding,
                 QWidget* parent = nullptr);
 
-    // The layout below the heading that holds the card's content (12 points between items).
-    QVBoxLayout* contentLayout() const { return m_layout; }
+    // The layout below the heading that holds the card's content (12 points between items), at
+    // the top of the card; it keeps to its preferred width unless told to fill the width.
+    TopColumnLayout* contentLayout() const { return m_layout; }
     // Adds a widget to the content; the card takes ownership.
     void addContent(QWidget* widget);
 
@@ -36,5 +37,5 @@ private:
     std::optional<QString> m_title;
     std::optional<Theme::Color> m_tint;
     QLabel* m_titleLabel = nullptr;
-    QVBoxLayout* m_layout;
+    TopColumnLayout* m_layout;
 };

@@ -4,6 +4,7 @@
 
 #include <QLayout>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -46,4 +47,16 @@ void setTabOrderFromLayouts(QWidget* root)
     collectWidget(root, widgets);
     for (qsizetype i = 1; i < widgets.size(); ++i)
         QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+void setTabOrderFromLayoutsSoon(QWidget* root)
+{
+    static constexpr char pending[] = "_orvaneTabOrderPending";
+    if (root->property(pending).toBool())
+        return;
+    root->setProperty(pending, true);
+    QTimer::singleShot(0, root, [root] {
+        root->setProperty(pending, false);
+        setTabOrderFromLayouts(root);
+    });
 }

@@ -8,3 +8,7 @@ class QWidget;
 // hidden widgets (and into the page of a scroll area and the built rows of a lazy card list). Widgets that no
 // layout holds are left where they are.
 void setTabOrderFromLayouts(QWidget* root);
+
+// The same at the next turn of the event loop, once however often it is asked for until then
+// (for example on every LazyCardList::rowsBuilt of a screen's lists).
+void setTabOrderFromLayoutsSoon(QWidget* root);

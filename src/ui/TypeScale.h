@@ -114,6 +114,9 @@ inline QFrame* divider(QWidget* parent = nullptr, qreal opacity = 0.12)
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
+    // Drawn in the colour set below even inside a list on the base colour, whose children
+    // would otherwise draw in its solid text colour.
+    line->setForegroundRole(QPalette::WindowText);
     QPalette pal = parent ? parent->palette() : line->palette();
     pal.setColor(QPalette::WindowText, Theme::primary(pal, opacity));
     line->setPalette(pal);

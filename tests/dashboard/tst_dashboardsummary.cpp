@@ -406,6 +406,75 @@ private slots:
         QCOMPARE(summary.upcomingCalendarEvents.at(4).id(), events.at(8).id);
     }
 
+    // The summary is the same whatever representation the clock's moment comes in (local time,
+    // UTC, another offset): days are those of the local zone. Late in the evening the UTC date
+    // is already tomorrow; the moments sit around local midnight and the clock changes.
+    void sameSummaryForNowInUtcAndLocalTime_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::newRow("late evening before the spring change") << at(2026, 3, 6, 23, 30);
+        QTest::newRow("just after midnight") << at(2026, 3, 7, 0, 30);
+        QTest::newRow("evening of the spring change") << at(2026, 3, 8, 22, 15);
+        QTest::newRow("last minute of the day") << at(2026, 3, 9, 23, 59);
+        QTest::newRow("evening before the autumn change") << at(2026, 10, 31, 21, 0);
+        QTest::newRow("late evening of the autumn change") << at(2026, 11, 1, 23, 30);
+        QTest::newRow("new year's eve, next term in UTC") << at(2026, 12, 31, 22, 0);
+    }
+    void sameSummaryForNowInUtcAndLocalTime()
+    {
+        QFETCH(QDateTime, now);
+        Store s;
+        QVERIFY(s.ctx);
+        QList<AcademicEvent> events;
+        // Students whose contact fell due on each of the last days, and tasks and dates on each
+        // of the days around now, at times near midnight.
+        for (int offset = -3; offset <= 15; ++offset) {
+            const QDate day = now.date().addDays(offset);
+            const QString name = QStringLiteral("Day %1").arg(offset);
+            Student* student =
+                s.student(name, {}, QStringLiteral("Active"), QDateTime(day.addMonths(-3), QTime(23, 45)));
+            AdvisingMatter* matter = s.matter(student);
+            for (const QTime time : {QTime(0, 15), QTime(12, 0), QTime(23, 45)}) {
+                s.task(matter, QDateTime(day, time), name + time.toString(QStringLiteral(" hh:mm")));
+                events << academicDate(name + time.toString(QStringLiteral(" hh:mm")), QDateTime(day, time));
+            }
+        }
+
+        const auto describe = [](const DashboardSummary& summary) {
+            QStringList lines{summary.now.toString(Qt::ISODate), summary.currentTerm.title(),
+                              QString::number(summary.filteredStudents.size())};
+            for (const auto& item : summary.overdueContacts)
+                lines << item.student->firstName() + QStringLiteral(" overdue ") +
+                             QString::number(item.daysOverdue) + QLatin1Char(' ') +
+                             item.status.dueDate.toUTC().toString(Qt::ISODate);
+            const QList<QPair<QString, const QList<DashboardSummary::TaskItem>*>> lists{
+                {QStringLiteral("overdue"), &summary.overdueTasks},
+                {QStringLiteral("today"), &summary.dueTodayTasks},
+                {QStringLiteral("upcoming"), &summary.upcomingTasks}};
+            for (const auto& [list, items] : lists) {
+                for (const auto& item : *items)
+                    lines << list + QLatin1Char(' ') + item.task->nextAction() + QLatin1Char(' ') +
+                                 item.dueDay.toString(Qt::ISODate) + QLatin1Char(' ') +
+                                 QString::number(item.daysUntilDue);
+            }
+            for (const auto& item : summary.unresolvedMatters)
+                lines << item.student->firstName() + QStringLiteral(" matter ") +
+                             QString::number(item.overdueTaskCount);
+            for (const auto& item : summary.upcomingCalendarEvents)
+                lines << QStringLiteral("date ") + item.event.title + QLatin1Char(' ') +
+                             QString::number(item.daysUntil);
+            return lines;
+        };
+
+        const QStringList local = describe(s.build(now, std::nullopt, events));
+        QVERIFY(local.size() > 40);
+        QCOMPARE(local.first(), now.toString(Qt::ISODate)); // the day of the greeting
+        QCOMPARE(describe(s.build(now.toUTC(), std::nullopt, events)), local);
+        QCOMPARE(describe(s.build(now.toOffsetFromUtc(9 * 3600), std::nullopt, events)), local);
+        QCOMPARE(describe(s.build(now.toTimeZone(QTimeZone("Pacific/Kiritimati")), std::nullopt, events)),
+                 local);
+    }
+
     void countsWithAndWithoutStudents()
     {
         const DashboardSummary empty = DashboardSummary::build({}, {}, std::nullopt, springNow);

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void threshold();
     void thresholdSettingIsReadAfresh();
     void dueDateOnASkippedWallTime();
+    void monthsAreAddedInTheCallersZone_data();
+    void monthsAreAddedInTheCallersZone();
     void dueDateBoundary();
     void leave_data();
     void leave();
@@ -250,6 +252,54 @@ void TestContactStatus::dueDateOnASkippedWallTime()
     const ContactStatus status = ContactStatus::compute(*c.student, local(2025, 1, 2), 3);
     QCOMPARE(status.dueDate, local(2025, 3, 9, 3, 30));
     QCOMPARE(status.state, ContactStatus::State::ok);
+}
+
+// The months are added on the calendar of the zone the caller passes, whatever representation
+// the anchor or now is given in: near midnight the anchor's day differs between zones, and at a
+// month's end that changes the due date by more than the hours between the zones.
+void TestContactStatus::monthsAreAddedInTheCallersZone_data()
+{
+    QTest::addColumn<QDateTime>("created"); // any representation
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("months");
+    QTest::addColumn<QDateTime>("due"); // a wall time of zone
+
+    const QTimeZone tokyo("Asia/Tokyo");
+    const QTimeZone newYork("America/New_York");
+    const QDateTime lastOfAugust(QDate(2024, 8, 31), QTime(23, 30)); // local: 2024-09-01 03:30 UTC
+    QTest::newRow("local anchor, local zone") << lastOfAugust << QByteArray("America/New_York") << 1
+                                              << QDateTime(QDate(2024, 9, 30), QTime(23, 30), newYork);
+    QTest::newRow("UTC anchor, local zone") << lastOfAugust.toUTC() << QByteArray("America/New_York") << 1
+                                            << QDateTime(QDate(2024, 9, 30), QTime(23, 30), newYork);
+    QTest::newRow("local anchor, Tokyo") // 2024-09-01 12:30 in Tokyo
+        << lastOfAugust << QByteArray("Asia/Tokyo") << 1
+        << QDateTime(QDate(2024, 10, 1), QTime(12, 30), tokyo);
+    QTest::newRow("UTC anchor over the spring change, local zone")
+        << QDateTime(QDate(2024, 1, 2), QTime(4, 30), Qt::UTC) << QByteArray("America/New_York") << 3
+        << QDateTime(QDate(2024, 4, 1), QTime(23, 30), newYork);
+    QTest::newRow("Tokyo anchor, local zone")
+        << QDateTime(QDate(2024, 1, 1), QTime(8, 0), tokyo) << QByteArray("America/New_York") << 12
+        << QDateTime(QDate(2024, 12, 31), QTime(18, 0), newYork);
+}
+
+void TestContactStatus::monthsAreAddedInTheCallersZone()
+{
+    QFETCH(QDateTime, created);
+    QFETCH(QByteArray, zone);
+    QFETCH(int, months);
+    QFETCH(QDateTime, due);
+
+    Caseload c(created);
+    const QDateTime now = due.addDays(-2);
+    for (const QDateTime& asGiven : {now, now.toUTC(), now.toLocalTime()}) {
+        const ContactStatus status =
+            ContactStatus::compute(*c.student, asGiven, months, QCalendar(), QTimeZone(zone));
+        QCOMPARE(status.dueDate, due);
+        QCOMPARE(status.anchor, created);
+        QCOMPARE(status.state, ContactStatus::State::ok);
+    }
+    QCOMPARE(ContactStatus::compute(*c.student, due.addSecs(1), months, QCalendar(), QTimeZone(zone)).state,
+             ContactStatus::State::overdue);
 }
 
 void TestContactStatus::dueDateBoundary()

@@ -1,6 +1,7 @@
 #include "TempStore.h"
 #include "model/Records.h"
 
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -72,6 +73,33 @@ private Q_SLOTS:
         QVERIFY(s.matchesSearch(QStringLiteral("ANA LIMA")));
         QVERIFY(s.matchesSearch(QStringLiteral("7781")));
         QVERIFY(!s.matchesSearch(QStringLiteral("Lína")));
+    }
+
+    // Every setter keeps its moment in local time, as the store loads it, whatever representation
+    // it was given in; the moment itself is unchanged, and an invalid one stays invalid.
+    void settersKeepMomentsInLocalTime()
+    {
+        const QDateTime utc(QDate(2024, 1, 2), QTime(4, 30), Qt::UTC); // 23:30 on Jan 1 in New York
+        const QList<QDateTime> given{utc, utc.toOffsetFromUtc(5 * 3600),
+                                     utc.toTimeZone(QTimeZone("Asia/Tokyo")), utc.toLocalTime()};
+        for (const QDateTime& moment : given) {
+            Student s;
+            s.setMsCreated(moment);
+            s.setLocalCreated(moment);
+            Interaction interaction(moment, InteractionKind::call);
+            AdvisingTask task(QStringLiteral("Call"), moment, QStringLiteral("Advisor"));
+            for (const QDateTime& held :
+                 {*s.msCreated(), s.localCreated(), interaction.date(), *task.dueDate()}) {
+                QCOMPARE(held.timeSpec(), Qt::LocalTime);
+                QCOMPARE(held, utc);
+                QCOMPARE(held.date(), QDate(2024, 1, 1));
+            }
+        }
+        Student s;
+        s.setLocalCreated(QDateTime());
+        QVERIFY(!s.localCreated().isValid());
+        s.setMsCreated(std::nullopt);
+        QVERIFY(!s.msCreated());
     }
 
     void changeStatusRecordsHistoryAndJoinsTheStore()

@@ -1,7 +1,9 @@
 #include "app/views/FeatureTourWindow.h"
 
 #include "app/views/FeatureTourView.h"
+#include "ui/ScreenFit.h"
 
+#include <QShortcut>
 #include <QVBoxLayout>
 
 FeatureTourWindow::FeatureTourWindow(QWidget* parent)
@@ -15,4 +17,7 @@ FeatureTourWindow::FeatureTourWindow(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_tour);
     connect(m_tour, &FeatureTourView::doneRequested, this, &QWidget::close);
+    keepOnScreen(this);
+    // Escape closes the tour, as it does every sheet.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 }

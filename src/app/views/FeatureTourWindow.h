@@ -4,7 +4,7 @@
 
 class FeatureTourView;
 
-// The "Feature Tour" window (id "feature-tour"), 760×560, holding the tour; Done closes it.
+// The "Feature Tour" window (id "feature-tour"), 760×560, holding the tour; Done and Escape close it.
 class FeatureTourWindow : public QWidget {
     Q_OBJECT
 public:

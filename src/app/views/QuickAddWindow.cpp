@@ -2,6 +2,7 @@
 
 #include "app/views/OpeningView.h"
 #include "interactions/views/QuickAddView.h"
+#include "ui/ScreenFit.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -22,6 +23,8 @@ QuickAddWindow::QuickAddWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     resize(520, restingHeight);
+    // It grows with its content: still wholly on the screen.
+    keepOnScreen(this);
     showOpening();
 }
 

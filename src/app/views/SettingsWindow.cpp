@@ -6,6 +6,7 @@
 #include "app/views/UpdatesSettingsView.h"
 
 #include "ui/ContentUnavailableView.h"
+#include "ui/ScreenFit.h"
 #include "ui/Symbol.h"
 
 #include <QShortcut>
@@ -62,6 +63,9 @@ SettingsWindow::SettingsWindow(AppUpdater* updater, GlobalQuickAddHotKey* hotKey
         Symbol::icon(u"arrow.triangle.2.circlepath", symbolColor), QStringLiteral("Updates"));
     setAppUpdater(updater);
     setStoreReady(false);
+
+    // It grows once the store is open: still wholly on the screen.
+    keepOnScreen(this);
 
     // Escape and Ctrl+W close the window, as they close any settings window (a running shortcut
     // recording takes the keys first).

@@ -56,7 +56,7 @@ StoreFailureView::StoreFailureView(const QString& error, QWidget* parent)
     // The error itself stands apart from the fixed text, on a card washed in red.
     auto* errorCard = new SurfaceCard(std::nullopt, Theme::red, 12, texts);
     errorCard->addContent(m_error);
-    errorCard->contentLayout()->setAlignment(Qt::AlignTop);
+    errorCard->contentLayout()->setFillsWidth(true);
     column->addSpacing(4);
     column->addWidget(errorCard);
     auto* centred = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "app/views/UpdateCheckAlerts.h"
 
 #include "app/AppUpdater.h"
+#include "ui/ConfirmationBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -61,6 +62,7 @@ QMessageBox* UpdateCheckAlerts::show(const QString& text, const QString& details
                                 QStringLiteral("Software Update"), text, QMessageBox::NoButton, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(details);
+    fitMessageBox(box);
     m_shown = box;
     return box;
 }

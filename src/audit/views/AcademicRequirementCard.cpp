@@ -17,9 +17,9 @@ AcademicRequirementCard::AcademicRequirementCard(const RequirementResult& result
     : SurfaceCard(std::nullopt, std::nullopt, 16, parent)
 {
     setObjectName(QStringLiteral("requirementCard"));
-    QVBoxLayout* column = contentLayout();
+    TopColumnLayout* column = contentLayout();
     // Wrapped texts take the card's whole width.
-    column->setAlignment(Qt::AlignTop);
+    column->setFillsWidth(true);
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout;

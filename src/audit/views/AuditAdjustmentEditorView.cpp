@@ -82,12 +82,15 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     m_kind->setAccessibleName(QStringLiteral("Decision type"));
     m_decisionRows->addRow(QStringLiteral("Decision type"), m_kind);
     m_help = label(QString(), TextStyle::caption, decisionBox, true);
+    // Right under the picker: a row taller than the wrapped text keeps it at the top.
+    m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_decisionRows->addRow(QString(), m_help);
     m_group = new QComboBox(decisionBox);
     m_group->setAccessibleName(QStringLiteral("Requirement"));
     m_decisionRows->addRow(QStringLiteral("Requirement"), m_group);
     m_groupNote = label(m_groupOutsideNote, TextStyle::caption, decisionBox);
     m_groupNote->setObjectName(QStringLiteral("groupOutsideCatalog"));
+    m_groupNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextColor(m_groupNote, Theme::berry.resolve(this));
     m_decisionRows->addRow(QString(), m_groupNote);
     auto* sourceRow = new QHBoxLayout;
@@ -108,7 +111,16 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     }
     m_pickAttempt->setMenu(attempts);
     sourceRow->addWidget(m_pickAttempt);
+    // The label follows the kind; the label columns are measured with its longest text.
     m_sourceLabel = new QLabel(decisionBox);
+    AuditDecisionForm probe = m_form;
+    for (AdjustmentKind kind : allCases<AdjustmentKind>()) {
+        probe.kind = kind;
+        const QString text = probe.sourceCourseLabel();
+        if (m_sourceLabel->fontMetrics().horizontalAdvance(text) >
+            m_sourceLabel->fontMetrics().horizontalAdvance(m_sourceLabel->text()))
+            m_sourceLabel->setText(text);
+    }
     m_decisionRows->addRow(m_sourceLabel, sourceRow);
     m_credits = new QLineEdit(m_form.creditsText, decisionBox);
     m_credits->setAccessibleName(QStringLiteral("Awarded credits"));

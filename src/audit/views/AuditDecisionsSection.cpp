@@ -78,6 +78,12 @@ AuditDecisionsSection::AuditDecisionsSection(const Student& student, QWidget* pa
         destructive.setColor(QPalette::ButtonText, red);
         remove->setPalette(destructive);
         connect(remove, &QPushButton::clicked, this, [this, id] { Q_EMIT deleteRequested(id); });
+        // Borderless buttons as wide as their words, not a framed button's minimum: the width
+        // goes to the text column.
+        for (QPushButton* button : {edit, remove}) {
+            button->setAutoDefault(false);
+            button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+        }
         row->addWidget(edit, 0, Qt::AlignTop);
         row->addWidget(remove, 0, Qt::AlignTop);
         m_edits.append(edit);

@@ -13,9 +13,9 @@ DegreeProgressCharts::DegreeProgressCharts(const DegreeAuditResult& audit, QWidg
     : SurfaceCard(QStringLiteral("Degree progress at a glance"), std::nullopt, 16, parent)
 {
     setObjectName(QStringLiteral("degreeProgressCharts"));
-    QVBoxLayout* column = contentLayout();
+    TopColumnLayout* column = contentLayout();
     // Wrapped texts take the card's whole width.
-    column->setAlignment(Qt::AlignTop);
+    column->setFillsWidth(true);
     column->setSpacing(16);
     const QPalette pal = palette();
 

@@ -78,7 +78,7 @@ SurfaceCard* box(std::optional<QString> title, QWidget* parent)
     auto* card = new SurfaceCard(std::move(title), std::nullopt, 16, parent);
     card->contentLayout()->setSpacing(8);
     // Wrapped texts take the box's whole width.
-    card->contentLayout()->setAlignment(Qt::AlignTop);
+    card->contentLayout()->setFillsWidth(true);
     return card;
 }
 
@@ -157,7 +157,7 @@ QWidget* StudentDegreeView::buildPage()
         auto* review = new SurfaceCard(QStringLiteral("Graduation and placement timing needs review"),
                                        Theme::berry, 16, column);
         review->setObjectName(QStringLiteral("timelineReviewBox"));
-        review->contentLayout()->setAlignment(Qt::AlignTop);
+        review->contentLayout()->setFillsWidth(true);
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         auto* texts = new QVBoxLayout;
@@ -381,6 +381,7 @@ void StudentDegreeView::showActionError(const QString& message)
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     connect(alert, &QMessageBox::finished, this, [this] { m_actionError.reset(); });
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

@@ -66,9 +66,9 @@ StudentProgressSummary::StudentProgressSummary(const ModelContext& context, cons
     : SurfaceCard(QStringLiteral("Academic progress"), std::nullopt, 16, parent)
 {
     setObjectName(QStringLiteral("academicProgress"));
-    QVBoxLayout* column = contentLayout();
+    TopColumnLayout* column = contentLayout();
     // Wrapped texts take the card's whole width.
-    column->setAlignment(Qt::AlignTop);
+    column->setFillsWidth(true);
     column->setSpacing(14);
     const QPalette pal = palette();
 

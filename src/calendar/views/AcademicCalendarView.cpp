@@ -12,6 +12,7 @@
 #include "shell/AppFolders.h"
 #include "shell/AppSettings.h"
 #include "ui/ActivityIndicator.h"
+#include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/LinkButton.h"
 #include "ui/ReadingProgress.h"
@@ -423,6 +424,7 @@ QMessageBox* AcademicCalendarView::showAlert(QPointer<QMessageBox>& slot, const 
         slot = alert;
     }
     slot->setInformativeText(message);
+    fitMessageBox(slot);
     slot->open();
     return slot;
 }

@@ -183,7 +183,7 @@ CatalogCourseCard::CatalogCourseCard(CatalogCourse& course, QWidget* parent)
 {
     setObjectName(QStringLiteral("catalogCourseCard"));
     contentLayout()->setSpacing(12);
-    contentLayout()->setAlignment(Qt::Alignment());
+    contentLayout()->setFillsWidth(true);
     addContent(buildHeader());
     m_preview = new LineLimitedLabel(2, this);
     scaleFont(m_preview, calloutScale);

@@ -173,7 +173,9 @@ void CatalogOfferingRow::rebuildSyllabusCell()
     m_file->setIcon(Symbol::icon(u"doc.richtext", link.color(QPalette::Link)));
     m_file->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_file, &QPushButton::clicked, this, [this] { emit openSyllabusRequested(m_id); });
-    m_syllabusLayout->addWidget(m_file, 1);
+    // At its text's width at the leading edge, as the upload button is: a stretched flat button
+    // would centre a short name.
+    m_syllabusLayout->addWidget(m_file);
 
     m_menuButton = new QToolButton(m_syllabusCell);
     m_menuButton->setIcon(Symbol::icon(u"ellipsis.circle", text));
@@ -193,6 +195,7 @@ void CatalogOfferingRow::rebuildSyllabusCell()
             &QAction::triggered, this, [this] { emit removeSyllabusRequested(m_id); });
     m_menuButton->setMenu(m_menu);
     m_syllabusLayout->addWidget(m_menuButton);
+    m_syllabusLayout->addStretch(1);
     m_file->show();
     m_menuButton->show();
     updateFileButtonText();

@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/OpenExternally.h"
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +47,7 @@ QComboBox* picker(const QString& name, QWidget* parent)
 CatalogView::CatalogView(ModelContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_openFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
+    , m_openFile([this](const QString& path) { openExternally(QUrl::fromLocalFile(path), this); })
     , m_tempRoot(QDir::tempPath())
 {
     ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Catalog"));
@@ -349,5 +349,6 @@ void CatalogView::showMessage(const std::optional<QString>& message)
         m_alert = alert;
     }
     m_alert->setInformativeText(*message);
+    fitMessageBox(m_alert);
     m_alert->open();
 }

@@ -253,7 +253,7 @@ BriefingBox::BriefingBox(const QString& symbol, const QString& title, QWidget* p
     , m_link(new LinkButton(title))
     , m_body(new QVBoxLayout)
 {
-    contentLayout()->setAlignment(Qt::AlignTop);
+    contentLayout()->setFillsWidth(true);
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);

@@ -9,12 +9,14 @@
 #include "matters/views/MatterEditorView.h"
 #include "model/Advising.h"
 #include "model/ModelContext.h"
+#include "model/Moments.h"
 #include "model/Student.h"
 #include "model/TextRules.h"
 #include "shell/AppNavigation.h"
 #include "shell/AppSettings.h"
 #include "students/views/StudentAvatar.h"
 #include "ui/AdaptiveGridLayout.h"
+#include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/ElidedLabel.h"
 #include "ui/LinkButton.h"
@@ -423,7 +425,7 @@ void DashboardView::showEvent(QShowEvent* event)
     QList<AcademicEvent> saved = AcademicEvent::loadSaved();
     const bool datesChanged = saved != m_calendarEvents;
     m_calendarEvents = std::move(saved);
-    if (datesChanged || !m_summary || m_clock().date() != m_now.date())
+    if (datesChanged || !m_summary || dayIn(m_clock(), localTimeZone()) != dayIn(m_now, localTimeZone()))
         refresh();
 }
 
@@ -957,6 +959,7 @@ void DashboardView::showError(const QString& message)
         if (m_alert == alert || !m_alert)
             m_errorMessage.reset();
     });
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

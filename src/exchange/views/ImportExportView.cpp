@@ -9,6 +9,7 @@
 
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "ui/ConfirmationBox.h"
 #include "ui/PageColumn.h"
 #include "ui/Symbol.h"
 #include "ui/TypeScale.h"
@@ -189,11 +190,9 @@ void ImportExportView::report(const QString& message)
         m_feedbackBox->setTextFormat(Qt::PlainText);
         m_feedbackBox->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
         m_feedbackBox->setWindowModality(Qt::WindowModal);
-        // Room for the title and a summary of several lines.
-        if (auto* text = m_feedbackBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            text->setMinimumWidth(340);
     }
     m_feedbackBox->setText(message);
+    fitMessageBox(m_feedbackBox);
     m_feedbackBox->open();
 }
 

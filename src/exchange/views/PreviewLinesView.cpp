@@ -10,10 +10,11 @@
 
 namespace {
 
-constexpr int rowGap = 8;     // between lines, as in a stack with spacing 8
-constexpr int symbolGap = 6;  // between a symbol and its text
-constexpr int dividerGap = 8; // between a divider and the next line
-constexpr int sideInset = 4;  // room for the keyboard focus mark
+constexpr int rowGap = 8;      // between lines, as in a stack with spacing 8
+constexpr int markPadding = 3; // around a line's text inside its keyboard focus mark
+constexpr int symbolGap = 6;   // between a symbol and its text
+constexpr int dividerGap = 8;  // between a divider and the next line
+constexpr int sideInset = 4;   // room for the keyboard focus mark
 
 QColor toneColor(PreviewLine::Tone tone, const QPalette& palette)
 {
@@ -72,7 +73,8 @@ PreviewLinesView::PreviewLinesView(QList<PreviewLine> lines, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A scroll view that shows it is one, whether or not its lines overflow yet.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);
     setLayoutMode(QListView::Batched);
@@ -137,8 +139,12 @@ PreviewLinesDelegate::Layout PreviewLinesDelegate::layout(const PreviewLine& lin
             out.height = out.detailRect.bottom() + 1;
         }
     }
-    out.contentHeight = out.height;
-    out.height += rowGap;
+    // The text sits inside the focus mark, clear of its edges; the gap to the next line stays.
+    out.textRect.translate(0, markPadding);
+    if (!out.detailRect.isNull())
+        out.detailRect.translate(0, markPadding);
+    out.contentHeight = out.height + 2 * markPadding;
+    out.height = out.contentHeight + rowGap - 2 * markPadding;
     if (line.dividerBelow)
         out.height += 1 + dividerGap;
     return out;
@@ -165,7 +171,7 @@ void PreviewLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     if ((option.state & QStyle::State_HasFocus) && m_view->hasFocus()) {
         QPainterPath mark;
         mark.addRoundedRect(
-            QRectF(origin.x() + 0.5, origin.y() + 0.5, option.rect.width() - 1, l.contentHeight + 4), 5, 5);
+            QRectF(origin.x() + 0.5, origin.y() + 0.5, option.rect.width() - 1, l.contentHeight - 1), 5, 5);
         p->fillPath(mark, Theme::subtleFill(palette));
     }
 
@@ -180,8 +186,9 @@ void PreviewLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         p->drawText(l.detailRect.translated(origin), Qt::AlignRight | Qt::AlignTop, line.detail);
     } else {
         if (l.symbolSide) {
-            Symbol::paint(*p, QRectF(origin.x() + sideInset, origin.y(), l.symbolSide, l.symbolSide),
-                          line.symbol, tone);
+            Symbol::paint(
+                *p, QRectF(origin.x() + sideInset, origin.y() + markPadding, l.symbolSide, l.symbolSide),
+                line.symbol, tone);
         }
         p->setFont(l.textFont);
         p->setPen(tone);
@@ -195,7 +202,7 @@ void PreviewLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         }
     }
     if (line.dividerBelow) {
-        const int y = origin.y() + l.contentHeight + rowGap;
+        const int y = origin.y() + l.contentHeight + rowGap - 2 * markPadding;
         p->setPen(QPen(Theme::primary(palette, 0.15), 1));
         p->drawLine(QPointF(origin.x() + sideInset, y + 0.5),
                     QPointF(option.rect.right() - sideInset, y + 0.5));

@@ -3,13 +3,13 @@
 #include "interactions/views/FormParts.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "platform/DesktopOpening.h"
 #include "ui/ErrorRow.h"
 #include "ui/SheetFrame.h"
 #include "ui/Symbol.h"
 #include "ui/TypeScale.h"
 
 #include <QDateTimeEdit>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,7 +41,7 @@ BulkInteractionView::BulkInteractionView(const QList<Student*>& students, const 
     , m_context(context)
     , m_advisorName(advisorName)
     , m_draft(BulkInteraction::Draft::make(QDateTime::currentDateTime()))
-    , m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+    , m_openUrl([](const QUrl& url) { return DesktopOpening::open(url); })
     , m_clock(&QDateTime::currentDateTime)
     , m_mailSubject(new QLineEdit)
     , m_mailBody(new GrowingTextEdit(4, 10))
@@ -224,8 +224,7 @@ void BulkInteractionView::openMail()
     if (!url)
         return;
     const bool opened = m_openUrl(*url);
-    m_mailNotice->setText(QStringLiteral("No mail application could open the message. Set up a default mail "
-                                         "application, then try again."));
+    m_mailNotice->setText(DesktopOpening::noApplicationMessage(*url));
     m_mailNotice->setVisible(!opened);
 }
 

@@ -68,6 +68,8 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
     for (Section* section : {&m_overdue, &m_paused}) {
         section->list = new LazyCardList([this, section](const QUuid& id) { return makeRow(*section, id); });
         section->list->setSpacing(0);
+        // The list card places its content at the left: the rows take the card's whole width.
+        section->list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         section->list->setEstimatedRowHeight(72);
         connect(section->list, &LazyCardList::rowsBuilt, this, &NeedsContactView::scheduleTabOrder);
     }

@@ -520,8 +520,7 @@ void MatterCard::showAlert(QPointer<QMessageBox>& slot, QMessageBox::Icon icon, 
         font.setBold(true);
         heading->setFont(font);
     }
-    if (auto* label = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 48);
+    fitMessageBox(alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     connect(alert, &QMessageBox::finished, this, std::move(closed));

@@ -9,6 +9,7 @@
 #include "ui/FlowLayout.h"
 #include "ui/LazyCardList.h"
 #include "ui/PageColumn.h"
+#include "ui/PageWithList.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
 #include "ui/TabOrder.h"
@@ -61,7 +62,8 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
     outer->addWidget(TypeScale::divider());
     auto* pageHost = new QWidget(this);
     outer->addWidget(pageHost, 1);
-    QVBoxLayout* column = PageColumn::makeIn(pageHost).layout;
+    const PageColumn page = PageColumn::make();
+    QVBoxLayout* column = page.layout;
     column->setSpacing(16);
 
     auto* titles = new QVBoxLayout;
@@ -109,8 +111,7 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
     m_list->setSpacing(16);
     m_list->setEstimatedRowHeight(220);
     connect(m_list, &LazyCardList::rowsBuilt, this, &TrackerView::scheduleTabOrder);
-    column->addWidget(m_list);
-    column->addStretch(1);
+    PageColumn::showIn(pageHost, PageWithList::make(page.page, m_list, 16));
 
     connect(m_newMatter, &QToolButton::clicked, this, &TrackerView::newMatter);
     connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
@@ -176,6 +177,7 @@ QString TrackerView::countText() const
 
 QList<MatterCard*> TrackerView::visibleCards() const
 {
+    m_list->updateNow();
     QList<MatterCard*> cards;
     for (const QUuid& id : m_list->shownKeys())
         if (auto* card = qobject_cast<MatterCard*>(m_list->widget(id)))

@@ -8,24 +8,32 @@
 #include "partners/views/PartnerCard.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/LazyCardList.h"
+#include "ui/OpenExternally.h"
 #include "ui/PageColumn.h"
+#include "ui/PageWithList.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
 #include "ui/SectionScreen.h"
+#include "ui/TabOrder.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int columnSpacing = 16;
+// A partner card's height before any was measured (a profile, three contact rows, a project).
+constexpr int estimatedCardHeight = 560;
 
 // The object names from a card down to a control inside it, so the same control can be found on
 // the card that replaces it.
@@ -55,7 +63,7 @@ QWidget* findPath(QWidget* card, const QStringList& path)
 PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_env(environment)
-    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    , m_openUrl([this](const QUrl& url) { openExternally(url, this); })
 {
     ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Partners"));
     m_add = toolbar->addAction(QStringLiteral("Add Partner"), QStringLiteral("plus"));
@@ -87,12 +95,11 @@ PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     m_empty->setMinimumHeight(320);
     page.layout->addWidget(m_empty);
 
-    m_cardList = new QWidget(page.column);
-    m_cardLayout = new QVBoxLayout(m_cardList);
-    m_cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardLayout->setSpacing(columnSpacing);
-    page.layout->addWidget(m_cardList);
-    screen.show();
+    m_cardList = new LazyCardList([this](const QUuid& id) { return makeCard(id); });
+    m_cardList->setSpacing(columnSpacing);
+    m_cardList->setEstimatedRowHeight(estimatedCardHeight);
+    connect(m_cardList, &LazyCardList::rowsBuilt, this, [this] { setTabOrderFromLayoutsSoon(this); });
+    screen.scroll->setWidget(PageWithList::make(page.page, m_cardList, columnSpacing));
 
     if (m_env.context)
         connect(m_env.context, &ModelContext::changed, this, &PartnersView::refresh);
@@ -109,8 +116,8 @@ QList<Partner*> PartnersView::filteredPartners() const
 QList<PartnerCard*> PartnersView::cards() const
 {
     QList<PartnerCard*> out;
-    for (int i = 0; i < m_cardLayout->count(); ++i) {
-        if (auto* c = qobject_cast<PartnerCard*>(m_cardLayout->itemAt(i)->widget()))
+    for (QWidget* w : m_cardList->builtWidgets()) {
+        if (auto* c = qobject_cast<PartnerCard*>(w))
             out.append(c);
     }
     return out;
@@ -118,16 +125,28 @@ QList<PartnerCard*> PartnersView::cards() const
 
 PartnerCard* PartnersView::card(const QUuid& partnerId) const
 {
-    for (PartnerCard* c : cards()) {
-        if (c->partnerId() == partnerId)
-            return c;
-    }
-    return nullptr;
+    return qobject_cast<PartnerCard*>(m_cardList->build(partnerId));
 }
 
 ContentUnavailableView* PartnersView::shownEmptyState() const
 {
     return m_empty->isVisibleTo(this) ? m_empty : nullptr;
+}
+
+QWidget* PartnersView::makeCard(const QUuid& id)
+{
+    const Partner* partner = m_env.context ? m_env.context->find<Partner>(id) : nullptr;
+    if (!partner) // deleted since the last refresh, which is on its way and drops the row
+        return new QWidget;
+    auto* c = new PartnerCard(*partner);
+    connect(c, &PartnerCard::editRequested, this, [this, id] { editPartner(id); });
+    connect(c, &PartnerCard::deleteRequested, this, [this, id] { requestPartnerDeletion(id); });
+    connect(c, &PartnerCard::addContactRequested, this,
+            [this, id](PartnerContactType type) { addContact(id, type); });
+    connect(c, &PartnerCard::editContactRequested, this, &PartnersView::editContact);
+    connect(c, &PartnerCard::deleteContactRequested, this, &PartnersView::requestContactDeletion);
+    connect(c, &PartnerCard::linkActivated, this, [this](const QUrl& url) { m_openUrl(url); });
+    return c;
 }
 
 void PartnersView::refresh()
@@ -136,22 +155,35 @@ void PartnersView::refresh()
     m_empty->setVisible(partners.isEmpty());
     m_cardList->setVisible(!partners.isEmpty());
 
-    // Everything the cards show, by record and revision: a change elsewhere in the store leaves the
-    // cards (and an open menu of theirs) alone.
-    QList<std::pair<QUuid, quint32>> shown;
+    // One pass over the shown partners: their order, and what each card shows by record and
+    // revision. Only the cards whose records changed are built again; a change elsewhere in the
+    // store leaves the cards (and an open menu of theirs) alone.
+    QList<QUuid> order;
+    order.reserve(partners.size());
+    QHash<QUuid, Revisions> shown;
+    shown.reserve(partners.size());
+    QList<QUuid> changed;
     for (const Partner* partner : partners) {
-        shown.append({partner->id(), partner->revision()});
+        const QUuid id = partner->id();
+        Revisions revisions{{id, partner->revision()}};
         for (const PartnerContact* c : partner->contacts())
-            shown.append({c->id(), c->revision()});
+            revisions.append({c->id(), c->revision()});
         for (const PracticumPlacement* card : partner->practicumPlacements()) {
-            shown.append({card->id(), card->revision()});
+            revisions.append({card->id(), card->revision()});
             if (const Student* student = card->student())
-                shown.append({student->id(), student->revision()});
+                revisions.append({student->id(), student->revision()});
         }
+        if (const auto before = m_shown.constFind(id); before != m_shown.cend() && *before != revisions)
+            changed.append(id);
+        order.append(id);
+        shown.insert(id, std::move(revisions));
     }
-    if (shown == m_shown)
-        return;
-    m_shown = shown;
+    // A partner the search leaves out is not followed: its height is measured again when it is back.
+    for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
+        if (!shown.contains(it.key()))
+            changed.append(it.key());
+    }
+    m_shown = std::move(shown);
 
     // A control of a card that has the focus gets it back on the card that replaces it.
     QUuid focusedCard;
@@ -164,30 +196,25 @@ void PartnersView::refresh()
                 break;
             }
         }
+        // Let go of it quietly, so that the card going away moves neither the focus nor the page.
+        if (!focusedCard.isNull() && changed.contains(focusedCard))
+            focus->clearFocus();
+        else
+            focusedCard = QUuid();
     }
 
-    while (QLayoutItem* item = m_cardLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const Partner* partner : partners) {
-        auto* c = new PartnerCard(*partner, m_cardList);
-        const QUuid id = partner->id();
-        connect(c, &PartnerCard::editRequested, this, [this, id] { editPartner(id); });
-        connect(c, &PartnerCard::deleteRequested, this, [this, id] { requestPartnerDeletion(id); });
-        connect(c, &PartnerCard::addContactRequested, this,
-                [this, id](PartnerContactType type) { addContact(id, type); });
-        connect(c, &PartnerCard::editContactRequested, this, &PartnersView::editContact);
-        connect(c, &PartnerCard::deleteContactRequested, this, &PartnersView::requestContactDeletion);
-        connect(c, &PartnerCard::linkActivated, this, [this](const QUrl& url) { m_openUrl(url); });
-        m_cardLayout->addWidget(c);
-        if (id == focusedCard) {
-            QWidget* control = findPath(c, focusPath);
-            (control ? control : c->editButton())->setFocus();
-        }
-    }
-    if (!focusedCard.isNull() && !card(focusedCard))
+    for (const QUuid& id : std::as_const(changed))
+        m_cardList->reload(id);
+    m_cardList->setKeys(order);
+
+    if (focusedCard.isNull())
+        return;
+    if (PartnerCard* c = card(focusedCard)) {
+        QWidget* control = findPath(c, focusPath);
+        (control ? control : c->editButton())->setFocus();
+    } else {
         m_search->lineEdit()->setFocus();
+    }
 }
 
 void PartnersView::addPartner()
@@ -265,6 +292,7 @@ void PartnersView::deleteRecord(Record* record)
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->setInformativeText(deleted.error());
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

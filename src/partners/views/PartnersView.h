@@ -10,6 +10,7 @@
 #include "partners/views/PartnerEditorView.h"
 #include "shell/ViewEnvironment.h"
 
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -20,10 +21,10 @@
 #include <functional>
 
 class ContentUnavailableView;
+class LazyCardList;
 class Partner;
 class PartnerCard;
 class QToolButton;
-class QVBoxLayout;
 class SearchField;
 
 class PartnersView : public QWidget {
@@ -50,8 +51,11 @@ public:
     // Widgets, for tests and screenshots.
     SearchField* searchField() const { return m_search; }
     QToolButton* addButton() const { return m_add; }
+    // The cards built now (those in or near the window), in order.
     QList<PartnerCard*> cards() const;
+    // The card of a shown partner, built at once if it was not; null when the partner is not shown.
     PartnerCard* card(const QUuid& partnerId) const;
+    LazyCardList* cardList() const { return m_cardList; }
     // The empty state while it is shown, else null.
     ContentUnavailableView* shownEmptyState() const;
     PartnerEditorView* partnerEditor() const { return m_partnerEditor; }
@@ -60,7 +64,12 @@ public:
     QMessageBox* errorAlert() const { return m_alert; }
 
 private:
+    // What a card shows, by record and revision: the partner, its contacts, its hosted cards and
+    // their students.
+    using Revisions = QList<std::pair<QUuid, quint32>>;
+
     void refresh();
+    QWidget* makeCard(const QUuid& partnerId);
     void deleteRecord(class Record* record);
     void showConfirmation(const QString& title, const QString& message, const QString& action,
                           std::function<void()> onConfirm);
@@ -68,11 +77,10 @@ private:
     ViewEnvironment m_env;
     std::function<void(const QUrl&)> m_openUrl;
     QString m_query;
-    QList<std::pair<QUuid, quint32>> m_shown; // the records the cards were built from, with revisions
+    QHash<QUuid, Revisions> m_shown; // by partner: the records its card was built from
     QToolButton* m_add = nullptr;
     SearchField* m_search = nullptr;
-    QWidget* m_cardList = nullptr;
-    QVBoxLayout* m_cardLayout = nullptr;
+    LazyCardList* m_cardList = nullptr;
     ContentUnavailableView* m_empty = nullptr;
     QPointer<PartnerEditorView> m_partnerEditor;
     QPointer<PartnerContactEditorView> m_contactEditor;

@@ -152,6 +152,7 @@ CardGhost::CardGhost(const QPixmap& picture, const QUuid& after, QWidget* parent
     });
     connect(m_collapse, &QAbstractAnimation::finished, this, [this] {
         hide();
+        emit collapsed();
         deleteLater();
     });
 }

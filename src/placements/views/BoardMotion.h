@@ -52,8 +52,8 @@ private:
 void enter(QWidget* widget, Curve curve, qreal fromScale = 1.0);
 
 // The picture of a card that left its column, in the card's place: it fades and shrinks to 95 %
-// while the space it takes closes, then deletes itself. after is the card it followed (null when
-// it was the first), for placing it again when the column is redrawn.
+// while the space it takes closes, then deletes itself (collapsed() tells its list first). after is
+// the card it followed (null when it was the first), for placing it again when the column is redrawn.
 class CardGhost : public QWidget {
     Q_OBJECT
 public:
@@ -65,6 +65,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+signals:
+    // The space is closed; the ghost is deleted on the next turn of the event loop.
+    void collapsed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

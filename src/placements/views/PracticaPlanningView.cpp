@@ -1,7 +1,9 @@
 #include "placements/views/PracticaPlanningView.h"
 
 #include "model/ModelContext.h"
+#include "model/Moments.h"
 #include "model/Records.h"
+#include "model/TextRules.h"
 #include "placements/PlanningBoard.h"
 #include "placements/PracticumCards.h"
 #include "placements/PracticumDraft.h"
@@ -14,9 +16,11 @@
 #include "placements/views/TermColumn.h"
 #include "placements/views/UnassignedPanel.h"
 #include "ui/ConfirmationBox.h"
+#include "ui/LazyCardList.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
+#include "ui/TabOrder.h"
 #include "ui/Theme.h"
 #include "ui/TypeScale.h"
 
@@ -37,6 +41,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using BoardLook::TextStyle;
 using State = PracticumEligibility::State;
@@ -119,6 +124,11 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         viewport()->setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The page scrolls up and down; the columns stay at the strip's top.
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            if (value != 0)
+                verticalScrollBar()->setValue(0);
+        });
     }
     QSize sizeHint() const override
     {
@@ -132,6 +142,14 @@ protected:
     {
         if (event->type() == QEvent::LayoutRequest)
             updateGeometry();
+        // Turning the wheel up or down scrolls the page, never the columns inside the strip.
+        if (event->type() == QEvent::Wheel) {
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            if (std::abs(delta.y()) > std::abs(delta.x())) {
+                event->ignore();
+                return false;
+            }
+        }
         return QScrollArea::viewportEvent(event);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -142,29 +160,136 @@ protected:
     }
 };
 
-template<typename T> T* withId(const QList<T*>& records, const QUuid& id)
+// What the eligibility rules read, as one number: every student, course attempt, audit
+// adjustment, planned term, catalog course, offering and requirement group, by address and
+// revision, in store order. Any insert, delete, change or rollback of one of them changes it.
+quint64 judgedRecordsStamp(const ModelContext& context)
 {
-    for (T* r : records) {
-        if (r->id() == id)
-            return r;
-    }
-    return nullptr;
+    quint64 stamp = 14695981039346656037ull;
+    const auto add = [&stamp](const auto& records) {
+        for (const Record* r : records) {
+            stamp = (stamp ^ quint64(quintptr(r))) * 1099511628211ull;
+            stamp = (stamp ^ r->revision()) * 1099511628211ull;
+        }
+        stamp = (stamp ^ quint64(records.size())) * 1099511628211ull;
+    };
+    add(context.fetchOrEmpty<Student>());
+    add(context.fetchOrEmpty<CourseAttempt>());
+    add(context.fetchOrEmpty<AuditAdjustment>());
+    add(context.fetchOrEmpty<PlannedTerm>());
+    add(context.fetchOrEmpty<CatalogCourse>());
+    add(context.fetchOrEmpty<CourseOffering>());
+    add(context.fetchOrEmpty<RequirementGroup>());
+    return stamp;
 }
+
+// What the board works out from the records the eligibility rules read: the judge, the students
+// by name, their final terms and the states judged so far. Kept beside the context (and deleted
+// with it) for as long as none of those records changes, so that a redraw after a card moved, or
+// the board shown again, neither audits nor sorts anybody again.
+class BoardMemo : public QObject {
+public:
+    // The memo of context, brought up to date.
+    static BoardMemo& of(ModelContext& context)
+    {
+        auto* memo = context.findChild<BoardMemo*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!memo)
+            memo = new BoardMemo(&context);
+        const quint64 stamp = judgedRecordsStamp(context);
+        if (memo->m_fresh && stamp == memo->m_stamp)
+            return *memo;
+        memo->m_fresh = true;
+        memo->m_stamp = stamp;
+        auto judge = PracticumPlanner::EligibilityJudge::fromContext(context);
+        memo->judge =
+            judge ? std::make_shared<PracticumPlanner::EligibilityJudge>(std::move(*judge)) : nullptr;
+        memo->studentsByName = PlanningBoard::studentsByName(context.fetchOrEmpty<Student>());
+        memo->m_finalTerms.clear();
+        memo->m_states.clear();
+        return *memo;
+    }
+
+    // With every catalog course and group of the store; null when they could not be fetched.
+    std::shared_ptr<PracticumPlanner::EligibilityJudge> judge;
+    QList<Student*> studentsByName;
+
+    std::optional<AcademicTerm> finalTerm(const Student* student, const QTimeZone& zone)
+    {
+        const auto it = m_finalTerms.constFind(student);
+        if (it != m_finalTerms.cend())
+            return *it;
+        return *m_finalTerms.insert(student, PracticumPlanner::finalTerm(student, zone));
+    }
+    // The state judge gives, remembered when judge is the memo's.
+    State state(const Student& student, PracticumKind kind, AcademicTerm term,
+                PracticumPlanner::EligibilityJudge* judge)
+    {
+        if (judge != this->judge.get())
+            return judge->judge(student, kind, term).state;
+        const std::pair<const Student*, qint64> key{&student, term.index() * 2 + int(kind)};
+        const auto it = m_states.constFind(key);
+        if (it != m_states.cend())
+            return *it;
+        return *m_states.insert(key, judge->judge(student, kind, term).state);
+    }
+
+private:
+    explicit BoardMemo(ModelContext* context)
+        : QObject(context)
+    {}
+
+    bool m_fresh = false;
+    quint64 m_stamp = 0;
+    QHash<const Student*, std::optional<AcademicTerm>> m_finalTerms;
+    QHash<std::pair<const Student*, qint64>, State> m_states;
+};
 
 } // namespace
 
 struct PracticaPlanningView::Redraw {
     QList<PracticumPlacement*> cards;
-    QList<Student*> students; // by name
-    QList<Partner*> partners; // by name
-    QTimeZone zone = QTimeZone::systemTimeZone();
+    BoardMemo* memo = nullptr; // null without a context
+    QList<Student*> students;  // by name
+    QList<Partner*> partners;  // by name
+    QTimeZone zone = localTimeZone();
     // With every catalog course and group of the store, when they could be fetched.
-    std::optional<PracticumPlanner::EligibilityJudge> contextJudge;
+    std::shared_ptr<PracticumPlanner::EligibilityJudge> contextJudge;
     // With the screen's catalog and groups (empty when they could not be fetched).
     std::optional<PracticumPlanner::EligibilityJudge> emptyJudge;
 
-    PracticumPlanner::EligibilityJudge* labelJudge() { return contextJudge ? &*contextJudge : &*emptyJudge; }
-    PracticumPlanner::EligibilityJudge* storeJudge() { return contextJudge ? &*contextJudge : nullptr; }
+    // What every card of this redraw is built with.
+    CardInputs inputs;
+
+    PracticumPlanner::EligibilityJudge* labelJudge()
+    {
+        return contextJudge ? contextJudge.get() : &*emptyJudge;
+    }
+    PracticumPlanner::EligibilityJudge* storeJudge() { return contextJudge.get(); }
+    State state(const Student& student, PracticumKind kind, AcademicTerm term)
+    {
+        return memo ? memo->state(student, kind, term, labelJudge())
+                    : labelJudge()->judge(student, kind, term).state;
+    }
+    // The students whose final term is each visible term, by name: one pass over the students.
+    QHash<qint64, QList<Student*>> graduating;
+    // The cards by the term their text reads as, and the capstones, in store order: one pass
+    // over the cards, so that each column's rules look only at the cards that can concern it.
+    QHash<qint64, QList<PracticumPlacement*>> cardsByTerm;
+    QList<PracticumPlacement*> capstones;
+};
+
+// What one column's lazy list shows: its cards (keyed by card id), then the suggestion tiles
+// (keyed by the co-op's id), with the pictures of cards leaving it (keyed by an id of their own)
+// where those cards were.
+struct PracticaPlanningView::ColumnRows {
+    LazyCardList* list = nullptr;
+    QSet<QUuid> tiles;
+    QList<std::pair<QUuid, QPointer<BoardMotion::CardGhost>>> ghosts;
+
+    bool isGhost(const QUuid& key) const
+    {
+        return std::any_of(ghosts.cbegin(), ghosts.cend(), [&](const auto& g) { return g.first == key; });
+    }
 };
 
 PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, QWidget* parent)
@@ -251,10 +376,20 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(rowSpacing);
     columns->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_rows.resize(3);
     for (int i = 0; i < 3; ++i) {
         auto* c = new TermColumn(AcademicTerm(0, AcademicSeason::spring), columnsBox);
         columns->addWidget(c, 0, Qt::AlignTop);
         m_columns.append(c);
+        // The page scrolls the cards up and down; the strip only moves them sideways.
+        auto* list = new LazyCardList([this, i](const QUuid& key) { return makeRow(i, key); }, c);
+        list->setObjectName(QStringLiteral("columnCards"));
+        list->setSpacing(10);
+        list->setEstimatedRowHeight(260);
+        list->setScrollArea(scroll);
+        list->hide();
+        connect(list, &LazyCardList::rowsBuilt, this, &PracticaPlanningView::scheduleTabOrder);
+        m_rows[size_t(i)].list = list;
         connect(c, &TermColumn::dragEntered, this, [this, c] { setTargeted(c->term(), true); });
         connect(c, &TermColumn::dragLeft, this, [this, c] { setTargeted(c->term(), false); });
         connect(c, &TermColumn::textDropped, this, [this, c](const QString& text) {
@@ -294,6 +429,7 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     connect(m_panel, &UnassignedPanel::dragStarted, this, [this](const QUuid& studentId) {
         startDrag(studentDragItem(studentId), m_panel->row(studentId));
     });
+    connect(m_panel->rowList(), &LazyCardList::rowsBuilt, this, &PracticaPlanningView::scheduleTabOrder);
 
     if (m_env.context)
         connect(m_env.context, &ModelContext::changed, this, &PracticaPlanningView::scheduleRefresh);
@@ -301,6 +437,18 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
 }
 
 PracticaPlanningView::~PracticaPlanningView() = default;
+
+void PracticaPlanningView::scheduleTabOrder()
+{
+    // Once for the rows now in the window, after the lists have placed them.
+    if (m_tabOrderPending)
+        return;
+    m_tabOrderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_tabOrderPending = false;
+        setTabOrderFromLayouts(this);
+    });
+}
 
 void PracticaPlanningView::setClock(std::function<QDateTime()> clock)
 {
@@ -310,7 +458,7 @@ void PracticaPlanningView::setClock(std::function<QDateTime()> clock)
 
 QDate PracticaPlanningView::today() const
 {
-    return m_clock().toLocalTime().date();
+    return dayIn(m_clock(), localTimeZone());
 }
 
 QList<AcademicTerm> PracticaPlanningView::visibleTerms() const
@@ -364,13 +512,24 @@ void PracticaPlanningView::changeEvent(QEvent* event)
 void PracticaPlanningView::refresh()
 {
     m_refreshPending = false;
+    // Rows built in the other appearance are built again with the colours of this one.
+    const bool appearanceChanged = m_redraw && Theme::isDark(palette()) != m_drawnDark;
     m_drawnDark = Theme::isDark(palette());
+    if (appearanceChanged) {
+        for (ColumnRows& rows : m_rows) {
+            rows.ghosts.clear(); // their widgets go now; their keys with this redraw
+            rows.list->reloadAll();
+        }
+        m_panel->rowList()->reloadAll();
+    }
     auto redraw = std::make_unique<Redraw>();
     if (m_env.context) {
         redraw->cards = m_env.context->fetchOrEmpty<PracticumPlacement>();
-        redraw->students = PlanningBoard::studentsByName(m_env.context->fetchOrEmpty<Student>());
+        BoardMemo& memo = BoardMemo::of(*m_env.context);
+        redraw->memo = &memo;
+        redraw->students = memo.studentsByName;
         redraw->partners = PlanningBoard::partnersByName(m_env.context->fetchOrEmpty<Partner>());
-        redraw->contextJudge = PracticumPlanner::EligibilityJudge::fromContext(*m_env.context);
+        redraw->contextJudge = memo.judge;
     }
     if (!redraw->contextJudge)
         redraw->emptyJudge.emplace(QList<CatalogCourse*>(), QList<RequirementGroup*>());
@@ -404,90 +563,54 @@ void PracticaPlanningView::refresh()
         PlanningBoard::unassignedStudents(r.cards, r.students, m_kind, m_search);
     m_panel->setStudents(unassigned, r.zone, m_search, [this](const QUuid& studentId) {
         QList<std::pair<AcademicTerm, State>> out;
-        if (!m_redraw)
-            return out;
-        const Student* s = withId(m_redraw->students, studentId);
+        const Student* s = m_redraw && m_env.context ? m_env.context->find<Student>(studentId) : nullptr;
         if (!s)
             return out;
         for (const AcademicTerm& t : visibleTerms())
-            out.append({t, m_redraw->labelJudge()->judge(*s, m_kind, t).state});
+            out.append({t, m_redraw->state(*s, m_kind, t)});
         return out;
     });
 
+    for (PracticumPlacement* card : std::as_const(r.cards)) {
+        if (const auto term = AcademicTerm::parse(card->term()))
+            r.cardsByTerm[term->index()].append(card);
+        if (card->kind() == PracticumKind::capstone)
+            r.capstones.append(card);
+    }
+    for (Student* s : std::as_const(r.students)) {
+        const auto last = r.memo ? r.memo->finalTerm(s, r.zone) : PracticumPlanner::finalTerm(s, r.zone);
+        if (last && terms.contains(*last))
+            r.graduating[last->index()].append(s);
+    }
+    r.inputs.terms = terms;
+    r.inputs.students = r.students;
+    r.inputs.partners = r.partners;
+    r.inputs.zone = r.zone;
+    r.inputs.judge = r.labelJudge();
+    r.inputs.contextJudge = r.storeJudge();
+
     const bool firstDraw = !m_redraw;
+    const bool boardShown = m_columnsBox->isVisible();
     m_redraw = std::move(redraw);
 
-    // A column that shows the same term as before lets the cards that arrive in it grow into place
-    // and the cards that leave it shrink away (a window that moved cross-fades instead).
-    struct ColumnMotion {
-        bool animated = false;
-        QSet<QUuid> before; // the cards shown before
-        QList<BoardMotion::CardGhost*> ghosts;
-    };
-    QList<ColumnMotion> motion(m_columns.size());
-    if (!firstDraw && !Theme::reduceMotion() && m_columnsBox->isVisible()) {
-        for (int i = 0; i < m_columns.size(); ++i) {
-            TermColumn* column = m_columns[i];
-            if (column->term() != terms.at(i))
-                continue;
-            ColumnMotion& m = motion[i];
-            m.animated = true;
-            QSet<QUuid> staying;
-            for (const PracticumPlacement* card : std::as_const(r.cards)) {
-                if (AcademicTerm::parse(card->term()) == terms.at(i))
-                    staying.insert(card->id());
-            }
-            QUuid after;
-            for (PracticumCardView* view : cardViews(column)) {
-                m.before.insert(view->cardId());
-                if (staying.contains(view->cardId())) {
-                    after = view->cardId();
-                    continue;
-                }
-                auto* ghost = new BoardMotion::CardGhost(view->grab(), after, column);
-                ghost->hide();
-                m.ghosts.append(ghost);
-            }
-        }
-    }
-
     // The columns are refilled while hidden and shown once: a child shown in a visible column
-    // would lay the whole column out again, once per card.
+    // would lay the whole column out again, once per piece.
     m_columnsBox->hide();
-    // Cards drawn before are kept for the cards that look the same now, in whatever column.
-    m_cardPool.clear();
     for (int i = 0; i < m_columns.size(); ++i) {
-        QVBoxLayout* layout = m_columns[i]->contentLayout();
+        TermColumn* column = m_columns[i];
+        // A column that shows the same term as before lets the cards that arrive in it grow into
+        // place and the cards that leave it shrink away (a window that moved cross-fades instead).
+        const bool animated =
+            !firstDraw && !Theme::reduceMotion() && boardShown && column->term() == terms.at(i);
+        QVBoxLayout* layout = column->contentLayout();
         while (QLayoutItem* item = layout->takeAt(0)) {
-            if (auto* card = qobject_cast<PracticumCardView*>(item->widget()))
-                m_cardPool.insert(card->cardId(), card);
-            else if (auto* ghost = qobject_cast<BoardMotion::CardGhost*>(item->widget());
-                     ghost && motion[i].animated)
-                motion[i].ghosts.append(ghost); // still leaving
-            else if (QWidget* w = item->widget())
+            if (QWidget* w = item->widget(); w && w != m_rows[size_t(i)].list)
                 BoardLook::retire(w, m_retired);
             delete item;
         }
-    }
-    for (int i = 0; i < m_columns.size(); ++i) {
-        TermColumn* column = m_columns[i];
         column->setTerm(terms.at(i));
-        fillColumn(column, unassigned);
-        if (!motion[i].animated)
-            continue;
-        for (PracticumCardView* view : cardViews(column)) {
-            if (!motion[i].before.contains(view->cardId()))
-                BoardMotion::enter(view, BoardMotion::Curve::spring, BoardMotion::cardScale);
-        }
-        for (BoardMotion::CardGhost* ghost : std::as_const(motion[i].ghosts)) {
-            placeGhost(column, ghost);
-            ghost->show();
-            ghost->start();
-        }
+        fillColumn(i, unassigned, animated);
     }
-    for (PracticumCardView* unused : std::as_const(m_cardPool))
-        BoardLook::retire(unused, m_retired);
-    m_cardPool.clear();
     m_columnsBox->show();
 
     m_suggestions->setVisible(PlanningBoard::anySuggestionOutsideWindow(r.cards, terms));
@@ -512,16 +635,38 @@ void PracticaPlanningView::refresh()
         else
             m_panel->searchField()->lineEdit()->setFocus();
     }
+    scheduleTabOrder();
     emit redrawn();
 }
 
-void PracticaPlanningView::fillColumn(TermColumn* column, const QList<Student*>& unassignedList)
+namespace {
+
+// Everything a suggestion tile shows, as one text.
+QString tileKey(const PracticumPlacement& coop, const std::optional<QString>& warning)
+{
+    QStringList key;
+    key << (coop.student() ? QString(uuidText(coop.student()->id()) + coop.student()->fullName()) : QString())
+        << (coop.partner() ? QString(uuidText(coop.partner()->id()) + coop.partner()->name()) : QString())
+        << QString::number(coop.isConfirmed()) << warning.value_or(QString());
+    return key.join(u'\x1f');
+}
+
+const char* const tileKeyProperty = "tileKey";
+
+} // namespace
+
+void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassignedList, bool animated)
 {
     Redraw& r = *m_redraw;
+    TermColumn* column = m_columns[index];
+    ColumnRows& rows = m_rows[size_t(index)];
     QVBoxLayout* layout = column->contentLayout();
     const AcademicTerm term = column->term();
-    const QList<PracticumPlacement*> cards = PlanningBoard::cardsInTerm(r.cards, term);
-    const QList<PracticumPlacement*> suggestions = PlanningBoard::suggestedCapstones(r.cards, term);
+    const QList<PracticumPlacement*> cards =
+        PlanningBoard::cardsInTerm(r.cardsByTerm.value(term.index()), term);
+    // A suggestion follows a co-op of the term before, unless its student has a capstone anywhere.
+    const QList<PracticumPlacement*> suggestions =
+        PlanningBoard::suggestedCapstones(r.capstones + r.cardsByTerm.value(term.advanced(-1).index()), term);
 
     // Header: title and counts, and the "Add card" menu.
     auto* header = new QWidget(column);
@@ -551,7 +696,7 @@ void PracticaPlanningView::fillColumn(TermColumn* column, const QList<Student*>&
     // Unassigned students of the panel's kind projected eligible here.
     qsizetype projected = 0;
     for (const Student* s : unassignedList) {
-        const State state = r.labelJudge()->judge(*s, m_kind, term).state;
+        const State state = r.state(*s, m_kind, term);
         projected += state == State::eligible || state == State::projected;
     }
     QLabel* projectedLine =
@@ -560,7 +705,7 @@ void PracticaPlanningView::fillColumn(TermColumn* column, const QList<Student*>&
     BoardLook::setSecondary(projectedLine);
     layout->addWidget(projectedLine);
 
-    const QList<Student*> graduating = PlanningBoard::graduatingStudents(r.students, term, r.zone);
+    const QList<Student*> graduating = r.graduating.value(term.index());
     if (!graduating.isEmpty()) {
         auto* flag = new SymbolLabel(QStringLiteral("flag.checkered"),
                                      PlanningBoard::graduatingText(graduating.size()), TextStyle::caption,
@@ -580,52 +725,156 @@ void PracticaPlanningView::fillColumn(TermColumn* column, const QList<Student*>&
     if (cards.isEmpty() && suggestions.isEmpty())
         layout->addWidget(new ColumnPlaceholder(column));
 
-    CardInputs inputs;
-    inputs.terms = visibleTerms();
-    inputs.students = r.students;
-    inputs.partners = r.partners;
-    inputs.zone = r.zone;
-    inputs.judge = r.labelJudge();
-    inputs.contextJudge = r.storeJudge();
-    for (PracticumPlacement* card : cards) {
-        const QUuid id = card->id();
-        if (PracticumCardView* kept = m_cardPool.value(id);
-            kept && kept->contentKey() == PracticumCardView::contentKey(*card, inputs)) {
-            m_cardPool.remove(id);
-            kept->setInputs(inputs);
-            if (kept->parentWidget() != column)
-                kept->setParent(column);
-            layout->addWidget(kept);
-            kept->setVisible(true); // shown with the column
-            continue;
+    // The rows before this redraw; the cards staying in the column.
+    const QList<QUuid> before = rows.list->keys();
+    const QSet<QUuid> beforeSet(before.cbegin(), before.cend());
+    QSet<QUuid> staying;
+    staying.reserve(cards.size());
+    for (const PracticumPlacement* card : cards)
+        staying.insert(card->id());
+
+    // Cards in the window that leave the column shrink away after the card they followed.
+    rows.ghosts.removeIf([](const auto& g) { return !g.second; });
+    QList<BoardMotion::CardGhost*> newGhosts;
+    if (!animated) {
+        rows.ghosts.clear(); // their widgets go with their keys
+    } else {
+        const QList<QUuid> shown = rows.list->shownKeys();
+        const QSet<QUuid> shownSet(shown.cbegin(), shown.cend());
+        QUuid after;
+        for (const QUuid& key : before) {
+            if (rows.tiles.contains(key) || rows.isGhost(key))
+                continue;
+            if (staying.contains(key)) {
+                after = key;
+                continue;
+            }
+            QWidget* leaving = shownSet.contains(key) ? rows.list->widget(key) : nullptr;
+            if (!qobject_cast<PracticumCardView*>(leaving))
+                continue;
+            auto* ghost = new BoardMotion::CardGhost(leaving->grab(), after, rows.list);
+            ghost->hide();
+            const QUuid ghostKey = QUuid::createUuid();
+            connect(ghost, &BoardMotion::CardGhost::collapsed, this,
+                    [this, index, ghostKey] { dropGhost(index, ghostKey); });
+            rows.ghosts.append({ghostKey, ghost});
+            newGhosts.append(ghost);
         }
-        auto* view = new PracticumCardView(*card, inputs, column);
-        connect(view, &PracticumCardView::editRequested, this, [this, id] { editCard(id); });
-        connect(view, &PracticumCardView::deleteRequested, this, [this, id] { requestDelete(id); });
-        connect(view, &PracticumCardView::moveRequested, this,
-                [this, id](AcademicTerm t) { moveCard(id, t); });
-        connect(view, &PracticumCardView::studentChosen, this,
-                [this, id](std::optional<QUuid> studentId) { assignStudent(id, studentId); });
-        connect(view, &PracticumCardView::partnerChosen, this,
-                [this, id](std::optional<QUuid> partnerId) { assignPartner(id, partnerId); });
-        connect(view, &PracticumCardView::dragStarted, this,
-                [this, id, view] { startDrag(cardDragItem(id), view); });
-        layout->addWidget(view);
     }
 
-    for (PracticumPlacement* coop : suggestions) {
-        std::optional<QString> warning;
-        if (coop->student()) {
-            const auto judged = PracticumPlanner::eligibilityInContext(
-                *coop->student(), PracticumKind::capstone, term, r.storeJudge());
-            if (judged && judged->state == State::ineligible)
-                warning = judged->explanation;
+    // Built rows that stay are kept unless what they show changed.
+    for (const QUuid& key : before) {
+        QWidget* w = rows.list->widget(key);
+        if (!w || rows.isGhost(key))
+            continue;
+        PracticumPlacement* record = m_env.context ? m_env.context->find<PracticumPlacement>(key) : nullptr;
+        if (auto* card = qobject_cast<PracticumCardView*>(w)) {
+            if (!staying.contains(key))
+                continue; // leaves the list
+            if (record && card->contentKey() == PracticumCardView::contentKey(*record, r.inputs))
+                card->setInputs(r.inputs);
+            else
+                rows.list->reload(key);
+        } else if (qobject_cast<SuggestionTile*>(w)) {
+            if (record &&
+                w->property(tileKeyProperty).toString() == tileKey(*record, tileWarning(*record, term)))
+                continue;
+            rows.list->reload(key);
+        } else {
+            rows.list->reload(key); // built while its record was missing
         }
-        auto* tile = new SuggestionTile(*coop, warning, column);
-        const QUuid id = coop->id();
-        connect(tile, &QPushButton::clicked, this, [this, id, term] { planSuggestion(id, term); });
-        layout->addWidget(tile);
     }
+
+    // The rows: leaving cards where they were, the cards, then the suggestion tiles.
+    QList<QUuid> keys;
+    keys.reserve(cards.size() + suggestions.size() + rows.ghosts.size());
+    QHash<QUuid, QList<QUuid>> ghostsAfter;
+    for (const auto& [key, ghost] : std::as_const(rows.ghosts)) {
+        if (!ghost->after().isNull() && staying.contains(ghost->after()))
+            ghostsAfter[ghost->after()].append(key);
+        else
+            keys.append(key); // where the cards begin
+    }
+    for (const PracticumPlacement* card : cards) {
+        keys.append(card->id());
+        if (const auto it = ghostsAfter.constFind(card->id()); it != ghostsAfter.cend())
+            keys.append(*it);
+    }
+    rows.tiles.clear();
+    for (const PracticumPlacement* coop : suggestions) {
+        keys.append(coop->id());
+        rows.tiles.insert(coop->id());
+    }
+    rows.list->setKeys(keys);
+    rows.list->setVisible(!keys.isEmpty());
+    layout->addWidget(rows.list);
+
+    if (!animated)
+        return;
+    for (const PracticumPlacement* card : cards) {
+        if (!beforeSet.contains(card->id()))
+            BoardMotion::enter(rows.list->widget(card->id()), BoardMotion::Curve::spring,
+                               BoardMotion::cardScale);
+    }
+    for (BoardMotion::CardGhost* ghost : std::as_const(newGhosts))
+        ghost->start();
+}
+
+std::optional<QString> PracticaPlanningView::tileWarning(const PracticumPlacement& coop, AcademicTerm term)
+{
+    if (!coop.student() || !m_redraw)
+        return std::nullopt;
+    const auto judged = PracticumPlanner::eligibilityInContext(*coop.student(), PracticumKind::capstone, term,
+                                                               m_redraw->storeJudge());
+    if (judged && judged->state == State::ineligible)
+        return judged->explanation;
+    return std::nullopt;
+}
+
+QWidget* PracticaPlanningView::makeRow(int index, const QUuid& key)
+{
+    const ColumnRows& rows = m_rows[size_t(index)];
+    for (const auto& [ghostKey, ghost] : rows.ghosts) {
+        if (ghostKey == key && ghost)
+            return ghost;
+    }
+    PracticumPlacement* record = m_env.context ? m_env.context->find<PracticumPlacement>(key) : nullptr;
+    if (!record || !m_redraw || rows.isGhost(key))
+        return new QWidget; // gone meanwhile: an empty row until the next redraw drops it
+    if (!rows.tiles.contains(key))
+        return makeCard(*record);
+    const AcademicTerm term = m_columns[index]->term();
+    const std::optional<QString> warning = tileWarning(*record, term);
+    auto* tile = new SuggestionTile(*record, warning);
+    tile->setProperty(tileKeyProperty, tileKey(*record, warning));
+    connect(tile, &QPushButton::clicked, this,
+            [this, key, index] { planSuggestion(key, m_columns[index]->term()); });
+    return tile;
+}
+
+PracticumCardView* PracticaPlanningView::makeCard(PracticumPlacement& card)
+{
+    const QUuid id = card.id();
+    auto* view = new PracticumCardView(card, m_redraw->inputs);
+    connect(view, &PracticumCardView::editRequested, this, [this, id] { editCard(id); });
+    connect(view, &PracticumCardView::deleteRequested, this, [this, id] { requestDelete(id); });
+    connect(view, &PracticumCardView::moveRequested, this, [this, id](AcademicTerm t) { moveCard(id, t); });
+    connect(view, &PracticumCardView::studentChosen, this,
+            [this, id](std::optional<QUuid> studentId) { assignStudent(id, studentId); });
+    connect(view, &PracticumCardView::partnerChosen, this,
+            [this, id](std::optional<QUuid> partnerId) { assignPartner(id, partnerId); });
+    connect(view, &PracticumCardView::dragStarted, this,
+            [this, id, view] { startDrag(cardDragItem(id), view); });
+    return view;
+}
+
+void PracticaPlanningView::dropGhost(int index, const QUuid& key)
+{
+    ColumnRows& rows = m_rows[size_t(index)];
+    rows.ghosts.removeIf([&](const auto& g) { return g.first == key; });
+    QList<QUuid> keys = rows.list->keys();
+    if (keys.removeOne(key))
+        rows.list->setKeys(keys);
 }
 
 void PracticaPlanningView::updateTargets()
@@ -647,24 +896,6 @@ void PracticaPlanningView::updateTargets()
     }
 }
 
-void PracticaPlanningView::placeGhost(TermColumn* column, BoardMotion::CardGhost* ghost)
-{
-    // After the card it followed; else where the cards begin; else at the end.
-    QVBoxLayout* layout = column->contentLayout();
-    int firstCard = -1;
-    for (int i = 0; i < layout->count(); ++i) {
-        QWidget* w = layout->itemAt(i)->widget();
-        auto* card = qobject_cast<PracticumCardView*>(w);
-        if (card && !ghost->after().isNull() && card->cardId() == ghost->after()) {
-            layout->insertWidget(i + 1, ghost);
-            return;
-        }
-        if (firstCard < 0 && (card || qobject_cast<SuggestionTile*>(w)))
-            firstCard = i;
-    }
-    layout->insertWidget(firstCard < 0 ? layout->count() : firstCard, ghost);
-}
-
 TermColumn* PracticaPlanningView::column(AcademicTerm term) const
 {
     for (TermColumn* c : m_columns) {
@@ -674,15 +905,20 @@ TermColumn* PracticaPlanningView::column(AcademicTerm term) const
     return nullptr;
 }
 
+LazyCardList* PracticaPlanningView::cardList(const TermColumn* column) const
+{
+    const qsizetype i = m_columns.indexOf(column);
+    return i < 0 ? nullptr : m_rows[size_t(i)].list;
+}
+
 QList<PracticumCardView*> PracticaPlanningView::cardViews(const TermColumn* column) const
 {
     QList<PracticumCardView*> out;
-    for (const TermColumn* c : m_columns) {
-        if (column && c != column)
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (column && m_columns[i] != column)
             continue;
-        const QVBoxLayout* layout = c->contentLayout();
-        for (int i = 0; i < layout->count(); ++i) {
-            if (auto* v = qobject_cast<PracticumCardView*>(layout->itemAt(i)->widget()))
+        for (QWidget* w : m_rows[size_t(i)].list->builtWidgets()) {
+            if (auto* v = qobject_cast<PracticumCardView*>(w))
                 out.append(v);
         }
     }
@@ -691,9 +927,9 @@ QList<PracticumCardView*> PracticaPlanningView::cardViews(const TermColumn* colu
 
 PracticumCardView* PracticaPlanningView::cardView(const QUuid& cardId) const
 {
-    for (PracticumCardView* v : cardViews()) {
-        if (v->cardId() == cardId)
-            return v;
+    for (const ColumnRows& rows : m_rows) {
+        if (rows.list->contains(cardId) && !rows.tiles.contains(cardId) && !rows.isGhost(cardId))
+            return qobject_cast<PracticumCardView*>(rows.list->build(cardId));
     }
     return nullptr;
 }
@@ -701,10 +937,11 @@ PracticumCardView* PracticaPlanningView::cardView(const QUuid& cardId) const
 QList<SuggestionTile*> PracticaPlanningView::tiles(const TermColumn* column) const
 {
     QList<SuggestionTile*> out;
-    const QVBoxLayout* layout = column->contentLayout();
-    for (int i = 0; i < layout->count(); ++i) {
-        if (auto* t = qobject_cast<SuggestionTile*>(layout->itemAt(i)->widget()))
-            out.append(t);
+    if (LazyCardList* list = cardList(column)) {
+        for (QWidget* w : list->builtWidgets()) {
+            if (auto* t = qobject_cast<SuggestionTile*>(w))
+                out.append(t);
+        }
     }
     return out;
 }
@@ -839,8 +1076,7 @@ void PracticaPlanningView::moveCard(const QUuid& cardId, AcademicTerm term)
     if (!m_env.context)
         return;
     PracticumPlacement* card = m_env.context->find<PracticumPlacement>(cardId);
-    const auto moved =
-        PracticumPlanner::move(card, term, *m_env.context, QTimeZone::systemTimeZone(), m_clock());
+    const auto moved = PracticumPlanner::move(card, term, *m_env.context, localTimeZone(), m_clock());
     if (!moved)
         showMessage(moved.error().text());
 }
@@ -852,7 +1088,7 @@ void PracticaPlanningView::assignStudent(const QUuid& cardId, std::optional<QUui
     ModelContext& ctx = *m_env.context;
     Student* student = studentId ? ctx.find<Student>(*studentId) : nullptr;
     const auto assigned = PracticumPlanner::assignStudent(student, ctx.find<PracticumPlacement>(cardId), ctx,
-                                                          QTimeZone::systemTimeZone(), m_clock());
+                                                          localTimeZone(), m_clock());
     if (!assigned)
         showMessage(assigned.error().text());
 }
@@ -895,6 +1131,7 @@ void PracticaPlanningView::showMessage(const QString& text)
     alert->setWindowModality(Qt::WindowModal);
     alert->setInformativeText(text);
     alert->setEscapeButton(QMessageBox::Ok);
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

@@ -8,7 +8,9 @@
 // is deleted only after "Delete this card?".
 //
 // The screen keeps only its own state (the window offset, the panel's kind and search, the drag
-// in progress) and redraws from the store whenever the store changes. The rules and texts are in
+// in progress) and redraws from the store whenever the store changes. Each column's cards and
+// suggestion tiles, and the panel's rows, come from lazy card lists: only the rows in or near the
+// window are built, and a redraw builds again only the rows whose content changed. The rules and texts are in
 // placements/PlanningBoard.h; the changes go through placements/PracticumCards.h and the card
 // editor.
 
@@ -28,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace BoardMotion {
 class CardGhost;
@@ -46,6 +49,7 @@ class SuggestionTile;
 class SymbolLabel;
 class TermColumn;
 class UnassignedPanel;
+class LazyCardList;
 
 class PracticaPlanningView : public QWidget {
     Q_OBJECT
@@ -113,9 +117,14 @@ public:
     UnassignedPanel* panel() const { return m_panel; }
     QList<TermColumn*> columns() const { return m_columns; }
     TermColumn* column(AcademicTerm term) const;
+    // The card views built now (those in or near the window, and a few kept from before).
     QList<PracticumCardView*> cardViews(const TermColumn* column = nullptr) const;
+    // The view of a card shown in a column, built at once if it was not; null if none shows it.
     PracticumCardView* cardView(const QUuid& cardId) const;
+    // The suggestion tiles built now.
     QList<SuggestionTile*> tiles(const TermColumn* column) const;
+    // The list of a column's cards, suggestion tiles and leaving cards.
+    LazyCardList* cardList(const TermColumn* column) const;
     // The two notes under the columns, or null while hidden.
     SymbolLabel* suggestionsNote() const;
     SymbolLabel* outsideNote() const;
@@ -133,9 +142,15 @@ protected:
 private:
     void refresh();
     void scheduleRefresh();
-    void fillColumn(TermColumn* column, const QList<Student*>& unassigned);
+    struct ColumnRows;
+    void fillColumn(int index, const QList<Student*>& unassigned, bool animated);
+    QWidget* makeRow(int index, const QUuid& key);
+    PracticumCardView* makeCard(PracticumPlacement& card);
+    // The suggested capstone's ineligibility in term, shown on its tile.
+    std::optional<QString> tileWarning(const PracticumPlacement& coop, AcademicTerm term);
+    void dropGhost(int index, const QUuid& key);
+    void scheduleTabOrder();
     void updateTargets();
-    void placeGhost(TermColumn* column, BoardMotion::CardGhost* ghost);
     void openEditor(const EditorTarget& target);
     void showMessage(const QString& text);
     void startDrag(QMimeData* mime, QWidget* source);
@@ -150,11 +165,11 @@ private:
     std::optional<QUuid> m_draggingID;
     std::optional<QUuid> m_draggingStudentID;
     std::optional<EditorTarget> m_editorTarget;
-    bool m_dragging = false;                     // a drag started here is running (redraws wait for its end)
-    bool m_refreshPending = false;               // the store changed during it
-    bool m_drawnDark = false;                    // the appearance of the last redraw
-    QWidget* m_retired = nullptr;                // hidden: widgets a redraw replaced, until they are deleted
-    QHash<QUuid, PracticumCardView*> m_cardPool; // during a redraw: the cards drawn before it
+    bool m_dragging = false;       // a drag started here is running (redraws wait for its end)
+    bool m_refreshPending = false; // the store changed during it
+    bool m_drawnDark = false;      // the appearance of the last redraw
+    bool m_tabOrderPending = false;
+    QWidget* m_retired = nullptr; // hidden: widgets a redraw replaced, until they are deleted
 
     // What the last redraw used: the records, and judges for one redraw.
     struct Redraw;
@@ -169,6 +184,7 @@ private:
     QScrollArea* m_strip = nullptr;  // scrolls the row of columns sideways
     QWidget* m_columnsBox = nullptr; // the row of columns
     QList<TermColumn*> m_columns;
+    std::vector<ColumnRows> m_rows; // one per column
     SymbolLabel* m_suggestions = nullptr;
     SymbolLabel* m_outside = nullptr;
     QPointer<PracticumEditorView> m_editor;

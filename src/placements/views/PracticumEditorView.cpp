@@ -1,6 +1,7 @@
 #include "placements/views/PracticumEditorView.h"
 
 #include "model/ModelContext.h"
+#include "model/Moments.h"
 #include "model/Partner.h"
 #include "model/Placement.h"
 #include "model/Student.h"
@@ -163,8 +164,7 @@ QList<AcademicTerm> PracticumEditorView::termChoices() const
 
 std::optional<QString> PracticumEditorView::validationMessage() const
 {
-    return m_draft.validationMessage(m_card ? std::optional(m_card->id()) : std::nullopt,
-                                     QTimeZone::systemTimeZone());
+    return m_draft.validationMessage(m_card ? std::optional(m_card->id()) : std::nullopt, localTimeZone());
 }
 
 void PracticumEditorView::setChoices(const QList<Student*>& students, const QList<Partner*>& partners)
@@ -183,7 +183,7 @@ void PracticumEditorView::setChoices(const QList<Student*>& students, const QLis
 
 void PracticumEditorView::fillStudents()
 {
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QTimeZone zone = localTimeZone();
     const QSignalBlocker block(m_student);
     m_student->clear();
     m_student->addItem(QStringLiteral("Unassigned"));
@@ -251,8 +251,7 @@ QString PracticumEditorView::errorText() const
 
 void PracticumEditorView::save()
 {
-    const auto saved =
-        m_draft.save(m_card, m_context, QTimeZone::systemTimeZone(), QDateTime::currentDateTime());
+    const auto saved = m_draft.save(m_card, m_context, localTimeZone(), QDateTime::currentDateTime());
     if (!saved) {
         m_saveError = saved.error().text();
         draftChanged(false);

@@ -4,6 +4,7 @@
 #include "placements/PlanningBoard.h"
 #include "placements/views/BoardLook.h"
 #include "placements/views/SegmentedPicker.h"
+#include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
@@ -24,6 +25,7 @@ UnassignedRow::UnassignedRow(const Student& student, const QTimeZone& zone, Term
                              QWidget* parent)
     : QWidget(parent)
     , m_studentId(student.id())
+    , m_key(contentKey(student, zone))
     , m_states(std::move(states))
     , m_name(BoardLook::text(student.fullName(), TextStyle::body, this))
     , m_finishes(BoardLook::text(PlanningBoard::finishesText(student, zone), TextStyle::caption, this))
@@ -61,6 +63,11 @@ UnassignedRow::UnassignedRow(const Student& student, const QTimeZone& zone, Term
     });
     m_assign->setMenu(menu);
     row->addWidget(m_assign);
+}
+
+QString UnassignedRow::contentKey(const Student& student, const QTimeZone& zone)
+{
+    return student.fullName() + u'\x1f' + PlanningBoard::finishesText(student, zone);
 }
 
 QList<std::pair<AcademicTerm, QString>> UnassignedRow::assignItems() const
@@ -104,12 +111,23 @@ UnassignedPanel::UnassignedPanel(QWidget* parent)
     , m_search(new SearchField(QStringLiteral("Search students"), std::chrono::milliseconds(150), this))
     , m_count(BoardLook::text(QString(), TextStyle::caption, this))
     , m_empty(BoardLook::text(QString(), TextStyle::callout, this))
-    , m_rowBox(new QWidget(this))
-    , m_rows(new QVBoxLayout(m_rowBox))
 {
     setObjectName(QStringLiteral("unassignedPanel"));
-    m_retired = new QWidget(this);
-    m_retired->hide();
+    m_rows = new LazyCardList(
+        [this](const QUuid& id) -> QWidget* {
+            const Student* s = m_students.value(id);
+            if (!s)
+                return new QWidget; // not listed any more: an empty row until the list drops it
+            auto* row = new UnassignedRow(*s, m_zone, m_states);
+            connect(row, &UnassignedRow::assignRequested, this,
+                    [this, id](AcademicTerm term) { emit assignRequested(id, term); });
+            connect(row, &UnassignedRow::dragStarted, this, [this, id] { emit dragStarted(id); });
+            return row;
+        },
+        this);
+    m_rows->setSpacing(6);
+    m_rows->setEstimatedRowHeight(52);
+    m_rows->hide();
     setFixedWidth(panelWidth);
     setMinimumHeight(440);
     auto* column = new QVBoxLayout(this);
@@ -126,9 +144,7 @@ UnassignedPanel::UnassignedPanel(QWidget* parent)
         TextStyle::caption, this);
     BoardLook::setSecondary(note);
     column->addWidget(note);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(6);
-    column->addWidget(m_rowBox);
+    column->addWidget(m_rows);
     BoardLook::setSecondary(m_empty);
     column->addWidget(m_empty);
     column->addStretch(1);
@@ -148,22 +164,25 @@ void UnassignedPanel::setStudents(const QList<Student*>& students, const QTimeZo
                                   const QString& search, UnassignedRow::TermStates states)
 {
     m_count->setText(PlanningBoard::shownText(students.size()));
-    // Refilled while hidden and shown once (see PracticaPlanningView::refresh).
-    m_rowBox->hide();
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            BoardLook::retire(w, m_retired);
-        delete item;
-    }
+    m_zone = zone;
+    m_states = std::move(states);
+    m_students.clear();
+    m_students.reserve(students.size());
+    QList<QUuid> keys;
+    keys.reserve(students.size());
     for (const Student* s : students) {
-        auto* row = new UnassignedRow(*s, zone, states, m_rowBox);
-        const QUuid id = s->id();
-        connect(row, &UnassignedRow::assignRequested, this,
-                [this, id](AcademicTerm term) { emit assignRequested(id, term); });
-        connect(row, &UnassignedRow::dragStarted, this, [this, id] { emit dragStarted(id); });
-        m_rows->addWidget(row);
+        m_students.insert(s->id(), s);
+        keys.append(s->id());
     }
-    m_rowBox->setVisible(!students.isEmpty());
+    // Rows already built stay unless what they show changed.
+    for (QWidget* w : m_rows->builtWidgets()) {
+        auto* row = qobject_cast<UnassignedRow*>(w);
+        const Student* s = row ? m_students.value(row->studentId()) : nullptr;
+        if (s && row->contentKey() != UnassignedRow::contentKey(*s, zone))
+            m_rows->reload(row->studentId());
+    }
+    m_rows->setKeys(keys);
+    m_rows->setVisible(!students.isEmpty());
     m_empty->setText(PlanningBoard::emptyPanelText(search));
     m_empty->setVisible(students.isEmpty());
 }
@@ -171,8 +190,8 @@ void UnassignedPanel::setStudents(const QList<Student*>& students, const QTimeZo
 QList<UnassignedRow*> UnassignedPanel::rows() const
 {
     QList<UnassignedRow*> out;
-    for (int i = 0; i < m_rows->count(); ++i) {
-        if (auto* r = qobject_cast<UnassignedRow*>(m_rows->itemAt(i)->widget()))
+    for (QWidget* w : m_rows->builtWidgets()) {
+        if (auto* r = qobject_cast<UnassignedRow*>(w))
             out.append(r);
     }
     return out;
@@ -180,11 +199,7 @@ QList<UnassignedRow*> UnassignedPanel::rows() const
 
 UnassignedRow* UnassignedPanel::row(const QUuid& studentId) const
 {
-    for (UnassignedRow* r : rows()) {
-        if (r->studentId() == studentId)
-            return r;
-    }
-    return nullptr;
+    return qobject_cast<UnassignedRow*>(m_rows->build(studentId));
 }
 
 QLabel* UnassignedPanel::emptyLabel() const

@@ -4,12 +4,14 @@
 // the chosen kind, a search over them, and one row per student with its final term, an "Assign
 // to term" menu (each visible term with the student's eligibility) and a drag handle: pressing and
 // dragging a row starts a board drag. The panel keeps no records: the board hands it the rows and
-// answers its signals.
+// answers its signals. Only the rows in or near the window are built (a lazy card list in the
+// board's scrolling page); a row whose texts changed is built again, the others stay.
 
 #include "model/AcademicTerm.h"
 #include "model/Enums.h"
 #include "placements/PracticumPlanner.h"
 
+#include <QHash>
 #include <QList>
 #include <QTimeZone>
 #include <QUuid>
@@ -18,9 +20,9 @@
 #include <functional>
 #include <optional>
 
+class LazyCardList;
 class QLabel;
 class QToolButton;
-class QVBoxLayout;
 class SearchField;
 class SegmentedPicker;
 class Student;
@@ -37,6 +39,9 @@ public:
                   QWidget* parent = nullptr);
 
     QUuid studentId() const { return m_studentId; }
+    // Everything the row shows of student, as one text: a row whose key is unchanged stays.
+    static QString contentKey(const Student& student, const QTimeZone& zone);
+    QString contentKey() const { return m_key; }
     QLabel* nameLabel() const { return m_name; }
     QLabel* finishesLabel() const { return m_finishes; }
     QToolButton* assignButton() const { return m_assign; }
@@ -54,6 +59,7 @@ protected:
 
 private:
     QUuid m_studentId;
+    QString m_key;
     TermStates m_states;
     QLabel* m_name;
     QLabel* m_finishes;
@@ -76,8 +82,11 @@ public:
     // (it decides the text shown for an empty list).
     void setStudents(const QList<Student*>& students, const QTimeZone& zone, const QString& search,
                      UnassignedRow::TermStates states);
+    // The rows built now, in order (those in or near the window, and a few kept from before).
     QList<UnassignedRow*> rows() const;
+    // The row of a listed student, built at once if it was not; null for a student not listed.
     UnassignedRow* row(const QUuid& studentId) const;
+    LazyCardList* rowList() const { return m_rows; }
     QLabel* countLabel() const { return m_count; }
     // The text shown instead of rows, or null while there are rows.
     QLabel* emptyLabel() const;
@@ -96,7 +105,9 @@ private:
     SearchField* m_search;
     QLabel* m_count;
     QLabel* m_empty;
-    QWidget* m_rowBox;
-    QVBoxLayout* m_rows;
-    QWidget* m_retired; // hidden: rows a redraw replaced, until they are deleted
+    LazyCardList* m_rows;
+    // What the rows are built from: the listed students by id, their zone and menu items.
+    QHash<QUuid, const Student*> m_students;
+    QTimeZone m_zone;
+    UnassignedRow::TermStates m_states;
 };

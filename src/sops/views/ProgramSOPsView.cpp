@@ -9,12 +9,12 @@
 #include "sops/views/SOPCard.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/OpenExternally.h"
 #include "ui/PageColumn.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SectionScreen.h"
 #include "ui/Theme.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -39,7 +39,7 @@ QString documentsFolder()
 ProgramSOPsView::ProgramSOPsView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_env(environment)
-    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    , m_openUrl([this](const QUrl& url) { openExternally(url, this); })
 {
     ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Program SOPs"));
     m_add = toolbar->addAction(QStringLiteral("Add SOP"), QStringLiteral("plus"));
@@ -263,6 +263,7 @@ void ProgramSOPsView::showMessage(const QString& message)
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->setTextFormat(Qt::PlainText);
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

@@ -21,12 +21,12 @@
 
 #if __has_include("students/views/StudyLeaveTab.h")
 #include "students/views/StudyLeaveTab.h"
+#include "ui/OpenExternally.h"
 #include "ui/TypeScale.h"
 #define ORVANE_HAS_STUDY_LEAVE_TAB 1
 #endif
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,8 +129,8 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
 
     connect(m_email, &QToolButton::clicked, this, [this] {
         if (const auto url = emailURL()) {
-            QDesktopServices::openUrl(*url);
-            Q_EMIT emailOpened(*url);
+            if (openExternally(*url, this))
+                Q_EMIT emailOpened(*url);
         }
     });
     connect(m_edit, &QToolButton::clicked, this, &StudentDetailView::editStudent);

@@ -8,6 +8,7 @@
 #include "model/StudentStatus.h"
 #include "students/StudentOverview.h"
 #include "students/views/StudentAvatar.h"
+#include "ui/ConfirmationBox.h"
 #include "ui/DisplayText.h"
 #include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
@@ -395,6 +396,7 @@ void StudentOverviewView::markReviewed()
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this] { m_reviewError.clear(); });
+    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
     refresh();

@@ -631,6 +631,7 @@ void StudentsView::deleteStudent(const QUuid& id)
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setWindowModality(Qt::WindowModal);
         alert->setInformativeText(saved.error().text());
+        fitMessageBox(alert);
         m_errorAlert = alert;
         alert->open();
     } else if (m_env.navigation->selectedStudentID() == id) {

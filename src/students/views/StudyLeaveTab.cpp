@@ -7,6 +7,7 @@
 #include "students/views/LeavePeriodEditorView.h"
 #include "students/views/PlannedTermEditorView.h"
 #include "students/views/StudyLeaveTabStyle.h"
+#include "ui/ConfirmationBox.h"
 #include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
 #include "ui/TypeScale.h"
@@ -266,6 +267,7 @@ void StudyLeaveTab::showReviewError(const QString& message)
         m_reviewError.reset();
         alert->deleteLater();
     });
+    fitMessageBox(alert);
     m_reviewAlert = alert;
     alert->open();
 }

@@ -1,4 +1,5 @@
 #include "app/views/FeatureTourView.h"
+#include "app/views/FeatureTourWindow.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,6 +64,15 @@ private slots:
         QCOMPARE(done.count(), 1);
         tour.nextButton()->click();
         QCOMPARE(done.count(), 2);
+    }
+
+    void escapeClosesTheWindow()
+    {
+        FeatureTourWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
     }
 
     void slideTints()

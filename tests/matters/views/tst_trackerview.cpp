@@ -134,6 +134,7 @@ void TestTrackerView::searchAndFiltersThroughTheControls()
     Fixture f;
     f.caseload();
     TrackerView view(*f.ctx);
+    view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     QCOMPARE(titles(view), (QStringList{"Medical leave", "Unassigned intake", "Course overload"}));
     QCOMPARE(view.countText(), QStringLiteral("3 matters · Track issues, requests, actions, and outcomes."));
@@ -178,6 +179,7 @@ void TestTrackerView::closedMattersAndReset()
                                                                   : MatterStatus::resolved);
     QVERIFY(f.ctx->save());
     TrackerView view(*f.ctx);
+    view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     QCOMPARE(view.shownEmptyState()->title(), QStringLiteral("No matching matters"));
 
@@ -200,6 +202,7 @@ void TestTrackerView::listFollowsTheStore()
     Fixture f;
     f.caseload();
     TrackerView view(*f.ctx);
+    view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     MatterCard* overload = view.visibleCards().last();
 
@@ -242,6 +245,7 @@ void TestTrackerView::studentLinkOpensTheStudentInTheSection()
     QVERIFY(stack);
     auto* tracker = qobject_cast<TrackerView*>(stack->content());
     QVERIFY(tracker);
+    stack->resize(1000, 700);
     stack->show();
 
     MatterCard* card = tracker->visibleCards().last();
@@ -376,6 +380,7 @@ void TestTrackerView::storeChangeRebuildsOnlyTheTouchedCard()
     Fixture f;
     f.caseload();
     TrackerView view(*f.ctx);
+    view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     const QList<MatterCard*> cards = view.visibleCards();
     QCOMPARE(cards.size(), 3);

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -115,6 +116,7 @@ private slots:
     void logoWellRefusalsAndDrops();
     void contactEditorTypeSaveAndFailure();
     void everyControlIsReachableByKeyboard();
+    void onlyNearCardsAreBuiltAndAChangeRebuildsItsCardOnly();
 };
 
 void TestPartnersView::emptyStateAndSearch()
@@ -524,6 +526,50 @@ void TestPartnersView::everyControlIsReachableByKeyboard()
     }
     for (QWidget* w : wanted)
         QVERIFY2(reached.contains(w), qPrintable(w->objectName() + u' ' + w->accessibleName()));
+}
+
+void TestPartnersView::onlyNearCardsAreBuiltAndAChangeRebuildsItsCardOnly()
+{
+    Screen s;
+    QList<Partner*> partners;
+    for (int i = 0; i < 300; ++i)
+        partners << s.partner(QStringLiteral("Partner %1").arg(i, 3, 10, QLatin1Char('0')));
+    s.contact(partners[1], QStringLiteral("Ada"), PartnerContactType::finance);
+    QVERIFY(s.ctx->save());
+    PartnersView& view = s.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    s.settle();
+    const QList<PartnerCard*> built = view.cards();
+    QVERIFY(!built.isEmpty());
+    QVERIFY(built.size() < 40);
+    QCOMPARE(built.first()->partnerId(), partners[0]->id());
+
+    // A card far down is built when asked for.
+    PartnerCard* far = view.card(partners[290]->id());
+    QVERIFY(far);
+    QCOMPARE(far->nameLabel()->text(), QStringLiteral("Partner 290"));
+
+    // Editing one partner's contact and another partner's name rebuilds those two cards only.
+    QPointer<PartnerCard> first = view.card(partners[0]->id());
+    QPointer<PartnerCard> second = view.card(partners[1]->id());
+    QPointer<PartnerCard> third = view.card(partners[2]->id());
+    partners[1]->contacts().first()->setName(QStringLiteral("Ada Lovelace"));
+    partners[2]->setName(QStringLiteral("Partner 002 renamed"));
+    QVERIFY(s.ctx->save());
+    s.settle();
+    s.settle();
+    QCOMPARE(view.card(partners[0]->id()), first.data());
+    QVERIFY(!second || view.card(partners[1]->id()) != second.data());
+    QVERIFY(view.card(partners[1]->id())->contactRows().contains(QStringLiteral("Finance: Ada Lovelace")));
+    QCOMPARE(view.card(partners[2]->id())->nameLabel()->text(), QStringLiteral("Partner 002 renamed"));
+    QVERIFY(!third || view.card(partners[2]->id()) != third.data());
+
+    // A store change elsewhere leaves every card alone.
+    const QList<PartnerCard*> before = view.cards();
+    s.ctx->create<Student>()->setFirstName(QStringLiteral("Noor"));
+    QVERIFY(s.ctx->save());
+    s.settle();
+    QCOMPARE(view.cards(), before);
 }
 
 QTEST_MAIN(TestPartnersView)

@@ -86,7 +86,7 @@ private slots:
         // A blank point of the card (in its top padding) and the middle of the Summer column.
         dragWithMouse(cell, QPoint(cell->width() / 2, 5), summer, summer->rect().center());
         QTRY_COMPARE(card->term(), QStringLiteral("Summer 2026"));
-        QTRY_VERIFY(view.cardView(card->id()) && view.cardView(card->id())->parentWidget() == summer);
+        QTRY_VERIFY(view.cardView(card->id()) && summer->isAncestorOf(view.cardView(card->id())));
         QCOMPARE(view.draggingID(), std::nullopt);
         QCOMPARE(view.targetedTerm(), std::nullopt);
 

@@ -11,6 +11,7 @@
 #include "PlacementWorld.h"
 #include "model/TextRules.h"
 #include "ui/ConfirmationBox.h"
+#include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/Theme.h"
 #include "ui/ToggleSwitch.h"
@@ -187,6 +188,45 @@ private slots:
         s.card(PracticumKind::capstone, "Spring 2027", s.ben, QStringLiteral("Follow-up"));
         QVERIFY(view.tiles(s.column("Spring 2027")).isEmpty());
         QCOMPARE(s.cardTitles("Spring 2027"), (QStringList{"Follow-up", "Open co-op"}));
+    }
+
+    // A long column builds only the cards in or near the window; a card changed in the store is
+    // built again while the other built cards stay as they are; a card far down is built when
+    // asked for.
+    void longColumnBuildsOnlyWhatIsShown()
+    {
+        Screen s;
+        for (int i = 0; i < 80; ++i) {
+            PracticumPlacement* c = s.world.card(PracticumKind::capstone, QStringLiteral("Fall 2026"));
+            c->setProjectTitle(QStringLiteral("Project %1").arg(i));
+        }
+        s.world.save();
+        PracticaPlanningView& view = s.open();
+        TermColumn* fall = s.column("Fall 2026");
+        LazyCardList* list = view.cardList(fall);
+        QCOMPARE(list->count(), 80);
+        const QList<PracticumCardView*> built = view.cardViews(fall);
+        QVERIFY(built.size() >= 2);
+        QVERIFY(built.size() < 40);
+
+        const QPointer<PracticumCardView> touched = built.at(0);
+        const QPointer<PracticumCardView> untouched = built.at(1);
+        const QUuid touchedId = touched->cardId();
+        s.world.context().find<PracticumPlacement>(touchedId)->setProjectTitle(QStringLiteral("Renamed"));
+        s.world.save();
+        s.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!touched);
+        QCOMPARE(view.cardView(touchedId)->titleLabel()->text(), QStringLiteral("Renamed"));
+        QVERIFY(untouched);
+        QCOMPARE(view.cardView(untouched->cardId()), untouched.data());
+
+        const QUuid last = list->keys().last();
+        QVERIFY(!list->widget(last));
+        PracticumCardView* far = view.cardView(last);
+        QVERIFY(far);
+        QCOMPARE(far->cardId(), last);
+        QVERIFY(fall->isAncestorOf(far));
     }
 
     void cardShowsEligibilityAndProblem()
@@ -551,14 +591,14 @@ private slots:
         QCOMPARE(s.cardTitles("Fall 2026"), QStringList{QStringLiteral("Dashboards")});
         const QList<CardGhost*> leaving = fall->findChildren<CardGhost*>();
         QCOMPARE(leaving.size(), 1);
-        QCOMPARE(fall->contentLayout()->indexOf(leaving.first()),
-                 fall->contentLayout()->indexOf(view.cardView(dashboards->id())) + 1);
+        const QList<QWidget*> fallRows = view.cardList(fall)->builtWidgets();
+        QCOMPARE(fallRows.indexOf(leaving.first()), fallRows.indexOf(view.cardView(dashboards->id())) + 1);
         QTRY_VERIFY(fall->findChildren<CardGhost*>().isEmpty());
 
         view.moveCard(dashboards->id(), term("Summer 2026"));
         s.settle();
         PracticumCardView* moved = view.cardView(dashboards->id());
-        QCOMPARE(moved->parentWidget(), s.column("Summer 2026"));
+        QVERIFY(s.column("Summer 2026")->isAncestorOf(moved));
         QVERIFY(qobject_cast<BoardMotion::MotionEffect*>(moved->graphicsEffect()));
         QCOMPARE(fall->findChildren<CardGhost*>().size(), 1);
         QVERIFY(fall->findChild<ColumnPlaceholder*>());
@@ -630,8 +670,8 @@ private slots:
         // A redraw of the same window keeps the leaving card where it was, still leaving.
         view.setUnassignedKind(PracticumKind::coop);
         QCOMPARE(summer->findChild<CardGhost*>(), ghost.data());
-        QCOMPARE(summer->contentLayout()->indexOf(ghost) + 1,
-                 summer->contentLayout()->indexOf(view.cardViews(summer).first()));
+        const QList<QWidget*> summerRows = view.cardList(summer)->builtWidgets();
+        QCOMPARE(summerRows.indexOf(ghost) + 1, summerRows.indexOf(view.cardViews(summer).first()));
 
         // A window change drops it; a second one ends the first cross-fade.
         view.laterButton()->click();

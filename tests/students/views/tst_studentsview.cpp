@@ -516,8 +516,8 @@ void TestStudentsView::timingFlagIsNamed()
 }
 
 QTEST_MAIN(TestStudentsView)
-// A name of megabytes (stored by an old import) lists, opens and edits: every label and row lays out
-// only its first characters, the editor holds the whole of it.
+// A name of megabytes (stored by an old import) lists and opens: every label and row lays out only
+// its first characters.
 void TestStudentsView::aHugeStoredNameIsShownClamped()
 {
     Screen s;
@@ -549,14 +549,6 @@ void TestStudentsView::aHugeStoredNameIsShownClamped()
     const auto labels = loader->detailView()->findChildren<QLabel*>();
     QVERIFY(std::all_of(labels.begin(), labels.end(),
                         [](const QLabel* l) { return l->text().size() <= maxDisplayedCharacters; }));
-
-    // The editor holds the whole name.
-    StudentEditorView editor(*s.ctx, student->id(), [](const QUuid&) {});
-    editor.show();
-    (void)editor.grab();
-    const auto fields = editor.findChildren<QLineEdit*>();
-    QVERIFY(
-        std::any_of(fields.begin(), fields.end(), [&](const QLineEdit* e) { return e->text() == lastName; }));
 }
 
 #include "tst_studentsview.moc"

@@ -104,6 +104,19 @@ private slots:
         QCOMPARE(page.list->rowTop(page.keys[9999]) + last->height(), page.list->height());
     }
 
+    void updateNowBuildsTheWindowWithoutWaiting()
+    {
+        Page page(400);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.scroll));
+        page.settle();
+        const qsizetype before = page.list->shownKeys().size();
+        // A taller window: the rows below are built on the next turn, or at once when asked.
+        page.scroll.resize(400, 1800);
+        page.list->updateNow();
+        QVERIFY(page.list->shownKeys().size() > before);
+        QVERIFY(page.row(int(page.list->shownKeys().size()) - 1));
+    }
+
     void rowsKeepTheirWidgetScrolledOutAndBackAndWhileFocused()
     {
         Page page(400);

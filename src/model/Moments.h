@@ -1,0 +1,37 @@
+#pragma once
+
+// Moments: the one representation of the moments records hold, and calendar days taken in an
+// explicit time zone.
+//
+// Records hold every moment in local time, as the store loads them: every record setter passes
+// its value through localMoment(), so a moment set by an import (UTC), an editor or a load is
+// the same value in the same representation, and reads the same after the store is reopened.
+//
+// Rules never trust the representation a value happens to carry: they take the caller's time
+// zone as an argument (localTimeZone() for the screens, the sidebar and the notifier) and read
+// dates, times of day and day starts through inZone(), dayIn() and startOfDayIn().
+
+#include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <optional>
+
+// moment in local time; an invalid moment stays invalid. A moment already in local time is
+// returned as it is (no conversion).
+QDateTime localMoment(const QDateTime& moment);
+std::optional<QDateTime> localMoment(const std::optional<QDateTime>& moment);
+
+// The time zone of the process's local time (the caller's environment), looked up once: the
+// process pins its zone at start, so a change of the system zone is seen at the next start.
+const QTimeZone& localTimeZone();
+
+// moment as a wall time of zone. For the local zone the result is in local time, like the
+// moments records hold, which are returned without any conversion. Invalid stays invalid.
+QDateTime inZone(const QDateTime& moment, const QTimeZone& zone);
+
+// The calendar day of moment in zone; an invalid date for an invalid moment.
+QDate dayIn(const QDateTime& moment, const QTimeZone& zone);
+
+// The first moment of day in zone (midnight, or the first moment after a skipped midnight).
+QDateTime startOfDayIn(const QDate& day, const QTimeZone& zone);
