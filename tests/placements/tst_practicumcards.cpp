@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(card->context(), &c.world.context());
         QCOMPARE(valuesOf(*card),
                  (QStringList{"Capstone", "0", "0", "Fall 2026", "Ana Lima", "Harbor Health", "Sepsis alerts",
-                              "A dashboard.", now.toString(Qt::ISODateWithMs)}));
+                              "A dashboard.", now.toLocalTime().toString(Qt::ISODateWithMs)}));
         QVERIFY(!c.world.context().hasChanges());
         QCOMPARE(c.ana->practicumPlacements(), QList<PracticumPlacement*>{card});
     }

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -112,6 +113,10 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
     m_list->setEstimatedRowHeight(220);
     connect(m_list, &LazyCardList::rowsBuilt, this, &TrackerView::scheduleTabOrder);
     PageColumn::showIn(pageHost, PageWithList::make(page.page, m_list, 16));
+    // A scroll bar that came and went with the list's height would change the width the cards
+    // are measured at, and so the height again.
+    if (auto* scroll = pageHost->findChild<QScrollArea*>())
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     connect(m_newMatter, &QToolButton::clicked, this, &TrackerView::newMatter);
     connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
