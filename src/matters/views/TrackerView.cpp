@@ -252,11 +252,6 @@ MatterCard* TrackerView::makeCard(const QUuid& matterID)
 
 void TrackerView::scheduleTabOrder()
 {
-    if (m_tabOrderPending)
-        return;
-    m_tabOrderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_tabOrderPending = false;
-        setTabOrderFromLayouts(this);
-    });
+    // Once for the rows now in the window, after the lists have placed them.
+    setTabOrderFromLayoutsSoon(this);
 }

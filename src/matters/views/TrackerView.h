@@ -75,7 +75,6 @@ private:
     // Open groups of cards, by matter (only those with a group open).
     QHash<QUuid, MatterCard::Disclosure> m_disclosures;
     QPointer<MatterEditorView> m_sheet;
-    bool m_tabOrderPending = false;
 
     QLabel* m_count;
     QToolButton* m_newMatter;

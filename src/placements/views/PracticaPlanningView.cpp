@@ -441,13 +441,7 @@ PracticaPlanningView::~PracticaPlanningView() = default;
 void PracticaPlanningView::scheduleTabOrder()
 {
     // Once for the rows now in the window, after the lists have placed them.
-    if (m_tabOrderPending)
-        return;
-    m_tabOrderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_tabOrderPending = false;
-        setTabOrderFromLayouts(this);
-    });
+    setTabOrderFromLayoutsSoon(this);
 }
 
 void PracticaPlanningView::setClock(std::function<QDateTime()> clock)

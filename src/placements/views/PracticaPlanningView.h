@@ -168,7 +168,6 @@ private:
     bool m_dragging = false;       // a drag started here is running (redraws wait for its end)
     bool m_refreshPending = false; // the store changed during it
     bool m_drawnDark = false;      // the appearance of the last redraw
-    bool m_tabOrderPending = false;
     QWidget* m_retired = nullptr; // hidden: widgets a redraw replaced, until they are deleted
 
     // What the last redraw used: the records, and judges for one redraw.
