@@ -213,7 +213,8 @@ bool LazyCardList::event(QEvent* event)
 
 bool LazyCardList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+    // Compared without reaching into the scroll area, which may be part way through its destructor.
+    if (event->type() == QEvent::Resize && m_viewport && watched == m_viewport)
         schedule();
     return QWidget::eventFilter(watched, event);
 }
@@ -254,13 +255,16 @@ void LazyCardList::attachToScrollArea()
     }
     if (found == m_scroll)
         return;
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    m_viewport = nullptr;
     if (m_scroll) {
-        m_scroll->viewport()->removeEventFilter(this);
         disconnect(m_scroll->verticalScrollBar(), nullptr, this, nullptr);
     }
     m_scroll = found;
     if (m_scroll) {
-        m_scroll->viewport()->installEventFilter(this);
+        m_viewport = m_scroll->viewport();
+        m_viewport->installEventFilter(this);
         connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyCardList::updateRows);
     }
 }

@@ -138,5 +138,6 @@ private:
     bool m_updating = false;
     bool m_scheduled = false;
     QPointer<QAbstractScrollArea> m_scroll;
+    QPointer<QWidget> m_viewport;
     QPointer<QAbstractScrollArea> m_chosenScroll;
 };
