@@ -66,7 +66,7 @@ void rulesAt(int students)
         std::optional<PracticumPlanner::EligibilityJudge> judge =
             PracticumPlanner::EligibilityJudge::fromContext(ctx);
         const QList<Student*> unassigned =
-            PlanningBoard::unassignedStudents(cards, byName, PracticumKind::capstone, QString());
+            PlanningBoard::unassignedStudents(cards, byName, PracticumKind::capstone, QString(), true);
         qsizetype shown = partners.size();
         for (const AcademicTerm& term : PlanningBoard::visibleTerms(now.date(), 0)) {
             shown += PlanningBoard::cardsInTerm(cards, term).size() +

@@ -3,7 +3,8 @@
 // some of the sections), drawn offscreen in a window of the
 // application's opening size:
 // - views.section: each sidebar section's screen built (build_ms) and first drawn (paint_ms: shown
-//   in the window, its pending events handled, the window grabbed), the median of 5 runs;
+//   in the window, its pending events handled, the window grabbed), the median of 5 runs, and the
+//   first run's build and paint (first_ms: the board's first show audits the enrolled students);
 // - views.store_change: one task ticked on the Tracker, one card moved on the planning board, from
 //   the store change (saved as the screen saves it) to the redraw drawn;
 // - views.rss_all_sections: resident memory of a fresh process that opened the store and visited
@@ -183,10 +184,12 @@ void sectionsAt(int students)
         const bench::Stats p = bench::stats(paint);
         const bench::Stats d = bench::stats(destroy);
         bench::report(scenario, students, int(total.size()), bench::stats(total),
-                      sectionJson + QStringLiteral(",\"build_ms\":%1,\"paint_ms\":%2,\"destroy_ms\":%3")
-                                        .arg(b.median, 0, 'f', 3)
-                                        .arg(p.median, 0, 'f', 3)
-                                        .arg(d.median, 0, 'f', 3));
+                      sectionJson +
+                          QStringLiteral(",\"first_ms\":%4,\"build_ms\":%1,\"paint_ms\":%2,\"destroy_ms\":%3")
+                              .arg(b.median, 0, 'f', 3)
+                              .arg(p.median, 0, 'f', 3)
+                              .arg(d.median, 0, 'f', 3)
+                              .arg(total.front(), 0, 'f', 3));
     }
 }
 

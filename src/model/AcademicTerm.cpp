@@ -58,8 +58,35 @@ AcademicTerm AcademicTerm::sessionTerm(const QDateTime& moment, const QTimeZone&
     return sessionTerm(dayIn(moment, zone));
 }
 
+namespace {
+
+// The term of a text written the way terms are stored ("Fall 2026"), read without allocating;
+// none for any other text. The general reading gives the same term for these texts.
+std::optional<AcademicTerm> parseCanonical(QStringView text)
+{
+    if (text.size() < 6 || text.at(text.size() - 5) != u' ')
+        return std::nullopt;
+    int year = 0;
+    for (const QChar c : text.last(4)) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        year = year * 10 + (c.unicode() - u'0');
+    }
+    const QStringView name = text.first(text.size() - 5);
+    for (const AcademicSeason season : allCases<AcademicSeason>()) {
+        if (name == ::title(season))
+            return AcademicTerm(year, season);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<AcademicTerm> AcademicTerm::parse(QStringView text)
 {
+    // Most texts are stored terms; the board reads thousands of them on every redraw.
+    if (const auto canonical = parseCanonical(text))
+        return canonical;
     // Words: maximal runs of letters and numbers, by code point (so letters outside the basic
     // plane count as letters, not separators).
     QList<QString> words;

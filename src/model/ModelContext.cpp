@@ -526,6 +526,7 @@ Record* ModelContext::findRecord(RecordType type, const QUuid& id) const
 
 void ModelContext::markPending(Record* r)
 {
+    ++m_typeChanges[int(r->m_type)];
     if (!r->m_pending) {
         r->m_pending = true;
         m_pending.append(r);
@@ -800,6 +801,8 @@ void ModelContext::rollback()
         r->m_blobDirty = 0;
     }
     m_pending.clear();
+    for (quint64& count : m_typeChanges)
+        ++count;
     // The inverse lists follow from the stored sides: rebuild them all.
     for (int type = 0; type < recordTypeCount; ++type) {
         m_byId[type].clear();

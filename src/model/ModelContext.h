@@ -128,6 +128,11 @@ public:
     }
     Record* findRecord(RecordType type, const QUuid& id) const;
 
+    // A number that grows with every insert, change or delete of a record of type, and with
+    // every rollback: what a cache of facts drawn from those records compares to know it is
+    // still good. Saving does not change it.
+    quint64 changeCount(RecordType type) const { return m_typeChanges[int(type)]; }
+
     // True while inserts, changes or deletes wait for a save.
     bool hasChanges() const { return !m_pending.isEmpty(); }
 
@@ -177,6 +182,7 @@ private:
     mutable std::array<bool, recordTypeCount> m_byIdBuilt{};
     std::array<qint64, recordTypeCount> m_nextPk{};
     QList<Record*> m_pending;
+    std::array<quint64, recordTypeCount> m_typeChanges{};
     mutable QHash<const Record*, StoreError> m_blobErrors;
     bool m_changeQueued = false;
     bool m_failFetches = false;

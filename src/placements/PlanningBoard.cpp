@@ -54,17 +54,6 @@ std::optional<QUuid> strictUuid(QStringView text)
     return QUuid::fromString(text);
 }
 
-// The capstone students of cards.
-QSet<const Student*> studentsWithCapstones(const QList<PracticumPlacement*>& cards)
-{
-    QSet<const Student*> out;
-    for (const PracticumPlacement* c : cards) {
-        if (c->kind() == PracticumKind::capstone && c->student())
-            out.insert(c->student());
-    }
-    return out;
-}
-
 bool suggestsCapstone(const PracticumPlacement& card, const QSet<const Student*>& withCapstones)
 {
     return card.kind() == PracticumKind::coop && AcademicTerm::parse(card.term()) &&
@@ -81,6 +70,16 @@ template<typename T> T* withId(const QList<T*>& records, const QUuid& id)
 }
 
 } // namespace
+
+QSet<const Student*> studentsWithCapstones(const QList<PracticumPlacement*>& cards)
+{
+    QSet<const Student*> out;
+    for (const PracticumPlacement* c : cards) {
+        if (c->kind() == PracticumKind::capstone && c->student())
+            out.insert(c->student());
+    }
+    return out;
+}
 
 QList<AcademicTerm> visibleTerms(QDate today, qint64 windowOffset)
 {
@@ -122,18 +121,24 @@ bool cardOrder(const PracticumPlacement* a, const PracticumPlacement* b)
 
 QList<PracticumPlacement*> cardsInTerm(const QList<PracticumPlacement*>& cards, AcademicTerm term)
 {
+    const QCollator& collator = localizedStandardCollator();
+    return cardsInTerm(cards, term, [&collator](const Student& s) { return collator.sortKey(s.fullName()); });
+}
+
+QList<PracticumPlacement*> cardsInTerm(const QList<PracticumPlacement*>& cards, AcademicTerm term,
+                                       const std::function<QCollatorSortKey(const Student&)>& nameKey)
+{
     QList<PracticumPlacement*> inTerm;
     for (PracticumPlacement* c : cards) {
         if (AcademicTerm::parse(c->term()) == term)
             inTerm.append(c);
     }
     // cardOrder, with each student's name made into a sort key once rather than per comparison.
-    static const QString noStudent = QStringLiteral("~");
-    const QCollator& collator = localizedStandardCollator();
+    static const QCollatorSortKey noStudent = localizedStandardCollator().sortKey(QStringLiteral("~"));
     std::vector<QCollatorSortKey> names;
     names.reserve(inTerm.size());
     for (const PracticumPlacement* c : std::as_const(inTerm))
-        names.push_back(collator.sortKey(c->student() ? c->student()->fullName() : noStudent));
+        names.push_back(c->student() ? nameKey(*c->student()) : noStudent);
     std::vector<qsizetype> order(inTerm.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
@@ -168,9 +173,14 @@ QString outsideWindowText(qsizetype count)
 
 QList<PracticumPlacement*> suggestedCapstones(const QList<PracticumPlacement*>& cards, AcademicTerm term)
 {
-    const QSet<const Student*> withCapstones = studentsWithCapstones(cards);
+    return suggestedCapstones(cards, term, studentsWithCapstones(cards));
+}
+
+QList<PracticumPlacement*> suggestedCapstones(const QList<PracticumPlacement*>& coops, AcademicTerm term,
+                                              const QSet<const Student*>& withCapstones)
+{
     QList<PracticumPlacement*> out;
-    for (PracticumPlacement* c : cards) {
+    for (PracticumPlacement* c : coops) {
         if (suggestsCapstone(*c, withCapstones) && AcademicTerm::parse(c->term())->advanced(1) == term)
             out.append(c);
     }
@@ -197,7 +207,12 @@ bool hasSuggestionOutsideWindow(const PracticumPlacement& card, const QList<Prac
 
 bool anySuggestionOutsideWindow(const QList<PracticumPlacement*>& cards, const QList<AcademicTerm>& visible)
 {
-    const QSet<const Student*> withCapstones = studentsWithCapstones(cards);
+    return anySuggestionOutsideWindow(cards, visible, studentsWithCapstones(cards));
+}
+
+bool anySuggestionOutsideWindow(const QList<PracticumPlacement*>& cards, const QList<AcademicTerm>& visible,
+                                const QSet<const Student*>& withCapstones)
+{
     return std::any_of(cards.cbegin(), cards.cend(), [&](const PracticumPlacement* c) {
         return suggestsOutside(*c, withCapstones, visible);
     });
@@ -260,7 +275,7 @@ QString partnerTitle(const Partner& partner)
 }
 
 QList<Student*> unassignedStudents(const QList<PracticumPlacement*>& cards, const QList<Student*>& students,
-                                   PracticumKind kind, const QString& search)
+                                   PracticumKind kind, const QString& search, bool inNameOrder)
 {
     QSet<const Student*> assigned;
     for (const PracticumPlacement* c : cards) {
@@ -275,7 +290,7 @@ QList<Student*> unassignedStudents(const QList<PracticumPlacement*>& cards, cons
             candidates.append(s);
     }
     // Filtering first keeps the order a stable sort of the whole list would give.
-    return studentsByName(candidates);
+    return inNameOrder ? candidates : studentsByName(candidates);
 }
 
 QString finishesText(const Student& student, const QTimeZone& zone)

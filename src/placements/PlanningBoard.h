@@ -11,13 +11,16 @@
 #include "model/Enums.h"
 #include "placements/PracticumPlanner.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <QTimeZone>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 class Partner;
@@ -44,6 +47,10 @@ QString relativeTermLabel(AcademicTerm term, QDate today);
 bool cardOrder(const PracticumPlacement* a, const PracticumPlacement* b);
 // The cards whose term text reads as term, in card order.
 QList<PracticumPlacement*> cardsInTerm(const QList<PracticumPlacement*>& cards, AcademicTerm term);
+// The same, with each student's name sort key (under the localized standard collator) taken
+// from nameKey, for a caller that keeps them from one redraw to the next.
+QList<PracticumPlacement*> cardsInTerm(const QList<PracticumPlacement*>& cards, AcademicTerm term,
+                                       const std::function<QCollatorSortKey(const Student&)>& nameKey);
 // How many cards no visible column shows (unreadable terms included).
 qsizetype outsideWindowCount(const QList<PracticumPlacement*>& cards, const QList<AcademicTerm>& visible);
 // "1 card is in terms outside this view. Use the arrows to see them." and the plural form.
@@ -51,11 +58,19 @@ QString outsideWindowText(qsizetype count);
 // The co-op cards (confirmed or not) with a readable term whose next term is term, and whose
 // student (if any) has no capstone card in any term, in the order of cards.
 QList<PracticumPlacement*> suggestedCapstones(const QList<PracticumPlacement*>& cards, AcademicTerm term);
+// The students with a capstone card among cards.
+QSet<const Student*> studentsWithCapstones(const QList<PracticumPlacement*>& cards);
+// suggestedCapstones among coops, whose students have no capstone when not in withCapstones
+// (studentsWithCapstones of every card, worked out once for all the columns).
+QList<PracticumPlacement*> suggestedCapstones(const QList<PracticumPlacement*>& coops, AcademicTerm term,
+                                              const QSet<const Student*>& withCapstones);
 // Whether card gives rise to a suggested capstone in a term outside the window.
 bool hasSuggestionOutsideWindow(const PracticumPlacement& card, const QList<PracticumPlacement*>& cards,
                                 const QList<AcademicTerm>& visible);
 // Whether any card of cards does (in one pass).
 bool anySuggestionOutsideWindow(const QList<PracticumPlacement*>& cards, const QList<AcademicTerm>& visible);
+bool anySuggestionOutsideWindow(const QList<PracticumPlacement*>& cards, const QList<AcademicTerm>& visible,
+                                const QSet<const Student*>& withCapstones);
 // "Next term · 2 capstone · 1 co-op".
 QString columnSubtitle(AcademicTerm term, QDate today, qsizetype capstones, qsizetype coops);
 // The card's header text: "Confirmed Co-op", "Tentative Capstone", …
@@ -79,9 +94,10 @@ QString studentOptionTitle(const Student& student, const QTimeZone& zone);
 QString partnerTitle(const Partner& partner);
 
 // The unassigned panel: the currently enrolled students (by name) without a card of kind in any
-// term, narrowed by search (as typed) unless search is blank.
+// term, narrowed by search (as typed) unless search is blank. When students already come in the
+// order of studentsByName, pass inNameOrder: filtering keeps that order, so it is not sorted again.
 QList<Student*> unassignedStudents(const QList<PracticumPlacement*>& cards, const QList<Student*>& students,
-                                   PracticumKind kind, const QString& search);
+                                   PracticumKind kind, const QString& search, bool inNameOrder = false);
 // "Finishes Fall 2027", or "Graduation date not set".
 QString finishesText(const Student& student, const QTimeZone& zone);
 // "Currently enrolled · 12 shown".

@@ -904,6 +904,32 @@ private Q_SLOTS:
         QTRY_COMPARE(spy.count(), 2);
     }
 
+    void changeCountsGrowWithEveryWriteOfTheirType()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        const auto counts = [&] {
+            return std::pair{ctx->changeCount(RecordType::Student), ctx->changeCount(RecordType::Partner)};
+        };
+        auto before = counts();
+        auto* s = ctx->create<Student>();
+        QVERIFY(counts().first > before.first);
+        QCOMPARE(counts().second, before.second);
+        QVERIFY(ctx->save());
+        before = counts();
+        QVERIFY(ctx->save()); // saving changes nothing
+        QCOMPARE(counts(), before);
+        s->setFirstName(QStringLiteral("A"));
+        QVERIFY(counts().first > before.first);
+        before = counts();
+        ctx->rollback(); // the first name goes back: every type may have changed
+        QVERIFY(counts().first > before.first && counts().second > before.second);
+        before = counts();
+        ctx->remove(s);
+        QVERIFY(counts().first > before.first);
+    }
+
     void refusesFilesThatAreNotThisStore_data()
     {
         QTest::addColumn<QByteArray>("setupSql"); // empty: a text file

@@ -3,6 +3,7 @@
 #include "model/ModelContext.h"
 #include "model/Moments.h"
 #include "model/Records.h"
+#include "model/StudentStatus.h"
 #include "model/TextRules.h"
 #include "placements/PlanningBoard.h"
 #include "placements/PracticumCards.h"
@@ -160,26 +161,16 @@ protected:
     }
 };
 
-// What the eligibility rules read, as one number: every student, course attempt, audit
-// adjustment, planned term, catalog course, offering and requirement group, by address and
-// revision, in store order. Any insert, delete, change or rollback of one of them changes it.
+// What the eligibility rules read, as one number: the change counts of the students, course
+// attempts, audit adjustments, planned terms, catalog courses, offerings and requirement groups.
+// Any insert, delete, change or rollback of one of them changes it.
 quint64 judgedRecordsStamp(const ModelContext& context)
 {
     quint64 stamp = 14695981039346656037ull;
-    const auto add = [&stamp](const auto& records) {
-        for (const Record* r : records) {
-            stamp = (stamp ^ quint64(quintptr(r))) * 1099511628211ull;
-            stamp = (stamp ^ r->revision()) * 1099511628211ull;
-        }
-        stamp = (stamp ^ quint64(records.size())) * 1099511628211ull;
-    };
-    add(context.fetchOrEmpty<Student>());
-    add(context.fetchOrEmpty<CourseAttempt>());
-    add(context.fetchOrEmpty<AuditAdjustment>());
-    add(context.fetchOrEmpty<PlannedTerm>());
-    add(context.fetchOrEmpty<CatalogCourse>());
-    add(context.fetchOrEmpty<CourseOffering>());
-    add(context.fetchOrEmpty<RequirementGroup>());
+    for (const RecordType type : {Student::staticType, CourseAttempt::staticType, AuditAdjustment::staticType,
+                                  PlannedTerm::staticType, CatalogCourse::staticType, CourseOffering::staticType,
+                                  RequirementGroup::staticType})
+        stamp = (stamp ^ context.changeCount(type)) * 1099511628211ull;
     return stamp;
 }
 
@@ -204,14 +195,44 @@ public:
         memo->judge =
             judge ? std::make_shared<PracticumPlanner::EligibilityJudge>(std::move(*judge)) : nullptr;
         memo->studentsByName = PlanningBoard::studentsByName(context.fetchOrEmpty<Student>());
+        memo->enrolledByName.clear();
+        for (Student* s : std::as_const(memo->studentsByName)) {
+            if (studentStatusCategory(s->studentStatus()) == StudentStatusCategory::enrolled)
+                memo->enrolledByName.append(s);
+        }
         memo->m_finalTerms.clear();
         memo->m_states.clear();
+        memo->m_nameKeys.clear();
+        memo->m_graduatingNames.clear();
         return *memo;
     }
 
     // With every catalog course and group of the store; null when they could not be fetched.
     std::shared_ptr<PracticumPlanner::EligibilityJudge> judge;
     QList<Student*> studentsByName;
+    // The currently enrolled ones among them, in the same order.
+    QList<Student*> enrolledByName;
+
+    // The student's name as a sort key under the localized standard collator.
+    QCollatorSortKey nameKey(const Student& student)
+    {
+        const auto it = m_nameKeys.constFind(&student);
+        if (it != m_nameKeys.cend())
+            return *it;
+        return *m_nameKeys.insert(&student, localizedStandardCollator().sortKey(student.fullName()));
+    }
+    // The names of the students graduating in term (a column's tooltip), made once per term.
+    QString graduatingNames(AcademicTerm term, const QList<Student*>& graduating)
+    {
+        const auto it = m_graduatingNames.constFind(term.index());
+        if (it != m_graduatingNames.cend())
+            return *it;
+        QStringList names;
+        names.reserve(graduating.size());
+        for (const Student* s : graduating)
+            names << s->fullName();
+        return *m_graduatingNames.insert(term.index(), names.join(QStringLiteral(", ")));
+    }
 
     std::optional<AcademicTerm> finalTerm(const Student* student, const QTimeZone& zone)
     {
@@ -242,6 +263,8 @@ private:
     quint64 m_stamp = 0;
     QHash<const Student*, std::optional<AcademicTerm>> m_finalTerms;
     QHash<std::pair<const Student*, qint64>, State> m_states;
+    QHash<const Student*, QCollatorSortKey> m_nameKeys;
+    QHash<qint64, QString> m_graduatingNames;
 };
 
 } // namespace
@@ -276,6 +299,8 @@ struct PracticaPlanningView::Redraw {
     // over the cards, so that each column's rules look only at the cards that can concern it.
     QHash<qint64, QList<PracticumPlacement*>> cardsByTerm;
     QList<PracticumPlacement*> capstones;
+    // The students with a capstone card in any term.
+    QSet<const Student*> withCapstones;
 };
 
 // What one column's lazy list shows: its cards (keyed by card id), then the suggestion tiles
@@ -553,8 +578,8 @@ void PracticaPlanningView::refresh()
     m_range->setText(PlanningBoard::rangeText(terms));
     m_nextTerms->setEnabled(m_windowOffset != 0);
 
-    const QList<Student*> unassigned =
-        PlanningBoard::unassignedStudents(r.cards, r.students, m_kind, m_search);
+    const QList<Student*> unassigned = PlanningBoard::unassignedStudents(
+        r.cards, r.memo ? r.memo->enrolledByName : r.students, m_kind, m_search, true);
     m_panel->setStudents(unassigned, r.zone, m_search, [this](const QUuid& studentId) {
         QList<std::pair<AcademicTerm, State>> out;
         const Student* s = m_redraw && m_env.context ? m_env.context->find<Student>(studentId) : nullptr;
@@ -571,6 +596,7 @@ void PracticaPlanningView::refresh()
         if (card->kind() == PracticumKind::capstone)
             r.capstones.append(card);
     }
+    r.withCapstones = PlanningBoard::studentsWithCapstones(r.capstones);
     for (Student* s : std::as_const(r.students)) {
         const auto last = r.memo ? r.memo->finalTerm(s, r.zone) : PracticumPlanner::finalTerm(s, r.zone);
         if (last && terms.contains(*last))
@@ -607,7 +633,7 @@ void PracticaPlanningView::refresh()
     }
     m_columnsBox->show();
 
-    m_suggestions->setVisible(PlanningBoard::anySuggestionOutsideWindow(r.cards, terms));
+    m_suggestions->setVisible(PlanningBoard::anySuggestionOutsideWindow(r.cards, terms, r.withCapstones));
     const qsizetype outside = PlanningBoard::outsideWindowCount(r.cards, terms);
     m_outside->textLabel()->setText(PlanningBoard::outsideWindowText(outside));
     m_outside->setVisible(outside > 0);
@@ -657,10 +683,12 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
     QVBoxLayout* layout = column->contentLayout();
     const AcademicTerm term = column->term();
     const QList<PracticumPlacement*> cards =
-        PlanningBoard::cardsInTerm(r.cardsByTerm.value(term.index()), term);
+        r.memo ? PlanningBoard::cardsInTerm(r.cardsByTerm.value(term.index()), term,
+                                            [&r](const Student& s) { return r.memo->nameKey(s); })
+               : PlanningBoard::cardsInTerm(r.cardsByTerm.value(term.index()), term);
     // A suggestion follows a co-op of the term before, unless its student has a capstone anywhere.
-    const QList<PracticumPlacement*> suggestions =
-        PlanningBoard::suggestedCapstones(r.capstones + r.cardsByTerm.value(term.advanced(-1).index()), term);
+    const QList<PracticumPlacement*> suggestions = PlanningBoard::suggestedCapstones(
+        r.cardsByTerm.value(term.advanced(-1).index()), term, r.withCapstones);
 
     // Header: title and counts, and the "Add card" menu.
     auto* header = new QWidget(column);
@@ -705,10 +733,14 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
                                      PlanningBoard::graduatingText(graduating.size()), TextStyle::caption,
                                      Theme::berry, column);
         flag->setObjectName(QStringLiteral("graduatingLine"));
-        QStringList names;
-        for (const Student* s : graduating)
-            names << s->fullName();
-        flag->setToolTip(names.join(QStringLiteral(", ")));
+        if (r.memo) {
+            flag->setToolTip(r.memo->graduatingNames(term, graduating));
+        } else {
+            QStringList names;
+            for (const Student* s : graduating)
+                names << s->fullName();
+            flag->setToolTip(names.join(QStringLiteral(", ")));
+        }
         layout->addWidget(flag);
     }
 
