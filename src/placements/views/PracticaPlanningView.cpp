@@ -22,6 +22,7 @@
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
+#include "ui/TallLayout.h"
 #include "ui/Theme.h"
 #include "ui/TypeScale.h"
 
@@ -343,17 +344,15 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
+    // The longest column can be taller than box layouts allow: the page is laid out by tall
+    // layouts from the scroll area down to the cards.
+    auto* centring = new TallLayout(Qt::Vertical, page);
     auto* content = new QWidget(page);
     content->setMaximumWidth(pageWidth);
-    centring->addStretch(0);
-    centring->addWidget(content, 1);
-    centring->addStretch(0);
-    auto* column = new QVBoxLayout(content);
+    centring->addWidget(content, 0, Qt::AlignHCenter);
+    auto* column = new TallLayout(Qt::Vertical, content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    column->setAlignment(Qt::AlignTop);
 
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
@@ -388,23 +387,20 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     connect(m_later, &QToolButton::clicked, this, [this] { setWindowOffset(m_windowOffset + 1); });
     connect(m_nextTerms, &QPushButton::clicked, this, [this] { setWindowOffset(0); });
 
-    auto* planning = new QHBoxLayout;
+    auto* planning = new TallLayout(Qt::Horizontal);
     planning->setSpacing(rowSpacing);
-    planning->setAlignment(Qt::AlignTop);
     m_panel = new UnassignedPanel(content);
-    planning->addWidget(m_panel, 0, Qt::AlignTop);
+    planning->addWidget(m_panel);
     auto* strip = new ColumnStrip(content);
     m_strip = strip;
     auto* columnsBox = new QWidget;
     m_columnsBox = columnsBox;
-    auto* columns = new QHBoxLayout(columnsBox);
-    columns->setContentsMargins(0, 0, 0, 0);
+    auto* columns = new TallLayout(Qt::Horizontal, columnsBox);
     columns->setSpacing(rowSpacing);
-    columns->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_rows.resize(3);
     for (int i = 0; i < 3; ++i) {
         auto* c = new TermColumn(AcademicTerm(0, AcademicSeason::spring), columnsBox);
-        columns->addWidget(c, 0, Qt::AlignTop);
+        columns->addWidget(c);
         m_columns.append(c);
         // The page scrolls the cards up and down; the strip only moves them sideways.
         auto* list = new LazyCardList([this, i](const QUuid& key) { return makeRow(i, key); }, c);
@@ -423,10 +419,9 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
             acceptDrop(mime.get(), c->term());
         });
     }
-    columns->addStretch(1);
     strip->setWidget(columnsBox);
     columnsBox->installEventFilter(strip);
-    planning->addWidget(strip, 1, Qt::AlignTop);
+    planning->addWidget(strip, 1);
     column->addLayout(planning);
 
     m_suggestions =
@@ -440,7 +435,6 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
                                 std::nullopt, content);
     m_outside->setObjectName(QStringLiteral("cardsOutside"));
     column->addWidget(m_outside);
-    column->addStretch(1);
 
     scroll->setWidget(page);
     outer->addWidget(scroll, 1);
@@ -622,7 +616,7 @@ void PracticaPlanningView::refresh()
         // place and the cards that leave it shrink away (a window that moved cross-fades instead).
         const bool animated =
             !firstDraw && !Theme::reduceMotion() && boardShown && column->term() == terms.at(i);
-        QVBoxLayout* layout = column->contentLayout();
+        TallLayout* layout = column->contentLayout();
         while (QLayoutItem* item = layout->takeAt(0)) {
             if (QWidget* w = item->widget(); w && w != m_rows[size_t(i)].list)
                 BoardLook::retire(w, m_retired);
@@ -680,7 +674,7 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
     Redraw& r = *m_redraw;
     TermColumn* column = m_columns[index];
     ColumnRows& rows = m_rows[size_t(index)];
-    QVBoxLayout* layout = column->contentLayout();
+    TallLayout* layout = column->contentLayout();
     const AcademicTerm term = column->term();
     const QList<PracticumPlacement*> cards =
         r.memo ? PlanningBoard::cardsInTerm(r.cardsByTerm.value(term.index()), term,

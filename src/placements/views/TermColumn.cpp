@@ -1,19 +1,19 @@
 #include "placements/views/TermColumn.h"
 
 #include "placements/views/BoardMotion.h"
+#include "ui/TallLayout.h"
 #include "ui/Theme.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 TermColumn::TermColumn(AcademicTerm term, QWidget* parent)
     : QWidget(parent)
     , m_term(term)
-    , m_layout(new QVBoxLayout(this))
+    , m_layout(new TallLayout(Qt::Vertical, this))
     , m_fade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("termColumn"));
@@ -22,7 +22,6 @@ TermColumn::TermColumn(AcademicTerm term, QWidget* parent)
     setMinimumHeight(440);
     m_layout->setContentsMargins(12, 12, 12, 12);
     m_layout->setSpacing(10);
-    m_layout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     BoardMotion::configure(m_fade, BoardMotion::Curve::easeOut);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toReal();

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 class QVariantAnimation;
-class QVBoxLayout;
+class TallLayout;
 
 class TermColumn : public QWidget {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
 
     AcademicTerm term() const { return m_term; }
     void setTerm(AcademicTerm term) { m_term = term; }
-    QVBoxLayout* contentLayout() const { return m_layout; }
+    TallLayout* contentLayout() const { return m_layout; }
 
     enum class Border { idle, targeted, refused };
     Border border() const { return m_border; }
@@ -49,7 +49,7 @@ private:
     static qreal borderWidth(Border border) { return border == Border::idle ? 1 : 2; }
 
     AcademicTerm m_term;
-    QVBoxLayout* m_layout;
+    TallLayout* m_layout;
     Border m_border = Border::idle;
     // Where the running fade started, and how far it is.
     QColor m_fromColor;

@@ -5,6 +5,7 @@
 #include "placements/views/BoardLook.h"
 #include "placements/views/SegmentedPicker.h"
 #include "ui/LazyCardList.h"
+#include "ui/TallLayout.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
@@ -130,7 +131,7 @@ UnassignedPanel::UnassignedPanel(QWidget* parent)
     m_rows->hide();
     setFixedWidth(panelWidth);
     setMinimumHeight(440);
-    auto* column = new QVBoxLayout(this);
+    auto* column = new TallLayout(Qt::Vertical, this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     column->addWidget(BoardLook::text(QStringLiteral("Unassigned students"), TextStyle::headline, this));
@@ -147,7 +148,6 @@ UnassignedPanel::UnassignedPanel(QWidget* parent)
     column->addWidget(m_rows);
     BoardLook::setSecondary(m_empty);
     column->addWidget(m_empty);
-    column->addStretch(1);
 
     connect(m_kind, &SegmentedPicker::currentChanged, this, [this](int index) {
         emit kindChanged(index == 1 ? PracticumKind::coop : PracticumKind::capstone);

@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -227,6 +229,43 @@ private slots:
         QVERIFY(far);
         QCOMPARE(far->cardId(), last);
         QVERIFY(fall->isAncestorOf(far));
+    }
+
+    void columnTallerThanBoxLayoutsAllowScrollsToItsEnd()
+    {
+        // Box layouts cap an item at 524,287 pixels; thousands of cards in one term pass that.
+        Screen s;
+        for (int i = 0; i < 3200; ++i)
+            s.world.card(PracticumKind::capstone, QStringLiteral("Fall 2026"))
+                ->setProjectTitle(QStringLiteral("Project %1").arg(i));
+        s.world.save();
+        PracticaPlanningView& view = s.open();
+        LazyCardList* list = view.cardList(s.column("Fall 2026"));
+        auto* scroll = view.findChild<QScrollArea*>(QStringLiteral("boardScroll"));
+        QVERIFY(list && scroll);
+        QVERIFY2(list->sizeHint().height() > 600'000, qPrintable(QString::number(list->sizeHint().height())));
+
+        // Scrolled to the end as a user drags the bar down: the heights measured on the way in
+        // change the page's height, so the bar is dragged again until it stays at the end.
+        QScrollBar* bar = scroll->verticalScrollBar();
+        for (int round = 0; round < 4; ++round) {
+            bar->setValue(bar->maximum());
+            s.settle();
+            list->updateNow();
+            s.settle();
+        }
+        QCOMPARE(list->height(), list->sizeHint().height());
+        QVERIFY(bar->maximum() > 600'000);
+        auto* last = qobject_cast<PracticumCardView*>(list->widget(list->keys().last()));
+        QVERIFY(last);
+        // The last card is whole and inside the window, with the column's end below it.
+        const QRect shown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QVERIFY(last->height() > 100);
+        QVERIFY(last->titleLabel()->isVisible());
+        const TermColumn* fall = s.column("Fall 2026");
+        QVERIFY(list->geometry().bottom() < fall->height());
     }
 
     void cardShowsEligibilityAndProblem()

@@ -1,0 +1,68 @@
+#pragma once
+
+// A row or a column of items, like a box layout, for pages that hold a lazy card list of any
+// length. Qt's box layouts cap every item at QLAYOUTSIZE_MAX (about 524,000 pixels), so a list
+// taller than that inside one is cut short or squashed; this layout has no such cap (widgets keep
+// theirs, about 16.7 million pixels).
+//
+// - A column gives each item the column's width (at most the item's maximum width; an item added
+//   with Qt::AlignHCenter is centred in the column) and its height for that width.
+// - A row gives each item its preferred width, an item with a stretch shares what is left (never
+//   less than its minimum width), and each item its height for its width, aligned to the top.
+// - Hidden widgets take no space. Extra height is left empty below the items.
+// - The layout always reports a height for width, so a scroll area holding it takes its full
+//   height.
+
+#include <QLayout>
+#include <QWidget>
+
+class TallLayout : public QLayout {
+public:
+    explicit TallLayout(Qt::Orientation orientation, QWidget* parent = nullptr);
+    ~TallLayout() override;
+
+    using QLayout::addWidget;
+    // Adds widget with a stretch (rows) and an alignment (Qt::AlignHCenter centres it in a column).
+    void addWidget(QWidget* widget, int stretch, Qt::Alignment alignment = {});
+    void addLayout(QLayout* layout, int stretch = 0);
+
+    int spacing() const override { return m_spacing; }
+    void setSpacing(int spacing) override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+    void setGeometry(const QRect& rect) override;
+    void invalidate() override;
+
+private:
+    struct Entry {
+        QLayoutItem* item;
+        int stretch;
+    };
+    struct Placed {
+        QLayoutItem* item;
+        QRect rect;
+    };
+
+    // Where each shown item goes in rect (the layout's own rectangle, margins included).
+    QList<Placed> place(const QRect& rect) const;
+    QList<int> rowWidths(int inner) const;
+
+    Qt::Orientation m_orientation;
+    QList<Entry> m_items;
+    int m_spacing = 0;
+    // The last height for width and size hint worked out, until the layout is invalidated (as
+    // box layouts keep theirs): every holder up the page asks for them several times a pass.
+    mutable int m_hfwWidth = -1;
+    mutable int m_hfwHeight = 0;
+    mutable QSize m_hint;
+};
