@@ -2,11 +2,20 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -15,6 +24,34 @@ namespace {
 constexpr int keptWidths = 4;
 // Built rows kept out of the window, at least, so that scrolling back and forth finds them.
 constexpr int minimumCache = 24;
+
+// Whether w is a control that Tab stops at now.
+bool takesTabFocus(const QWidget* w)
+{
+    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// The control Tab (forward) or Shift+Tab would move to from w in its window's chain, or null.
+QWidget* nextInChain(QWidget* from, bool forward, const std::function<bool(QWidget*)>& skip = {})
+{
+    QWidget* w = from;
+    for (;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (w->window() == from->window() && takesTabFocus(w) && !(skip && skip(w)))
+            return w;
+    }
+}
+
+// Controls whose own behaviour uses Up and Down.
+bool usesArrowKeys(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w);
+}
 
 } // namespace
 
@@ -71,6 +108,112 @@ void LazyCardList::setOverscan(int above, int below)
     m_overscanAbove = above;
     m_overscanBelow = below;
     schedule();
+}
+
+void LazyCardList::setRowKeyboard(bool on)
+{
+    if (on == m_rowKeyboard)
+        return;
+    m_rowKeyboard = on;
+    if (on) {
+        // Key presses go to the focused control, which handles Tab before any parent sees it: the
+        // application's presses are watched, but only while a row of this list has the focus.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            const bool inRow = m_rowKeyboard && now && isAncestorOf(now);
+            if (inRow == m_watchingKeys)
+                return;
+            m_watchingKeys = inRow;
+            if (inRow)
+                qApp->installEventFilter(this);
+            else
+                qApp->removeEventFilter(this);
+        });
+    } else {
+        disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+        if (m_watchingKeys)
+            qApp->removeEventFilter(this);
+        m_watchingKeys = false;
+    }
+}
+
+QWidget* LazyCardList::rowOf(QWidget* widget) const
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->parentWidget() == this)
+            return w;
+    }
+    return nullptr;
+}
+
+QUuid LazyCardList::keyOf(const QWidget* row) const
+{
+    for (auto it = m_built.cbegin(); it != m_built.cend(); ++it) {
+        if (it->widget == row)
+            return it.key();
+    }
+    return {};
+}
+
+QWidget* LazyCardList::focusTarget(QWidget* row, const QString& name) const
+{
+    if (!row)
+        return nullptr;
+    if (!name.isEmpty()) {
+        if (row->objectName() == name && takesTabFocus(row))
+            return row;
+        for (QWidget* w : row->findChildren<QWidget*>(name)) {
+            if (takesTabFocus(w))
+                return w;
+        }
+    }
+    if (takesTabFocus(row))
+        return row;
+    // The row's first control in the Tab order.
+    QWidget* w = row;
+    for (int steps = 0; steps < 10'000; ++steps) {
+        w = w->nextInFocusChain();
+        if (!w || w == row)
+            break;
+        if (row->isAncestorOf(w) && takesTabFocus(w))
+            return w;
+    }
+    for (QWidget* child : row->findChildren<QWidget*>()) {
+        if (takesTabFocus(child))
+            return child;
+    }
+    return nullptr;
+}
+
+bool LazyCardList::rowKey(QKeyEvent* event)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* row = focus ? rowOf(focus) : nullptr;
+    if (!row || !isVisible() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const int key = event->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const bool forward = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        // Within the row Tab goes on as usual; past its last (or first) control it leaves the list.
+        const QWidget* next = nextInChain(focus, forward);
+        if (next && row->isAncestorOf(next))
+            return false;
+        QWidget* out = nextInChain(focus, forward, [this](QWidget* w) { return isAncestorOf(w); });
+        if (!out)
+            return false;
+        out->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || usesArrowKeys(focus))
+        return false;
+    const int step = key == Qt::Key_Down ? 1 : -1;
+    const QString name = focus == row ? QString() : focus->objectName();
+    for (int i = m_index.value(keyOf(row), -1) + step; i >= 0 && i < m_keys.size(); i += step) {
+        if (QWidget* target = focusTarget(scrollTo(m_keys[i]), name)) {
+            target->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return true; // at the first or last row: the focus stays
 }
 
 void LazyCardList::setScrollArea(QAbstractScrollArea* area)
@@ -213,6 +356,9 @@ bool LazyCardList::event(QEvent* event)
 
 bool LazyCardList::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_watchingKeys && event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() &&
+        rowKey(static_cast<QKeyEvent*>(event)))
+        return true;
     // Compared without reaching into the scroll area, which may be part way through its destructor.
     if (event->type() == QEvent::Resize && m_viewport && watched == m_viewport)
         schedule();

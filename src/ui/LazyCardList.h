@@ -31,6 +31,7 @@
 #include <vector>
 
 class QAbstractScrollArea;
+class QKeyEvent;
 
 class LazyCardList : public QWidget {
     Q_OBJECT
@@ -71,6 +72,13 @@ public:
     QWidget* scrollTo(const QUuid& key);
     // The row's top in list coordinates (by the heights known now); -1 if not listed.
     int rowTop(const QUuid& key) const;
+    // Keyboard as in a list view (off by default): Up and Down move the focus to the same control
+    // of the row above or below (built and scrolled to as needed), and Tab and Shift+Tab move
+    // through the controls of one row and then leave the list, so that what follows a list of
+    // thousands of rows is a few key presses away. Controls that use the arrow keys themselves
+    // (text fields, combo boxes, spin boxes) keep them.
+    void setRowKeyboard(bool on);
+
     // Builds and places the rows of the window as it is now, without waiting for the next turn
     // (for example right after the enclosing page was shown or resized).
     void updateNow() { updateRows(); }
@@ -101,6 +109,14 @@ private:
     };
 
     void attachToScrollArea();
+    // The row widget (a direct child) that holds widget, or null.
+    QWidget* rowOf(QWidget* widget) const;
+    QUuid keyOf(const QWidget* row) const;
+    // Handles a key pressed while the focus is in a row; true when it moved the focus.
+    bool rowKey(QKeyEvent* event);
+    // The control of row to focus on coming from a control named name: the one of that name, else
+    // the row's first control that takes focus by Tab; null when it has none.
+    QWidget* focusTarget(QWidget* row, const QString& name) const;
     // The part of the list that is visible in the scroll area's viewport, in list coordinates.
     QRect visibleRect() const;
     int rowHeight(int row) const;
@@ -140,4 +156,6 @@ private:
     QPointer<QAbstractScrollArea> m_scroll;
     QPointer<QWidget> m_viewport;
     QPointer<QAbstractScrollArea> m_chosenScroll;
+    bool m_rowKeyboard = false;
+    bool m_watchingKeys = false; // filtering the application's key presses (while a row has the focus)
 };

@@ -408,6 +408,8 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
         list->setSpacing(10);
         list->setEstimatedRowHeight(260);
         list->setScrollArea(scroll);
+        // Up and Down move between cards; Tab leaves the column for the next one.
+        list->setRowKeyboard(true);
         list->hide();
         connect(list, &LazyCardList::rowsBuilt, this, &PracticaPlanningView::scheduleTabOrder);
         m_rows[size_t(i)].list = list;
@@ -449,6 +451,7 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
         startDrag(studentDragItem(studentId), m_panel->row(studentId));
     });
     connect(m_panel->rowList(), &LazyCardList::rowsBuilt, this, &PracticaPlanningView::scheduleTabOrder);
+    m_panel->rowList()->setRowKeyboard(true);
 
     if (m_env.context)
         connect(m_env.context, &ModelContext::changed, this, &PracticaPlanningView::scheduleRefresh);

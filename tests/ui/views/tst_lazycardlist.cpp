@@ -2,6 +2,7 @@
 #include "ui/TabOrder.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,9 +34,26 @@ public:
     static inline int alive = 0;
 };
 
+// A card with two buttons, "open" and "more", side by side.
+class ButtonRow : public QWidget {
+public:
+    explicit ButtonRow(int number)
+    {
+        auto* layout = new QHBoxLayout(this);
+        open = new QPushButton(QStringLiteral("Open %1").arg(number), this);
+        open->setObjectName(QStringLiteral("open"));
+        more = new QPushButton(QStringLiteral("More"), this);
+        more->setObjectName(QStringLiteral("more"));
+        layout->addWidget(open);
+        layout->addWidget(more);
+    }
+    QPushButton* open;
+    QPushButton* more;
+};
+
 // A page like a screen's: a header above the list, in a scroll area.
 struct Page {
-    explicit Page(int rows)
+    explicit Page(int rows, bool buttonRows = false)
     {
         for (int i = 0; i < rows; ++i)
             keys.append(QUuid::createUuid());
@@ -45,8 +63,10 @@ struct Page {
         auto* layout = new QVBoxLayout(page);
         header = new QPushButton(QStringLiteral("Header"), page);
         layout->addWidget(header);
-        list = new LazyCardList([this](const QUuid& key) {
+        list = new LazyCardList([this, buttonRows](const QUuid& key) -> QWidget* {
             ++made;
+            if (buttonRows)
+                return new ButtonRow(int(keys.indexOf(key)));
             return new Row(int(keys.indexOf(key)));
         });
         list->setSpacing(8);
@@ -210,6 +230,50 @@ private slots:
         QVERIFY(page.scroll.verticalScrollBar()->value() > 0);
         const QRect shown(page.row(40)->mapTo(&page.scroll, QPoint(0, 0)), page.row(40)->size());
         QVERIFY(page.scroll.viewport()->geometry().intersects(shown));
+    }
+
+    void rowKeyboardMovesBetweenRowsAndTabLeavesTheList()
+    {
+        Page page(300, true);
+        page.list->setRowKeyboard(true);
+        QVERIFY(QTest::qWaitForWindowActive(&page.scroll));
+        page.settle();
+        setTabOrderFromLayouts(page.scroll.widget());
+        const auto row = [&](int i) { return static_cast<ButtonRow*>(page.list->widget(page.keys[i])); };
+
+        // Tab enters the first row, goes through its controls, then leaves the list.
+        page.header->setFocus();
+        QTest::keyClick(page.header, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), row(0)->open);
+        QTest::keyClick(row(0)->open, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), row(0)->more);
+        QTest::keyClick(row(0)->more, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page.footer);
+
+        // Down keeps to the same control of each row below, building and scrolling to it.
+        row(0)->more->setFocus();
+        for (int i = 0; i < 120; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        page.settle();
+        QVERIFY(row(120));
+        QCOMPARE(QApplication::focusWidget(), row(120)->more);
+        const QRect shown(row(120)->mapTo(&page.scroll, QPoint(0, 0)), row(120)->size());
+        QVERIFY(page.scroll.viewport()->geometry().intersects(shown));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), row(119)->more);
+
+        // Shift+Tab from a row's first control leaves the list upwards (the screen sets the Tab
+        // order again once the rows are built, as it does on rowsBuilt).
+        setTabOrderFromLayouts(page.scroll.widget());
+        row(119)->open->setFocus();
+        QTest::keyClick(row(119)->open, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), page.header);
+
+        // Up at the first row keeps the focus there.
+        auto* first = static_cast<ButtonRow*>(page.list->scrollTo(page.keys[0]));
+        first->open->setFocus();
+        QTest::keyClick(first->open, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), first->open);
     }
 
     void scrollToBringsAFarRowIntoView()
