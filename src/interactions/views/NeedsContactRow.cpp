@@ -71,6 +71,7 @@ NeedsContactRow::NeedsContactRow(const Student& student, const ContactStatus& st
         right->addWidget(due, 0, Qt::AlignTrailing);
         m_log = new QPushButton(Symbol::icon(u"square.and.pencil", Theme::teal.resolve(this)),
                                 QStringLiteral("Log contact"));
+        m_log->setObjectName(QStringLiteral("logContact"));
         m_log->setFlat(true);
         m_log->setAutoDefault(false);
         m_log->setCursor(Qt::PointingHandCursor);

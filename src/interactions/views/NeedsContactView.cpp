@@ -71,6 +71,9 @@ NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
         // The list card places its content at the left: the rows take the card's whole width.
         section->list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         section->list->setEstimatedRowHeight(72);
+        // Up and Down move between rows; Tab goes through one row and then leaves the section,
+        // so the paused students stay a few presses away below a long overdue list.
+        section->list->setRowKeyboard(true);
         connect(section->list, &LazyCardList::rowsBuilt, this, &NeedsContactView::scheduleTabOrder);
     }
 
@@ -308,7 +311,8 @@ void NeedsContactView::scheduleTabOrder()
 void NeedsContactView::updateTabOrder()
 {
     // Top to bottom as the screen reads: the search, the switch, then each row in view followed
-    // by its "Log contact", the footer's link and the paused rows in view.
+    // by its "Log contact", the footer's link and the paused rows in view. (Tab leaves a section
+    // after one row's controls; Up and Down move between its rows.)
     QList<QWidget*> chain{m_searchField->lineEdit(), m_includeSwitch, m_clearSearch};
     for (QWidget* row : m_overdue.list->builtWidgets()) {
         if (row->isHidden())

@@ -200,7 +200,7 @@ private slots:
         QTRY_VERIFY(view.overdueRows().isEmpty());
     }
 
-    void tabVisitsEveryControlInReadingOrder()
+    void tabReachesEverySectionAndArrowsEveryRow()
     {
         Fixture f;
         QVERIFY(f.ctx);
@@ -219,15 +219,27 @@ private slots:
 
         view.searchField()->lineEdit()->setFocus();
         QList<QWidget*> visited;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited.append(QApplication::focusWidget());
         }
         const QList<NeedsContactRow*> rows = view.overdueRows();
         QCOMPARE(rows.first()->studentID(), ama->id());
         QCOMPARE(rows.last()->studentID(), noor->id());
+        // Tab goes through the first row, then leaves the list for what follows it.
         QCOMPARE(visited, (QList<QWidget*>{view.includeSwitch(), rows.at(0), rows.at(0)->logButton(),
-                                           rows.at(1), rows.at(1)->logButton(), view.showThemButton()}));
+                                           view.showThemButton()}));
+        // Shift+Tab comes back into the list at its last row.
+        QTest::keyClick(view.showThemButton(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), rows.at(1)->logButton());
+        // Up and Down move between the rows, keeping to the row or to its "Log contact".
+        QTest::keyClick(rows.at(1)->logButton(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), rows.at(0)->logButton());
+        QTest::keyClick(rows.at(0)->logButton(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), rows.at(1)->logButton());
+        rows.at(0)->setFocus();
+        QTest::keyClick(rows.at(0), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), rows.at(1));
 
         // Space on the focused "Log contact" opens the sheet for that row's student.
         rows.at(1)->logButton()->setFocus();
@@ -268,7 +280,7 @@ private slots:
         auto* rebuilt = static_cast<NeedsContactRow*>(view.overdueList()->build(firstID));
         QVERIFY(rebuilt->shownTexts().contains(QStringLiteral("Quellby · Enrolled")));
 
-        // Tab reaches the rows in view, each followed by its "Log contact".
+        // Tab reaches the first row in view and its "Log contact"; Down the next row.
         QCoreApplication::processEvents();
         view.searchField()->lineEdit()->setFocus();
         QTest::keyClick(view.searchField()->lineEdit(), Qt::Key_Tab);
@@ -276,8 +288,14 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), rebuilt);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), rebuilt->logButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), second->logButton());
+        // Far down the list, Tab still leaves it in one press.
+        for (int i = 0; i < 300; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("logContact"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), second.data());
+        QVERIFY(!view.overdueList()->isAncestorOf(QApplication::focusWidget()));
     }
 
     void rowsOpenTheStudentInTheSectionStack()
