@@ -10,6 +10,21 @@
 #include <QApplication>
 #include <QStringList>
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns on every window whose size limits change; in a bench
+// that opens hundreds of windows it would bury the results.
+void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     // As the application does, so that local-time conversions cost what they cost there.
@@ -17,6 +32,7 @@ int main(int argc, char* argv[])
     // The screens are drawn offscreen unless another platform is asked for.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(quietOffscreenWarnings);
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle);
     const QStringList arguments = app.arguments();
