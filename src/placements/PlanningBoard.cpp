@@ -69,6 +69,25 @@ template<typename T> T* withId(const QList<T*>& records, const QUuid& id)
     return nullptr;
 }
 
+// The name a card without a student sorts by.
+const QString& noStudentName()
+{
+    static const QString name = QStringLiteral("~");
+    return name;
+}
+
+// cardOrder, with compareNames telling how the two cards' student names compare (called only
+// when the kinds are the same).
+template<typename CompareNames>
+bool cardOrderBy(const PracticumPlacement* a, const PracticumPlacement* b, CompareNames compareNames)
+{
+    if (a->kind() != b->kind())
+        return a->kind() == PracticumKind::capstone;
+    if (const int byName = compareNames(); byName != 0)
+        return byName < 0;
+    return uuidTextLess(a->id(), b->id());
+}
+
 } // namespace
 
 QSet<const Student*> studentsWithCapstones(const QList<PracticumPlacement*>& cards)
@@ -108,15 +127,10 @@ QString relativeTermLabel(AcademicTerm term, QDate today)
 
 bool cardOrder(const PracticumPlacement* a, const PracticumPlacement* b)
 {
-    if (a->kind() != b->kind())
-        return a->kind() == PracticumKind::capstone;
-    static const QString noStudent = QStringLiteral("~");
-    const int byName =
-        localizedStandardCollator().compare(a->student() ? a->student()->fullName() : noStudent,
-                                            b->student() ? b->student()->fullName() : noStudent);
-    if (byName != 0)
-        return byName < 0;
-    return uuidTextLess(a->id(), b->id());
+    return cardOrderBy(a, b, [a, b] {
+        return localizedStandardCollator().compare(a->student() ? a->student()->fullName() : noStudentName(),
+                                                   b->student() ? b->student()->fullName() : noStudentName());
+    });
 }
 
 QList<PracticumPlacement*> cardsInTerm(const QList<PracticumPlacement*>& cards, AcademicTerm term)
@@ -134,7 +148,7 @@ QList<PracticumPlacement*> cardsInTerm(const QList<PracticumPlacement*>& cards, 
             inTerm.append(c);
     }
     // cardOrder, with each student's name made into a sort key once rather than per comparison.
-    static const QCollatorSortKey noStudent = localizedStandardCollator().sortKey(QStringLiteral("~"));
+    static const QCollatorSortKey noStudent = localizedStandardCollator().sortKey(noStudentName());
     std::vector<QCollatorSortKey> names;
     names.reserve(inTerm.size());
     for (const PracticumPlacement* c : std::as_const(inTerm))
@@ -142,13 +156,8 @@ QList<PracticumPlacement*> cardsInTerm(const QList<PracticumPlacement*>& cards, 
     std::vector<qsizetype> order(inTerm.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const PracticumPlacement* x = inTerm.at(a);
-        const PracticumPlacement* y = inTerm.at(b);
-        if (x->kind() != y->kind())
-            return x->kind() == PracticumKind::capstone;
-        if (const int byName = names[size_t(a)].compare(names[size_t(b)]); byName != 0)
-            return byName < 0;
-        return uuidTextLess(x->id(), y->id());
+        return cardOrderBy(inTerm.at(a), inTerm.at(b),
+                           [&names, a, b] { return names[size_t(a)].compare(names[size_t(b)]); });
     });
     QList<PracticumPlacement*> out;
     out.reserve(inTerm.size());

@@ -196,39 +196,35 @@ QSize TallLayout::sizeHint() const
 {
     if (m_hint.isValid())
         return m_hint;
-    const QMargins m = contentsMargins();
-    int width = 0;
-    int shown = 0;
-    for (const Entry& e : m_items) {
-        if (e.item->isEmpty())
-            continue;
-        ++shown;
-        const int w = preferredWidthOf(e.item);
-        width = m_orientation == Qt::Vertical ? std::max(width, w) : width + w;
-    }
-    if (m_orientation == Qt::Horizontal)
-        width += m_spacing * std::max(0, shown - 1);
-    width += m.left() + m.right();
+    const int width = spanWidth([](const Entry& e) { return preferredWidthOf(e.item); });
     m_hint = QSize(width, heightForWidth(width));
     return m_hint;
 }
 
 QSize TallLayout::minimumSize() const
 {
-    const QMargins m = contentsMargins();
+    const int width = spanWidth([this](const Entry& e) {
+        return e.stretch > 0 || m_orientation == Qt::Vertical ? minimumWidthOf(e.item) : preferredWidthOf(e.item);
+    });
+    // Height comes from heightForWidth, which every holder of this layout asks.
+    return {width, 0};
+}
+
+int TallLayout::spanWidth(const std::function<int(const Entry&)>& widthOf) const
+{
     int width = 0;
     int shown = 0;
     for (const Entry& e : m_items) {
         if (e.item->isEmpty())
             continue;
         ++shown;
-        const int w = e.stretch > 0 || m_orientation == Qt::Vertical ? minimumWidthOf(e.item) : preferredWidthOf(e.item);
+        const int w = widthOf(e);
         width = m_orientation == Qt::Vertical ? std::max(width, w) : width + w;
     }
     if (m_orientation == Qt::Horizontal)
         width += m_spacing * std::max(0, shown - 1);
-    // Height comes from heightForWidth, which every holder of this layout asks.
-    return {width + m.left() + m.right(), 0};
+    const QMargins m = contentsMargins();
+    return width + m.left() + m.right();
 }
 
 void TallLayout::setGeometry(const QRect& rect)

@@ -16,6 +16,8 @@
 #include <QLayout>
 #include <QWidget>
 
+#include <functional>
+
 class TallLayout : public QLayout {
 public:
     explicit TallLayout(Qt::Orientation orientation, QWidget* parent = nullptr);
@@ -56,6 +58,9 @@ private:
     // Where each shown item goes in rect (the layout's own rectangle, margins included).
     QList<Placed> place(const QRect& rect) const;
     QList<int> rowWidths(int inner) const;
+    // The width of the shown items side by side (a row) or the widest of them (a column), each
+    // as widthOf says, with the spacing and margins.
+    int spanWidth(const std::function<int(const Entry&)>& widthOf) const;
 
     Qt::Orientation m_orientation;
     QList<Entry> m_items;

@@ -175,6 +175,16 @@ quint64 judgedRecordsStamp(const ModelContext& context)
     return stamp;
 }
 
+// The students' names, as a column's tooltip lists them.
+QString namesText(const QList<Student*>& students)
+{
+    QStringList names;
+    names.reserve(students.size());
+    for (const Student* s : students)
+        names << s->fullName();
+    return names.join(QStringLiteral(", "));
+}
+
 // What the board works out from the records the eligibility rules read: the judge, the students
 // by name, their final terms and the states judged so far. Kept beside the context (and deleted
 // with it) for as long as none of those records changes, so that a redraw after a card moved, or
@@ -228,11 +238,7 @@ public:
         const auto it = m_graduatingNames.constFind(term.index());
         if (it != m_graduatingNames.cend())
             return *it;
-        QStringList names;
-        names.reserve(graduating.size());
-        for (const Student* s : graduating)
-            names << s->fullName();
-        return *m_graduatingNames.insert(term.index(), names.join(QStringLiteral(", ")));
+        return *m_graduatingNames.insert(term.index(), namesText(graduating));
     }
 
     std::optional<AcademicTerm> finalTerm(const Student* student, const QTimeZone& zone)
@@ -730,14 +736,7 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
                                      PlanningBoard::graduatingText(graduating.size()), TextStyle::caption,
                                      Theme::berry, column);
         flag->setObjectName(QStringLiteral("graduatingLine"));
-        if (r.memo) {
-            flag->setToolTip(r.memo->graduatingNames(term, graduating));
-        } else {
-            QStringList names;
-            for (const Student* s : graduating)
-                names << s->fullName();
-            flag->setToolTip(names.join(QStringLiteral(", ")));
-        }
+        flag->setToolTip(r.memo ? r.memo->graduatingNames(term, graduating) : namesText(graduating));
         layout->addWidget(flag);
     }
 

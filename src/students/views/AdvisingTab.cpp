@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -162,11 +161,5 @@ void StudentAdvisingView::refresh()
 
 void StudentAdvisingView::scheduleTabOrder()
 {
-    if (m_tabOrderPending)
-        return;
-    m_tabOrderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_tabOrderPending = false;
-        setTabOrderFromLayouts(this);
-    });
+    setTabOrderFromLayoutsSoon(this);
 }

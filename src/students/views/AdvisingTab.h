@@ -51,7 +51,5 @@ private:
     QStringList m_titles;
     QHash<QUuid, MatterCard*> m_cards;
     QPointer<MatterEditorView> m_sheet;
-    bool m_tabOrderPending = false;
-
     void scheduleTabOrder();
 };
