@@ -65,10 +65,7 @@ BENCH_SCENARIO("exchange.backup")
                 auto files = BackupBundle::exportFiles(ctx, QDateTime::currentDateTimeUtc(), noCalendar);
                 if (!files)
                     return;
-                QMap<QString, QByteArray> bytes;
-                for (auto it = files->cbegin(); it != files->cend(); ++it)
-                    bytes.insert(it.key(), it.value().toUtf8());
-                ok = bool(writeFilesToFolder(folder, bytes));
+                ok = bool(writeTextFilesToFolder(folder, *files));
             });
             return ok ? std::optional(ms) : std::nullopt;
         };

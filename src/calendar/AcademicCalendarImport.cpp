@@ -344,18 +344,9 @@ void readInBackground(QObject* context, const PdfExtraction::Limits& reading,
                       std::function<ImportResult(PdfExtraction::Pace&)> work, Completion done,
                       Progress progress)
 {
-    auto outcome = std::make_shared<std::optional<ImportResult>>();
-    auto* run = new PdfExtraction::Run(
-        reading,
-        [outcome, work = std::move(work)](PdfExtraction::Pace& pace) { outcome->emplace(work(pace)); },
-        context);
+    PdfExtraction::Run* run = PdfExtraction::read<ImportResult>(reading, std::move(work), std::move(done), context);
     if (progress)
         QObject::connect(run, &PdfExtraction::Run::progressed, run, progress);
-    QObject::connect(run, &PdfExtraction::Run::finished, run, [run, outcome, done = std::move(done)] {
-        run->deleteLater();
-        if (*outcome)
-            done(**outcome);
-    });
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,11 +21,6 @@ QString quoted(const QString& text)
     return u'“' + text + u'”';
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Makes path an owner-only folder of this user, or refuses it: a symbolic link, anything that is
 // not a folder, or a folder of another user is never used.
 Result<void, QString> ensurePrivateFolder(const QString& path)
@@ -34,11 +28,11 @@ Result<void, QString> ensurePrivateFolder(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return fail(
-            QStringLiteral("The folder %1 couldn't be created: %2.").arg(quoted(path), systemError(errno)));
+            QStringLiteral("The folder %1 couldn't be created: %2.").arg(quoted(path), systemErrorText(errno)));
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0)
         return fail(
-            QStringLiteral("The folder %1 couldn't be read: %2.").arg(quoted(path), systemError(errno)));
+            QStringLiteral("The folder %1 couldn't be read: %2.").arg(quoted(path), systemErrorText(errno)));
     if (S_ISLNK(info.st_mode) || !S_ISDIR(info.st_mode))
         return fail(QStringLiteral("%1 is not a folder of its own, so it was not used.").arg(quoted(path)));
     if (info.st_uid != ::geteuid())
@@ -46,7 +40,7 @@ Result<void, QString> ensurePrivateFolder(const QString& path)
             QStringLiteral("The folder %1 belongs to another user, so it was not used.").arg(quoted(path)));
     if ((info.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
         return fail(QStringLiteral("The folder %1 couldn't be made private: %2.")
-                        .arg(quoted(path), systemError(errno)));
+                        .arg(quoted(path), systemErrorText(errno)));
     return {};
 }
 
@@ -121,7 +115,7 @@ Result<std::optional<QString>, QString> temporaryCopy(const CourseOffering& offe
         if (S_ISLNK(existing.st_mode)) {
             if (::unlink(native.constData()) != 0)
                 return fail(QStringLiteral("The file %1 couldn't be replaced: %2.")
-                                .arg(quoted(path), systemError(errno)));
+                                .arg(quoted(path), systemErrorText(errno)));
         } else if (!S_ISREG(existing.st_mode)) {
             return fail(QStringLiteral("%1 is not a file, so it was not replaced.").arg(quoted(path)));
         }
@@ -133,7 +127,7 @@ Result<std::optional<QString>, QString> temporaryCopy(const CourseOffering& offe
     // Readable and writable by the owner only, never executable.
     if (::chmod(native.constData(), 0600) != 0)
         return fail(QStringLiteral("The file %1 couldn't be made private: %2.")
-                        .arg(quoted(path), systemError(errno)));
+                        .arg(quoted(path), systemErrorText(errno)));
     return std::optional<QString>(path);
 }
 

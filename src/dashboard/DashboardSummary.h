@@ -6,9 +6,10 @@
 // which selected academic dates fall within the next 14 days, each list in its fixed order.
 //
 // build() reads the records it is handed (following their relationships, fetching nothing) and
-// the setting "contactThresholdMonths" once, writes nothing and cannot fail. The screen builds a
-// new summary at every drawing and keeps none: the items point at the context's live records and
-// are valid only until the next event-loop turn.
+// the setting "contactThresholdMonths" once, writes nothing and cannot fail. The items point at
+// the context's live records: the screen builds a new summary at every change of the store and
+// keeps only the last one, to draw it again in another palette (a record deleted meanwhile stays
+// readable as a tombstone).
 //
 // Days are calendar days of the caller's time zone (local time for the screen), whatever
 // representation now and the records' moments are given in: "today" is the day of now, a task's

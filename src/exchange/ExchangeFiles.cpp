@@ -54,6 +54,14 @@ Result<void, QString> writeFileAtomically(const QString& path, const QByteArray&
     return {};
 }
 
+Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<QString, QString>& files)
+{
+    QMap<QString, QByteArray> bytes;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        bytes.insert(it.key(), it.value().toUtf8());
+    return writeFilesToFolder(folder, bytes);
+}
+
 Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files)
 {
     const QFileInfo info(folder);

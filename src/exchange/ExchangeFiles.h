@@ -34,3 +34,5 @@ Result<void, QString> writeFileAtomically(const QString& path, const QByteArray&
 // why. (A rename that fails after others succeeded is reported too; the files renamed before it
 // stay.)
 Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files);
+// The same for text files (file name → text), each written in UTF-8.
+Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<QString, QString>& files);

@@ -57,21 +57,9 @@ qint64 overlapMs(const Spans& merged, qint64 from, qint64 to)
 // The anchor's time of day on day when the clocks skip that time (spring forward): read with
 // the offset in force before the jump, so 02:30 becomes 03:30, as the calendar's own month
 // addition gives it. Without this the due date would fall back to the anchor.
-QDateTime atSkippedWallTime(const QDateTime& anchor, QDate day)
+QDateTime atSkippedWallTime(const QDateTime& anchor, QDate day, const QTimeZone& zone)
 {
-    QDateTime dayStart;
-    switch (anchor.timeSpec()) {
-    case Qt::TimeZone:
-        dayStart = day.startOfDay(anchor.timeZone());
-        break;
-    case Qt::OffsetFromUTC: // the only spec that takes an offset
-        dayStart = day.startOfDay(Qt::OffsetFromUTC, anchor.offsetFromUtc());
-        break;
-    default:
-        dayStart = day.startOfDay(anchor.timeSpec());
-        break;
-    }
-    return dayStart.addMSecs(anchor.time().msecsSinceStartOfDay());
+    return startOfDayIn(day, zone).addMSecs(anchor.time().msecsSinceStartOfDay());
 }
 
 } // namespace
@@ -139,7 +127,7 @@ ContactStatus ContactStatus::compute(const Student& student, const QDateTime& no
     if (shifted.isValid()) {
         base.setDate(shifted);
         if (!base.isValid())
-            base = atSkippedWallTime(anchor, shifted);
+            base = atSkippedWallTime(anchor, shifted, zone);
         if (!base.isValid())
             base = anchor;
     }

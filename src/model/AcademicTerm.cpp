@@ -72,11 +72,8 @@ std::optional<AcademicTerm> parseCanonical(QStringView text)
             return std::nullopt;
         year = year * 10 + (c.unicode() - u'0');
     }
-    const QStringView name = text.first(text.size() - 5);
-    for (const AcademicSeason season : allCases<AcademicSeason>()) {
-        if (name == ::title(season))
-            return AcademicTerm(year, season);
-    }
+    if (const auto season = fromTitle<AcademicSeason>(text.first(text.size() - 5)))
+        return AcademicTerm(year, *season);
     return std::nullopt;
 }
 

@@ -22,12 +22,12 @@ struct Descriptor {
     }
 };
 
-QString systemReason(int error)
+} // namespace
+
+QString systemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-} // namespace
 
 QString byteLimitText(qint64 bytes)
 {
@@ -58,7 +58,7 @@ Result<QByteArray, OutsideFileError> readOutsideFile(const QString& path, qint64
     const auto failure = [&error](OutsideFileError::Kind kind, int errorNumber = 0) {
         error.kind = kind;
         if (errorNumber != 0)
-            error.reason = systemReason(errorNumber);
+            error.reason = systemErrorText(errorNumber);
         return fail(error);
     };
     if (path.isEmpty())

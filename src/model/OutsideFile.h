@@ -24,8 +24,11 @@ struct OutsideFileError {
     QString text() const;
 };
 
-// A limit in bytes as the messages write it: whole megabytes as "64 MB", else "1,234 bytes".
+// A limit in bytes as the messages write it: whole megabytes as "64 MB", else "1234 bytes".
 QString byteLimitText(qint64 bytes);
+
+// What the system says of the error number error (an errno value), as a message's reason.
+QString systemErrorText(int error);
 
 // The whole file at path when it is a regular file of at most limit bytes. Never blocks on a
 // pipe or device and never holds more than limit + 1 bytes.

@@ -46,9 +46,10 @@ Result<Document, DocumentError> loadDocument(const QString& path)
                                    : e.reason;
         return fail(DocumentError{DocumentError::Kind::unreadable, e.fileName, reason});
     }
+    const QString name = QFileInfo(path).fileName();
     if (data->isEmpty())
-        return fail(DocumentError{DocumentError::Kind::empty, QFileInfo(path).fileName(), {}});
-    return Document{std::move(*data), QFileInfo(path).fileName()};
+        return fail(DocumentError{DocumentError::Kind::empty, name, {}});
+    return Document{std::move(*data), name};
 }
 
 QList<Partner*> partnerChoices(const ModelContext& context)

@@ -91,11 +91,7 @@ Run::Run(const Limits& limits, Work work, QObject* parent)
             work = nullptr; // what the work kept goes before the thread counts as ended
         }
         channel->post(
-            [](Run& run) {
-                run.m_running = false;
-                emit run.finished();
-            },
-            channel);
+            [](Run& run) { emit run.finished(); }, channel);
         --readingThreads;
     }).detach();
 }
@@ -103,12 +99,6 @@ Run::Run(const Limits& limits, Work work, QObject* parent)
 Run::~Run()
 {
     m_channel->letGo();
-}
-
-void Run::cancel()
-{
-    m_channel->letGo();
-    m_running = false;
 }
 
 int threadsReading()

@@ -45,7 +45,6 @@ public:
 
     // Why the reading stopped; none while it may go on.
     std::optional<Stop> stop() const { return m_stop; }
-    const Limits& limits() const { return m_limits; }
 
 private:
     Limits m_limits;
@@ -68,10 +67,6 @@ public:
     Run(const Limits& limits, Work work, QObject* parent = nullptr);
     ~Run() override;
 
-    // Stops the reading before its next page; neither progressed nor finished is emitted afterwards.
-    void cancel();
-    bool isRunning() const { return m_running; }
-
 signals:
     // page (from 1) of pageCount is being read.
     void progressed(int page, int pageCount);
@@ -81,8 +76,24 @@ signals:
 private:
     struct Channel;
     std::shared_ptr<Channel> m_channel;
-    bool m_running = true;
 };
+
+// Starts work as a run owned by parent and hands what it returns to done on the starting thread;
+// the run then deletes itself. Deleting the run (or parent) before cancels it: done is not called.
+template<typename Result>
+Run* read(const Limits& limits, std::function<Result(Pace&)> work, std::function<void(const Result&)> done,
+          QObject* parent)
+{
+    auto outcome = std::make_shared<std::optional<Result>>();
+    auto* run = new Run(
+        limits, [outcome, work = std::move(work)](Pace& pace) { outcome->emplace(work(pace)); }, parent);
+    QObject::connect(run, &Run::finished, run, [run, outcome, done = std::move(done)] {
+        run->deleteLater();
+        if (*outcome)
+            done(**outcome);
+    });
+    return run;
+}
 
 // How many reading threads have not yet ended, cancelled ones included.
 int threadsReading();

@@ -8,6 +8,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// topLeft moved as little as needed for a box of size outer there to lie within area (at its
+// top left corner when it is larger).
+QPoint keptWithin(const QRect& area, QPoint topLeft, QSize outer)
+{
+    return {std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+            std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()))};
+}
+
+} // namespace
+
 void fitOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();
@@ -20,11 +32,9 @@ void fitOnScreen(QWidget* window)
     const QSize size = inner.size().boundedTo(area.size() - decoration).expandedTo(window->minimumSize());
     if (size != inner.size())
         window->resize(size);
-    const QSize outer = size + decoration;
-    const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    if (QPoint(x, y) != frame.topLeft())
-        window->move(x, y);
+    const QPoint topLeft = keptWithin(area, frame.topLeft(), size + decoration);
+    if (topLeft != frame.topLeft())
+        window->move(topLeft);
 }
 
 namespace {
@@ -46,11 +56,7 @@ void place(QWidget* window)
                               ? anchor->frameGeometry().center()
                               : area.center();
     const QSize outer = window->size() + QSize(0, frameAllowance);
-    const int x = std::clamp(centre.x() - outer.width() / 2, area.left(),
-                             std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(centre.y() - outer.height() / 2, area.top(),
-                             std::max(area.top(), area.bottom() + 1 - outer.height()));
-    window->move(x, y);
+    window->move(keptWithin(area, centre - QPoint(outer.width() / 2, outer.height() / 2), outer));
 }
 
 class ScreenKeeper : public QObject {

@@ -60,10 +60,7 @@ AcademicEvent academicEvent(const char* id, const char* title, QDateTime date)
 
 void writeBundle(const QString& folder, const QMap<QString, QString>& files)
 {
-    QMap<QString, QByteArray> bytes;
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        bytes.insert(it.key(), it.value().toUtf8());
-    QVERIFY(writeFilesToFolder(folder, bytes));
+    QVERIFY(writeTextFilesToFolder(folder, files));
 }
 
 // The preview as reviewable text.

@@ -121,10 +121,7 @@ void TestRestoreCrash::killedRestoreLeavesStoreBeforeOrRestored()
         auto files = BackupBundle::exportFiles(*ctx, QDateTime::currentDateTimeUtc(), none);
         QVERIFY(files);
         files->remove(BackupBundle::calendarFileName);
-        QMap<QString, QByteArray> bytes;
-        for (auto it = files->cbegin(); it != files->cend(); ++it)
-            bytes.insert(it.key(), it.value().toUtf8());
-        QVERIFY(writeFilesToFolder(m_bundle, bytes));
+        QVERIFY(writeTextFilesToFolder(m_bundle, *files));
     }
     // The store before the restore: a few students of its own.
     const QString original = m_dir.filePath(QStringLiteral("before.store"));

@@ -200,10 +200,7 @@ void TestOutsideFiles::hostileFilesAreRefusedAtOnce()
         QVERIFY(ctx);
         auto files = BackupBundle::exportFiles(*ctx, QDateTime::currentDateTimeUtc(), {});
         QVERIFY(files);
-        QMap<QString, QByteArray> bytes;
-        for (auto it = files->cbegin(); it != files->cend(); ++it)
-            bytes.insert(it.key(), it.value().toUtf8());
-        QVERIFY(writeFilesToFolder(dir.path(), bytes));
+        QVERIFY(writeTextFilesToFolder(dir.path(), *files));
     }
     QVERIFY(makeHostile(hostile, path, r.limit));
     QCOMPARE(r.read(path), r.expected(hostile));

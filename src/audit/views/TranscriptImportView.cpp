@@ -269,19 +269,15 @@ void TranscriptImportView::readTranscriptFile(const QString& path)
     // A PDF's text can take long (a page may hold Poppler for minutes): it is read on a thread of its
     // own, which the sheet never waits for; stopping it or closing the sheet drops its result.
     using Text = Result<QString, TranscriptImportError>;
-    auto text = std::make_shared<std::optional<Text>>();
-    m_reading = new PdfExtraction::Run(
+    m_reading = PdfExtraction::read<Text>(
         transcriptReadingLimits(),
-        [text, path, extractor = m_extractor](PdfExtraction::Pace& pace) {
-            text->emplace(extractor(path, pace));
+        [path, extractor = m_extractor](PdfExtraction::Pace& pace) { return extractor(path, pace); },
+        [this](const Text& text) {
+            m_reading = nullptr; // deleted by itself
+            finishReading(text);
         },
         this);
     connect(m_reading, &PdfExtraction::Run::progressed, m_readingProgress, &ReadingProgress::setPage);
-    connect(m_reading, &PdfExtraction::Run::finished, this, [this, text] {
-        std::exchange(m_reading, nullptr)->deleteLater();
-        if (*text)
-            finishReading(**text);
-    });
     m_readingProgress->begin();
     m_readingProgress->show();
     refresh();

@@ -450,20 +450,20 @@ void DashboardView::refresh()
     m_summary = std::make_unique<DashboardSummary>(
         DashboardSummary::build(students, m_calendarEvents, m_filters, m_now));
     ++m_summaryBuilds;
-    m_hasStudents = !students.isEmpty();
     draw();
 }
 
 void DashboardView::draw()
 {
     const DashboardSummary& summary = *m_summary;
+    const bool hasStudents = summary.totalStudentCount > 0;
     m_title->setText(Briefing::title(AppSettings::advisorName()));
     m_subtitle->setText(Briefing::subtitle(summary));
-    m_newMatter->setEnabled(m_hasStudents && m_env.context);
+    m_newMatter->setEnabled(hasStudents && m_env.context);
     if (setShown(m_reset, m_filters.isFiltering()))
         m_tabOrderStale = true;
-    if (setShown(m_tileGrid, m_hasStudents) | setShown(m_briefingGrid, m_hasStudents) |
-        setShown(m_emptyState, !m_hasStudents))
+    if (setShown(m_tileGrid, hasStudents) | setShown(m_briefingGrid, hasStudents) |
+        setShown(m_emptyState, !hasStudents))
         m_tabOrderStale = true;
     const QList<Briefing::MetricTile> tiles =
         Briefing::metricTiles(summary, ContactStatus::thresholdMonthsSetting());

@@ -146,7 +146,6 @@ private:
     QPointer<QMessageBox> m_alert;
     QHash<BriefingBox*, QString> m_signatures;
     std::unique_ptr<DashboardSummary> m_summary;
-    bool m_hasStudents = false;
     int m_summaryBuilds = 0;
     bool m_tabOrderStale = true;
 

@@ -327,12 +327,8 @@ void ImportExportView::exportBackupTo(const QString& folder)
     auto files = BackupBundle::exportFiles(*m_environment.context, QDateTime::currentDateTime(),
                                            BackupBundle::CalendarStore::saved(), &meter);
     Result<void, QString> written;
-    if (files) {
-        QMap<QString, QByteArray> bytes;
-        for (auto it = files->cbegin(); it != files->cend(); ++it)
-            bytes.insert(it.key(), it.value().toUtf8());
-        written = writeFilesToFolder(folder, bytes);
-    }
+    if (files)
+        written = writeTextFilesToFolder(folder, *files);
     m_progress->end();
     if (!files)
         report(u"Export failed: " + files.error().text());

@@ -139,12 +139,14 @@ PreviewLinesDelegate::Layout PreviewLinesDelegate::layout(const PreviewLine& lin
             out.height = out.detailRect.bottom() + 1;
         }
     }
-    // The text sits inside the focus mark, clear of its edges; the gap to the next line stays.
+    // The text sits inside the focus mark, clear of its edges; the mark reaches into the gap to
+    // the next line, which stays as it was.
     out.textRect.translate(0, markPadding);
     if (!out.detailRect.isNull())
         out.detailRect.translate(0, markPadding);
-    out.contentHeight = out.height + 2 * markPadding;
-    out.height = out.contentHeight + rowGap - 2 * markPadding;
+    const int textHeight = out.height;
+    out.contentHeight = textHeight + 2 * markPadding;
+    out.height = textHeight + rowGap;
     if (line.dividerBelow)
         out.height += 1 + dividerGap;
     return out;
@@ -202,7 +204,7 @@ void PreviewLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         }
     }
     if (line.dividerBelow) {
-        const int y = origin.y() + l.contentHeight + rowGap - 2 * markPadding;
+        const int y = origin.y() + l.height - 1 - dividerGap; // the divider's own line and its gap end the row
         p->setPen(QPen(Theme::primary(palette, 0.15), 1));
         p->drawLine(QPointF(origin.x() + sideInset, y + 0.5),
                     QPointF(option.rect.right() - sideInset, y + 0.5));

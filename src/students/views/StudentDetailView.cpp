@@ -16,13 +16,13 @@
 #include "ui/DisplayText.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FlowLayout.h"
+#include "ui/OpenExternally.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/TypeScale.h"
 
 #if __has_include("students/views/StudyLeaveTab.h")
 #include "students/views/StudyLeaveTab.h"
-#include "ui/OpenExternally.h"
-#include "ui/TypeScale.h"
 #define ORVANE_HAS_STUDY_LEAVE_TAB 1
 #endif
 

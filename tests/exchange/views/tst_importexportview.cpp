@@ -416,10 +416,7 @@ void TestImportExportView::backupApplyReportsSummaryOrKeepsSheetWithError()
         auto files = BackupBundle::exportFiles(*m_ctx, QDateTime::currentDateTime());
         QVERIFY(files);
         files->remove(BackupBundle::calendarFileName);
-        QMap<QString, QByteArray> bytes;
-        for (auto it = files->cbegin(); it != files->cend(); ++it)
-            bytes.insert(it.key(), it.value().toUtf8());
-        QVERIFY(writeFilesToFolder(folder, bytes));
+        QVERIFY(writeTextFilesToFolder(folder, *files));
     }
     TempStore empty;
     auto target = empty.open();
@@ -474,10 +471,7 @@ void TestImportExportView::refusedRestoreNamesTheRowsOwnCause()
         rows[0][students->headers.indexOf(QStringLiteral("Expected Graduation Date"))] =
             QStringLiteral("9999-12-31 23:59:59"); // in the year 10000 in UTC here (New York)
         files->insert(BackupBundle::studentsFileName, CSV::write(students->headers, rows));
-        QMap<QString, QByteArray> bytes;
-        for (auto it = files->cbegin(); it != files->cend(); ++it)
-            bytes.insert(it.key(), it.value().toUtf8());
-        QVERIFY(writeFilesToFolder(folder, bytes));
+        QVERIFY(writeTextFilesToFolder(folder, *files));
     }
     TempStore empty;
     auto target = empty.open();
