@@ -1,11 +1,12 @@
 # Orvane: `make run` installs what is missing, builds and starts the application;
 # `make test` installs, builds and runs every test; `make bench` runs the benchmarks;
-# `make sanitize` runs every test under AddressSanitizer and UBSan; `make install` puts the
+# `make sanitize` runs every test under AddressSanitizer and UBSan; `make format` formats the sources
+# with clang-format and `make format-check` fails where one differs; `make install` puts the
 # program, its desktop entry and its icon under PREFIX (default /usr/local).
 PRESET ?= $(if $(CI),ci,default)
 BUILD  := build
 
-.PHONY: deps configure build run test bench sanitize install clean
+.PHONY: deps configure build run test bench sanitize install clean format format-check
 
 deps:
 	@bash scripts/install-deps
@@ -41,3 +42,12 @@ bench: build
 
 clean:
 	@rm -rf $(BUILD) build-sanitize
+
+# clang-format over every tracked source (the style is .clang-format).
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+format: deps
+	@clang-format -i $(SOURCES)
+
+format-check: deps
+	@clang-format --dry-run --Werror $(SOURCES)
