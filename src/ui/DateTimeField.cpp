@@ -126,7 +126,7 @@ void DateTimeField::typeIntoPart(QKeyEvent* event)
 bool DateTimeField::typedMonthElsewhere() const
 {
     if (sectionAt(0) != MonthSection || !displayFormat().contains(QStringLiteral("MMM")) ||
-        currentSectionIndex() <= 0 || m_typed.size() > typedLimit)
+        currentSectionIndex() == 0 || m_typed.size() > typedLimit)
         return false;
     for (const QChar c : m_typed)
         if (!c.isLetter())
