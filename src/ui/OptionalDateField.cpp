@@ -36,7 +36,13 @@ OptionalDateField::OptionalDateField(const QString& label, Components components
     m_clear->setAccessibleName(QStringLiteral("Clear"));
     m_clear->setIcon(Symbol::icon(u"xmark.circle.fill", Theme::secondary(palette())));
 
-    connect(m_set, &QPushButton::clicked, this, [this] { userChanged(QDate::currentDate().startOfDay()); });
+    // Return presses "Set date" in any window, as Space does.
+    m_set->setAutoDefault(true);
+    connect(m_set, &QPushButton::clicked, this, [this] {
+        userChanged(QDate::currentDate().startOfDay());
+        // However it was pressed, the date just shown takes what is typed next, from its first part.
+        m_picker->setFocus(Qt::TabFocusReason);
+    });
     connect(m_clear, &QToolButton::clicked, this, [this] { userChanged(std::nullopt); });
     connect(m_picker, &QDateTimeEdit::dateTimeChanged, this,
             [this](const QDateTime& value) { userChanged(value); });
@@ -60,12 +66,24 @@ void OptionalDateField::userChanged(std::optional<QDateTime> date)
 
 void OptionalDateField::showState()
 {
-    m_set->setVisible(!m_date);
-    m_picker->setVisible(m_date.has_value());
-    m_clear->setVisible(m_date.has_value());
+    // The control that takes the place of the focused one takes the focus before that one hides,
+    // so that the focus stays in the field and never jumps on to the next control.
     if (m_date) {
-        const QSignalBlocker block(m_picker);
-        m_picker->setDateTime(*m_date);
+        {
+            const QSignalBlocker block(m_picker);
+            m_picker->setDateTime(*m_date);
+        }
+        m_picker->setVisible(true);
+        m_clear->setVisible(true);
+        if (m_set->hasFocus())
+            m_picker->setFocus(Qt::TabFocusReason);
+        m_set->setVisible(false);
+    } else {
+        m_set->setVisible(true);
+        if (m_picker->hasFocus() || m_clear->hasFocus())
+            m_set->setFocus(Qt::TabFocusReason);
+        m_picker->setVisible(false);
+        m_clear->setVisible(false);
     }
 }
 

@@ -11,7 +11,9 @@ class QToolButton;
 
 // The editor of an optional date, for a form row labelled label(): "Set date" while no date is
 // set (it sets the start of today), otherwise a date picker and a "Clear" button. Tab moves from
-// the picker to Clear (the picker's parts are reached with Left and Right).
+// the picker to Clear (the picker's parts are reached with Left and Right). The focus stays in
+// the field as it changes: "Set date" hands it to the picker, on its first part, so that a date
+// typed next goes there whole; Clear hands it back to "Set date".
 class OptionalDateField : public QWidget {
     Q_OBJECT
 public:

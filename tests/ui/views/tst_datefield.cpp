@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,6 +63,45 @@ private slots:
         QTest::keyClick(field->clearButton(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), picker);
         QCOMPARE(field->date(), std::optional(expected));
+
+        // Clear hands the focus back to "Set date", not on to the next control.
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QTest::keyClick(field->clearButton(), Qt::Key_Space);
+        QCOMPARE(field->date(), std::nullopt);
+        QCOMPARE(QApplication::focusWidget(), field->setDateButton());
+    }
+
+    // AM or PM typed on the AM/PM part, selected, goes there, though A also begins a month.
+    void amPmPartTakesItsLetters_data()
+    {
+        QTest::addColumn<QTime>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTime>("expected");
+        QTest::newRow("P for PM") << QTime(9, 15) << QStringLiteral("PM") << QTime(21, 15);
+        QTest::newRow("A for AM") << QTime(21, 15) << QStringLiteral("AM") << QTime(9, 15);
+    }
+    void amPmPartTakesItsLetters()
+    {
+        QFETCH(QTime, shown);
+        QFETCH(QString, typed);
+        QFETCH(QTime, expected);
+
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new OptionalDateField(QStringLiteral("Graduation Date"),
+                                            OptionalDateField::Components::dateAndTime, &window);
+        layout->addWidget(field);
+        const QDate day(2026, 3, 3);
+        field->setDate(QDateTime(day, shown));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        field->picker()->setFocus(Qt::TabFocusReason);
+        field->picker()->setSelectedSection(QDateTimeEdit::AmPmSection);
+        for (const QChar c : typed)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QCOMPARE(field->date(), std::optional(QDateTime(day, expected)));
+        QCOMPARE(QApplication::focusWidget(), field->picker());
     }
 };
 
