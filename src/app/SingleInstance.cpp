@@ -79,7 +79,7 @@ bool SingleInstance::listen()
                     if (line == request) {
                         socket->write(answer);
                         socket->flush();
-                        Q_EMIT activationRequested();
+                        emit activationRequested();
                     }
                     socket->disconnectFromServer();
                 });

@@ -26,7 +26,7 @@ public:
     // The socket's address (a path in the user's runtime folder).
     QString serverName() const { return m_name; }
 
-Q_SIGNALS:
+signals:
     // A later launch asked this one to bring its main window forward.
     void activationRequested();
 

@@ -4,9 +4,9 @@
 #include "model/CourseCode.h"
 #include "model/ModelContext.h"
 
-CatalogCourseFields CatalogCourseFields::of(const CatalogCourse* course)
+CatalogCourseDraft CatalogCourseDraft::of(const CatalogCourse* course)
 {
-    CatalogCourseFields fields;
+    CatalogCourseDraft fields;
     if (!course)
         return fields;
     fields.year = course->catalogYear();
@@ -41,7 +41,7 @@ bool hasDuplicate(const QList<CatalogCourse*>& catalog, const std::optional<QUui
 }
 
 Result<CatalogCourse*, QString> save(ModelContext& context, const std::optional<QUuid>& courseId,
-                                     const CatalogCourseFields& fields)
+                                     const CatalogCourseDraft& fields)
 {
     const QString year = fields.year.trimmed();
     const QString code = normalizedCourseCode(fields.code);

@@ -18,7 +18,7 @@ class ModelContext;
 
 // What the editor shows and the advisor types. For a new course: year "2025-2026", credits "3",
 // all campuses (unknown), no modality, empty texts.
-struct CatalogCourseFields {
+struct CatalogCourseDraft {
     QString year = QStringLiteral("2025-2026");
     QString code;
     QString title;
@@ -29,8 +29,8 @@ struct CatalogCourseFields {
     QString notes;
 
     // The course's values (credits as plain decimal text); the new-course values for none.
-    static CatalogCourseFields of(const CatalogCourse* course);
-    friend bool operator==(const CatalogCourseFields&, const CatalogCourseFields&) = default;
+    static CatalogCourseDraft of(const CatalogCourse* course);
+    friend bool operator==(const CatalogCourseDraft&, const CatalogCourseDraft&) = default;
 };
 
 namespace CatalogCourseEditing {
@@ -54,7 +54,7 @@ bool hasDuplicate(const QList<CatalogCourse*>& catalog, const std::optional<QUui
 // writes the fields into the course with courseId (or a new course, inserted, when none) and
 // saves. A failed final save rolls the context back. Returns the course, or the message to show.
 Result<CatalogCourse*, QString> save(ModelContext& context, const std::optional<QUuid>& courseId,
-                                     const CatalogCourseFields& fields);
+                                     const CatalogCourseDraft& fields);
 
 // Delete: saves what is pending, then deletes the course (its offerings and syllabi with it; the
 // groups that listed it lose it) and saves; a failed save rolls the context back. A course that

@@ -543,7 +543,7 @@ void ModelContext::markChanged()
         this,
         [this] {
             m_changeQueued = false;
-            Q_EMIT changed();
+            emit changed();
         },
         Qt::QueuedConnection);
 }

@@ -148,7 +148,7 @@ public:
     void setFetchFailureForTesting(bool fail) { m_failFetches = fail; }
     void setSaveFailureForTesting(bool fail) { m_failSaves = fail; }
 
-Q_SIGNALS:
+signals:
     // Something in the context changed; emitted at most once per event-loop turn.
     void changed();
 

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-PartnerFields PartnerFields::of(const Partner* p)
+PartnerDraft PartnerDraft::of(const Partner* p)
 {
     if (!p)
         return {};
-    PartnerFields fields{p->name(),
+    PartnerDraft fields{p->name(),
                          p->sector(),
                          p->website(),
                          p->notes(),
@@ -32,7 +32,7 @@ PartnerFields PartnerFields::of(const Partner* p)
     return fields;
 }
 
-void PartnerFields::writeTo(Partner& p) const
+void PartnerDraft::writeTo(Partner& p) const
 {
     p.setName(name);
     p.setSector(sector);
@@ -51,19 +51,19 @@ void PartnerFields::writeTo(Partner& p) const
         p.setLogoData(logoData);
 }
 
-bool PartnerFields::canSave() const
+bool PartnerDraft::canSave() const
 {
     return !name.trimmed().isEmpty();
 }
 
-PartnerContactFields PartnerContactFields::of(const PartnerContact* c, PartnerContactType type)
+PartnerContactDraft PartnerContactDraft::of(const PartnerContact* c, PartnerContactType type)
 {
     if (!c)
         return {{}, {}, type, {}, {}, {}};
     return {c->name(), c->role(), type, c->email(), c->phone(), c->notes()};
 }
 
-void PartnerContactFields::writeTo(PartnerContact& c) const
+void PartnerContactDraft::writeTo(PartnerContact& c) const
 {
     c.setName(name);
     c.setRole(role);
@@ -73,7 +73,7 @@ void PartnerContactFields::writeTo(PartnerContact& c) const
     c.setNotes(notes);
 }
 
-bool PartnerContactFields::canSave() const
+bool PartnerContactDraft::canSave() const
 {
     return !name.trimmed().isEmpty();
 }
@@ -88,15 +88,15 @@ Result<QByteArray, StudentPhoto::PhotoError> loadLogo(const QUrl& url)
 }
 
 Result<Partner*, QString> savePartner(ModelContext& context, std::optional<QUuid> partnerId,
-                                      const PartnerFields& fields)
+                                      const PartnerDraft& fields)
 {
     Partner* partner = nullptr;
-    std::optional<PartnerFields> before;
+    std::optional<PartnerDraft> before;
     if (partnerId) {
         partner = context.find<Partner>(*partnerId);
         if (!partner)
             return fail(QStringLiteral("This partner is no longer available."));
-        before = PartnerFields::of(partner);
+        before = PartnerDraft::of(partner);
         fields.writeTo(*partner);
     } else {
         auto fresh = std::make_unique<Partner>(QString());
@@ -115,18 +115,18 @@ Result<Partner*, QString> savePartner(ModelContext& context, std::optional<QUuid
 
 Result<PartnerContact*, QString> saveContact(ModelContext& context, const QUuid& partnerId,
                                              std::optional<QUuid> contactId,
-                                             const PartnerContactFields& fields)
+                                             const PartnerContactDraft& fields)
 {
     Partner* partner = context.find<Partner>(partnerId);
     if (!partner)
         return fail(QStringLiteral("This partner is no longer available."));
     PartnerContact* contact = nullptr;
-    std::optional<PartnerContactFields> before;
+    std::optional<PartnerContactDraft> before;
     if (contactId) {
         contact = context.find<PartnerContact>(*contactId);
         if (!contact)
             return fail(QStringLiteral("This contact is no longer available."));
-        before = PartnerContactFields::of(contact, contact->contactType());
+        before = PartnerContactDraft::of(contact, contact->contactType());
         fields.writeTo(*contact);
     } else {
         auto fresh = std::make_unique<PartnerContact>(QString(), PartnerContactType::other);

@@ -18,7 +18,7 @@ class Partner;
 class PartnerContact;
 
 // The partner editor's fields: the thirteen profile texts, as typed, and the logo.
-struct PartnerFields {
+struct PartnerDraft {
     QString name;
     QString sector;
     QString website;
@@ -39,16 +39,16 @@ struct PartnerFields {
     QString logoReadError;
 
     // The partner's values; empty texts and no logo for none.
-    static PartnerFields of(const Partner* partner);
+    static PartnerDraft of(const Partner* partner);
     void writeTo(Partner& partner) const;
     // Save is offered only while the name holds more than white space.
     bool canSave() const;
 
-    friend bool operator==(const PartnerFields&, const PartnerFields&) = default;
+    friend bool operator==(const PartnerDraft&, const PartnerDraft&) = default;
 };
 
 // The contact editor's fields, as typed.
-struct PartnerContactFields {
+struct PartnerContactDraft {
     QString name;
     QString role;
     PartnerContactType contactType = PartnerContactType::other;
@@ -57,7 +57,7 @@ struct PartnerContactFields {
     QString notes;
 
     // The contact's texts (empty for none) with the given type.
-    static PartnerContactFields of(const PartnerContact* contact, PartnerContactType type);
+    static PartnerContactDraft of(const PartnerContact* contact, PartnerContactType type);
     void writeTo(PartnerContact& contact) const;
     bool canSave() const;
 };
@@ -74,13 +74,13 @@ Result<QByteArray, StudentPhoto::PhotoError> loadLogo(const QUrl& url);
 // partner is deleted again and an existing one gets its previous values back, and the store's error
 // text is returned; a partner that is no longer in the store is reported, not written.
 Result<Partner*, QString> savePartner(ModelContext& context, std::optional<QUuid> partnerId,
-                                      const PartnerFields& fields);
+                                      const PartnerDraft& fields);
 
 // Writes the fields, exactly as typed, into the contact with contactId, or into a new contact of
 // the partner when none, and saves; undoes its own changes on a failed save as savePartner does.
 // An existing contact keeps its partner.
 Result<PartnerContact*, QString> saveContact(ModelContext& context, const QUuid& partnerId,
                                              std::optional<QUuid> contactId,
-                                             const PartnerContactFields& fields);
+                                             const PartnerContactDraft& fields);
 
 } // namespace PartnerEditing

@@ -59,9 +59,9 @@ QList<Partner*> partnerChoices(const ModelContext& context)
 
 } // namespace CapstoneDetails
 
-CapstoneFields CapstoneFields::of(const Student& student)
+CapstoneDraft CapstoneDraft::of(const Student& student)
 {
-    CapstoneFields fields;
+    CapstoneDraft fields;
     fields.capstoneTitle = student.capstoneTitle();
     fields.preceptor = student.preceptor();
     if (const Partner* partner = student.capstonePartner())
@@ -75,26 +75,26 @@ CapstoneFields CapstoneFields::of(const Student& student)
     return fields;
 }
 
-bool CapstoneFields::hasDocument() const
+bool CapstoneDraft::hasDocument() const
 {
     if (documentData)
         return !documentData->isEmpty();
     return documentReadError.has_value() && !documentChanged;
 }
 
-QString CapstoneFields::documentTitle() const
+QString CapstoneDraft::documentTitle() const
 {
     return documentName.isEmpty() ? QStringLiteral("Uploaded document") : documentName;
 }
 
-void CapstoneFields::attach(const CapstoneDetails::Document& document)
+void CapstoneDraft::attach(const CapstoneDetails::Document& document)
 {
     documentData = document.data;
     documentName = document.fileName;
     documentChanged = true;
 }
 
-void CapstoneFields::removeDocument()
+void CapstoneDraft::removeDocument()
 {
     documentData.reset();
     documentName.clear();
@@ -130,7 +130,7 @@ struct StudentValues {
 
 } // namespace
 
-Result<void, QString> save(ModelContext& context, const QUuid& studentID, const CapstoneFields& fields,
+Result<void, QString> save(ModelContext& context, const QUuid& studentID, const CapstoneDraft& fields,
                            const QDateTime& now)
 {
     Student* student = context.find<Student>(studentID);

@@ -2,7 +2,7 @@
 
 // A student's capstone as the capstone sheet edits it: title, preceptor, host partner and one
 // capstone document kept in the store with the student. The sheet works on its own copy of these
-// values (CapstoneFields) and writes them into the student only when saved, so closing it without
+// values (CapstoneDraft) and writes them into the student only when saved, so closing it without
 // saving changes nothing. Main thread only.
 
 #include "model/Result.h"
@@ -57,7 +57,7 @@ QList<Partner*> partnerChoices(const ModelContext& context);
 } // namespace CapstoneDetails
 
 // The sheet's copy of a student's capstone.
-struct CapstoneFields {
+struct CapstoneDraft {
     QString capstoneTitle; // as typed
     QString preceptor;     // as typed
     std::optional<QUuid> partnerID;
@@ -70,7 +70,7 @@ struct CapstoneFields {
     // could). While the document is unchanged it is left in the store as it is.
     std::optional<QString> documentReadError;
 
-    static CapstoneFields of(const Student& student);
+    static CapstoneDraft of(const Student& student);
 
     // A document is attached: bytes of at least one byte, or stored bytes that could not be read.
     bool hasDocument() const;
@@ -92,7 +92,7 @@ namespace CapstoneDetails {
 // rolled back, so the student is exactly as stored; otherwise the student gets its previous values
 // back by hand (a stored document whose bytes could not be read cannot be put back that way, and a
 // replacement of it stays unsaved in the context). A student no longer in the context is reported.
-Result<void, QString> save(ModelContext& context, const QUuid& studentID, const CapstoneFields& fields,
+Result<void, QString> save(ModelContext& context, const QUuid& studentID, const CapstoneDraft& fields,
                            const QDateTime& now);
 
 } // namespace CapstoneDetails

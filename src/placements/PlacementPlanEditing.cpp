@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <memory>
 
-PlacementPlanFields PlacementPlanFields::of(const PlacementPlan* plan)
+PlacementPlanDraft PlacementPlanDraft::of(const PlacementPlan* plan)
 {
-    PlacementPlanFields fields;
+    PlacementPlanDraft fields;
     if (!plan)
         return fields;
     fields.kind = plan->kind();
@@ -93,7 +93,7 @@ QString partnerTitle(const Partner& partner)
 }
 
 Result<PlacementPlan*, QString> save(ModelContext& context, const QUuid& studentID,
-                                     const PlacementPlanFields& fields, const QDateTime& now)
+                                     const PlacementPlanDraft& fields, const QDateTime& now)
 {
     Student* student = context.find<Student>(studentID);
     if (!student)

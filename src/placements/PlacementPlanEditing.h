@@ -20,7 +20,7 @@ class Partner;
 class PlacementPlan;
 
 // The editor's own copy of a plan: every field as typed, partners by id.
-struct PlacementPlanFields {
+struct PlacementPlanDraft {
     PlacementKind kind = PlacementKind::capstone;
     PlacementStatus status = PlacementStatus::notStarted;
     QString targetTerm;
@@ -33,9 +33,9 @@ struct PlacementPlanFields {
     QString notes;
 
     // The plan's values; the defaults (capstone, not started, empty, no partners) for none.
-    static PlacementPlanFields of(const PlacementPlan* plan);
+    static PlacementPlanDraft of(const PlacementPlan* plan);
 
-    friend bool operator==(const PlacementPlanFields&, const PlacementPlanFields&) = default;
+    friend bool operator==(const PlacementPlanDraft&, const PlacementPlanDraft&) = default;
 };
 
 namespace PlacementPlanEditing {
@@ -56,6 +56,6 @@ QString partnerTitle(const Partner& partner);
 // one gets its values and partners back, the student its stamp) and the store's error text is
 // returned. A student that is no longer in the context is reported, not written.
 Result<PlacementPlan*, QString> save(ModelContext& context, const QUuid& studentID,
-                                     const PlacementPlanFields& fields, const QDateTime& now);
+                                     const PlacementPlanDraft& fields, const QDateTime& now);
 
 } // namespace PlacementPlanEditing

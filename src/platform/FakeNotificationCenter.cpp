@@ -59,6 +59,6 @@ bool FakeNotificationCenter::choose(const QString& identifier)
                      [&](const NotificationRequest& request) { return request.identifier == identifier; });
     if (latest == m_posts.crend())
         return false;
-    Q_EMIT notificationChosen(latest->identifier, latest->userInfo);
+    emit notificationChosen(latest->identifier, latest->userInfo);
     return true;
 }

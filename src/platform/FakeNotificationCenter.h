@@ -47,7 +47,7 @@ public:
     // Simulates the desktop reporting a choice with exactly this user info.
     void choose(const QString& identifier, const QVariantMap& userInfo)
     {
-        Q_EMIT notificationChosen(identifier, userInfo);
+        emit notificationChosen(identifier, userInfo);
     }
 
 private:

@@ -34,7 +34,7 @@ public:
         : QDBusAbstractInterface(notificationsService, notificationsPath, interfaceName, bus, parent)
     {}
 
-Q_SIGNALS:
+signals:
     void ActionInvoked(uint id, const QString& actionKey);
     void NotificationClosed(uint id, uint reason);
 };
@@ -175,7 +175,7 @@ void FreedesktopNotificationCenter::onActionInvoked(uint id, const QString& acti
         return;
     const auto posted = m_posted.constFind(id);
     if (posted != m_posted.cend())
-        Q_EMIT notificationChosen(posted->identifier, posted->userInfo);
+        emit notificationChosen(posted->identifier, posted->userInfo);
 }
 
 void FreedesktopNotificationCenter::onNotificationClosed(uint id, uint /*reason*/)

@@ -59,7 +59,7 @@ public:
     // desktop could not be told.
     virtual void setBadgeCount(int count, QObject* context, Done done) = 0;
 
-Q_SIGNALS:
+signals:
     // The user chose a notification posted by this centre (its default action).
     void notificationChosen(const QString& identifier, const QVariantMap& userInfo);
 

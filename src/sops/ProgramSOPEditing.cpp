@@ -5,14 +5,14 @@
 
 #include <memory>
 
-ProgramSOPFields ProgramSOPFields::of(const ProgramSOP* sop, const QDateTime& now)
+ProgramSOPDraft ProgramSOPDraft::of(const ProgramSOP* sop, const QDateTime& now)
 {
     if (!sop)
         return {{}, {}, {}, {}, now};
     return {sop->title(), sop->summary(), sop->url(), sop->stepsText(), sop->lastUpdated()};
 }
 
-bool ProgramSOPFields::canSave() const
+bool ProgramSOPDraft::canSave() const
 {
     return !title.trimmed().isEmpty();
 }
@@ -20,15 +20,15 @@ bool ProgramSOPFields::canSave() const
 namespace ProgramSOPEditing {
 
 Result<ProgramSOP*, QString> save(ModelContext& context, std::optional<QUuid> sopId,
-                                  const ProgramSOPFields& fields, const QDateTime& now)
+                                  const ProgramSOPDraft& fields, const QDateTime& now)
 {
     ProgramSOP* sop = nullptr;
-    std::optional<ProgramSOPFields> before;
+    std::optional<ProgramSOPDraft> before;
     if (sopId) {
         sop = context.find<ProgramSOP>(*sopId);
         if (!sop)
             return fail(QStringLiteral("This SOP is no longer available."));
-        before = ProgramSOPFields::of(sop, now);
+        before = ProgramSOPDraft::of(sop, now);
     } else {
         sop =
             context.insert(std::make_unique<ProgramSOP>(QString(), QString(), QString(), QStringList(), now));

@@ -13,7 +13,7 @@
 class ModelContext;
 class ProgramSOP;
 
-struct ProgramSOPFields {
+struct ProgramSOPDraft {
     QString title;
     QString summary;
     QString url;
@@ -21,7 +21,7 @@ struct ProgramSOPFields {
     QDateTime lastUpdated;
 
     // The procedure's values (stepsText as stored, not split); for none, empty texts and now.
-    static ProgramSOPFields of(const ProgramSOP* sop, const QDateTime& now);
+    static ProgramSOPDraft of(const ProgramSOP* sop, const QDateTime& now);
 
     // Save is offered only while the title holds more than white space.
     bool canSave() const;
@@ -35,6 +35,6 @@ namespace ProgramSOPEditing {
 // procedure is deleted again and an existing one gets its previous values back, and the store's
 // error text is returned; a procedure that is no longer in the store is reported, not written.
 Result<ProgramSOP*, QString> save(ModelContext& context, std::optional<QUuid> sopId,
-                                  const ProgramSOPFields& fields, const QDateTime& now);
+                                  const ProgramSOPDraft& fields, const QDateTime& now);
 
 } // namespace ProgramSOPEditing

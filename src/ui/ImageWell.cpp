@@ -99,7 +99,7 @@ void ImageWell::acceptImage(QByteArray imageData)
     m_imageData = std::move(imageData);
     m_imageError.clear();
     refresh();
-    Q_EMIT imageDataChanged();
+    emit imageDataChanged();
 }
 
 void ImageWell::refuseImage(const QString& message)
@@ -142,7 +142,7 @@ void ImageWell::removeImage()
         return;
     m_imageData.reset();
     refresh();
-    Q_EMIT imageDataChanged();
+    emit imageDataChanged();
 }
 
 void ImageWell::dragEnterEvent(QDragEnterEvent* event)

@@ -49,7 +49,7 @@ public:
     // The open file picker, if any.
     QFileDialog* picker() const;
 
-Q_SIGNALS:
+signals:
     // The image was taken in or removed by the advisor; read imageData().
     void imageDataChanged();
 

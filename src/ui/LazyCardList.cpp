@@ -641,6 +641,6 @@ void LazyCardList::updateRows()
     m_updating = false;
     if (shown != m_shown) {
         m_shown = shown;
-        Q_EMIT rowsBuilt();
+        emit rowsBuilt();
     }
 }

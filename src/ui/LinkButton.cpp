@@ -25,7 +25,7 @@ LinkButton::LinkButton(const QString& text, const QUrl& url, QWidget* parent)
     setToolTip(url.toString());
     connect(this, &QPushButton::clicked, this, [this] {
         if (openExternally(m_url, this))
-            Q_EMIT opened(m_url);
+            emit opened(m_url);
     });
 }
 

@@ -3,7 +3,7 @@
 // writes, and the audit following every save.
 
 #include "audit/AcademicAttemptDraft.h"
-#include "audit/AuditDecisionForm.h"
+#include "audit/AuditDecisionDraft.h"
 #include "audit/DegreeAudit.h"
 #include "model/Catalog.h"
 #include "model/CourseRecords.h"
@@ -393,7 +393,7 @@ void TestAuditEditing::decisionValidation()
     QFETCH(QString, source);
     QFETCH(QString, credits);
     QFETCH(QString, message);
-    AuditDecisionForm form;
+    AuditDecisionDraft form;
     form.kind = kind;
     form.sourceCourse = source;
     form.creditsText = credits;
@@ -409,7 +409,7 @@ void TestAuditEditing::decisionWriting()
     QCOMPARE(offered.last(), m_electives);
 
     // A new decision: transfer credit, no group, "3", pending, undated, decided by the advisor.
-    AuditDecisionForm form = AuditDecisionForm::of(nullptr, QStringLiteral("R. Okafor"));
+    AuditDecisionDraft form = AuditDecisionDraft::of(nullptr, QStringLiteral("R. Okafor"));
     QCOMPARE(form.decidedBy, QStringLiteral("R. Okafor"));
     QCOMPARE(form.creditsText, QStringLiteral("3"));
     QVERIFY(!form.selectedGroupID && !form.decisionDate);
@@ -438,7 +438,7 @@ void TestAuditEditing::decisionWriting()
 
     // As an exemption it stores no credits, whatever the field holds; as a substitution the code
     // is normalised.
-    AuditDecisionForm edit = AuditDecisionForm::of(d, QStringLiteral("ignored"));
+    AuditDecisionDraft edit = AuditDecisionDraft::of(d, QStringLiteral("ignored"));
     QCOMPARE(edit.decidedBy, QString());
     edit.kind = AdjustmentKind::exemption;
     edit.creditsText = QStringLiteral("9");
@@ -457,7 +457,7 @@ void TestAuditEditing::decisionWriting()
     QVERIFY(groupOutsideCatalogNote(d, offered)
                 .contains(QStringLiteral("“Electives” (2024-2025, No concentration)")));
     QCOMPARE(groupOutsideCatalogNote(nullptr, offered), QString());
-    AuditDecisionForm kept = AuditDecisionForm::of(d, QString());
+    AuditDecisionDraft kept = AuditDecisionDraft::of(d, QString());
     QCOMPARE(kept.selectedGroupID, std::optional(older->id()));
     QVERIFY(save(*m_ctx, *m_student, d, kept, offered, m_now));
     QCOMPARE(d->group(), nullptr);
@@ -477,7 +477,7 @@ void TestAuditEditing::failedDecisionWritesRollBack()
     using namespace AuditDecisionEditing;
     const QList<RequirementGroup*> offered =
         availableGroups(*m_student, m_ctx->fetchOrEmpty<RequirementGroup>());
-    AuditDecisionForm form;
+    AuditDecisionDraft form;
     form.sourceCourse = QStringLiteral("HIM 500");
     QVERIFY(save(*m_ctx, *m_student, nullptr, form, offered, m_now));
     AuditAdjustment* d = m_student->auditAdjustments().first();
@@ -485,7 +485,7 @@ void TestAuditEditing::failedDecisionWritesRollBack()
     QVERIFY(m_ctx->save());
 
     m_ctx->setSaveFailureForTesting(true);
-    AuditDecisionForm changed = AuditDecisionForm::of(d, QString());
+    AuditDecisionDraft changed = AuditDecisionDraft::of(d, QString());
     changed.creditsText = QStringLiteral("6");
     QCOMPARE(save(*m_ctx, *m_student, d, changed, offered, m_now).error(), refused);
     QCOMPARE(d->credits(), Decimal(3));
@@ -520,7 +520,7 @@ void TestAuditEditing::auditFollowsEverySave()
     QCOMPARE(audit().plannedCredits, Decimal(3));
 
     // Approved transfer credit counts toward its requirement; denied does not.
-    AuditDecisionForm form;
+    AuditDecisionDraft form;
     form.sourceCourse = QStringLiteral("HIM 500");
     form.selectedGroupID = m_electives->id();
     form.setDecision(DecisionStatus::approved, m_now);

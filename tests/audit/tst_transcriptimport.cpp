@@ -116,7 +116,7 @@ Q_DECLARE_METATYPE(std::optional<TranscriptImportError::Kind>)
 class TestTranscriptImport : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void extraction_data();
     void extraction();
     void readingLimits_data();

@@ -91,7 +91,7 @@ QByteArray transcriptPdf(const QString& text)
 class TestTranscriptParser : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void goldenTranscripts_data();
     void goldenTranscripts();
     void pdfOfTranscriptGivesTheSameCourses();

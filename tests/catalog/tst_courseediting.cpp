@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(CatalogCourseFields)
+Q_DECLARE_METATYPE(CatalogCourseDraft)
 
 namespace {
 
@@ -22,9 +22,9 @@ struct Catalog {
     }
 };
 
-CatalogCourseFields fields(const QString& year, const QString& code, Campus campus = Campus::unknown)
+CatalogCourseDraft fields(const QString& year, const QString& code, Campus campus = Campus::unknown)
 {
-    CatalogCourseFields f;
+    CatalogCourseDraft f;
     f.year = year;
     f.code = code;
     f.title = QStringLiteral("Title");
@@ -50,7 +50,7 @@ private slots:
 
 void TestCourseEditing::newFieldsAndFieldsOfACourse()
 {
-    const CatalogCourseFields fresh = CatalogCourseFields::of(nullptr);
+    const CatalogCourseDraft fresh = CatalogCourseDraft::of(nullptr);
     QCOMPARE(fresh.year, QStringLiteral("2025-2026"));
     QCOMPARE(fresh.credits, QStringLiteral("3"));
     QCOMPARE(fresh.campus, Campus::unknown);
@@ -60,20 +60,20 @@ void TestCourseEditing::newFieldsAndFieldsOfACourse()
     CatalogCourse* course = c.course("2024-2025", "VORN 5101");
     course->setCredits(*Decimal::fromText(u"1.50"));
     course->setCampusRaw(QStringLiteral("Main campus"));
-    QCOMPARE(CatalogCourseFields::of(course).credits, QStringLiteral("1.5"));
-    QCOMPARE(CatalogCourseFields::of(course).campus, Campus::unknown);
+    QCOMPARE(CatalogCourseDraft::of(course).credits, QStringLiteral("1.5"));
+    QCOMPARE(CatalogCourseDraft::of(course).campus, Campus::unknown);
 }
 
 void TestCourseEditing::incompleteFieldsAreRefused_data()
 {
-    QTest::addColumn<CatalogCourseFields>("typed");
-    const CatalogCourseFields good = fields("2025-2026", "VORN 5101");
+    QTest::addColumn<CatalogCourseDraft>("typed");
+    const CatalogCourseDraft good = fields("2025-2026", "VORN 5101");
     auto with = [&](auto change) {
-        CatalogCourseFields f = good;
+        CatalogCourseDraft f = good;
         change(f);
         return f;
     };
-    QTest::newRow("untouched form") << CatalogCourseFields{};
+    QTest::newRow("untouched form") << CatalogCourseDraft{};
     QTest::newRow("blank year") << with([](auto& f) { f.year = " \n"; });
     QTest::newRow("blank code") << with([](auto& f) { f.code = "  "; });
     QTest::newRow("blank title") << with([](auto& f) { f.title = "\t"; });
@@ -86,7 +86,7 @@ void TestCourseEditing::incompleteFieldsAreRefused_data()
 
 void TestCourseEditing::incompleteFieldsAreRefused()
 {
-    QFETCH(CatalogCourseFields, typed);
+    QFETCH(CatalogCourseDraft, typed);
     Catalog c;
     const auto saved = CatalogCourseEditing::save(*c.ctx, std::nullopt, typed);
     QVERIFY(!saved);
@@ -96,7 +96,7 @@ void TestCourseEditing::incompleteFieldsAreRefused()
 
 void TestCourseEditing::duplicateRule_data()
 {
-    QTest::addColumn<CatalogCourseFields>("typed");
+    QTest::addColumn<CatalogCourseDraft>("typed");
     QTest::addColumn<bool>("duplicate");
     // Stored: VORN 5101 of 2025-2026 for all campuses, VORN 5105 of 2025-2026 at Online.
     QTest::newRow("same code in other case and spacing") << fields("2025-2026", " vorn5101 ") << true;
@@ -110,7 +110,7 @@ void TestCourseEditing::duplicateRule_data()
 
 void TestCourseEditing::duplicateRule()
 {
-    QFETCH(CatalogCourseFields, typed);
+    QFETCH(CatalogCourseDraft, typed);
     QFETCH(bool, duplicate);
     Catalog c;
     c.course("2025-2026", "VORN 5101");
@@ -129,7 +129,7 @@ void TestCourseEditing::savedValuesAreTrimmedAsTheRulesSay()
     // A stored year with blanks around it is another year for the duplicate rule.
     c.course(" 2025-2026", "VORN 5101");
 
-    CatalogCourseFields f = fields("2025-2026", "vorn  5101");
+    CatalogCourseDraft f = fields("2025-2026", "vorn  5101");
     f.title = QStringLiteral("  Foundations \n");
     f.description = QStringLiteral("\n An overview. ");
     f.notes = QStringLiteral("  From the 2025 catalog  ");
@@ -149,7 +149,7 @@ void TestCourseEditing::savedValuesAreTrimmedAsTheRulesSay()
     QVERIFY(!c.ctx->hasChanges());
 
     // Saving a course unchanged is not a duplicate of itself; a campus change is written as its title.
-    CatalogCourseFields again = CatalogCourseFields::of(course);
+    CatalogCourseDraft again = CatalogCourseDraft::of(course);
     again.campus = Campus::sarnholt;
     QVERIFY(CatalogCourseEditing::save(*c.ctx, course->id(), again));
     QCOMPARE(course->campusRaw(), QStringLiteral("Sarnholt"));
@@ -179,7 +179,7 @@ void TestCourseEditing::failedSaves()
     saved = CatalogCourseEditing::save(*c.ctx, std::nullopt, fields("2025-2026", "VORN 5200"));
     QVERIFY(saved.error().startsWith(QStringLiteral("Could not save the catalog course: ")));
     QCOMPARE(c.ctx->fetchOrEmpty<CatalogCourse>().size(), 1);
-    CatalogCourseFields changed = CatalogCourseFields::of(course);
+    CatalogCourseDraft changed = CatalogCourseDraft::of(course);
     changed.title = QStringLiteral("Changed");
     QVERIFY(!CatalogCourseEditing::save(*c.ctx, course->id(), changed));
     QCOMPARE(course->courseTitle(), QStringLiteral("Stored"));

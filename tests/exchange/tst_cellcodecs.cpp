@@ -47,7 +47,7 @@ void verifyRoundTrip(const QDateTime& read)
 
 class TestCellCodecs : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void readsDates_data();
     void readsDates();
     void writesDatesInUtcWholeSeconds();

@@ -90,7 +90,7 @@ const QHash<QString, std::function<std::pair<QString, QString>(const QString&, c
 
 class TestColumns : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void cleanupTestCase();
 

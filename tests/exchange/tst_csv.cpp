@@ -43,7 +43,7 @@ QString describe(const CSV::Table& t)
 
 class TestCsv : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void reads_data();
     void reads();
     void refuses_data();

@@ -71,7 +71,7 @@ QList<QDateTime> momentsAround(const QDateTime& due)
 class TestImportedContactStatus : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() { QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).clear(); }
     void cleanup() { init(); }
 

@@ -116,7 +116,7 @@ QStringList snapshot(const Student& s)
 
 class TestStudentList : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 

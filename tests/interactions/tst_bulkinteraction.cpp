@@ -59,7 +59,7 @@ Q_DECLARE_METATYPE(std::optional<Kind>)
 class TestBulkInteraction : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void usableAddress_data();
     void usableAddress();
     void mailURL_data();

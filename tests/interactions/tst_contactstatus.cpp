@@ -74,7 +74,7 @@ Q_DECLARE_METATYPE(std::optional<qint64>)
 class TestContactStatus : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void qualification_data();
     void qualification();
     void latestQualifyingContactWinsWhateverTheOrder();

@@ -68,7 +68,7 @@ Q_DECLARE_METATYPE(std::optional<InteractionEditingError::Kind>)
 class TestInteractionEditing : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void validation_data();
     void validation();
     void qualificationPreview_data();

@@ -19,7 +19,7 @@ constexpr AcademicTerm fall(int year)
 
 class TestAcademicTerm : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void orderingAndIdentity();
     void advanced_data();
     void advanced();

@@ -4,7 +4,7 @@
 
 class TestCampusInference : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void infer_data();
     void infer();
 };

@@ -4,7 +4,7 @@
 
 class TestCourseCode : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void normalized_data();
     void normalized();
 };

@@ -34,7 +34,7 @@ int runChild(const QString& path)
 
 class TestCrash : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void killedWriterLeavesEverySavedRecord()
     {
         TempStore store;

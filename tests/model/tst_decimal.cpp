@@ -16,7 +16,7 @@ Decimal dec(const char* text)
 
 class TestDecimal : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void parsesAndWrites_data();
     void parsesAndWrites();
     void leadingText_data();

@@ -4,7 +4,7 @@
 
 class TestEnums : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void titlesRoundTrip();
     void parsingIsExact_data();
     void parsingIsExact();

@@ -161,7 +161,7 @@ QList<Reader> readers()
 
 class TestOutsideFiles : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void hostileFilesAreRefusedAtOnce_data();
     void hostileFilesAreRefusedAtOnce();
     void readsRegularFilesAndLinksToThem();

@@ -13,7 +13,7 @@ QDateTime at(int month, int day, int hour = 0)
 
 class TestRecords : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void fullName_data()
     {
         QTest::addColumn<QStringList>("parts"); // preferred, first, last, display, email

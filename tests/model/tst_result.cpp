@@ -24,7 +24,7 @@ Result<void> check(bool good)
 
 class TestResult : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void valuesAndErrors()
     {
         QCOMPARE(*half(8), 4);

@@ -22,7 +22,7 @@ QStringList codes(const QList<CatalogCourse*>& courses)
 
 class TestSeed : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void emptyStoreGetsCoursesAndLinkedGroups()
     {
         TempStore store;

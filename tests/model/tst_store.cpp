@@ -205,7 +205,7 @@ bool execSql(const QString& path, const char* sql, bool pendingWal = false)
 
 class TestStore : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void savedRecordsReadBackWithTheirIdsValuesAndLinks()
     {
         TempStore store;

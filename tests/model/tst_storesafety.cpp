@@ -127,7 +127,7 @@ private:
 
 class TestStoreSafety : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     // A second process on the same store is refused and changes nothing; once the first has
     // ended, even killed, the store opens.
     void secondProcessIsRefusedUntilTheFirstEnds()

@@ -5,7 +5,7 @@
 
 class TestStudentStatus : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void category_data();
     void category();
     void filterMatches_data();

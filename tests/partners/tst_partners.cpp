@@ -401,7 +401,7 @@ void TestPartners::unreadableLogoSurvivesAnEdit()
     QCOMPARE(sqlite3_open(store.path().toUtf8().constData(), &db), SQLITE_OK);
     QCOMPARE(sqlite3_exec(db, "ALTER TABLE Partner_logoData RENAME TO hidden", nullptr, nullptr, nullptr),
              SQLITE_OK);
-    PartnerFields fields = PartnerFields::of(ctx->find<Partner>(id));
+    PartnerDraft fields = PartnerDraft::of(ctx->find<Partner>(id));
     QVERIFY(fields.logoUnreadable);
     QVERIFY(!fields.logoReadError.isEmpty());
     fields.sector = QStringLiteral("Research");
@@ -418,7 +418,7 @@ void TestPartners::partnerSaveWritesAsTypedAndUndoesOnFailure()
     TempStore store;
     auto ctx = store.open();
     QVERIFY(ctx);
-    PartnerFields fields;
+    PartnerDraft fields;
     fields.name = QStringLiteral("  North Clinic ");
     fields.foundedYear = QStringLiteral("~1990");
     fields.contactPersonEmail = QStringLiteral("not an address");
@@ -430,18 +430,18 @@ void TestPartners::partnerSaveWritesAsTypedAndUndoesOnFailure()
         auto reopened = store.open(ModelContext::LockMode::unlockedForTesting);
         const Partner* stored = reopened->find<Partner>(id);
         QVERIFY(stored);
-        QCOMPARE(PartnerFields::of(stored), fields);
+        QCOMPARE(PartnerDraft::of(stored), fields);
     }
 
     // A failed save of an existing partner puts all fourteen values back.
     Partner* partner = *added;
     ctx->setSaveFailureForTesting(true);
-    PartnerFields changed = fields;
+    PartnerDraft changed = fields;
     changed.name = QStringLiteral("Renamed");
     changed.sector = QStringLiteral("Research");
     changed.logoData.reset();
     QVERIFY(!PartnerEditing::savePartner(*ctx, id, changed));
-    QCOMPARE(PartnerFields::of(partner), fields);
+    QCOMPARE(PartnerDraft::of(partner), fields);
 
     // A failed save of a new partner leaves none behind.
     QVERIFY(!PartnerEditing::savePartner(*ctx, std::nullopt, changed));
@@ -463,7 +463,7 @@ void TestPartners::contactSaveJoinsThePartnerAndUndoesOnFailure()
     auto* p = ctx->create<Partner>(QStringLiteral("North Clinic"));
     QVERIFY(ctx->save());
 
-    PartnerContactFields fields = PartnerContactFields::of(nullptr, PartnerContactType::finance);
+    PartnerContactDraft fields = PartnerContactDraft::of(nullptr, PartnerContactType::finance);
     fields.name = QStringLiteral(" Ada ");
     fields.email = QStringLiteral("no at sign");
     const auto added = PartnerEditing::saveContact(*ctx, p->id(), std::nullopt, fields);
@@ -475,7 +475,7 @@ void TestPartners::contactSaveJoinsThePartnerAndUndoesOnFailure()
     QCOMPARE(ada->email(), QStringLiteral("no at sign"));
 
     ctx->setSaveFailureForTesting(true);
-    PartnerContactFields changed = PartnerContactFields::of(ada, PartnerContactType::junior);
+    PartnerContactDraft changed = PartnerContactDraft::of(ada, PartnerContactType::junior);
     changed.role = QStringLiteral("Lead");
     QVERIFY(!PartnerEditing::saveContact(*ctx, p->id(), ada->id(), changed));
     QCOMPARE(ada->contactType(), PartnerContactType::finance);

@@ -96,15 +96,15 @@ void TestCapstoneDetails::fieldsFollowTheAttachedDocument()
 {
     PlacementWorld world;
     Student* ana = world.student(QStringLiteral("Ana"), QStringLiteral("Lima"));
-    QVERIFY(!CapstoneFields::of(*ana).hasDocument());
+    QVERIFY(!CapstoneDraft::of(*ana).hasDocument());
 
     // Bytes without a name are an uploaded document; present but empty bytes are none.
     ana->setCapstoneDocumentData(QByteArray("doc"));
-    CapstoneFields fields = CapstoneFields::of(*ana);
+    CapstoneDraft fields = CapstoneDraft::of(*ana);
     QVERIFY(fields.hasDocument());
     QCOMPARE(fields.documentTitle(), QStringLiteral("Uploaded document"));
     ana->setCapstoneDocumentData(QByteArray(""));
-    QVERIFY(!CapstoneFields::of(*ana).hasDocument());
+    QVERIFY(!CapstoneDraft::of(*ana).hasDocument());
 
     // A second file replaces bytes and name; removing leaves neither. The student is not touched.
     fields.attach({QByteArray("first"), QStringLiteral("a.pdf")});
@@ -124,7 +124,7 @@ void TestCapstoneDetails::saveWritesTheCopyIntoTheStudent()
     Partner* harbor = world.partner(QStringLiteral("Harbor Health"));
     Partner* gone = world.partner(QStringLiteral("Gone Clinic"));
 
-    CapstoneFields fields = CapstoneFields::of(*ana);
+    CapstoneDraft fields = CapstoneDraft::of(*ana);
     fields.capstoneTitle = QStringLiteral("  Sepsis alerts ");
     fields.preceptor = QStringLiteral("Dr. Reyes ");
     fields.partnerID = harbor->id();
@@ -145,7 +145,7 @@ void TestCapstoneDetails::saveWritesTheCopyIntoTheStudent()
     QCOMPARE(again->capstoneDocumentName(), QStringLiteral("proposal.pdf"));
 
     // An unchanged document stays; a partner deleted meanwhile is saved as none.
-    fields = CapstoneFields::of(*ana);
+    fields = CapstoneDraft::of(*ana);
     fields.partnerID = gone->id();
     world.context().remove(gone);
     QVERIFY(CapstoneDetails::save(world.context(), ana->id(), fields, now));
@@ -178,7 +178,7 @@ void TestCapstoneDetails::failedSaveLeavesTheStudentAsItWas()
     if (otherChangePending)
         ben->setPreferredName(QStringLiteral("Benny"));
 
-    CapstoneFields fields = CapstoneFields::of(*ana);
+    CapstoneDraft fields = CapstoneDraft::of(*ana);
     fields.capstoneTitle = QStringLiteral("New title");
     fields.preceptor = QStringLiteral("Dr. New");
     fields.partnerID = north->id();

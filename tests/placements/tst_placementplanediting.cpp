@@ -34,9 +34,9 @@ void TestPlacementPlanEditing::newPlanIsLinkedAndStored()
 {
     PlacementWorld world;
     Student* ana = world.student(QStringLiteral("Ana"), QStringLiteral("Lima"));
-    QCOMPARE(PlacementPlanFields::of(ana->placementPlan()), PlacementPlanFields());
+    QCOMPARE(PlacementPlanDraft::of(ana->placementPlan()), PlacementPlanDraft());
 
-    PlacementPlanFields fields;
+    PlacementPlanDraft fields;
     fields.kind = PlacementKind::coop;
     fields.status = PlacementStatus::interviewing;
     fields.targetTerm = QStringLiteral("  Spring 2027\n");
@@ -59,9 +59,9 @@ void TestPlacementPlanEditing::newPlanIsLinkedAndStored()
     QVERIFY(stored);
     const Student* again = (*stored)->find<Student>(ana->id());
     QVERIFY(again && again->placementPlan());
-    PlacementPlanFields expected = fields;
+    PlacementPlanDraft expected = fields;
     expected.targetTerm = QStringLiteral("Spring 2027");
-    QCOMPARE(PlacementPlanFields::of(again->placementPlan()), expected);
+    QCOMPARE(PlacementPlanDraft::of(again->placementPlan()), expected);
 }
 
 void TestPlacementPlanEditing::editingReplacesTheValuesOfTheExistingPlan()
@@ -70,13 +70,13 @@ void TestPlacementPlanEditing::editingReplacesTheValuesOfTheExistingPlan()
     Student* ana = world.student(QStringLiteral("Ana"), QStringLiteral("Lima"));
     Partner* harbor = world.partner(QStringLiteral("Harbor Health"));
     Partner* north = world.partner(QStringLiteral("Northwind Clinic"));
-    PlacementPlanFields fields;
+    PlacementPlanDraft fields;
     fields.potentialPartnerIDs = {harbor->id(), north->id()};
     fields.confirmedPartnerID = north->id();
     auto first = PlacementPlanEditing::save(world.context(), ana->id(), fields, now);
     QVERIFY(first);
 
-    fields = PlacementPlanFields::of(*first);
+    fields = PlacementPlanDraft::of(*first);
     fields.status = PlacementStatus::confirmed; // sets no partner or date by itself
     fields.potentialPartnerIDs = {harbor->id()};
     auto second = PlacementPlanEditing::save(world.context(), ana->id(), fields, now.addDays(1));
@@ -104,7 +104,7 @@ void TestPlacementPlanEditing::partnersResolveAmongTheListedOnesInNameOrder()
 
     // A partner deleted while the sheet is open is neither listed nor stored.
     world.context().remove(gone);
-    PlacementPlanFields fields;
+    PlacementPlanDraft fields;
     fields.confirmedPartnerID = gone->id();
     fields.potentialPartnerIDs = {ten->id(), gone->id(), two->id(), QUuid::createUuid()};
     auto saved = PlacementPlanEditing::save(world.context(), ana->id(), fields, now);
@@ -142,7 +142,7 @@ void TestPlacementPlanEditing::failedSaveUndoesOnlyItsOwnChanges()
     // Someone else's change waits for a save too; it must survive the failure.
     ben->setPreferredName(QStringLiteral("Benny"));
 
-    PlacementPlanFields fields;
+    PlacementPlanDraft fields;
     fields.kind = PlacementKind::practicum;
     fields.targetTerm = QStringLiteral("Spring 2027");
     fields.confirmedPartnerID = north->id();
@@ -182,7 +182,7 @@ void TestPlacementPlanEditing::goneStudentIsReported()
     Student* ana = world.student(QStringLiteral("Ana"), QStringLiteral("Lima"));
     const QUuid id = ana->id();
     world.context().remove(ana);
-    auto saved = PlacementPlanEditing::save(world.context(), id, PlacementPlanFields(), now);
+    auto saved = PlacementPlanEditing::save(world.context(), id, PlacementPlanDraft(), now);
     QVERIFY(!saved);
     QCOMPARE(saved.error(), QStringLiteral("This student is no longer available."));
     QCOMPARE(world.context().fetchCount<PlacementPlan>().value(), qsizetype(0));

@@ -8,7 +8,7 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 
 class TestDesktopMotion : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void settingsSpeakOfMotion_data()
     {
         QTest::addColumn<QString>("space");

@@ -21,7 +21,7 @@ NotificationRequest request(const QString& identifier, const QString& studentId 
 
 class TestFakeNotificationCenter : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void answersOnALaterTurnAndOnlyWhileTheContextLives()
     {
         FakeNotificationCenter center;

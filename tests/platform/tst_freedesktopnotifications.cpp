@@ -37,7 +37,7 @@ public:
                              QStringLiteral("body-markup")};
     QList<NotifyCall> calls;
 
-public Q_SLOTS:
+public slots:
     QStringList GetCapabilities() { return capabilities; }
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout)
@@ -57,7 +57,7 @@ public:
     LauncherEntryListener(const QString& sender, const QDBusConnection& bus)
         : QDBusAbstractInterface(sender, QString(), "com.canonical.Unity.LauncherEntry", bus, nullptr)
     {}
-Q_SIGNALS:
+signals:
     void Update(const QString& appUri, const QVariantMap& properties);
 };
 
@@ -112,7 +112,7 @@ class TestFreedesktopNotifications : public QObject {
                 QVariantMap{{QStringLiteral("studentID"), identifier.mid(8)}}};
     }
 
-private Q_SLOTS:
+private slots:
     void initTestCase()
     {
         // A bus of our own, with no service directories, so nothing on this machine is activated.

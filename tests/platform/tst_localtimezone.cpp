@@ -8,7 +8,7 @@
 class TestLocalTimeZone : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void keepsAZoneThatIsSet();
     void pinsTheSystemZoneWhenUnset();
 };

@@ -106,7 +106,7 @@ class TestStudentPhoto : public QObject {
         return file.fileName();
     }
 
-private Q_SLOTS:
+private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());

@@ -82,7 +82,7 @@ MainWindow::~MainWindow()
     keepGeometry();
     if (m_content) {
         if (m_content->isVisible())
-            Q_EMIT contentHidden();
+            emit contentHidden();
         disconnect(m_content, nullptr, this, nullptr);
     }
 }

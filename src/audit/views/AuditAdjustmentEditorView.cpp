@@ -44,7 +44,7 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     const Student* student = m_context.find<Student>(m_studentId);
     const AuditAdjustment* decision =
         m_adjustmentId ? m_context.find<AuditAdjustment>(*m_adjustmentId) : nullptr;
-    m_form = AuditDecisionForm::of(decision, advisorName);
+    m_form = AuditDecisionDraft::of(decision, advisorName);
     m_groupOutsideNote = AuditDecisionEditing::groupOutsideCatalogNote(decision, offeredGroups());
     setWindowTitle(isEditing() ? QStringLiteral("Edit audit decision")
                                : QStringLiteral("Add audit decision"));
@@ -113,7 +113,7 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     sourceRow->addWidget(m_pickAttempt);
     // The label follows the kind; the label columns are measured with its longest text.
     m_sourceLabel = new QLabel(decisionBox);
-    AuditDecisionForm probe = m_form;
+    AuditDecisionDraft probe = m_form;
     for (AdjustmentKind kind : allCases<AdjustmentKind>()) {
         probe.kind = kind;
         const QString text = probe.sourceCourseLabel();
@@ -226,7 +226,7 @@ QString AuditAdjustmentEditorView::messageText() const
 void AuditAdjustmentEditorView::showState()
 {
     const AdjustmentKind kind = m_form.kind;
-    m_help->setText(AuditDecisionForm::helpText(kind));
+    m_help->setText(AuditDecisionDraft::helpText(kind));
     m_sourceLabel->setText(m_form.sourceCourseLabel());
     m_source->setAccessibleName(m_form.sourceCourseLabel());
     const bool picksAttempt = (kind == AdjustmentKind::substitution || kind == AdjustmentKind::allocation) &&

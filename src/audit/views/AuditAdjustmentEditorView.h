@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audit/AuditDecisionForm.h"
+#include "audit/AuditDecisionDraft.h"
 
 #include <QDialog>
 #include <QUuid>
@@ -33,7 +33,7 @@ public:
                               QWidget* parent = nullptr);
 
     bool isEditing() const { return m_adjustmentId.has_value(); }
-    const AuditDecisionForm& form() const { return m_form; }
+    const AuditDecisionDraft& form() const { return m_form; }
     std::optional<QString> saveError() const { return m_saveError; }
 
     // Writes the fields and saves; closes the sheet on success.
@@ -64,7 +64,7 @@ private:
     ModelContext& m_context;
     QUuid m_studentId;
     std::optional<QUuid> m_adjustmentId;
-    AuditDecisionForm m_form;
+    AuditDecisionDraft m_form;
     std::optional<QString> m_saveError;
     QString m_groupOutsideNote;
 

@@ -71,13 +71,13 @@ AuditDecisionsSection::AuditDecisionsSection(const Student& student, QWidget* pa
         const QUuid id = decision->id();
         auto* edit = new QPushButton(QStringLiteral("Edit"), this);
         edit->setFlat(true);
-        connect(edit, &QPushButton::clicked, this, [this, id] { Q_EMIT editRequested(id); });
+        connect(edit, &QPushButton::clicked, this, [this, id] { emit editRequested(id); });
         auto* remove = new QPushButton(QStringLiteral("Delete"), this);
         remove->setFlat(true);
         QPalette destructive = remove->palette();
         destructive.setColor(QPalette::ButtonText, red);
         remove->setPalette(destructive);
-        connect(remove, &QPushButton::clicked, this, [this, id] { Q_EMIT deleteRequested(id); });
+        connect(remove, &QPushButton::clicked, this, [this, id] { emit deleteRequested(id); });
         // Borderless buttons as wide as their words, not a framed button's minimum: the width
         // goes to the text column.
         for (QPushButton* button : {edit, remove}) {

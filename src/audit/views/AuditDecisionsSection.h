@@ -20,7 +20,7 @@ public:
     QList<QPushButton*> editButtons() const { return m_edits; }
     QList<QPushButton*> deleteButtons() const { return m_deletes; }
 
-Q_SIGNALS:
+signals:
     void addRequested();
     void editRequested(const QUuid& decisionId);
     void deleteRequested(const QUuid& decisionId);

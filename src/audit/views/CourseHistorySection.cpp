@@ -63,7 +63,7 @@ CourseHistorySection::CourseHistorySection(const Student& student, bool lookupEx
         auto* edit = new QPushButton(QStringLiteral("Edit"), this);
         edit->setAccessibleName(CourseHistory::editAccessibleName(*attempt));
         const QUuid id = attempt->id();
-        connect(edit, &QPushButton::clicked, this, [this, id] { Q_EMIT editAttemptRequested(id); });
+        connect(edit, &QPushButton::clicked, this, [this, id] { emit editAttemptRequested(id); });
         row->addWidget(edit, 0, Qt::AlignTop);
         m_edits.append(edit);
         column->addLayout(row);

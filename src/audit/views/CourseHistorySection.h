@@ -25,7 +25,7 @@ public:
     // The rows' Edit buttons in list order.
     QList<QPushButton*> editButtons() const { return m_edits; }
 
-Q_SIGNALS:
+signals:
     void addAttemptRequested();
     void editAttemptRequested(const QUuid& attemptId);
     void importTranscriptRequested();

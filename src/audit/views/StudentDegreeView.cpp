@@ -1,6 +1,6 @@
 #include "audit/views/StudentDegreeView.h"
 
-#include "audit/AuditDecisionForm.h"
+#include "audit/AuditDecisionDraft.h"
 #include "audit/DegreeAudit.h"
 #include "audit/DegreeProgress.h"
 #include "audit/views/AcademicAttemptEditor.h"

@@ -26,7 +26,7 @@ public:
     // "Open Degree progress →", or null when not offered.
     QPushButton* openDegreeProgressButton() const { return m_openDegreeProgress; }
 
-Q_SIGNALS:
+signals:
     // "Set catalog year…": the host opens the student editor.
     void editRequested();
     // "Open Degree progress →": the host shows the Degree progress tab.

@@ -69,7 +69,7 @@ AcademicEventReviewRow::AcademicEventReviewRow(const AcademicEvent& event, const
         if (m_event.selected == on)
             return;
         m_event.selected = on;
-        Q_EMIT changed();
+        emit changed();
     });
     connect(m_toggle, &QToolButton::toggled, this, &AcademicEventReviewRow::setEditing);
     applyColors();
@@ -126,14 +126,14 @@ void AcademicEventReviewRow::buildEditor()
         m_check->setText(literalAmpersands(text));
         m_check->setAccessibleName(text);
         refreshCaption();
-        Q_EMIT changed();
+        emit changed();
     });
     connect(m_date, &QDateEdit::dateChanged, this, [this](QDate day) {
         if (!day.isValid() || day == m_event.date.toLocalTime().date())
             return;
         m_event.date = day.startOfDay();
         refreshCaption();
-        Q_EMIT changed();
+        emit changed();
     });
 
     // After the toggle, before the caption.

@@ -55,7 +55,7 @@ UpcomingEventRow::UpcomingEventRow(const AcademicEvent& event, QWidget* parent)
     m_progress->hide();
     row->addWidget(m_progress, 0, Qt::AlignTop);
 
-    connect(m_send, &QToolButton::clicked, this, [this] { Q_EMIT sendRequested(m_event.id); });
+    connect(m_send, &QToolButton::clicked, this, [this] { emit sendRequested(m_event.id); });
     applyColors();
 }
 

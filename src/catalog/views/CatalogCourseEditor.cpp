@@ -29,7 +29,7 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
     , m_context(context)
     , m_courseId(courseId)
 {
-    m_fields = CatalogCourseFields::of(courseId ? context.find<CatalogCourse>(*courseId) : nullptr);
+    m_fields = CatalogCourseDraft::of(courseId ? context.find<CatalogCourse>(*courseId) : nullptr);
     setWindowTitle(isAdding() ? QStringLiteral("Add catalog course") : QStringLiteral("Edit catalog course"));
     setMinimumSize(520, 560);
 
@@ -38,7 +38,7 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
     form->setContentsMargins(sideMargin, 4, sideMargin, 16);
     form->setSpacing(6);
 
-    const auto line = [this](QFormLayout* rows, const QString& label, QString CatalogCourseFields::*field) {
+    const auto line = [this](QFormLayout* rows, const QString& label, QString CatalogCourseDraft::*field) {
         auto* edit = new QLineEdit(m_fields.*field);
         edit->setAccessibleName(label);
         connect(edit, &QLineEdit::textEdited, this,
@@ -47,7 +47,7 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
         return edit;
     };
     const auto multiLine = [this](QFormLayout* rows, const QString& label,
-                                  QString CatalogCourseFields::*field, int minLines, int maxLines) {
+                                  QString CatalogCourseDraft::*field, int minLines, int maxLines) {
         auto* edit = new GrowingTextEdit(minLines, maxLines);
         edit->setPlainText(m_fields.*field);
         edit->setAccessibleName(label);
@@ -61,7 +61,7 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
 
     const FormSection course = FormSection::add(form, QStringLiteral("Course"));
     m_year = line(course.rows, QStringLiteral("Catalog year (for example, 2025-2026)"),
-                  &CatalogCourseFields::year);
+                  &CatalogCourseDraft::year);
 
     m_campus = new QComboBox;
     m_campus->setAccessibleName(QStringLiteral("Campus"));
@@ -87,12 +87,12 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
     });
     course.rows->addRow(QStringLiteral("Modality"), m_modality);
 
-    m_code = line(course.rows, QStringLiteral("Course code"), &CatalogCourseFields::code);
-    m_title = line(course.rows, QStringLiteral("Course title"), &CatalogCourseFields::title);
-    m_credits = line(course.rows, QStringLiteral("Credits"), &CatalogCourseFields::credits);
+    m_code = line(course.rows, QStringLiteral("Course code"), &CatalogCourseDraft::code);
+    m_title = line(course.rows, QStringLiteral("Course title"), &CatalogCourseDraft::title);
+    m_credits = line(course.rows, QStringLiteral("Credits"), &CatalogCourseDraft::credits);
     m_description =
-        multiLine(course.rows, QStringLiteral("Description"), &CatalogCourseFields::description, 2, 5);
-    m_notes = multiLine(course.rows, QStringLiteral("Source or notes"), &CatalogCourseFields::notes, 2, 4);
+        multiLine(course.rows, QStringLiteral("Description"), &CatalogCourseDraft::description, 2, 5);
+    m_notes = multiLine(course.rows, QStringLiteral("Source or notes"), &CatalogCourseDraft::notes, 2, 4);
 
     auto* help = new QLabel(
         QStringLiteral("Terms taught, sections, instructors, and syllabi are added from the course card on "

@@ -27,7 +27,7 @@ public:
     CatalogCourseEditor(ModelContext& context, std::optional<QUuid> courseId, QWidget* parent = nullptr);
 
     bool isAdding() const { return !m_courseId; }
-    const CatalogCourseFields& fields() const { return m_fields; }
+    const CatalogCourseDraft& fields() const { return m_fields; }
 
     void save();
     // Asks to confirm (deleteConfirmation()); its "Delete" deletes the course and closes the sheet.
@@ -54,7 +54,7 @@ public:
 private:
     ModelContext& m_context;
     std::optional<QUuid> m_courseId;
-    CatalogCourseFields m_fields;
+    CatalogCourseDraft m_fields;
     QLineEdit* m_year = nullptr;
     QLineEdit* m_code = nullptr;
     QLineEdit* m_title = nullptr;

@@ -131,7 +131,7 @@ MatterCard::MatterCard(ModelContext& context, const QUuid& matterID, bool showsS
     connect(m_edit, &QPushButton::clicked, this, &MatterCard::editMatter);
     connect(m_studentLink, &QPushButton::clicked, this, [this] {
         if (const AdvisingMatter* m = matter(); m && m->student())
-            Q_EMIT openStudentRequested(StudentRoute{m->student()->id()});
+            emit openStudentRequested(StudentRoute{m->student()->id()});
     });
     connect(&m_context, &ModelContext::changed, this, &MatterCard::refresh);
     refresh();
@@ -266,7 +266,7 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         m_links->toggleButton()->setObjectName(QStringLiteral("linksGroup"));
         connect(m_links, &DisclosureGroup::expandedChanged, this, [this](bool on) {
             m_linksExpanded = on;
-            Q_EMIT disclosureChanged();
+            emit disclosureChanged();
         });
         m_bodyLayout->addWidget(m_links);
     }
@@ -297,7 +297,7 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         m_history->toggleButton()->setObjectName(QStringLiteral("historyGroup"));
         connect(m_history, &DisclosureGroup::expandedChanged, this, [this](bool on) {
             m_historyExpanded = on;
-            Q_EMIT disclosureChanged();
+            emit disclosureChanged();
         });
         m_bodyLayout->addWidget(m_history);
     }
@@ -314,7 +314,7 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         addContent(m_body);
     }
     m_body->show();
-    Q_EMIT rebuilt();
+    emit rebuilt();
     if (!focusedName.isEmpty()) {
         if (auto* target = m_body->findChild<QWidget*>(focusedName); target && target->isVisibleTo(this))
             target->setFocus(Qt::OtherFocusReason);

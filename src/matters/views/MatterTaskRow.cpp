@@ -71,8 +71,8 @@ MatterTaskRow::MatterTaskRow(const AdvisingTask& task, const QDateTime& now, QWi
     m_delete->setObjectName(QStringLiteral("delete-") + id);
     row->addWidget(m_delete, 0, Qt::AlignTop);
 
-    connect(m_complete, &QToolButton::clicked, this, [this] { Q_EMIT completionToggled(m_taskID); });
-    connect(m_reminders, &QToolButton::clicked, this, [this] { Q_EMIT remindersRequested(m_taskID); });
-    connect(m_edit, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(m_taskID); });
-    connect(m_delete, &QToolButton::clicked, this, [this] { Q_EMIT deleteRequested(m_taskID); });
+    connect(m_complete, &QToolButton::clicked, this, [this] { emit completionToggled(m_taskID); });
+    connect(m_reminders, &QToolButton::clicked, this, [this] { emit remindersRequested(m_taskID); });
+    connect(m_edit, &QPushButton::clicked, this, [this] { emit editRequested(m_taskID); });
+    connect(m_delete, &QToolButton::clicked, this, [this] { emit deleteRequested(m_taskID); });
 }

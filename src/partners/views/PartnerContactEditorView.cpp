@@ -24,7 +24,7 @@ PartnerContactEditorView::PartnerContactEditorView(ModelContext& context, const 
     , m_contactId(contactId)
 {
     const Partner* partner = context.find<Partner>(partnerId);
-    m_fields = PartnerContactFields::of(contactId ? context.find<PartnerContact>(*contactId) : nullptr, type);
+    m_fields = PartnerContactDraft::of(contactId ? context.find<PartnerContact>(*contactId) : nullptr, type);
     setWindowTitle(isAdding() ? QStringLiteral("New contact") : QStringLiteral("Edit contact"));
     setMinimumWidth(440);
 
@@ -60,12 +60,12 @@ PartnerContactEditorView::PartnerContactEditorView(ModelContext& context, const 
     });
     rows->addRow(QStringLiteral("Contact type"), m_type);
 
-    const std::pair<QString, QString PartnerContactFields::*> texts[] = {
-        {QStringLiteral("Name"), &PartnerContactFields::name},
-        {QStringLiteral("Position"), &PartnerContactFields::role},
-        {QStringLiteral("Email"), &PartnerContactFields::email},
-        {QStringLiteral("Phone"), &PartnerContactFields::phone},
-        {QStringLiteral("Notes"), &PartnerContactFields::notes},
+    const std::pair<QString, QString PartnerContactDraft::*> texts[] = {
+        {QStringLiteral("Name"), &PartnerContactDraft::name},
+        {QStringLiteral("Position"), &PartnerContactDraft::role},
+        {QStringLiteral("Email"), &PartnerContactDraft::email},
+        {QStringLiteral("Phone"), &PartnerContactDraft::phone},
+        {QStringLiteral("Notes"), &PartnerContactDraft::notes},
     };
     for (const auto& [label, field] : texts) {
         auto* edit = new QLineEdit(m_fields.*field);

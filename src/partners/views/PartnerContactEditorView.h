@@ -26,7 +26,7 @@ public:
                              PartnerContactType type, QWidget* parent = nullptr);
 
     bool isAdding() const { return !m_contactId; }
-    const PartnerContactFields& fields() const { return m_fields; }
+    const PartnerContactDraft& fields() const { return m_fields; }
 
     QComboBox* typePicker() const { return m_type; }
     // "Name", "Position", "Email", "Phone", "Notes".
@@ -44,7 +44,7 @@ private:
     ModelContext& m_context;
     QUuid m_partnerId;
     std::optional<QUuid> m_contactId;
-    PartnerContactFields m_fields;
+    PartnerContactDraft m_fields;
     QComboBox* m_type = nullptr;
     QLabel* m_partner = nullptr;
     QHash<QString, QLineEdit*> m_lines;

@@ -19,7 +19,7 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
     , m_context(context)
     , m_partnerId(partnerId)
 {
-    m_fields = PartnerFields::of(partnerId ? context.find<Partner>(*partnerId) : nullptr);
+    m_fields = PartnerDraft::of(partnerId ? context.find<Partner>(*partnerId) : nullptr);
     setWindowTitle(isAdding() ? QStringLiteral("New partner") : QStringLiteral("Edit partner"));
     setMinimumSize(520, 620);
 
@@ -28,7 +28,7 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
     form->setContentsMargins(20, 4, 20, 20);
     form->setSpacing(6);
 
-    const auto line = [this](QFormLayout* rows, const QString& label, QString PartnerFields::*field,
+    const auto line = [this](QFormLayout* rows, const QString& label, QString PartnerDraft::*field,
                              const QString& key = {}) {
         auto* edit = new QLineEdit(m_fields.*field);
         edit->setAccessibleName(label);
@@ -40,7 +40,7 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
         m_lines.insert(key.isEmpty() ? label : key, edit);
         return edit;
     };
-    const auto multiLine = [this](const QString& label, QString PartnerFields::*field, int minLines,
+    const auto multiLine = [this](const QString& label, QString PartnerDraft::*field, int minLines,
                                   int maxLines) {
         auto* edit = new GrowingTextEdit(minLines, maxLines);
         edit->setPlainText(m_fields.*field);
@@ -64,37 +64,37 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
     logo.rows->addRow(m_logo);
 
     const FormSection organization = FormSection::add(form, QStringLiteral("Organization"));
-    QLineEdit* name = line(organization.rows, QStringLiteral("Name"), &PartnerFields::name);
+    QLineEdit* name = line(organization.rows, QStringLiteral("Name"), &PartnerDraft::name);
     connect(name, &QLineEdit::textEdited, m_logo, &PartnerLogoWell::setName);
-    line(organization.rows, QStringLiteral("Sector"), &PartnerFields::sector);
-    line(organization.rows, QStringLiteral("Website"), &PartnerFields::website);
+    line(organization.rows, QStringLiteral("Sector"), &PartnerDraft::sector);
+    line(organization.rows, QStringLiteral("Website"), &PartnerDraft::website);
     GrowingTextEdit* what =
-        multiLine(QStringLiteral("What the organization does"), &PartnerFields::orgDescription, 3, 8);
+        multiLine(QStringLiteral("What the organization does"), &PartnerDraft::orgDescription, 3, 8);
     auto* whatLabel = new QLabel(QStringLiteral("What the organization does"));
     whatLabel->setWordWrap(true);
     whatLabel->setBuddy(what);
     organization.rows->addRow(whatLabel, what);
 
     const FormSection person = FormSection::add(form, QStringLiteral("Contact person"));
-    line(person.rows, QStringLiteral("Name"), &PartnerFields::contactPersonName,
+    line(person.rows, QStringLiteral("Name"), &PartnerDraft::contactPersonName,
          QStringLiteral("Contact name"));
-    line(person.rows, QStringLiteral("Email"), &PartnerFields::contactPersonEmail,
+    line(person.rows, QStringLiteral("Email"), &PartnerDraft::contactPersonEmail,
          QStringLiteral("Contact email"));
 
     const FormSection stats =
         FormSection::add(form, QStringLiteral("Basic stats"),
                          QStringLiteral("Free text, so approximate values like “~40” or “$2M” "
                                         "are fine."));
-    line(stats.rows, QStringLiteral("Type (nonprofit, hospital, startup…)"), &PartnerFields::orgType);
-    line(stats.rows, QStringLiteral("Location"), &PartnerFields::location);
-    line(stats.rows, QStringLiteral("Year founded"), &PartnerFields::foundedYear);
-    line(stats.rows, QStringLiteral("Staff size"), &PartnerFields::staffSize);
-    line(stats.rows, QStringLiteral("Annual budget"), &PartnerFields::annualBudget);
-    line(stats.rows, QStringLiteral("Population served"), &PartnerFields::populationServed);
+    line(stats.rows, QStringLiteral("Type (nonprofit, hospital, startup…)"), &PartnerDraft::orgType);
+    line(stats.rows, QStringLiteral("Location"), &PartnerDraft::location);
+    line(stats.rows, QStringLiteral("Year founded"), &PartnerDraft::foundedYear);
+    line(stats.rows, QStringLiteral("Staff size"), &PartnerDraft::staffSize);
+    line(stats.rows, QStringLiteral("Annual budget"), &PartnerDraft::annualBudget);
+    line(stats.rows, QStringLiteral("Population served"), &PartnerDraft::populationServed);
 
     const FormSection notes = FormSection::add(form, QStringLiteral("Notes"));
     GrowingTextEdit* notesEdit =
-        multiLine(QStringLiteral("Notes about the relationship"), &PartnerFields::notes, 2, 6);
+        multiLine(QStringLiteral("Notes about the relationship"), &PartnerDraft::notes, 2, 6);
     notesEdit->setPlaceholderText(QStringLiteral("Notes about the relationship"));
     notes.rows->addRow(notesEdit);
     form->addStretch(1);

@@ -25,7 +25,7 @@ public:
     PartnerEditorView(ModelContext& context, std::optional<QUuid> partnerId, QWidget* parent = nullptr);
 
     bool isAdding() const { return !m_partnerId; }
-    const PartnerFields& fields() const { return m_fields; }
+    const PartnerDraft& fields() const { return m_fields; }
 
     // The text fields by their labels ("Name", "Sector", …; the contact person's are "Contact name"
     // and "Contact email" here) and the multi-line ones ("What the organization does", "Notes about
@@ -46,7 +46,7 @@ private:
 
     ModelContext& m_context;
     std::optional<QUuid> m_partnerId;
-    PartnerFields m_fields;
+    PartnerDraft m_fields;
     QHash<QString, QLineEdit*> m_lines;
     QHash<QString, GrowingTextEdit*> m_multiLines;
     PartnerLogoWell* m_logo = nullptr;

@@ -41,7 +41,7 @@ public:
 
     PartnerLogo* preview() const;
 
-Q_SIGNALS:
+signals:
     void logoDataChanged();
 
 protected:

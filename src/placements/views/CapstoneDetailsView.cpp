@@ -25,7 +25,7 @@ CapstoneDetailsView::CapstoneDetailsView(ModelContext& context, const QUuid& stu
 {
     setObjectName(QStringLiteral("capstoneDetails"));
     if (const Student* student = m_context.find<Student>(m_studentID))
-        m_fields = CapstoneFields::of(*student);
+        m_fields = CapstoneDraft::of(*student);
     // Stored bytes that could not be read are reported, and left alone unless replaced or removed.
     m_documentError = m_fields.documentReadError;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The sheet "Capstone Details" of one student: capstone title, preceptor, host partner and one
-// capstone document. It edits its own copy of these values (CapstoneFields) and writes them into
+// capstone document. It edits its own copy of these values (CapstoneDraft) and writes them into
 // the student only on Save (CapstoneDetails::save), closing on success; Cancel leaves the student
 // as it was. A failed save keeps the sheet open with the entered values and the store's error, and
 // the student as it was before. A refused document (unreadable, empty, larger than 25 MB) is
@@ -31,7 +31,7 @@ public:
     // context must outlive the sheet.
     CapstoneDetailsView(ModelContext& context, const QUuid& studentID, QWidget* parent = nullptr);
 
-    const CapstoneFields& fields() const { return m_fields; }
+    const CapstoneDraft& fields() const { return m_fields; }
     std::optional<QString> documentError() const { return m_documentError; }
     std::optional<QString> saveError() const { return m_saveError; }
 
@@ -68,7 +68,7 @@ private:
 
     ModelContext& m_context;
     QUuid m_studentID;
-    CapstoneFields m_fields;
+    CapstoneDraft m_fields;
     std::optional<QString> m_documentError;
     std::optional<QString> m_saveError;
 

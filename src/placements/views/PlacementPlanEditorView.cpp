@@ -49,7 +49,7 @@ PlacementPlanEditorView::PlacementPlanEditorView(ModelContext& context, const QU
 {
     setObjectName(QStringLiteral("placementPlanEditor"));
     const Student* student = m_context.find<Student>(m_studentID);
-    m_fields = PlacementPlanFields::of(student ? student->placementPlan() : nullptr);
+    m_fields = PlacementPlanDraft::of(student ? student->placementPlan() : nullptr);
 
     setMinimumSize(520, 560);
     const SheetFrame frame = SheetFrame::make(this);

@@ -33,7 +33,7 @@ public:
     // context must outlive the sheet.
     PlacementPlanEditorView(ModelContext& context, const QUuid& studentID, QWidget* parent = nullptr);
 
-    const PlacementPlanFields& fields() const { return m_fields; }
+    const PlacementPlanDraft& fields() const { return m_fields; }
     std::optional<QString> saveError() const { return m_saveError; }
     QString heading() const;
 
@@ -69,7 +69,7 @@ private:
 
     ModelContext& m_context;
     QUuid m_studentID;
-    PlacementPlanFields m_fields;
+    PlacementPlanDraft m_fields;
     std::optional<QString> m_saveError;
     // The partners listed last, as (id, name) pairs, to tell when a refill is needed.
     QList<std::pair<QUuid, QString>> m_listed;

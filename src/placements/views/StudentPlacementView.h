@@ -34,7 +34,7 @@ public:
     // Rebuilds the page from the student now (the context's changed() does so on the next turn).
     void reload();
 
-Q_SIGNALS:
+signals:
     // "Open Interactions" and "Open Advising": the host shows that tab.
     void openInteractionsRequested();
     void openAdvisingRequested();

@@ -21,7 +21,7 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
     , m_sopId(sopId)
 {
     const ProgramSOP* sop = sopId ? context.find<ProgramSOP>(*sopId) : nullptr;
-    m_fields = ProgramSOPFields::of(sop, QDateTime::currentDateTime());
+    m_fields = ProgramSOPDraft::of(sop, QDateTime::currentDateTime());
     setWindowTitle(isAdding() ? QStringLiteral("Add SOP") : QStringLiteral("Edit SOP"));
     setMinimumSize(520, 560);
 

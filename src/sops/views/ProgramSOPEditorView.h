@@ -24,7 +24,7 @@ public:
     ProgramSOPEditorView(ModelContext& context, std::optional<QUuid> sopId, QWidget* parent = nullptr);
 
     bool isAdding() const { return !m_sopId; }
-    const ProgramSOPFields& fields() const { return m_fields; }
+    const ProgramSOPDraft& fields() const { return m_fields; }
 
     QLineEdit* titleField() const { return m_title; }
     GrowingTextEdit* descriptionField() const { return m_summary; }
@@ -46,7 +46,7 @@ private:
 
     ModelContext& m_context;
     std::optional<QUuid> m_sopId;
-    ProgramSOPFields m_fields;
+    ProgramSOPDraft m_fields;
     QLineEdit* m_title = nullptr;
     GrowingTextEdit* m_summary = nullptr;
     QLineEdit* m_url = nullptr;

@@ -130,7 +130,7 @@ StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navig
     connect(m_email, &QToolButton::clicked, this, [this] {
         if (const auto url = emailURL()) {
             if (openExternally(*url, this))
-                Q_EMIT emailOpened(*url);
+                emit emailOpened(*url);
         }
     });
     connect(m_edit, &QToolButton::clicked, this, &StudentDetailView::editStudent);
@@ -255,7 +255,7 @@ void StudentDetailView::setSection(StudentDetailSection section)
     m_stack->addWidget(m_content);
     m_stack->setCurrentWidget(m_content);
     if (changed)
-        Q_EMIT sectionChanged(section);
+        emit sectionChanged(section);
 }
 
 QWidget* StudentDetailView::buildContent(StudentDetailSection section)

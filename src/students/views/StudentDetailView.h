@@ -62,7 +62,7 @@ public:
     // The "mailto:" link the Email button opens; none hides the button.
     std::optional<QUrl> emailURL() const;
 
-Q_SIGNALS:
+signals:
     void sectionChanged(StudentDetailSection section);
     // The Email button was pressed; the link has been handed to the desktop's mail client.
     void emailOpened(const QUrl& url);

@@ -67,7 +67,7 @@ public:
     // Rebuilds the page from the record (the store's changes and the timer call it).
     void refresh();
 
-Q_SIGNALS:
+signals:
     // "Set catalog year…": the host opens the student editor.
     void editRequested();
     // "Open Degree progress →": the host selects the Degree progress tab.

@@ -50,7 +50,7 @@ public:
     // The preview's cache key: "draft-", the draft id's text, "-", the photo's byte count.
     QString previewCacheKey() const;
 
-Q_SIGNALS:
+signals:
     // The photo was imported or removed by the advisor; read photoData().
     void photoDataChanged();
 

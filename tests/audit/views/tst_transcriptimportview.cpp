@@ -117,7 +117,7 @@ QStringList badgeTexts(const QWidget* widget)
 class TestTranscriptImportView : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void beforeAParse();
     void pasteReviewAndImport();
     void textWithoutCoursesAndStartOver();

@@ -20,7 +20,7 @@ QByteArray png(const QImage& image)
 
 class TestStudentAvatar : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void cacheKey_data()
     {
         QTest::addColumn<std::optional<QByteArray>>("photo");

@@ -97,7 +97,7 @@ void StudentDetailViewTest::tabsCountsAndEmail()
 
     // The overview's link and a chip click switch tabs.
     QSignalSpy changed(&view, &StudentDetailView::sectionChanged);
-    Q_EMIT qobject_cast<StudentOverviewView*>(view.currentContent())->openDegreeProgressRequested();
+    emit qobject_cast<StudentOverviewView*>(view.currentContent())->openDegreeProgressRequested();
     QCOMPARE(view.section(), StudentDetailSection::degree);
     QTest::mouseClick(view.tabChip(StudentDetailSection::advising), Qt::LeftButton);
     QCOMPARE(view.section(), StudentDetailSection::advising);
@@ -336,7 +336,7 @@ void StudentDetailViewTest::editorPickersAndSections()
     QCOMPARE(editing.fields().concentration, QString());
 
     // Picking "Enrolled" hides the reason but keeps its text; the existing row goes away.
-    Q_EMIT editing.statusPicker()->activated(2);
+    emit editing.statusPicker()->activated(2);
     QCOMPARE(editing.fields().studentStatus, QStringLiteral("Enrolled"));
     QVERIFY(editing.reasonForWithdrawalRow()->isHidden());
     QCOMPARE(editing.fields().reasonForWithdrawal, QStringLiteral("Moved abroad"));

@@ -75,7 +75,7 @@ class TestStudentPhotoWell : public QObject {
         return path;
     }
 
-private Q_SLOTS:
+private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(picker);
         QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
 
-        Q_EMIT picker->fileSelected(m_red);
+        emit picker->fileSelected(m_red);
         picker->reject();
         QVERIFY(!well.isChoosingPhoto());
         QVERIFY(well.photoData().has_value());

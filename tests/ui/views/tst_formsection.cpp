@@ -9,7 +9,7 @@
 
 class TestFormSection : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void titlesAreBoldAndFieldsLineUpAcrossSections()
     {
         QWidget sheet;

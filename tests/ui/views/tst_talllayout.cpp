@@ -24,7 +24,7 @@ private:
 
 class TestTallLayout : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void columnPlacesItemsOneBelowTheOther()
     {
         QWidget host;

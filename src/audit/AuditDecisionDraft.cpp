@@ -1,4 +1,4 @@
-#include "audit/AuditDecisionForm.h"
+#include "audit/AuditDecisionDraft.h"
 
 #include "audit/CreditsText.h"
 #include "model/Catalog.h"
@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-AuditDecisionForm AuditDecisionForm::of(const AuditAdjustment* decision, const QString& advisorName)
+AuditDecisionDraft AuditDecisionDraft::of(const AuditAdjustment* decision, const QString& advisorName)
 {
-    AuditDecisionForm form;
+    AuditDecisionDraft form;
     if (!decision) {
         form.decidedBy = advisorName;
         return form;
@@ -31,7 +31,7 @@ AuditDecisionForm AuditDecisionForm::of(const AuditAdjustment* decision, const Q
     return form;
 }
 
-void AuditDecisionForm::setDecision(DecisionStatus status, const QDateTime& startOfToday)
+void AuditDecisionDraft::setDecision(DecisionStatus status, const QDateTime& startOfToday)
 {
     const bool approving = status == DecisionStatus::approved && decision != DecisionStatus::approved;
     decision = status;
@@ -39,14 +39,14 @@ void AuditDecisionForm::setDecision(DecisionStatus status, const QDateTime& star
         decisionDate = startOfToday;
 }
 
-std::optional<Decimal> AuditDecisionForm::parsedCredits() const
+std::optional<Decimal> AuditDecisionDraft::parsedCredits() const
 {
     if (kind != AdjustmentKind::transferCredit)
         return Decimal(0);
     return parseCreditsText(creditsText);
 }
 
-std::optional<QString> AuditDecisionForm::validationMessage() const
+std::optional<QString> AuditDecisionDraft::validationMessage() const
 {
     if (kind != AdjustmentKind::exemption && sourceCourse.trimmed().isEmpty())
         return AuditDecisionEditing::missingCourseMessage;
@@ -55,13 +55,13 @@ std::optional<QString> AuditDecisionForm::validationMessage() const
     return std::nullopt;
 }
 
-QString AuditDecisionForm::sourceCourseLabel() const
+QString AuditDecisionDraft::sourceCourseLabel() const
 {
     return kind == AdjustmentKind::transferCredit ? QStringLiteral("External / transfer course")
                                                   : QStringLiteral("Course code");
 }
 
-QString AuditDecisionForm::helpText(AdjustmentKind kind)
+QString AuditDecisionDraft::helpText(AdjustmentKind kind)
 {
     switch (kind) {
     case AdjustmentKind::transferCredit:
@@ -121,7 +121,7 @@ QString groupOutsideCatalogNote(const AuditAdjustment* decision, const QList<Req
 }
 
 Result<void> save(ModelContext& context, Student& student, AuditAdjustment* decision,
-                  const AuditDecisionForm& form, const QList<RequirementGroup*>& offeredGroups,
+                  const AuditDecisionDraft& form, const QList<RequirementGroup*>& offeredGroups,
                   const QDateTime& now)
 {
     if (const auto message = form.validationMessage())

@@ -22,7 +22,7 @@ class ModelContext;
 class RequirementGroup;
 class Student;
 
-struct AuditDecisionForm {
+struct AuditDecisionDraft {
     AdjustmentKind kind = AdjustmentKind::transferCredit;
     std::optional<QUuid> selectedGroupID;
     QString sourceCourse;
@@ -35,7 +35,7 @@ struct AuditDecisionForm {
     // The fields of a recorded decision (its group's id, its credits as plain decimal text), or
     // of a new transfer-credit decision: no group, credits "3", pending, undated, "Decided by"
     // the advisor's name as stored.
-    static AuditDecisionForm of(const AuditAdjustment* decision, const QString& advisorName);
+    static AuditDecisionDraft of(const AuditAdjustment* decision, const QString& advisorName);
 
     // Changes the status; approving a decision that has no date dates it startOfToday.
     void setDecision(DecisionStatus status, const QDateTime& startOfToday);
@@ -80,7 +80,7 @@ QString groupOutsideCatalogNote(const AuditAdjustment* decision, const QList<Req
 // trimmed; only transfer credit keeps credits. An invalid form writes nothing and fails with its
 // message; a refused save rolls the context back and fails with the store's error text.
 Result<void> save(ModelContext& context, Student& student, AuditAdjustment* decision,
-                  const AuditDecisionForm& form, const QList<RequirementGroup*>& offeredGroups,
+                  const AuditDecisionDraft& form, const QList<RequirementGroup*>& offeredGroups,
                   const QDateTime& now);
 
 // Deletes the decision, stamps the student's localModified with now and saves; a refused save
