@@ -8,10 +8,12 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <atomic>
+
 namespace PdfExtraction {
 namespace {
 
-int readers = 0; // reader processes started and not yet reaped (main thread)
+std::atomic<int> readers = 0; // reader processes started and not yet reaped
 
 // How long a killed reader is waited for. SIGKILL ends it at once unless the kernel holds it in a
 // read of a hung file system.
@@ -64,7 +66,7 @@ QString readerProgram()
 
 int readersRunning()
 {
-    return readers;
+    return readers.load();
 }
 
 Run::Run(const Source& source, Output output, const Limits& limits, QObject* parent)
