@@ -23,6 +23,7 @@
 #include <new>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -136,6 +137,9 @@ int main(int argc, char* argv[])
     capMemory(arguments->limits.maxMemoryBytes);
     // Past the cap the reader ends quietly; the application sees it end without an answer.
     std::set_new_handler([] { std::_Exit(3); });
+
+    // A wider pipe wakes the application less often while the pages stream to it.
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
 
     // The budget runs from the start, the reading of the file included.
     PdfExtraction::Pace pace(arguments->limits, {},
