@@ -29,6 +29,21 @@ template<typename T, typename Read> std::optional<T> readWhole(const QByteArray&
     return value;
 }
 
+// What a rectangle and the least a word take in a frame.
+constexpr qint64 rectBytes = 4 * sizeof(double);
+constexpr qint64 minimumWordBytes = 4 + rectBytes + 4 + 2;
+
+// Whether count items of at least itemBytes each can still be in the stream: a count read from a frame
+// is never trusted with an allocation. Marks the stream corrupt when not.
+bool fits(QDataStream& in, qint32 count, qint64 itemBytes)
+{
+    if (in.status() == QDataStream::Ok && count >= 0 &&
+        qint64(count) * itemBytes <= in.device()->bytesAvailable())
+        return true;
+    in.setStatus(QDataStream::ReadCorruptData);
+    return false;
+}
+
 } // namespace
 
 QByteArray encode(Tag tag, const QByteArray& payload)
@@ -62,8 +77,12 @@ QByteArray page(const std::optional<PdfPositionedText::Page>& page)
                       if (!page)
                           return;
                       out << page->box << qint32(page->words.size());
-                      for (const PdfPositionedText::Word& word : page->words)
-                          out << word.text << word.bounds << word.glyphs << word.spaceAfter << word.endsLine;
+                      for (const PdfPositionedText::Word& word : page->words) {
+                          out << word.text << word.bounds << qint32(word.glyphs.size());
+                          for (const QRectF& glyph : word.glyphs)
+                              out << glyph;
+                          out << word.spaceAfter << word.endsLine;
+                      }
                   }));
 }
 
@@ -128,7 +147,7 @@ std::optional<std::optional<QString>> readPageText(const QByteArray& payload)
 std::optional<std::optional<PdfPositionedText::Page>> readPage(const QByteArray& payload)
 {
     return readWhole<std::optional<PdfPositionedText::Page>>(
-        payload, [&payload](QDataStream& in) -> std::optional<PdfPositionedText::Page> {
+        payload, [](QDataStream& in) -> std::optional<PdfPositionedText::Page> {
             bool present = false;
             in >> present;
             if (!present)
@@ -136,15 +155,22 @@ std::optional<std::optional<PdfPositionedText::Page>> readPage(const QByteArray&
             PdfPositionedText::Page page;
             qint32 count = 0;
             in >> page.box >> count;
-            // A word takes more than a byte of its frame: a count beyond that is a damaged frame.
-            if (count < 0 || count > payload.size()) {
-                in.setStatus(QDataStream::ReadCorruptData);
+            if (!fits(in, count, minimumWordBytes))
                 return page;
-            }
             page.words.reserve(count);
             for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
                 PdfPositionedText::Word word;
-                in >> word.text >> word.bounds >> word.glyphs >> word.spaceAfter >> word.endsLine;
+                qint32 glyphs = 0;
+                in >> word.text >> word.bounds >> glyphs;
+                if (!fits(in, glyphs, rectBytes))
+                    return page;
+                word.glyphs.reserve(glyphs);
+                for (qint32 g = 0; g < glyphs; ++g) {
+                    QRectF glyph;
+                    in >> glyph;
+                    word.glyphs.append(glyph);
+                }
+                in >> word.spaceAfter >> word.endsLine;
                 page.words.append(std::move(word));
             }
             return page;

@@ -2,7 +2,7 @@
 
 // Reading a PDF in a reader process, seen from the application. Poppler cannot be stopped inside a
 // page's text, and one page of a hostile file can hold it for many minutes at full CPU: so the reading
-// runs in a process of its own (the small orvane-pdf-reader program, installed beside the application),
+// runs in a process of its own (the small orvane-pdf-reader program, installed with the application),
 // which is killed on a stop, at the time budget or when it returns more than the output limit, and
 // which caps its own memory. The reader sends its pages back over its standard output
 // (PdfExtractionFrames.h).

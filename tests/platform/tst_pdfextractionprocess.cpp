@@ -2,6 +2,7 @@
 // holds Poppler for minutes ends at the time budget; a stop ends the reader at once; too much text and
 // what is not a PDF or not a file end with their own reasons.
 
+#include "platform/PdfExtractionFrames.h"
 #include "platform/PdfExtractionProcess.h"
 
 #include "CalendarPdf.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cerrno>
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void deletingTheRunEndsTheReaderAtOnce();
     void tooMuchTextIsRefused();
     void readerMemoryIsCapped();
+    void damagedFramesAreRefused();
 };
 
 void TestPdfExtractionProcess::readerIsFound()
@@ -255,6 +258,44 @@ void TestPdfExtractionProcess::readerMemoryIsCapped()
     const Outcome& read = waitFor(usual);
     QVERIFY(!read);
     QCOMPARE(read.error().kind, ReadError::Kind::notAPdf);
+}
+
+// What comes from the reader is never trusted with an allocation or read past its frame.
+void TestPdfExtractionProcess::damagedFramesAreRefused()
+{
+    namespace Frames = PdfExtraction::Frames;
+    const auto page = *PdfPositionedText::readPages(smallPdf());
+    const QByteArray frame = Frames::page(page.first());
+    const QByteArray payload = frame.mid(Frames::headerBytes);
+    QVERIFY(Frames::readPage(payload));
+
+    // present (1 byte), box (32 bytes), then the word count, and the first word's text and bounds
+    // before its glyph count.
+    const qsizetype wordCount = 1 + 32;
+    const qsizetype firstText = wordCount + 4;
+    const quint32 textBytes = qFromBigEndian<quint32>(payload.constData() + firstText);
+    const qsizetype glyphCount = firstText + 4 + qsizetype(textBytes) + 32;
+    const auto withCount = [&](qsizetype at, quint32 count) {
+        QByteArray damaged = payload;
+        qToBigEndian(count, damaged.data() + at);
+        return damaged;
+    };
+    QVERIFY(!Frames::readPage(withCount(wordCount, 0x7fffffff)));
+    QVERIFY(!Frames::readPage(withCount(glyphCount, 0x7fffffff)));
+    QVERIFY(!Frames::readPage(withCount(glyphCount, 0xffffffff)));
+    QVERIFY(!Frames::readPage(payload.chopped(1)));
+    QVERIFY(!Frames::readPage(payload + '\0'));
+    QVERIFY(!Frames::readStopped(Frames::encode(Frames::Tag::stopped, QByteArray(4, '\x7f')).mid(5)));
+
+    Frames::Reader reader(payload.size() - 1);
+    reader.append(frame);
+    QVERIFY(!reader.next());
+    QVERIFY(reader.oversized());
+    Frames::Reader exact(payload.size());
+    exact.append(frame.left(frame.size() - 1));
+    QVERIFY(!exact.next());
+    exact.append(frame.right(1));
+    QCOMPARE(exact.next()->payload, payload);
 }
 
 QTEST_GUILESS_MAIN(TestPdfExtractionProcess)
