@@ -360,8 +360,8 @@ void readInBackground(QObject* context, const PdfExtraction::Source& source, con
     if (progress)
         QObject::connect(run, &PdfExtraction::Run::progressed, run, progress);
     QObject::connect(run, &PdfExtraction::Run::finished, run, [run, sourceURL, unreadable, done] {
-        const std::unique_ptr<PdfExtraction::Run> ended(run);
-        const PdfExtraction::Outcome& outcome = run->outcome();
+        run->deleteLater();                                     // it is still delivering its end
+        const PdfExtraction::Outcome& outcome = run->outcome(); // read before done is called
         if (outcome)
             return done(widen(parsePages(outcome->pages, sourceURL)));
         const PdfExtraction::ReadError& error = outcome.error();

@@ -63,9 +63,9 @@ struct Pages {
 using Outcome = Result<Pages, ReadError>;
 
 // One reading in a reader process. It starts at once; its progress and its end arrive as signals on
-// the thread that created it, its end exactly once (queued, so a receiver may delete the run). Deleting
-// the run (or its parent) before kills the reader and reaps it before returning; nothing arrives
-// afterwards.
+// the thread that created it, its end exactly once (a receiver lets go of the run with deleteLater()).
+// Deleting the run (or its parent) before kills the reader and reaps it before returning; nothing
+// arrives afterwards.
 class Run : public QObject {
     Q_OBJECT
 public:

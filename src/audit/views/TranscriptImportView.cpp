@@ -26,7 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <memory>
 #include <utility>
 
 namespace {
@@ -286,7 +285,8 @@ void TranscriptImportView::stopReading()
 
 void TranscriptImportView::finishReading()
 {
-    const std::unique_ptr<PdfExtraction::Run> run(std::exchange(m_reading, nullptr));
+    PdfExtraction::Run* run = std::exchange(m_reading, nullptr);
+    run->deleteLater(); // it is still delivering its end
     const Result<QString, TranscriptImportError> text = transcriptTextOf(run->outcome());
     m_readingProgress->hide();
     if (!text) {
