@@ -1,5 +1,6 @@
 // Calendar PDF extraction: a 20-page registrar's calendar read by its layout, side by side with
-// `pdftotext -layout` on the same file (target: within twice its time). Each side runs `runs`
+// `pdftotext -layout` on the same file (target: within twice its time), and as the screen reads a
+// chosen file, in the reader process. Each side runs `runs`
 // times, in turn, after one untimed run, and reports its median and best.
 
 #include "bench.h"
@@ -7,6 +8,7 @@
 #include "CalendarPdf.h"
 #include "calendar/AcademicCalendarImport.h"
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,6 +48,21 @@ BENCH_SCENARIO("calendar_pdf_extraction_20_pages")
             return ms;
         });
     }
+    // The screen's way: the reader process reads the file, this process finds the dates.
+    const std::size_t readerSide = sides.size();
+    sides.push_back([&]() -> std::optional<double> {
+        bool read = false;
+        const double ms = bench::timeMs([&] {
+            QObject context;
+            QEventLoop loop;
+            AcademicCalendarImport::importChosenPDF(path, &context, [&](const auto& result) {
+                read = result.ok();
+                loop.quit();
+            });
+            loop.exec();
+        });
+        return read ? std::optional<double>(ms) : std::nullopt;
+    });
     // Warm-up: Poppler's one-time set-up, and pdftotext's first start.
     for (const bench::Side& side : sides)
         (void)side();
@@ -55,11 +72,14 @@ BENCH_SCENARIO("calendar_pdf_extraction_20_pages")
 
     const bench::Stats ours = timed->at(0);
     QString extra = QStringLiteral("\"events\":%1,\"bytes\":%2").arg(events).arg(pdf.size());
-    if (timed->size() < 2)
+    extra += QLatin1Char(',') + bench::sideJson(QStringLiteral("reader"), timed->at(readerSide));
+    if (timed->size() < 3)
         extra += QStringLiteral(",\"pdftotext_ms\":null");
     else
         extra += QLatin1Char(',') + bench::sideJson(QStringLiteral("pdftotext"), timed->at(1)) +
                  QLatin1Char(',') + bench::ratioJson(QStringLiteral("ratio"), ours, timed->at(1)) +
+                 QLatin1Char(',') +
+                 bench::ratioJson(QStringLiteral("reader_ratio"), timed->at(readerSide), timed->at(1)) +
                  QStringLiteral(",\"target_ratio\":2");
     bench::report(QStringLiteral("calendar_pdf_extraction_20_pages"), pages, runs, ours, extra);
 }

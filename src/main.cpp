@@ -5,7 +5,6 @@
 #include "model/ModelContext.h"
 #include "platform/DesktopMotion.h"
 #include "platform/LocalTimeZone.h"
-#include "platform/PdfExtraction.h"
 #include "ui/AppStyle.h"
 #include "ui/Theme.h"
 
@@ -46,9 +45,5 @@ int run(int& argc, char* argv[])
 int main(int argc, char* argv[])
 {
     LocalTimeZone::pinProcessTimeZone();
-    const int status = run(argc, argv);
-    // Everything is closed and saved by now. A PDF still being read on its thread (one page can hold
-    // Poppler for minutes) must neither keep the process alive nor run while the libraries tear down.
-    PdfExtraction::endProcessIfReading(status);
-    return status;
+    return run(argc, argv);
 }

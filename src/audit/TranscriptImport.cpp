@@ -24,7 +24,41 @@ QStringList whiteSpaceWords(const QString& text)
 
 TranscriptImportError importError(TranscriptImportError::Kind kind)
 {
-    return TranscriptImportError{kind};
+    return TranscriptImportError{kind, {}};
+}
+
+TranscriptImportError fileNotRead(const OutsideFileError& error)
+{
+    return TranscriptImportError{TranscriptImportError::Kind::fileNotRead, error.text()};
+}
+
+TranscriptImportError stoppedBy(PdfExtraction::Stop stop)
+{
+    switch (stop) {
+    case PdfExtraction::Stop::tooManyPages:
+        return importError(TranscriptImportError::Kind::tooManyPages);
+    case PdfExtraction::Stop::outOfTime:
+        return importError(TranscriptImportError::Kind::tookTooLong);
+    case PdfExtraction::Stop::cancelled:
+        break;
+    case PdfExtraction::Stop::tooMuchText:
+        return importError(TranscriptImportError::Kind::tooMuchText);
+    }
+    return importError(TranscriptImportError::Kind::cancelled);
+}
+
+// Every page's text that has any, joined by line feeds and trimmed; noText when there is none.
+Result<QString, TranscriptImportError> joinedPageTexts(const QList<std::optional<QString>>& pages)
+{
+    QStringList texts;
+    for (const std::optional<QString>& page : pages) {
+        if (page && !page->isEmpty())
+            texts.append(*page);
+    }
+    const QString text = texts.join(u'\n').trimmed();
+    if (text.isEmpty())
+        return fail(importError(TranscriptImportError::Kind::noText));
+    return text;
 }
 
 QString countedCourses(int count)
@@ -57,6 +91,11 @@ QString TranscriptImportError::text() const
                               "text.");
     case Kind::cancelled:
         return QStringLiteral("Reading the transcript was cancelled.");
+    case Kind::fileNotRead:
+        return fileErrorText;
+    case Kind::tooMuchText:
+        return QStringLiteral("The transcript holds more text than is read, so it was not read. Use the "
+                              "paste-text option with the transcript text.");
     }
     return {};
 }
@@ -79,7 +118,11 @@ QString transcriptCourseCode(const ParsedTranscriptCourse& course)
 
 PdfExtraction::Limits transcriptReadingLimits()
 {
-    return {maxTranscriptPages, transcriptReadingBudget};
+    PdfExtraction::Limits limits;
+    limits.maxPages = maxTranscriptPages;
+    limits.timeBudget = transcriptReadingBudget;
+    limits.maxOutputBytes = maxTranscriptTextBytes;
+    return limits;
 }
 
 Result<QString, TranscriptImportError> extractTranscriptText(const QString& path)
@@ -92,7 +135,7 @@ Result<QString, TranscriptImportError> extractTranscriptText(const QString& path
 {
     const auto bytes = readOutsideFile(path, maxTranscriptFileBytes);
     if (!bytes)
-        return fail(importError(TranscriptImportError::Kind::couldNotOpen));
+        return fail(fileNotRead(bytes.error()));
     return transcriptTextFromPdf(*bytes, pace);
 }
 
@@ -105,27 +148,35 @@ Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& p
 Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& pdf, PdfExtraction::Pace& pace)
 {
     const auto pages = PdfPositionedText::readPageTexts(pdf, pace);
-    if (const auto stop = pace.stop()) {
-        switch (*stop) {
-        case PdfExtraction::Stop::tooManyPages:
-            return fail(importError(TranscriptImportError::Kind::tooManyPages));
-        case PdfExtraction::Stop::outOfTime:
-            return fail(importError(TranscriptImportError::Kind::tookTooLong));
-        case PdfExtraction::Stop::cancelled:
-            return fail(importError(TranscriptImportError::Kind::cancelled));
-        }
-    }
+    if (const auto stop = pace.stop())
+        return fail(stoppedBy(*stop));
     if (!pages)
         return fail(importError(TranscriptImportError::Kind::couldNotOpen));
-    QStringList texts;
-    for (const std::optional<QString>& page : *pages) {
-        if (page && !page->isEmpty())
-            texts.append(*page);
+    return joinedPageTexts(*pages);
+}
+
+PdfExtraction::Run* readTranscriptFile(const QString& path, QObject* parent,
+                                       const PdfExtraction::Limits& limits)
+{
+    return new PdfExtraction::Run(PdfExtraction::Source::file(path, maxTranscriptFileBytes),
+                                  PdfExtraction::Output::pageTexts, limits, parent);
+}
+
+Result<QString, TranscriptImportError> transcriptTextOf(const PdfExtraction::Outcome& outcome)
+{
+    if (outcome)
+        return joinedPageTexts(outcome->texts);
+    const PdfExtraction::ReadError& error = outcome.error();
+    switch (error.kind) {
+    case PdfExtraction::ReadError::Kind::stopped:
+        return fail(stoppedBy(error.stop));
+    case PdfExtraction::ReadError::Kind::fileNotRead:
+        return fail(fileNotRead(error.fileError));
+    case PdfExtraction::ReadError::Kind::notAPdf:
+    case PdfExtraction::ReadError::Kind::failed:
+        break;
     }
-    const QString text = texts.join(u'\n').trimmed();
-    if (text.isEmpty())
-        return fail(importError(TranscriptImportError::Kind::noText));
-    return text;
+    return fail(importError(TranscriptImportError::Kind::couldNotOpen));
 }
 
 QString transcriptCodeKey(const QString& sourceCourse)

@@ -12,6 +12,7 @@
 #include "model/Result.h"
 #include "model/StoreError.h"
 #include "platform/PdfExtraction.h"
+#include "platform/PdfExtractionProcess.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,11 +27,22 @@ class RequirementGroup;
 class Student;
 
 struct TranscriptImportError {
-    enum class Kind { couldNotOpen, noText, noCourses, tooManyPages, tookTooLong, cancelled };
+    enum class Kind {
+        couldNotOpen,
+        noText,
+        noCourses,
+        tooManyPages,
+        tookTooLong,
+        cancelled,
+        fileNotRead,
+        tooMuchText
+    };
     Kind kind = Kind::couldNotOpen;
+    QString fileErrorText; // fileNotRead: why the file was not read (OutsideFileError::text())
 
     // "The transcript could not be opened as a PDF.", "No text could be extracted …", "No courses
-    // were recognized …", and the reasons a reading of the PDF was stopped.
+    // were recognized …", the reason the file was not read, and the reasons a reading of the PDF
+    // was stopped.
     QString text() const;
     friend bool operator==(const TranscriptImportError&, const TranscriptImportError&) = default;
 };
@@ -53,12 +65,15 @@ struct TranscriptImportItem {
     bool isSelected = false; // starts true for a new course, false for one already recorded
 };
 
-// The largest transcript file read; a larger one counts as one that cannot be opened.
+// The largest transcript file read.
 inline constexpr qint64 maxTranscriptFileBytes = 26'214'400;
 // The most pages read from a transcript PDF (an unofficial transcript has a handful), and the time its
 // text may take.
 inline constexpr int maxTranscriptPages = 200;
 inline constexpr std::chrono::seconds transcriptReadingBudget{20};
+// The most text a reading of a transcript returns (UTF-16, as the reader sends it): far beyond the
+// few pages of an unofficial transcript.
+inline constexpr qint64 maxTranscriptTextBytes = 16 * 1024 * 1024;
 PdfExtraction::Limits transcriptReadingLimits();
 
 // The reason of the timing-review note an import adds.
@@ -70,16 +85,25 @@ bool isTransferCredit(const ParsedTranscriptCourse& course);
 QString transcriptCourseCode(const ParsedTranscriptCourse& course);
 
 // The transcript text of the PDF file at path: every page's text that has any, joined by line
-// feeds and trimmed. couldNotOpen when the file cannot be read, is larger than
-// maxTranscriptFileBytes or is not a PDF; noText when no page gives text (a locked PDF gives none);
-// tooManyPages beyond the pace's page limit, tookTooLong past its time budget, cancelled when it was
-// cancelled. Without a pace, the transcript's limits apply. Runs on the caller's thread.
+// feeds and trimmed. fileNotRead when the file cannot be read, is not a regular file or is larger
+// than maxTranscriptFileBytes; couldNotOpen when it is not a PDF; noText when no page gives text (a
+// locked PDF gives none); tooManyPages beyond the pace's page limit, tookTooLong past its time budget,
+// cancelled when it was cancelled. Without a pace, the transcript's limits apply. Runs on the
+// caller's thread, in this process: the sheet reads in a reader process (readTranscriptFile).
 Result<QString, TranscriptImportError> extractTranscriptText(const QString& path);
 Result<QString, TranscriptImportError> extractTranscriptText(const QString& path, PdfExtraction::Pace& pace);
 // The same for PDF bytes already in memory.
 Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& pdf);
 Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& pdf,
                                                              PdfExtraction::Pace& pace);
+
+// Starts reading the page texts of the transcript file at path in a reader process owned by parent,
+// within limits (a file of at most maxTranscriptFileBytes). Stopping is deleting the run.
+PdfExtraction::Run* readTranscriptFile(const QString& path, QObject* parent,
+                                       const PdfExtraction::Limits& limits = transcriptReadingLimits());
+// The transcript text of such a run's outcome, with the errors of extractTranscriptText; a reader
+// that ended without an answer (a crash, its memory cap) counts as a file that cannot be opened.
+Result<QString, TranscriptImportError> transcriptTextOf(const PdfExtraction::Outcome& outcome);
 
 // One item per course, in order: a transfer course is already recorded when one of the student's
 // transfer-credit decisions (whatever its decision) has its code as transcriptCodeKey, any other

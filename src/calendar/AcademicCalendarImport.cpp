@@ -35,6 +35,11 @@ QString ImportError::text() const
     case Kind::cancelled:
         return QStringLiteral(
             "The calendar import was cancelled. The existing calendar has not been changed.");
+    case Kind::unreadableChosenPDF:
+        return QStringLiteral("The chosen calendar could not be read as a PDF.");
+    case Kind::tooMuchText:
+        return QStringLiteral("The calendar holds more text than is read, so it was not read. The existing "
+                              "calendar has not been changed.");
     }
     return {};
 }
@@ -242,6 +247,21 @@ void appendPageEvents(const Page& page, const QString& source, QList<AcademicEve
     }
 }
 
+ImportError stoppedBy(PdfExtraction::Stop stop)
+{
+    switch (stop) {
+    case PdfExtraction::Stop::tooManyPages:
+        return ImportError::tooManyPages();
+    case PdfExtraction::Stop::outOfTime:
+        return ImportError::tookTooLong();
+    case PdfExtraction::Stop::cancelled:
+        break;
+    case PdfExtraction::Stop::tooMuchText:
+        return ImportError::tooMuchText();
+    }
+    return ImportError::cancelled();
+}
+
 } // namespace
 
 QList<AcademicEvent> parseEventText(const QString& text, const QString& source)
@@ -289,16 +309,8 @@ EventsResult parsePDF(const QByteArray& pdf, const QString& source)
 EventsResult parsePDF(const QByteArray& pdf, const QString& source, PdfExtraction::Pace& pace)
 {
     const auto pages = PdfPositionedText::readPages(pdf, pace);
-    if (const auto stop = pace.stop()) {
-        switch (*stop) {
-        case PdfExtraction::Stop::tooManyPages:
-            return fail(ImportError::tooManyPages());
-        case PdfExtraction::Stop::outOfTime:
-            return fail(ImportError::tookTooLong());
-        case PdfExtraction::Stop::cancelled:
-            return fail(ImportError::cancelled());
-        }
-    }
+    if (const auto stop = pace.stop())
+        return fail(stoppedBy(*stop));
     if (!pages)
         return fail(ImportError::unreadablePDF());
     return parsePages(*pages, source);
@@ -338,15 +350,32 @@ ImportResult widen(EventsResult result)
     return std::move(*result);
 }
 
-// Runs work on a reading thread of its own and hands its result to done on context's thread, unless
-// context is gone by then (which cancels the reading).
-void readInBackground(QObject* context, const PdfExtraction::Limits& reading,
-                      std::function<ImportResult(PdfExtraction::Pace&)> work, Completion done,
+// Reads source in a reader process owned by context and hands the dates to done on context's thread.
+// unreadable is the error of bytes that are not a PDF (or of a reader that ended without an answer).
+void readInBackground(QObject* context, const PdfExtraction::Source& source, const QString& sourceURL,
+                      const PdfExtraction::Limits& reading, ImportError unreadable, Completion done,
                       Progress progress)
 {
-    PdfExtraction::Run* run = PdfExtraction::read<ImportResult>(reading, std::move(work), std::move(done), context);
+    auto* run = new PdfExtraction::Run(source, PdfExtraction::Output::positionedPages, reading, context);
     if (progress)
         QObject::connect(run, &PdfExtraction::Run::progressed, run, progress);
+    QObject::connect(run, &PdfExtraction::Run::finished, run, [run, sourceURL, unreadable, done] {
+        run->deleteLater();                                     // it is still delivering its end
+        const PdfExtraction::Outcome& outcome = run->outcome(); // read before done is called
+        if (outcome)
+            return done(widen(parsePages(outcome->pages, sourceURL)));
+        const PdfExtraction::ReadError& error = outcome.error();
+        switch (error.kind) {
+        case PdfExtraction::ReadError::Kind::stopped:
+            return done(fail(ImportFailure(stoppedBy(error.stop))));
+        case PdfExtraction::ReadError::Kind::fileNotRead:
+            return done(fail(ImportFailure(error.fileError.text())));
+        case PdfExtraction::ReadError::Kind::notAPdf:
+        case PdfExtraction::ReadError::Kind::failed:
+            break;
+        }
+        done(fail(ImportFailure(unreadable)));
+    });
 }
 
 } // namespace
@@ -354,28 +383,15 @@ void readInBackground(QObject* context, const PdfExtraction::Limits& reading,
 void parsePDFInBackground(const QByteArray& pdf, const QString& source, QObject* context, Completion done,
                           const PdfExtraction::Limits& reading, Progress progress)
 {
-    readInBackground(
-        context, reading,
-        [pdf, source](PdfExtraction::Pace& pace) { return widen(parsePDF(pdf, source, pace)); },
-        std::move(done), std::move(progress));
+    readInBackground(context, PdfExtraction::Source::data(pdf), source, reading, ImportError::unreadablePDF(),
+                     std::move(done), std::move(progress));
 }
 
 void importChosenPDF(const QString& path, QObject* context, Completion done, const Limits& limits,
                      Progress progress)
 {
-    const qint64 maxBytes = limits.maxBytes;
-    readInBackground(
-        context, limits.reading,
-        [path, maxBytes](PdfExtraction::Pace& pace) -> ImportResult {
-            const auto bytes = readOutsideFile(path, maxBytes);
-            if (!bytes) {
-                if (bytes.error().kind == OutsideFileError::Kind::tooLarge)
-                    return fail(ImportFailure(ImportError::unreadablePDF()));
-                return fail(ImportFailure(bytes.error().text()));
-            }
-            return widen(parsePDF(*bytes, QString(), pace));
-        },
-        std::move(done), std::move(progress));
+    readInBackground(context, PdfExtraction::Source::file(path, limits.maxBytes), QString(), limits.reading,
+                     ImportError::unreadableChosenPDF(), std::move(done), std::move(progress));
 }
 
 } // namespace AcademicCalendarImport

@@ -7,6 +7,7 @@
 
 #include "calendar/AcademicEvent.h"
 #include "model/Result.h"
+#include "platform/PdfExtractionProcess.h"
 #include "platform/PdfPositionedText.h"
 
 #include <QByteArray>
@@ -31,7 +32,9 @@ struct ImportError {
         badResponse,
         tooManyPages,
         tookTooLong,
-        cancelled
+        cancelled,
+        unreadableChosenPDF,
+        tooMuchText
     };
     Kind kind = Kind::unreadablePDF;
 
@@ -43,6 +46,8 @@ struct ImportError {
     static ImportError tooManyPages() { return {Kind::tooManyPages}; }
     static ImportError tookTooLong() { return {Kind::tookTooLong}; }
     static ImportError cancelled() { return {Kind::cancelled}; }
+    static ImportError unreadableChosenPDF() { return {Kind::unreadableChosenPDF}; }
+    static ImportError tooMuchText() { return {Kind::tooMuchText}; }
 
     // The text shown to the advisor.
     QString text() const;
@@ -76,7 +81,7 @@ inline constexpr std::chrono::seconds calendarReadingBudget{20};
 // Limits of every download and of a chosen file.
 struct Limits {
     std::chrono::milliseconds silence{std::chrono::seconds(60)}; // a transfer this long without data fails
-    qint64 maxBytes = 50 * 1024 * 1024; // a larger body is a bad response; a larger chosen file unreadable
+    qint64 maxBytes = 50 * 1024 * 1024; // a larger body is a bad response; a larger chosen file is not read
     PdfExtraction::Limits reading{maxCalendarPages, calendarReadingBudget}; // of the PDF's text
 };
 
@@ -102,15 +107,17 @@ using Completion = std::function<void(const ImportResult&)>;
 // The page being read (from 1) of the PDF's pages; called on context's thread.
 using Progress = std::function<void(int page, int pageCount)>;
 
-// Reads a PDF on a thread of its own within reading, reporting progress, and calls done on context's
-// thread with the dates of parsePDF. Destroying context cancels the reading without waiting for it:
-// neither progress nor done is called afterwards.
+// Reads a downloaded PDF in a reader process within reading, reporting progress, and calls done on
+// context's thread with the dates of parsePDF, or tooManyPages, tookTooLong or tooMuchText when the
+// reading was stopped. Destroying context ends the reader at once: neither progress nor done is called
+// afterwards.
 void parsePDFInBackground(const QByteArray& pdf, const QString& source, QObject* context, Completion done,
                           const PdfExtraction::Limits& reading = Limits().reading, Progress progress = {});
 
-// Reads the PDF file the advisor chose (at most limits.maxBytes; larger files are unreadablePDF) and its
-// dates in the background as parsePDFInBackground, with an empty source. A file that cannot be read
-// fails with the file system's description.
+// Reads the PDF file the advisor chose and its dates in a reader process as parsePDFInBackground, with
+// an empty source. A file that is not a regular file, is larger than limits.maxBytes or cannot be read
+// fails with the reason of readOutsideFile (OutsideFileError::text()); one that is not a PDF with
+// unreadableChosenPDF.
 void importChosenPDF(const QString& path, QObject* context, Completion done, const Limits& limits = {},
                      Progress progress = {});
 

@@ -1,12 +1,12 @@
 #pragma once
 
-// Reading a PDF off the GUI thread, within limits: a page count, a time budget and the advisor's
-// cancel. Poppler gives no way to stop inside most of its text extraction, and one page can take
-// minutes (a text run drawn thousands of times on one spot), so the reading runs on a thread of its
-// own that nobody ever waits for: cancelling drops its result, and the thread ends by itself after
-// the page it is in.
+// The limits of reading a PDF: a page count, a time budget, the size of what the reading returns and
+// the memory it may take, and the pace that keeps a reading within the first two as it goes. Poppler
+// gives no way to stop inside most of its text extraction, and one page can take minutes (a text run
+// drawn thousands of times on one spot), so the application reads a PDF in a reader process of its
+// own (PdfExtractionProcess.h), which it ends on a stop or at the budget; the pace runs there.
 
-#include <QObject>
+#include <QtGlobal>
 
 #include <atomic>
 #include <chrono>
@@ -17,14 +17,17 @@
 namespace PdfExtraction {
 
 // Why a reading ended before its last page.
-enum class Stop { tooManyPages, outOfTime, cancelled };
+// tooMuchText: what the reading returned outgrew Limits::maxOutputBytes.
+enum class Stop { tooManyPages, outOfTime, cancelled, tooMuchText };
 
 struct Limits {
     int maxPages = 500;
     std::chrono::milliseconds timeBudget{std::chrono::seconds(20)};
+    qint64 maxOutputBytes = 64 * 1024 * 1024;     // of the text a reading returns, as it is sent
+    qint64 maxMemoryBytes = 1024LL * 1024 * 1024; // address space of the reader process
 };
 
-// The pace of one reading, handed to it on its thread: checked before every page (and, where Poppler
+// The pace of one reading, handed to it where it runs: checked before every page (and, where Poppler
 // allows, within one). Reports progress as it goes.
 class Pace {
 public:
@@ -53,55 +56,5 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
     std::optional<Stop> m_stop;
 };
-
-// One reading on a thread of its own, seen from the thread that started it. The work runs at once;
-// its progress and its end arrive as queued signals on the starting thread. Deleting the run (or its
-// parent) cancels it and never waits for the thread: a late end is dropped.
-class Run : public QObject {
-    Q_OBJECT
-public:
-    using Work = std::function<void(Pace&)>;
-
-    // Starts work on a new thread with a pace of limits. work keeps its result in state it owns
-    // (shared with the caller, who reads it on finished()).
-    Run(const Limits& limits, Work work, QObject* parent = nullptr);
-    ~Run() override;
-
-signals:
-    // page (from 1) of pageCount is being read.
-    void progressed(int page, int pageCount);
-    // The work returned.
-    void finished();
-
-private:
-    struct Channel;
-    std::shared_ptr<Channel> m_channel;
-};
-
-// Starts work as a run owned by parent and hands what it returns to done on the starting thread;
-// the run then deletes itself. Deleting the run (or parent) before cancels it: done is not called.
-template<typename Result>
-Run* read(const Limits& limits, std::function<Result(Pace&)> work, std::function<void(const Result&)> done,
-          QObject* parent)
-{
-    auto outcome = std::make_shared<std::optional<Result>>();
-    auto* run = new Run(
-        limits, [outcome, work = std::move(work)](Pace& pace) { outcome->emplace(work(pace)); }, parent);
-    QObject::connect(run, &Run::finished, run, [run, outcome, done = std::move(done)] {
-        run->deleteLater();
-        if (*outcome)
-            done(**outcome);
-    });
-    return run;
-}
-
-// How many reading threads have not yet ended, cancelled ones included.
-int threadsReading();
-
-// Ends the process at once with status, without running the static destructors of the libraries,
-// when a reading thread has not yet ended: a page may hold it for minutes, and it must neither delay
-// quitting nor see Poppler's globals torn down under it. Returns otherwise. Call after the
-// application's objects are gone.
-void endProcessIfReading(int status);
 
 } // namespace PdfExtraction

@@ -88,26 +88,26 @@ bool mayRead(int index, int count, PdfExtraction::Pace* pace)
     return !pace || pace->beforePage(index, count);
 }
 
-std::optional<QList<std::optional<Page>>> pagesOf(const QByteArray& pdf, PdfExtraction::Pace* pace)
+// Hands every page of the PDF to each in order; false when the bytes do not open as a PDF or the pace
+// stops the reading (pace.stop() then saying why).
+bool eachPage(const QByteArray& pdf, PdfExtraction::Pace* pace, const PageSink& each)
 {
     const std::unique_ptr<Poppler::Document> document = openDocument(pdf);
     if (!document)
-        return std::nullopt;
+        return false;
 
     // A locked document has no page that can be read, and Poppler cannot even count its pages.
-    QList<std::optional<Page>> pages;
     if (document->isLocked())
-        return pages;
+        return true;
     if (!admitted(*document, pace))
-        return std::nullopt;
+        return false;
     const int count = document->numPages();
-    pages.reserve(count);
     for (int index = 0; index < count; ++index) {
         if (!mayRead(index, count, pace))
-            return std::nullopt;
+            return false;
         const std::unique_ptr<Poppler::Page> source = document->page(index);
         if (!source) {
-            pages.append(std::nullopt);
+            each(std::nullopt);
             continue;
         }
         Page page;
@@ -117,31 +117,48 @@ std::optional<QList<std::optional<Page>>> pagesOf(const QByteArray& pdf, PdfExtr
                                                    QVariant::fromValue(static_cast<void*>(pace)))
                                 : source->textList();
         if (pace && pace->shouldAbort())
-            return std::nullopt;
+            return false;
         page.words.reserve(qsizetype(boxes.size()));
         for (const auto& box : boxes)
             page.words.append(toWord(*box, size.height()));
-        pages.append(std::move(page));
+        each(std::move(page));
     }
+    return true;
+}
+
+bool eachPageText(const QByteArray& pdf, PdfExtraction::Pace* pace, const TextSink& each)
+{
+    const std::unique_ptr<Poppler::Document> document = openDocument(pdf);
+    if (!document)
+        return false;
+    if (document->isLocked())
+        return true;
+    if (!admitted(*document, pace))
+        return false;
+    const int count = document->numPages();
+    for (int index = 0; index < count; ++index) {
+        if (!mayRead(index, count, pace))
+            return false;
+        const std::unique_ptr<Poppler::Page> page = document->page(index);
+        each(page ? std::optional<QString>(page->text(QRectF(), Poppler::Page::PhysicalLayout))
+                  : std::nullopt);
+    }
+    return true;
+}
+
+std::optional<QList<std::optional<Page>>> pagesOf(const QByteArray& pdf, PdfExtraction::Pace* pace)
+{
+    QList<std::optional<Page>> pages;
+    if (!eachPage(pdf, pace, [&pages](std::optional<Page> page) { pages.append(std::move(page)); }))
+        return std::nullopt;
     return pages;
 }
 
 std::optional<QList<std::optional<QString>>> pageTextsOf(const QByteArray& pdf, PdfExtraction::Pace* pace)
 {
-    const std::unique_ptr<Poppler::Document> document = openDocument(pdf);
-    if (!document)
+    QList<std::optional<QString>> pages;
+    if (!eachPageText(pdf, pace, [&pages](std::optional<QString> page) { pages.append(std::move(page)); }))
         return std::nullopt;
-    if (document->isLocked())
-        return QList<std::optional<QString>>();
-    if (!admitted(*document, pace))
-        return std::nullopt;
-    QList<std::optional<QString>> pages(document->numPages());
-    for (int index = 0; index < pages.size(); ++index) {
-        if (!mayRead(index, int(pages.size()), pace))
-            return std::nullopt;
-        if (const std::unique_ptr<Poppler::Page> page = document->page(index))
-            pages[index] = page->text(QRectF(), Poppler::Page::PhysicalLayout);
-    }
     return pages;
 }
 
@@ -165,6 +182,16 @@ std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf
 std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf, PdfExtraction::Pace& pace)
 {
     return pageTextsOf(pdf, &pace);
+}
+
+bool readPages(const QByteArray& pdf, PdfExtraction::Pace& pace, const PageSink& each)
+{
+    return eachPage(pdf, &pace, each);
+}
+
+bool readPageTexts(const QByteArray& pdf, PdfExtraction::Pace& pace, const TextSink& each)
+{
+    return eachPageText(pdf, &pace, each);
 }
 
 } // namespace PdfPositionedText

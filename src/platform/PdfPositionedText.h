@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace PdfPositionedText {
@@ -43,5 +44,13 @@ std::optional<QList<std::optional<Page>>> readPages(const QByteArray& pdf, PdfEx
 std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf);
 // The same at pace, as readPages.
 std::optional<QList<std::optional<QString>>> readPageTexts(const QByteArray& pdf, PdfExtraction::Pace& pace);
+
+// The same at pace, handing each page to each as soon as it is read instead of keeping them: true when
+// every page was handed over (none for a password-protected document), false when the bytes do not
+// open as a PDF or pace stopped the reading.
+using PageSink = std::function<void(std::optional<Page> page)>;
+using TextSink = std::function<void(std::optional<QString> text)>;
+bool readPages(const QByteArray& pdf, PdfExtraction::Pace& pace, const PageSink& each);
+bool readPageTexts(const QByteArray& pdf, PdfExtraction::Pace& pace, const TextSink& each);
 
 } // namespace PdfPositionedText

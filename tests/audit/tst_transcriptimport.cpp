@@ -9,8 +9,11 @@
 #include "TempStore.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,32 +142,52 @@ private slots:
 
 void TestTranscriptImport::extraction_data()
 {
+    QTest::addColumn<QString>(
+        "file"); // "bytes" (the bytes, grown to size when given), "zero", "fifo", "none"
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<qint64>("size"); // the file's size when it is to be grown past its bytes
+    QTest::addColumn<qint64>("size");
     QTest::addColumn<std::optional<TranscriptImportError::Kind>>("error");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // the text read, or the error's message
 
     using Kind = TranscriptImportError::Kind;
     const QByteArray twoPages =
         calendarpdf::write({{calendarpdf::Run{40, 700, "Name:"}, calendarpdf::Run{40, 680, "Jane Example"}},
                             {},
                             {calendarpdf::Run{40, 700, "INSTITUTION CREDIT"}}});
+    const QString noText = TranscriptImportError{Kind::noText, {}}.text();
+    const QString notAPdf = QStringLiteral("The transcript could not be opened as a PDF.");
     QTest::newRow("pages in order, empty page skipped")
-        << twoPages << qint64(0) << std::optional<Kind>() << "Name:\nJane Example\nINSTITUTION CREDIT";
-    QTest::newRow("pages without text")
-        << calendarpdf::write({{}, {}}) << qint64(0) << std::optional<Kind>(Kind::noText) << "";
-    QTest::newRow("no pages") << calendarpdf::write({}) << qint64(0) << std::optional<Kind>(Kind::noText)
-                              << "";
-    QTest::newRow("locked") << calendarpdf::lockedPdf() << qint64(0) << std::optional<Kind>(Kind::noText)
-                            << "";
-    QTest::newRow("not a PDF") << QByteArray("Name:\nJane Example\n") << qint64(0)
-                               << std::optional<Kind>(Kind::couldNotOpen) << "";
+        << "bytes" << twoPages << qint64(0) << std::optional<Kind>()
+        << "Name:\nJane Example\nINSTITUTION CREDIT";
+    QTest::newRow("pages without text") << "bytes" << calendarpdf::write({{}, {}}) << qint64(0)
+                                        << std::optional<Kind>(Kind::noText) << noText;
+    QTest::newRow("no pages") << "bytes" << calendarpdf::write({}) << qint64(0)
+                              << std::optional<Kind>(Kind::noText) << noText;
+    QTest::newRow("locked") << "bytes" << calendarpdf::lockedPdf() << qint64(0)
+                            << std::optional<Kind>(Kind::noText) << noText;
+    QTest::newRow("not a PDF") << "bytes" << QByteArray("Name:\nJane Example\n") << qint64(0)
+                               << std::optional<Kind>(Kind::couldNotOpen) << notAPdf;
+    QTest::newRow("empty file") << "bytes" << QByteArray() << qint64(0)
+                                << std::optional<Kind>(Kind::couldNotOpen) << notAPdf;
     QTest::newRow("larger than 25 MB")
-        << twoPages << maxTranscriptFileBytes + 1 << std::optional<Kind>(Kind::couldNotOpen) << "";
+        << "bytes" << twoPages << maxTranscriptFileBytes + 1 << std::optional<Kind>(Kind::fileNotRead)
+        << QStringLiteral("\u201Ctranscript.pdf\u201D is larger than 25 MB, the most that is read from it.");
+    const QString notAFile =
+        QStringLiteral("\u201Ctranscript.pdf\u201D is not a regular file, so it was not read.");
+    QTest::newRow("link to /dev/zero")
+        << "zero" << QByteArray() << qint64(0) << std::optional<Kind>(Kind::fileNotRead) << notAFile;
+    QTest::newRow("pipe") << "fifo" << QByteArray() << qint64(0) << std::optional<Kind>(Kind::fileNotRead)
+                          << notAFile;
+    QTest::newRow("missing")
+        << "none" << QByteArray() << qint64(0) << std::optional<Kind>(Kind::fileNotRead)
+        << QStringLiteral(
+               "The file \u201Ctranscript.pdf\u201D couldn\u2019t be read: No such file or directory.");
 }
 
+// The same texts and messages here and through the reader process of the sheet.
 void TestTranscriptImport::extraction()
 {
+    QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, size);
     QFETCH(std::optional<TranscriptImportError::Kind>, error);
@@ -172,21 +195,34 @@ void TestTranscriptImport::extraction()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("transcript.pdf"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    if (size > 0)
-        QVERIFY(file.resize(size));
-    file.close();
+    if (file == QLatin1String("bytes")) {
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(bytes);
+        if (size > 0)
+            QVERIFY(written.resize(size));
+    } else if (file == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (file == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
 
-    const auto extracted = extractTranscriptText(path);
-    QCOMPARE(extracted ? std::optional<TranscriptImportError::Kind>() : extracted.error().kind, error);
-    if (extracted) // the page texts in order, whatever blank lines the PDF layer leaves between them
-        QCOMPARE(extracted->split(u'\n', Qt::SkipEmptyParts), text.split(u'\n'));
+    const auto check = [&](const Result<QString, TranscriptImportError>& extracted) {
+        QCOMPARE(extracted ? std::optional<TranscriptImportError::Kind>() : extracted.error().kind, error);
+        if (extracted) // the page texts in order, whatever blank lines the PDF layer leaves between them
+            QCOMPARE(extracted->split(u'\n', Qt::SkipEmptyParts), text.split(u'\n'));
+        else
+            QCOMPARE(extracted.error().text(), text);
+    };
+    check(extractTranscriptText(path));
+    if (QTest::currentTestFailed())
+        return;
 
-    const auto missing = extractTranscriptText(dir.filePath(QStringLiteral("missing.pdf")));
-    QVERIFY(!missing);
-    QCOMPARE(missing.error().text(), QStringLiteral("The transcript could not be opened as a PDF."));
+    QObject owner;
+    PdfExtraction::Run* run = readTranscriptFile(path, &owner);
+    QSignalSpy ended(run, &PdfExtraction::Run::finished);
+    QVERIFY(ended.wait(30'000));
+    check(transcriptTextOf(run->outcome()));
 }
 
 void TestTranscriptImport::readingLimits_data()

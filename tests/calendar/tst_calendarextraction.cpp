@@ -2,6 +2,7 @@
 #include "calendar/AcademicCalendarImport.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <sys/stat.h>
 
 using namespace AcademicCalendarImport;
 using PdfPositionedText::Page;
@@ -431,13 +434,97 @@ private slots:
 
         const ImportResult tooLarge = import(path, pdf.size() - 1);
         QVERIFY(!tooLarge);
-        QCOMPARE(tooLarge.error().importError, ImportError::unreadablePDF());
+        QVERIFY(!tooLarge.error().importError);
+        QCOMPARE(
+            tooLarge.error().text(),
+            QStringLiteral("\u201Ccalendar.pdf\u201D is larger than %1 bytes, the most that is read from it.")
+                .arg(pdf.size() - 1));
 
         const ImportResult missing = import(dir.filePath(QStringLiteral("gone.pdf")), pdf.size());
         QVERIFY(!missing);
         QVERIFY(!missing.error().importError);
         QVERIFY2(missing.error().text().contains(QStringLiteral("gone.pdf")),
                  qPrintable(missing.error().text()));
+    }
+
+    // What was chosen is never called downloaded; each refusal names its reason.
+    void chosenFileMessages_data()
+    {
+        QTest::addColumn<QString>("file"); // "junk", "empty", "large", "zero", "fifo"
+        QTest::addColumn<QString>("message");
+        const QString notAPdf = QStringLiteral("The chosen calendar could not be read as a PDF.");
+        const QString notAFile =
+            QStringLiteral("\u201Cchosen.pdf\u201D is not a regular file, so it was not read.");
+        QTest::newRow("junk") << "junk" << notAPdf;
+        QTest::newRow("empty") << "empty" << notAPdf;
+        QTest::newRow("over 50 MB")
+            << "large"
+            << QStringLiteral("\u201Cchosen.pdf\u201D is larger than 50 MB, the most that is read from it.");
+        QTest::newRow("link to /dev/zero") << "zero" << notAFile;
+        QTest::newRow("pipe") << "fifo" << notAFile;
+    }
+
+    void chosenFileMessages()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chosen.pdf"));
+        if (file == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (file == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QFile written(path);
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            if (file == QLatin1String("junk"))
+                written.write("<html>not a calendar</html>");
+            else if (file == QLatin1String("large"))
+                QVERIFY(written.resize(Limits().maxBytes + 1));
+        }
+        QObject context;
+        std::optional<ImportResult> received;
+        importChosenPDF(path, &context, [&](const ImportResult& r) { received = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(received.has_value(), 30'000);
+        QVERIFY(!*received);
+        QCOMPARE(received->error().text(), message);
+    }
+
+    // A page that holds Poppler for minutes ends the import at the budget, with the time message.
+    void heldPageEndsAtTheBudget()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("held.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(calendarpdf::overlappingRuns(40'000));
+        file.close();
+        Limits limits;
+        limits.reading.timeBudget = std::chrono::milliseconds(1500);
+        QObject context;
+        std::optional<ImportResult> received;
+        QElapsedTimer clock;
+        clock.start();
+        importChosenPDF(
+            file.fileName(), &context, [&](const ImportResult& r) { received = r; }, limits);
+        QTRY_VERIFY_WITH_TIMEOUT(received.has_value(), 10'000);
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!*received);
+        QCOMPARE(received->error().importError, ImportError::tookTooLong());
+        QCOMPARE(PdfExtraction::readersRunning(), 0);
+    }
+
+    // A downloaded body that is not a PDF keeps the download's own message.
+    void downloadedJunkIsCalledDownloaded()
+    {
+        QObject context;
+        std::optional<ImportResult> received;
+        parsePDFInBackground("<html>not a calendar</html>", QStringLiteral("https://r.example/a.pdf"),
+                             &context, [&](const ImportResult& r) { received = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(received.has_value(), 30'000);
+        QVERIFY(!*received);
+        QCOMPARE(received->error().importError, ImportError::unreadablePDF());
+        QCOMPARE(received->error().text(),
+                 QStringLiteral("The downloaded calendar could not be read as a PDF."));
     }
 };
 

@@ -142,7 +142,9 @@ QList<Reader> readers()
              const auto text = extractTranscriptText(path);
              return text ? QString() : text.error().text();
          },
-         [](Hostile) { return TranscriptImportError{TranscriptImportError::Kind::couldNotOpen}.text(); }},
+         [](Hostile kind) {
+             return readerError(kind, QStringLiteral("transcript.pdf"), maxTranscriptFileBytes).text();
+         }},
         {false, QStringLiteral("photo.jpg"), StudentPhoto::maximumFileSize,
          [](const QString& path) {
              const auto bytes = StudentPhoto::readFile(path);

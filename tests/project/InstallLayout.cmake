@@ -1,6 +1,7 @@
 # Installs the build into PREFIX and checks that the desktop finds Orvane there: the program on
-# bin/, the desktop entry under share/applications naming that program and the icon, and the icon
-# in the hicolor theme at every size. Run by ctest: cmake -DBUILD_DIR=… -DPREFIX=… -P InstallLayout.cmake
+# bin/ (and its PDF reader under libexec/orvane/, where the program looks for it), the desktop
+# entry under share/applications naming that program and the icon, and the icon in the hicolor
+# theme at every size. Run by ctest: cmake -DBUILD_DIR=… -DPREFIX=… -P InstallLayout.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE installed OUTPUT_QUIET)
@@ -9,7 +10,7 @@ if(NOT installed EQUAL 0)
 endif()
 
 set(entry "${PREFIX}/share/applications/edu.halvern.Orvane.desktop")
-set(expected "${PREFIX}/bin/orvane" "${entry}" "${PREFIX}/share/icons/hicolor/scalable/apps/edu.halvern.Orvane.svg")
+set(expected "${PREFIX}/bin/orvane" "${PREFIX}/libexec/orvane/orvane-pdf-reader" "${entry}" "${PREFIX}/share/icons/hicolor/scalable/apps/edu.halvern.Orvane.svg")
 foreach(size 16 24 32 48 64 128 256 512)
   list(APPEND expected "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/edu.halvern.Orvane.png")
 endforeach()

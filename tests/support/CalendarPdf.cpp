@@ -238,4 +238,13 @@ Calendar threeColumnCalendar(int pageCount, bool withFooter)
     return calendar;
 }
 
+QByteArray overlappingRuns(int count)
+{
+    PageRuns runs;
+    runs.reserve(count);
+    for (int i = 0; i < count; ++i)
+        runs.append(Run{72 + (i % 7) * 0.5, 700 - (i % 5) * 0.5, QStringLiteral("Overlap %1").arg(i % 97)});
+    return write({runs});
+}
+
 } // namespace calendarpdf

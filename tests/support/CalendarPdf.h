@@ -39,6 +39,10 @@ struct Calendar {
 // so that it opens only as a locked document.
 QByteArray lockedPdf();
 
+// A one-page PDF of count short text runs drawn over one another on one spot: Poppler's text layout
+// of its page takes minutes for tens of thousands of runs, and cannot be interrupted.
+QByteArray overlappingRuns(int count);
+
 // A registrar's calendar of pageCount Letter pages: a heading across the top, then three columns of
 // entries, each a bold date at the column's left with its description wrapped over up to three lines
 // to its right. With a footer, each page ends in a line of small print across the bottom. The same

@@ -117,8 +117,6 @@ TranscriptImportView::TranscriptImportView(ModelContext& context, const QUuid& s
     , m_context(context)
     , m_studentId(studentId)
     , m_clock([] { return QDateTime::currentDateTime(); })
-    , m_extractor(
-          [](const QString& path, PdfExtraction::Pace& pace) { return extractTranscriptText(path, pace); })
 {
     setWindowTitle(QStringLiteral("Import transcript"));
     setMinimumSize(620, 460);
@@ -233,9 +231,9 @@ void TranscriptImportView::setClock(std::function<QDateTime()> clock)
     m_clock = std::move(clock);
 }
 
-void TranscriptImportView::setTextExtractor(TextExtractor extractor)
+void TranscriptImportView::setReadingLimits(const PdfExtraction::Limits& limits)
 {
-    m_extractor = std::move(extractor);
+    m_readingLimits = limits;
 }
 
 QFileDialog* TranscriptImportView::filePanel() const
@@ -266,18 +264,11 @@ void TranscriptImportView::chooseTranscriptFile()
 void TranscriptImportView::readTranscriptFile(const QString& path)
 {
     stopReading();
-    // A PDF's text can take long (a page may hold Poppler for minutes): it is read on a thread of its
-    // own, which the sheet never waits for; stopping it or closing the sheet drops its result.
-    using Text = Result<QString, TranscriptImportError>;
-    m_reading = PdfExtraction::read<Text>(
-        transcriptReadingLimits(),
-        [path, extractor = m_extractor](PdfExtraction::Pace& pace) { return extractor(path, pace); },
-        [this](const Text& text) {
-            m_reading = nullptr; // deleted by itself
-            finishReading(text);
-        },
-        this);
+    // A PDF's text can take long (a page may hold Poppler for minutes): it is read in a reader
+    // process, which stopping or closing the sheet ends at once.
+    m_reading = ::readTranscriptFile(path, this, m_readingLimits);
     connect(m_reading, &PdfExtraction::Run::progressed, m_readingProgress, &ReadingProgress::setPage);
+    connect(m_reading, &PdfExtraction::Run::finished, this, &TranscriptImportView::finishReading);
     m_readingProgress->begin();
     m_readingProgress->show();
     refresh();
@@ -287,13 +278,16 @@ void TranscriptImportView::stopReading()
 {
     if (!m_reading)
         return;
-    delete std::exchange(m_reading, nullptr); // cancels; the thread ends by itself
+    delete std::exchange(m_reading, nullptr); // ends the reader
     m_readingProgress->hide();
     refresh();
 }
 
-void TranscriptImportView::finishReading(const Result<QString, TranscriptImportError>& text)
+void TranscriptImportView::finishReading()
 {
+    PdfExtraction::Run* run = std::exchange(m_reading, nullptr);
+    run->deleteLater(); // it is still delivering its end
+    const Result<QString, TranscriptImportError> text = transcriptTextOf(run->outcome());
     m_readingProgress->hide();
     if (!text) {
         m_errorMessage = text.error().text();
@@ -326,7 +320,7 @@ void TranscriptImportView::parseText(const QString& text)
     m_appliedSummary.reset();
     TranscriptParseResult parsed = parseTranscriptText(text);
     if (parsed.courses.isEmpty())
-        m_errorMessage = TranscriptImportError{TranscriptImportError::Kind::noCourses}.text();
+        m_errorMessage = TranscriptImportError{TranscriptImportError::Kind::noCourses, {}}.text();
     const Student* student = m_context.find<Student>(m_studentId);
     m_items = student ? makeTranscriptImportItems(parsed.courses, *student) : QList<TranscriptImportItem>();
     m_result = std::move(parsed);

@@ -38,11 +38,8 @@ public:
 
     // The moment an import stamps on the student; the clock unless set (tests).
     void setClock(std::function<QDateTime()> clock);
-    // Reads the text of a chosen transcript file on the reading thread, at the given pace;
-    // extractTranscriptText unless set (tests).
-    using TextExtractor =
-        std::function<Result<QString, TranscriptImportError>(const QString& path, PdfExtraction::Pace& pace)>;
-    void setTextExtractor(TextExtractor extractor);
+    // The limits of reading a chosen transcript file; transcriptReadingLimits() unless set (tests).
+    void setReadingLimits(const PdfExtraction::Limits& limits);
 
     // The sheet's state.
     const std::optional<TranscriptParseResult>& result() const { return m_result; }
@@ -53,10 +50,11 @@ public:
 
     // Actions, as the buttons run them.
     void chooseTranscriptFile(); // "Choose transcript PDF…": opens the file panel
-    // The file the panel returned: its text is read in the background, within the transcript's page
-    // limit and time budget, while the progress and "Stop" show; then it is parsed.
+    // The file the panel returned: its text is read in a reader process, within the transcript's
+    // page limit and time budget, while the progress and "Stop" show; then it is parsed. One reading
+    // at a time: a new one ends the one before.
     void readTranscriptFile(const QString& path);
-    void stopReading(); // "Stop": cancels the reading; its text is never used
+    void stopReading(); // "Stop": ends the reader at once; its text is never used
     bool isReading() const { return m_reading != nullptr; }
     void togglePaste();                  // "Paste text instead" / "Hide paste text"
     void parsePastedText();              // "Parse pasted text"
@@ -88,7 +86,7 @@ public:
     QSize sizeHint() const override { return {680, 560}; }
 
 private:
-    void finishReading(const Result<QString, TranscriptImportError>& text);
+    void finishReading();
     void buildPreview();
     void refresh();
     void updateStatusLine();
@@ -98,7 +96,7 @@ private:
     ModelContext& m_context;
     QUuid m_studentId;
     std::function<QDateTime()> m_clock;
-    TextExtractor m_extractor;
+    PdfExtraction::Limits m_readingLimits = transcriptReadingLimits();
     PdfExtraction::Run* m_reading = nullptr;
 
     bool m_showingPaste = false;

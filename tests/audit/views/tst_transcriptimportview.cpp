@@ -10,13 +10,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +75,14 @@ struct Fixture {
     }
 };
 
+QString writePdf(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a test PDF");
+    return file.fileName();
+}
+
 void paste(TranscriptImportView& view, const QString& text)
 {
     if (!view.isShowingPaste())
@@ -125,6 +133,7 @@ private slots:
     void unreadableFileKeepsTheIntroduction();
     void pdfFileIsReadLikePastedText();
     void slowReadingCanBeStoppedWhileTheWindowResponds();
+    void readingPastItsBudgetIsStopped();
     void tooLongATranscriptIsRefused();
     void failedImportIsReportedAndNothingKept();
     void everyControlIsReachableByKeyboard();
@@ -330,62 +339,80 @@ void TestTranscriptImportView::pdfFileIsReadLikePastedText()
                 .contains(QStringLiteral("Fall 2024 \u00b7 3 credits \u00b7 Completed \u00b7 Grade: A")));
 }
 
-// The text of a PDF is read on a thread of its own: while one page holds it, the window goes on
-// handling events and shows the page being read; "Stop" returns the sheet at once, and the text read
-// afterwards is never used. Closing the sheet does not wait for a held page either.
+// The text of a PDF is read in a reader process: while one page holds it, the window goes on handling
+// events and shows the page being read; "Stop" ends the reader at once and its text is never used. A
+// sheet runs one reader at a time, and closing it ends the reader too.
 void TestTranscriptImportView::slowReadingCanBeStoppedWhileTheWindowResponds()
 {
     Fixture f;
+    QTemporaryDir dir;
+    const QString held = writePdf(dir, QStringLiteral("held.pdf"), calendarpdf::overlappingRuns(40'000));
     auto view = f.sheet();
     view->show();
-    auto entered = std::make_shared<QSemaphore>();
-    auto release = std::make_shared<QSemaphore>();
-    view->setTextExtractor(
-        [entered, release](const QString&,
-                           PdfExtraction::Pace& pace) -> Result<QString, TranscriptImportError> {
-            if (!pace.beforePage(0, 3))
-                return fail(TranscriptImportError{TranscriptImportError::Kind::cancelled});
-            entered->release();
-            release->acquire(); // a page that takes as long as the test wants
-            return QStringLiteral("INSTITUTION CREDIT\nVORN 5101 Intro A 3.000");
-        });
 
-    view->readTranscriptFile(QStringLiteral("held.pdf"));
+    view->readTranscriptFile(held);
     QVERIFY(view->isReading());
     QVERIFY(view->readingProgress()->isVisible());
-    entered->acquire();
     QVERIFY(!view->chooseButton()->isEnabled());
-    QTRY_COMPARE(view->readingProgress()->caption(), QStringLiteral("Reading page 1 of 3"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->readingProgress()->caption(), QStringLiteral("Reading page 1 of 1"),
+                              10'000);
     QTimer tick;
     QSignalSpy ticks(&tick, &QTimer::timeout);
     tick.start(20);
     QTRY_VERIFY(ticks.count() >= 5); // the event loop runs while the page is held
     QVERIFY(view->isReading());
+    QCOMPARE(PdfExtraction::readersRunning(), 1);
+    view->readTranscriptFile(held); // a second choice ends the first reading
+    QCOMPARE(PdfExtraction::readersRunning(), 1);
 
+    QElapsedTimer clock;
+    clock.start();
     view->readingProgress()->stopButton()->click();
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(PdfExtraction::readersRunning(), 0);
     QVERIFY(!view->isReading());
     QVERIFY(!view->readingProgress()->isVisible());
     QVERIFY(view->chooseButton()->isEnabled());
-    release->release();
-    QTRY_COMPARE(PdfExtraction::threadsReading(), 0);
-    QCoreApplication::processEvents(); // whatever the thread posted has been dropped
+    QTest::qWait(50); // nothing of the stopped reading arrives
     QVERIFY(!view->result());
     QCOMPARE(view->statusText(), QString());
 
-    // A finished reading is parsed.
-    release->release();
-    view->readTranscriptFile(QStringLiteral("held.pdf"));
-    QTRY_VERIFY(view->result());
-    entered->acquire();
+    // A readable transcript afterwards is parsed.
+    view->readTranscriptFile(
+        writePdf(dir, QStringLiteral("transcript.pdf"),
+                 calendarpdf::write({{calendarpdf::Run{40, 700, "INSTITUTION CREDIT"},
+                                      calendarpdf::Run{40, 680, "VORN 5101 Intro A 3.000"}}})));
+    QTRY_VERIFY_WITH_TIMEOUT(view->result(), 10'000);
     QCOMPARE(checkStates(*view), QStringList{"Import VORN 5101 enabled ticked"});
 
-    // Closing the sheet while a page is held returns at once.
+    // Closing the sheet while a page is held ends its reader.
     view->startOver();
-    view->readTranscriptFile(QStringLiteral("held.pdf"));
-    entered->acquire();
+    view->readTranscriptFile(held);
+    QCOMPARE(PdfExtraction::readersRunning(), 1);
     view.reset();
-    release->release();
-    QTRY_COMPARE(PdfExtraction::threadsReading(), 0);
+    QCOMPARE(PdfExtraction::readersRunning(), 0);
+}
+
+// A page that holds the reader past the budget ends the reading with the time message, within a second
+// of the budget.
+void TestTranscriptImportView::readingPastItsBudgetIsStopped()
+{
+    Fixture f;
+    QTemporaryDir dir;
+    auto view = f.sheet();
+    PdfExtraction::Limits limits = transcriptReadingLimits();
+    limits.timeBudget = std::chrono::milliseconds(1500);
+    view->setReadingLimits(limits);
+
+    QElapsedTimer clock;
+    clock.start();
+    view->readTranscriptFile(writePdf(dir, QStringLiteral("held.pdf"), calendarpdf::overlappingRuns(40'000)));
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isReading(), 10'000);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(view->statusText(),
+             QStringLiteral("Reading the transcript took longer than 20 seconds, so it was stopped. Use the "
+                            "paste-text option with the transcript text."));
+    QCOMPARE(PdfExtraction::readersRunning(), 0);
 }
 
 void TestTranscriptImportView::tooLongATranscriptIsRefused()

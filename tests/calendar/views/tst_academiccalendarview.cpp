@@ -305,7 +305,7 @@ void TestAcademicCalendarView::failedImportsReportAndKeepTheSavedList()
     QTRY_VERIFY(view.importAlert());
     QCOMPARE(view.importAlert()->windowTitle(), QStringLiteral("Calendar import"));
     QCOMPARE(view.importAlert()->informativeText(),
-             QStringLiteral("The downloaded calendar could not be read as a PDF."));
+             QStringLiteral("The chosen calendar could not be read as a PDF."));
     QVERIFY(!view.isImporting());
     QVERIFY(view.importButton()->isEnabled());
     QVERIFY(view.reviewButton()->isEnabled());
@@ -339,9 +339,9 @@ void TestAcademicCalendarView::stoppedImportKeepsNothing()
     QVERIFY(!view.readingProgress()->isVisible());
     QVERIFY(view.importButton()->isEnabled());
 
-    // Once the reading thread has ended, whatever it posted has been dropped.
-    QTRY_COMPARE(PdfExtraction::threadsReading(), 0);
-    QCoreApplication::processEvents();
+    // The reader has ended with the stop, and nothing of it arrives.
+    QCOMPARE(PdfExtraction::readersRunning(), 0);
+    QTest::qWait(50);
     QVERIFY(!view.review());
     QVERIFY(!view.importAlert());
 
