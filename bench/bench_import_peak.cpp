@@ -3,8 +3,9 @@
 //
 //   exchange.students.import_peak  a students.csv of valid rows, as the import screen does it:
 //                                  read, preview, apply into an empty store, save.
-//   exchange.backup.import_peak    a backup bundle whose interactions.csv is the large file (the
-//                                  largest table of a real caseload): preview, apply, save.
+//   exchange.backup.import_peak    a backup bundle whose interactions.csv (the largest table of a
+//                                  real caseload; another with ORVANE_BENCH_TABLE) is the large
+//                                  file: preview, apply, save.
 //   exchange.sop.import_peak       an SOP file: read, decode, merge into an empty store, save.
 //
 // The files are made of the synthetic caseload's own exported rows, repeated with fresh ids until
@@ -109,18 +110,20 @@ std::optional<QJsonObject> importInChild(const QString& kind, const QString& pat
     return doc.isObject() ? std::optional(doc.object()) : std::nullopt;
 }
 
-void reportPeak(const QString& scenario, qint64 sizeMb, qint64 fileBytes, qint64 limit,
+void reportPeak(const QString& scenario, qint64 sizeMb, const QString& path, qint64 limit,
                 const QJsonObject& result)
 {
+    const qint64 fileBytes = QFileInfo(path).size();
     const double fileMb = double(fileBytes) / megabyte;
     const double peak = result[QStringLiteral("peak_rss_mb")].toDouble();
     const double start = result[QStringLiteral("start_rss_mb")].toDouble();
     const QJsonObject steps = result[QStringLiteral("steps_rss_mb")].toObject();
     bench::report(scenario, result[QStringLiteral("rows")].toInteger(),
                   result[QStringLiteral("ms")].toDouble(),
-                  QStringLiteral("\"size_mb\":%1,\"file_mb\":%2,\"peak_rss_mb\":%3,\"start_rss_mb\":%4,"
-                                 "\"peak_mb_per_file_mb\":%5,\"added_mb_per_file_mb\":%6,\"steps_rss_mb\":%7,"
-                                 "\"limit_mb\":%8,\"admitted\":%9")
+                  QStringLiteral(
+                      "\"file\":\"%10\",\"size_mb\":%1,\"file_mb\":%2,\"peak_rss_mb\":%3,\"start_rss_mb\":%4,"
+                      "\"peak_mb_per_file_mb\":%5,\"added_mb_per_file_mb\":%6,\"steps_rss_mb\":%7,"
+                      "\"limit_mb\":%8,\"admitted\":%9")
                       .arg(sizeMb)
                       .arg(fileMb, 0, 'f', 1)
                       .arg(peak, 0, 'f', 1)
@@ -129,7 +132,8 @@ void reportPeak(const QString& scenario, qint64 sizeMb, qint64 fileBytes, qint64
                       .arg((peak - start) / fileMb, 0, 'f', 2)
                       .arg(QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact)))
                       .arg(double(limit) / megabyte, 0, 'f', 0)
-                      .arg(fileBytes <= limit ? "true" : "false"));
+                      .arg(fileBytes <= limit ? "true" : "false")
+                      .arg(QFileInfo(path).fileName()));
 }
 
 const BackupBundle::CalendarStore noCalendar{
@@ -274,8 +278,8 @@ BENCH_SCENARIO("exchange.students.import_peak")
         const auto result = importInChild(QStringLiteral("students"), path, store);
         if (!result)
             continue;
-        reportPeak(QStringLiteral("exchange.students.import_peak"), sizeMb, QFileInfo(path).size(),
-                   maxStudentsFileBytes, *result);
+        reportPeak(QStringLiteral("exchange.students.import_peak"), sizeMb, path, maxStudentsFileBytes,
+                   *result);
         QFile::remove(path);
     }
 }
@@ -284,7 +288,8 @@ BENCH_SCENARIO("exchange.backup.import_peak")
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Orvane-backup"));
-    QString interactions;
+    const QString tableName = qEnvironmentVariable("ORVANE_BENCH_TABLE", QStringLiteral("interactions.csv"));
+    QString table;
     {
         bench::GeneratedCaseload caseload(sampleStudents);
         if (!caseload.ctx || !caseload.ctx->save())
@@ -292,20 +297,20 @@ BENCH_SCENARIO("exchange.backup.import_peak")
         auto files = BackupBundle::exportFiles(*caseload.ctx, QDateTime::currentDateTime(), noCalendar);
         if (!files)
             return;
-        interactions = files->take(QStringLiteral("interactions.csv"));
+        table = files->take(tableName);
         if (!writeTextFilesToFolder(folder, *files))
             return;
     }
     for (const qint64 sizeMb : fileSizesMb()) {
-        const QString path = QDir(folder).filePath(QStringLiteral("interactions.csv"));
-        if (writeRepeated(path, interactions, 0, -1, sizeMb * megabyte) < 0)
+        const QString path = QDir(folder).filePath(tableName);
+        if (writeRepeated(path, table, 0, -1, sizeMb * megabyte) < 0)
             return;
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("backup"), folder, store);
         if (!result)
             continue;
-        reportPeak(QStringLiteral("exchange.backup.import_peak"), sizeMb, QFileInfo(path).size(),
-                   maxBackupTableFileBytes, *result);
+        reportPeak(QStringLiteral("exchange.backup.import_peak"), sizeMb, path, maxBackupTableFileBytes,
+                   *result);
     }
 }
 
@@ -341,7 +346,7 @@ BENCH_SCENARIO("exchange.sop.import_peak")
         const auto result = importInChild(QStringLiteral("sops"), path, store);
         if (!result)
             continue;
-        reportPeak(QStringLiteral("exchange.sop.import_peak"), sizeMb, QFileInfo(path).size(),
-                   ProgramSOPTransfer::maxFileBytes, *result);
+        reportPeak(QStringLiteral("exchange.sop.import_peak"), sizeMb, path, ProgramSOPTransfer::maxFileBytes,
+                   *result);
     }
 }

@@ -16,14 +16,15 @@
 // (interactions.csv) 31 MB and its students.csv a few MB. Each limit is also what memory allows:
 // an import holds the file's text (two bytes a character), its rows, the preview and every record
 // it adds until the one save, and the largest file admitted must import (read, preview, apply,
-// save) within 1.5 GB resident. The figures per megabyte are the bench's
-// exchange.*.import_peak, on files of the caseload's own exported rows.
-// students.csv, alone or in a backup: about 15 MB resident per MB of file (a student record
-// alone is some 1.5 KB, for a row of about 190 bytes), so 64 MB imports in about 1 GB; that is
-// still more than ten times the list of a 10,000-student caseload.
+// save) within 1.5 GB resident. The figures below are the bench's exchange.*.import_peak, on
+// files made of the synthetic caseload's own exported rows.
+// students.csv, alone or in a backup: about 15 MB resident per MB of file (a student record is
+// some 1.5 KB, for a row of about 190 bytes); 64 MB imported with a peak of 0.97 GB. That is still
+// more than ten times the list of a 10,000-student caseload.
 inline constexpr qint64 maxStudentsFileBytes = 64LL * 1024 * 1024;
-// Each table file of a backup: about 6 MB resident per MB of file (interactions.csv), so 128 MB
-// imports in about 0.8 GB; four times the largest table of the 10,000-student caseload.
+// Each table file of a backup: 6 to 7.6 MB resident per MB of file (course_attempts.csv the
+// most); 128 MB imported with a peak of 0.97 GB. Four times the largest table of the
+// 10,000-student caseload.
 inline constexpr qint64 maxBackupTableFileBytes = 128LL * 1024 * 1024;
 // A backup's academic_calendar.json: a calendar of a few hundred dates is some hundred kilobytes.
 inline constexpr qint64 maxCalendarFileBytes = 16LL * 1024 * 1024;
