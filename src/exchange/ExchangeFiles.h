@@ -18,12 +18,12 @@
 // it adds until the one save, and the largest file admitted must import (read, preview, apply,
 // save) within 1.5 GB resident. The figures below are the bench's exchange.*.import_peak, on
 // files made of the synthetic caseload's own exported rows.
-// students.csv, alone or in a backup: about 15 MB resident per MB of file (a student record is
-// some 1.5 KB, for a row of about 190 bytes); 64 MB imported with a peak of 0.97 GB. That is still
+// students.csv, alone or in a backup: about 14 MB resident per MB of file (a student record is
+// some 1.5 KB, for a row of about 190 bytes); 64 MB imported with a peak of 0.9 GB. That is still
 // more than ten times the list of a 10,000-student caseload.
 inline constexpr qint64 maxStudentsFileBytes = 64LL * 1024 * 1024;
-// Each table file of a backup: 6 to 7.6 MB resident per MB of file (course_attempts.csv the
-// most); 128 MB imported with a peak of 0.97 GB. Four times the largest table of the
+// Each table file of a backup: 5.5 to 7 MB resident per MB of file (course_attempts.csv the
+// most); 128 MB imported with a peak of 0.9 GB. Four times the largest table of the
 // 10,000-student caseload.
 inline constexpr qint64 maxBackupTableFileBytes = 128LL * 1024 * 1024;
 // A backup's academic_calendar.json: a calendar of a few hundred dates is some hundred kilobytes.
