@@ -9,7 +9,9 @@
 //   exchange.sop.import_peak       an SOP file: read, decode, merge into an empty store, save.
 //
 // The files are made of the synthetic caseload's own exported rows, repeated with fresh ids until
-// the file has the size asked for, so every row is valid and every row adds a record. Sizes in MB
+// the file has the size asked for, so every row is valid and every row adds a record; with
+// ORVANE_BENCH_ROWS=ids every cell of students.csv but the ids is left empty (the most rows a file of that
+// size can hold with an id each, the costliest file per megabyte that still names its records). Sizes in MB
 // come from ORVANE_BENCH_FILE_MB (comma-separated; default 10 and 100). Each line gives the
 // child's peak resident memory ("peak_rss_mb", VmHWM), its resident memory before the import
 // began ("start_rss_mb") and the peak per megabyte of file, whole and above the start.
@@ -74,8 +76,11 @@ qint64 writeRepeated(const QString& path, const QString& sampleText, qsizetype i
     QByteArray chunk = CSV::write(header, {}).toUtf8();
     qint64 written = 0;
     qint64 count = 0;
+    const bool idsOnly = qEnvironmentVariable("ORVANE_BENCH_ROWS") == QLatin1String("ids");
     for (;;) {
         for (QStringList row : rows) {
+            if (idsOnly)
+                row.fill(QString());
             row[idColumn] = uuidText(QUuid::createUuid());
             if (uniqueColumn >= 0)
                 row[uniqueColumn] = QString::number(count + 1);
