@@ -22,6 +22,9 @@ std::vector<Scenario>& registry();
 int openStoreOnce(const QString& path);
 // --visit-sections PATH [SKIPPED]: the child side of views.rss_all_sections (bench_views.cpp).
 int visitSectionsOnce(const QString& path, const QString& skippedList);
+// --import-peak students|backup PATH STORE: the child side of the import_peak scenarios
+// (bench_import_peak.cpp).
+int importPeakOnce(const QString& kind, const QString& path, const QString& store);
 // Runs the scenarios named in only (all when empty); a name also runs every scenario under it
 // ("views" runs "views.section", "views.store_change", ...).
 int runAll(const QStringList& only);

@@ -40,5 +40,7 @@ int main(int argc, char* argv[])
         return bench::openStoreOnce(arguments.value(2));
     if (arguments.value(1) == QLatin1String("--visit-sections"))
         return bench::visitSectionsOnce(arguments.value(2), arguments.value(3));
+    if (arguments.value(1) == QLatin1String("--import-peak"))
+        return bench::importPeakOnce(arguments.value(2), arguments.value(3), arguments.value(4));
     return bench::runAll(arguments.mid(1));
 }

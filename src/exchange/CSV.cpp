@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace CSV {
@@ -35,10 +36,47 @@ struct Row::Keys {
     QHash<QString, qsizetype> index;
 };
 
+// A span kept in half the room, for texts (and side texts) shorter than 2^31 code units: every
+// file read is far shorter. A table keeps one span for every cell of every row, so this halves
+// the largest part of a parsed table besides its text.
+struct NarrowSpan {
+    qint32 begin = 0;
+    qint32 length = 0;
+};
+
 struct Row::Storage {
     QString text;
     QString side;
-    std::vector<Span> spans; // every row's cells, row after row
+    // Every row's cells, row after row: narrow unless the texts are too long for it.
+    bool wide = false;
+    std::vector<NarrowSpan> narrowSpans;
+    std::vector<Span> wideSpans;
+
+    static bool fitsNarrow(qsizetype length) { return length < std::numeric_limits<qint32>::max(); }
+
+    // Chooses the kind of span for texts of at most this many code units in all.
+    void prepare(qsizetype longestText) { wide = !fitsNarrow(longestText); }
+    qsizetype spanCount() const { return qsizetype(wide ? wideSpans.size() : narrowSpans.size()); }
+    void push(const Span& span)
+    {
+        if (wide)
+            wideSpans.push_back(span);
+        else
+            narrowSpans.push_back({qint32(span.begin), qint32(span.length)});
+    }
+    // Gives back the room that growing the span list left over.
+    void shrink()
+    {
+        narrowSpans.shrink_to_fit();
+        wideSpans.shrink_to_fit();
+    }
+    Span span(qsizetype index) const
+    {
+        if (wide)
+            return wideSpans[size_t(index)];
+        const NarrowSpan& n = narrowSpans[size_t(index)];
+        return {n.begin, n.length};
+    }
 
     QStringView view(const Span& span) const
     {
@@ -220,9 +258,13 @@ ParseError unterminatedQuote()
 Row::Row(const QStringList& keys, const QStringList& cells)
 {
     auto storage = std::make_shared<Storage>();
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        length += cells.value(i).size();
+    storage->prepare(length);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QString cell = cells.value(i);
-        storage->spans.push_back({-storage->side.size() - 1, cell.size()});
+        storage->push({-storage->side.size() - 1, cell.size()});
         storage->side += cell;
     }
     *this = RowAccess::make(RowAccess::makeKeys(keys), std::move(storage), 0);
@@ -256,7 +298,7 @@ std::optional<QStringView> Row::find(const QString& header) const
 QStringView Row::cell(qsizetype index) const
 {
     Q_ASSERT(index >= 0 && index < m_count);
-    return m_storage->view(m_storage->spans[size_t(m_first + index)]);
+    return m_storage->view(m_storage->span(m_first + index));
 }
 
 QStringList Row::cells() const
@@ -341,7 +383,9 @@ Result<Table, ParseError> parse(const QString& text)
     bool haveHeader = false;
     std::shared_ptr<const Keys> keys;
     QList<qsizetype> positions;
-    std::vector<Span>& spans = storage->spans;
+    // The side text never holds more than the text: each of its characters is copied from it
+    // once.
+    storage->prepare(text.size());
     const bool complete = scan(storage->text, from, storage->side, [&](const std::vector<Span>& fields) {
         if (!haveHeader) {
             haveHeader = true;
@@ -351,15 +395,18 @@ Result<Table, ParseError> parse(const QString& text)
             positions = keyPositions(table.headers);
             return;
         }
-        const qsizetype first = qsizetype(spans.size());
+        const qsizetype first = storage->spanCount();
         for (qsizetype p : std::as_const(positions))
-            spans.push_back(p < qsizetype(fields.size()) ? fields[size_t(p)] : Span{});
+            storage->push(p < qsizetype(fields.size()) ? fields[size_t(p)] : Span{});
         table.rows.append(RowAccess::make(keys, storage, first));
     });
     if (!complete)
         return fail(unterminatedQuote());
     if (!haveHeader)
         return fail(ParseError{ParseError::Kind::empty, {}});
+    // The table is held through a preview and its apply: no room is kept for rows to come.
+    storage->shrink();
+    table.rows.squeeze();
 
     QSet<QString> seen;
     for (const QString& header : std::as_const(table.headers)) {

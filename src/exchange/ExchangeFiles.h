@@ -13,11 +13,23 @@
 
 // The largest files read: a larger file is refused with a message naming it and the limit. A
 // backup of 10,000 students (about 520,000 records) measured 89 MB in all, its largest file
-// (interactions.csv) 31 MB and its students.csv a few MB, so each limit leaves a wide margin.
-// students.csv, alone or in a backup.
-inline constexpr qint64 maxStudentsFileBytes = 256LL * 1024 * 1024;
-// Each table file of a backup: eight times the largest table of that caseload.
-inline constexpr qint64 maxBackupTableFileBytes = 256LL * 1024 * 1024;
+// (interactions.csv) 31 MB and its students.csv a few MB. Each limit is also what memory allows:
+// an import holds the file's text (two bytes a character), its rows, the preview and every record
+// it adds until the one save, and the largest file admitted must import (read, preview, apply,
+// save) within 1.5 GB resident. The figures below are the bench's exchange.*.import_peak, on
+// files made of the synthetic caseload's own exported rows. (The limits are per file: the files
+// of one backup are held together, and a real backup's files together are far below one limit.)
+// students.csv, alone or in a backup: every row may add a student, whose record is some 1.1 KB
+// even when the row is all but empty, so the rows cost more than their bytes. Rows like the
+// list's own (about 190 bytes) hold about 14 MB resident per MB of file; rows that carry nothing
+// but their two ids (about 65 bytes, ORVANE_BENCH_ROWS=ids) about 29 MB. 32 MB imports in about
+// 0.5 GB, and in under 1 GB when every row is such a bare pair of ids; that is still more than
+// ten times the list of a 10,000-student caseload.
+inline constexpr qint64 maxStudentsFileBytes = 32LL * 1024 * 1024;
+// Each table file of a backup: 5.5 to 7 MB resident per MB of file (course_attempts.csv the
+// most); 128 MB imported with a peak of 0.9 GB. Four times the largest table of the
+// 10,000-student caseload.
+inline constexpr qint64 maxBackupTableFileBytes = 128LL * 1024 * 1024;
 // A backup's academic_calendar.json: a calendar of a few hundred dates is some hundred kilobytes.
 inline constexpr qint64 maxCalendarFileBytes = 16LL * 1024 * 1024;
 

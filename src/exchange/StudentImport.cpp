@@ -55,9 +55,23 @@ struct Decider {
     ModelContext* context;
     bool includeLocalColumns;
 
+    // The preview of the table, its rows included.
     StudentImportPreview run(ProgressMeter* meter) const
     {
         StudentImportPreview preview;
+        preview.rows.reserve(table.rows.size());
+        decideRows(preview, meter, [&preview](StudentImportRow&& row) {
+            preview.rows.append(std::move(row));
+            return true;
+        });
+        return preview;
+    }
+
+    // Fills everything of preview but its rows, then decides the rows in file order and hands
+    // each to onRow, which returns false to stop.
+    template<typename OnRow>
+    void decideRows(StudentImportPreview& preview, ProgressMeter* meter, OnRow&& onRow) const
+    {
         preview.includeLocalColumns = includeLocalColumns;
 
         QList<const Column<Student>*> known;
@@ -109,15 +123,15 @@ struct Decider {
 
         QHash<QUuid, int> matchedRows; // stored student → the row that matched it first
         QHash<QUuid, int> addedIDs;    // id of a student an earlier row adds → that row
-        preview.rows.reserve(table.rows.size());
         int rowNumber = 1;
         for (const CSV::Row& row : table.rows) {
             ++rowNumber;
-            preview.rows.append(decide(row, rowNumber, preview.columnsPresent, byMicrosoftID, byEmail,
-                                       localIDCounts, microsoftIDCounts, matchedRows, addedIDs));
+            const bool more = onRow(decide(row, rowNumber, preview.columnsPresent, byMicrosoftID, byEmail,
+                                           localIDCounts, microsoftIDCounts, matchedRows, addedIDs));
             advance(meter);
+            if (!more)
+                return;
         }
-        return preview;
     }
 
     StudentImportRow decide(const CSV::Row& row, int rowNumber, const QList<const Column<Student>*>& columns,
@@ -289,19 +303,24 @@ Result<StudentImportCounts, QString> applyStudentImport(const StudentImportPrevi
 {
     if (meter && meter->total() == 0)
         meter->setTotal(2 * preview.rows.size());
-    const StudentImportPreview fresh =
-        Decider{preview.table, &context, preview.includeLocalColumns}.run(meter);
-    if (fresh.rows.size() != preview.rows.size())
+    // Every row decided again and compared with the preview's decision as it comes, so that no
+    // second set of rows is held beside the preview's.
+    StudentImportPreview fresh;
+    qsizetype decided = 0;
+    bool same = true;
+    Decider{preview.table, &context, preview.includeLocalColumns}.decideRows(
+        fresh, meter, [&](StudentImportRow&& row) {
+            same = decided < preview.rows.size() && sameOutcome(row, preview.rows.at(decided));
+            ++decided;
+            return same;
+        });
+    if (!same || decided != preview.rows.size() || fresh.columnsPresent != preview.columnsPresent)
         return fail(stalePreviewMessage);
-    for (qsizetype i = 0; i < fresh.rows.size(); ++i) {
-        if (!sameOutcome(fresh.rows.at(i), preview.rows.at(i)))
-            return fail(stalePreviewMessage);
-    }
 
     // Student columns never look at the resolver.
     const RecordResolver& resolver = RecordResolver::empty();
     StudentImportCounts counts;
-    for (const StudentImportRow& row : fresh.rows) {
+    for (const StudentImportRow& row : preview.rows) {
         Student* student = nullptr;
         if (row.action == Action::add) {
             auto made = std::make_unique<Student>();
@@ -314,7 +333,7 @@ Result<StudentImportCounts, QString> applyStudentImport(const StudentImportPrevi
             ++counts.updated;
         }
         if (student) {
-            for (const Column<Student>* c : fresh.columnsPresent)
+            for (const Column<Student>* c : preview.columnsPresent)
                 c->set(*student, row.values.view(c->header), resolver);
             student->setLocalModified(now);
         }

@@ -52,14 +52,17 @@ QString OutsideFileError::text() const
     return QStringLiteral("The file %1 couldn\u2019t be read: %2.").arg(name, reason);
 }
 
-Result<QByteArray, OutsideFileError> readOutsideFile(const QString& path, qint64 limit)
+namespace {
+
+// Opens path for reading once it is judged a regular file of at most limit bytes; fills error
+// (whose file name and limit are set) and gives -1 otherwise. The size is that of the open file.
+qint64 openJudged(const QString& path, qint64 limit, Descriptor& file, OutsideFileError& error)
 {
-    OutsideFileError error{OutsideFileError::Kind::unreadable, QFileInfo(path).fileName(), limit, {}};
     const auto failure = [&error](OutsideFileError::Kind kind, int errorNumber = 0) {
         error.kind = kind;
         if (errorNumber != 0)
             error.reason = systemErrorText(errorNumber);
-        return fail(error);
+        return qint64(-1);
     };
     if (path.isEmpty())
         return failure(OutsideFileError::Kind::unreadable, ENOENT);
@@ -75,7 +78,7 @@ Result<QByteArray, OutsideFileError> readOutsideFile(const QString& path, qint64
     if (status.st_size > limit)
         return failure(OutsideFileError::Kind::tooLarge);
 
-    Descriptor file{::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    file.fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (file.fd < 0)
         return failure(OutsideFileError::Kind::unreadable, errno);
     if (::fstat(file.fd, &status) != 0)
@@ -84,10 +87,27 @@ Result<QByteArray, OutsideFileError> readOutsideFile(const QString& path, qint64
         return failure(OutsideFileError::Kind::notAFile);
     if (status.st_size > limit)
         return failure(OutsideFileError::Kind::tooLarge);
+    return qint64(status.st_size);
+}
+
+OutsideFileError errorFor(const QString& path, qint64 limit)
+{
+    return {OutsideFileError::Kind::unreadable, QFileInfo(path).fileName(), limit, {}};
+}
+
+} // namespace
+
+Result<QByteArray, OutsideFileError> readOutsideFile(const QString& path, qint64 limit)
+{
+    OutsideFileError error = errorFor(path, limit);
+    Descriptor file;
+    const qint64 size = openJudged(path, limit, file, error);
+    if (size < 0)
+        return fail(error);
 
     // To the end, but never more than one byte past the limit.
     const qsizetype ceiling = qsizetype(limit) + 1;
-    QByteArray bytes(std::min<qsizetype>(qsizetype(status.st_size) + 1, ceiling), Qt::Uninitialized);
+    QByteArray bytes(std::min<qsizetype>(qsizetype(size) + 1, ceiling), Qt::Uninitialized);
     qsizetype total = 0;
     for (;;) {
         if (total == bytes.size()) {
@@ -99,14 +119,59 @@ Result<QByteArray, OutsideFileError> readOutsideFile(const QString& path, qint64
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            return failure(OutsideFileError::Kind::unreadable, errno);
+            error.reason = systemErrorText(errno);
+            return fail(error);
         }
         if (count == 0)
             break;
         total += count;
     }
-    if (total > limit)
-        return failure(OutsideFileError::Kind::tooLarge);
+    if (total > limit) {
+        error.kind = OutsideFileError::Kind::tooLarge;
+        return fail(error);
+    }
     bytes.truncate(total);
     return bytes;
+}
+
+Result<void, OutsideFileError> readOutsideFileInPieces(const QString& path, qint64 limit,
+                                                       const std::function<void(qint64 size)>& begin,
+                                                       const std::function<bool(QByteArrayView)>& consume)
+{
+    OutsideFileError error = errorFor(path, limit);
+    Descriptor file;
+    const qint64 size = openJudged(path, limit, file, error);
+    if (size < 0)
+        return fail(error);
+    if (begin)
+        begin(size);
+
+    QByteArray buffer(qsizetype(std::min(outsideFilePieceBytes, limit + 1)), Qt::Uninitialized);
+    qint64 total = 0;
+    bool consuming = true;
+    for (;;) {
+        // Never more than one byte past the limit in all.
+        const qint64 wanted = std::min<qint64>(buffer.size(), limit + 1 - total);
+        if (wanted <= 0)
+            break;
+        const ssize_t count = ::read(file.fd, buffer.data(), size_t(wanted));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            error.reason = systemErrorText(errno);
+            return fail(error);
+        }
+        if (count == 0)
+            break;
+        total += count;
+        if (total > limit)
+            break;
+        if (consuming && consume)
+            consuming = consume(QByteArrayView(buffer.constData(), count));
+    }
+    if (total > limit) {
+        error.kind = OutsideFileError::Kind::tooLarge;
+        return fail(error);
+    }
+    return {};
 }

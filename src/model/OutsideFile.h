@@ -9,7 +9,10 @@
 #include "model/Result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 struct OutsideFileError {
     enum class Kind { notAFile, tooLarge, unreadable };
@@ -33,3 +36,16 @@ QString systemErrorText(int error);
 // The whole file at path when it is a regular file of at most limit bytes. Never blocks on a
 // pipe or device and never holds more than limit + 1 bytes.
 Result<QByteArray, OutsideFileError> readOutsideFile(const QString& path, qint64 limit);
+
+// The most bytes handed over at once by readOutsideFileInPieces.
+inline constexpr qint64 outsideFilePieceBytes = 1024 * 1024;
+
+// The same file judged the same way, but handed to the caller a piece at a time, in order, so
+// that the whole file is never held: begin gets the size the file system reports once the file
+// is open, then consume gets every piece read (at most outsideFilePieceBytes each). When consume returns
+// false it is handed no more pieces, but the file is still read to its end (never past limit + 1 bytes), so
+// that a file that grew past the limit or cannot be read fails as with readOutsideFile; the caller keeps its
+// own reason for stopping.
+Result<void, OutsideFileError> readOutsideFileInPieces(const QString& path, qint64 limit,
+                                                       const std::function<void(qint64 size)>& begin,
+                                                       const std::function<bool(QByteArrayView)>& consume);

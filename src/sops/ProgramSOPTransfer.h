@@ -51,7 +51,9 @@ QByteArray exportJSON(const QList<const ProgramSOP*>& sops);
 Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes);
 
 // The largest SOP file read: twice the 31 MB file of 100,000 procedures that the benchmark
-// imports, itself hundreds of times the file of a real programme.
+// imports, itself hundreds of times the file of a real programme. Reading it holds the bytes, the
+// parsed document and the entries at once, about 8 MB resident per MB of file: 64 MB imports
+// with a peak of about 0.5 GB (exchange.sop.import_peak).
 inline constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
 
 // Reads and decodes a whole file of at most maxFileBytes (readOutsideFile); a file that cannot be

@@ -1,6 +1,7 @@
 #include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/Utf8Text.h"
+#include "model/OutsideFile.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -296,6 +297,10 @@ void TestCsv::decodesStrictUtf8()
     QFETCH(QString, text);
     QFETCH(int, badOffset);
 
+    const auto message = [](qint64 offset) {
+        return QStringLiteral("The file is not valid UTF-8 text (the bytes at offset %1 are not UTF-8).")
+            .arg(offset);
+    };
     QCOMPARE(firstInvalidUtf8Offset(bytes), qsizetype(badOffset));
     const auto decoded = decodeUtf8Text(bytes);
     if (badOffset < 0) {
@@ -303,10 +308,28 @@ void TestCsv::decodesStrictUtf8()
         QCOMPARE(*decoded, text);
     } else {
         QVERIFY(!decoded.ok());
-        QCOMPARE(decoded.error(),
-                 QStringLiteral("The file is not valid UTF-8 text (the bytes at offset %1 are not "
-                                "UTF-8).")
-                     .arg(badOffset));
+        QCOMPARE(decoded.error(), message(badOffset));
+    }
+
+    // A file is decoded piece by piece as it is read: the same bytes after ASCII padding that puts
+    // them on every position across the end of the first piece give the same text or offset.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("students.csv"));
+    for (const qint64 padding : {qint64(0), outsideFilePieceBytes - 3, outsideFilePieceBytes - 2,
+                                 outsideFilePieceBytes - 1, outsideFilePieceBytes}) {
+        const QByteArray pad(padding, 'x');
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(pad + bytes);
+        file.close();
+        const auto read = readUtf8TextFile(path, maxStudentsFileBytes);
+        if (badOffset < 0) {
+            QVERIFY2(read.ok(), qPrintable(QString::number(padding)));
+            QCOMPARE(*read, QString::fromLatin1(pad) + text);
+        } else {
+            QVERIFY2(!read.ok(), qPrintable(QString::number(padding)));
+            QCOMPARE(read.error(), message(padding + badOffset));
+        }
     }
 }
 
