@@ -2,10 +2,41 @@
 
 #include "ui/Theme.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+// Lines up the label columns of every section of a sheet when the sheet is shown.
+class LabelColumnAligner : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                alignWithin(widget->window());
+        }
+        return false;
+    }
+
+    static void alignWithin(QWidget* window)
+    {
+        QList<FormSection> sections;
+        for (QFormLayout* rows : window->findChildren<QFormLayout*>()) {
+            FormSection section;
+            section.rows = rows;
+            sections.append(section);
+        }
+        FormSection::alignLabelColumns(sections);
+    }
+};
+
+} // namespace
 
 FormSection FormSection::add(QVBoxLayout* form, const QString& title, const QString& footer)
 {
@@ -28,6 +59,9 @@ FormSection FormSection::add(QVBoxLayout* form, const QString& title, const QStr
     section.rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     section.rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addWidget(section.group);
+    // The fields of all sections of a sheet start at one line, whichever section has the
+    // longest label.
+    section.group->installEventFilter(new LabelColumnAligner(section.group));
 
     if (!footer.isEmpty()) {
         section.footer = new QLabel(footer);
@@ -60,4 +94,9 @@ void FormSection::alignLabelColumns(const QList<FormSection>& sections)
     }
     for (QWidget* label : labels)
         label->setMinimumWidth(widest);
+}
+
+void FormSection::keepLabelColumnsAligned(QWidget* sheet)
+{
+    sheet->installEventFilter(new LabelColumnAligner(sheet));
 }
