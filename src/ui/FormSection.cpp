@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,19 +82,26 @@ FormSection FormSection::add(QVBoxLayout* form, const QString& title, const QStr
 
 void FormSection::alignLabelColumns(const QList<FormSection>& sections)
 {
-    QList<QWidget*> labels;
-    int widest = 0;
+    // Forms may set different gaps between label and field: the fields start where the widest
+    // label and its gap end.
+    QList<std::pair<QWidget*, int>> labels;
+    int fieldStart = 0;
     for (const FormSection& section : sections) {
+        // A nested form without a gap of its own takes none from its parent: give it the style's.
+        if (section.rows->horizontalSpacing() < 0 && section.rows->parentWidget())
+            section.rows->setHorizontalSpacing(
+                section.rows->parentWidget()->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+        const int gap = std::max(0, section.rows->horizontalSpacing());
         for (int row = 0; row < section.rows->rowCount(); ++row) {
             QLayoutItem* item = section.rows->itemAt(row, QFormLayout::LabelRole);
             if (QWidget* label = item ? item->widget() : nullptr) {
-                labels.append(label);
-                widest = std::max(widest, label->sizeHint().width());
+                labels.append({label, gap});
+                fieldStart = std::max(fieldStart, label->sizeHint().width() + gap);
             }
         }
     }
-    for (QWidget* label : labels)
-        label->setMinimumWidth(widest);
+    for (const auto& [label, gap] : labels)
+        label->setMinimumWidth(fieldStart - gap);
 }
 
 void FormSection::keepLabelColumnsAligned(QWidget* sheet)
