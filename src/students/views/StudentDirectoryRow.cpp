@@ -286,10 +286,20 @@ bool StudentDirectoryRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = helpTextAt(option, index, event->pos());
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         QToolTip::hideText();
+        return true;
+    }
+    // The tip stays while the pointer is over what it names: the flag, or the line.
+    const int lineBreak = contentRect(option.rect).top() + avatarSide + lineSpacing;
+    QRect area = option.rect;
+    if (event->pos().y() < lineBreak)
+        area.setBottom(lineBreak - 1);
     else
-        QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+        area.setTop(lineBreak);
+    if (text == timingNeedsReviewText())
+        area = timingFlagRect(option.rect).adjusted(-3, -3, 3, 3).toRect();
+    QToolTip::showText(event->globalPos(), text, view->viewport(), area);
     return true;
 }
 
