@@ -4,8 +4,11 @@
 #include "ui/Symbol.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 DisclosureGroup::DisclosureGroup(const QString& title, QWidget* content, bool expanded, int spacing,
                                  QWidget* parent)
@@ -17,13 +20,16 @@ DisclosureGroup::DisclosureGroup(const QString& title, QWidget* content, bool ex
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
-    m_toggle->setText(literalAmpersands(title));
     m_toggle->setAccessibleName(title);
+    m_title = title;
     m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toggle->setAutoRaise(true);
     m_toggle->setIconSize(QSize(12, 12));
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setFocusPolicy(Qt::StrongFocus);
+    // Its title is fitted to the group's width, so the group can be as narrow as its chevron.
+    m_toggle->setMinimumWidth(m_toggle->iconSize().width() + 12);
+    fitTitle();
     column->addWidget(m_toggle, 0, Qt::AlignLeading);
     content->setParent(this);
     column->addWidget(content);
@@ -39,8 +45,29 @@ QString DisclosureGroup::title() const
 
 void DisclosureGroup::setTitle(const QString& title)
 {
-    m_toggle->setText(literalAmpersands(title));
+    m_title = title;
     m_toggle->setAccessibleName(title);
+    fitTitle();
+}
+
+void DisclosureGroup::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
+}
+
+void DisclosureGroup::fitTitle()
+{
+    const QFontMetrics metrics(m_toggle->font());
+    // The button's chevron and padding beside the text.
+    m_toggle->setText(QString());
+    const int chrome = m_toggle->sizeHint().width() + 4;
+    const int room = width() > 0 && testAttribute(Qt::WA_Resized) ? width() - chrome : QWIDGETSIZE_MAX;
+    const QString shown = metrics.horizontalAdvance(m_title) <= room
+                              ? m_title
+                              : metrics.elidedText(m_title, Qt::ElideRight, std::max(0, room));
+    m_toggle->setText(literalAmpersands(shown));
+    m_toggle->setToolTip(shown == m_title ? QString() : m_title);
 }
 
 void DisclosureGroup::setExpanded(bool expanded)
@@ -58,6 +85,8 @@ void DisclosureGroup::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         updateChevron();
+    else if (event->type() == QEvent::FontChange)
+        fitTitle();
 }
 
 void DisclosureGroup::updateChevron()

@@ -7,7 +7,8 @@ class QVBoxLayout;
 
 // A titled section that shows its content only while expanded: a flat button with a chevron
 // (pointing right while collapsed, down while expanded) and the title, then the content below
-// it. A click, or Space on the focused button, toggles it.
+// it. A click, or Space on the focused button, toggles it. A title wider than the group is
+// shortened at its end, the whole title then shown as the button's tooltip.
 class DisclosureGroup : public QWidget {
     Q_OBJECT
 public:
@@ -28,11 +29,14 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateChevron();
+    void fitTitle();
 
     QToolButton* m_toggle;
     QWidget* m_content;
+    QString m_title;
     bool m_expanded = false;
 };

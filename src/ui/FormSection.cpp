@@ -2,10 +2,42 @@
 
 #include "ui/Theme.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+
+// Lines up the label columns of every section of a sheet when the sheet is shown.
+class LabelColumnAligner : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                alignWithin(widget->window());
+        }
+        return false;
+    }
+
+    static void alignWithin(QWidget* window)
+    {
+        QList<FormSection> sections;
+        for (QFormLayout* rows : window->findChildren<QFormLayout*>()) {
+            FormSection section;
+            section.rows = rows;
+            sections.append(section);
+        }
+        FormSection::alignLabelColumns(sections);
+    }
+};
+
+} // namespace
 
 FormSection FormSection::add(QVBoxLayout* form, const QString& title, const QString& footer)
 {
@@ -28,6 +60,9 @@ FormSection FormSection::add(QVBoxLayout* form, const QString& title, const QStr
     section.rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     section.rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addWidget(section.group);
+    // The fields of all sections of a sheet start at one line, whichever section has the
+    // longest label.
+    section.group->installEventFilter(new LabelColumnAligner(section.group));
 
     if (!footer.isEmpty()) {
         section.footer = new QLabel(footer);
@@ -47,17 +82,29 @@ FormSection FormSection::add(QVBoxLayout* form, const QString& title, const QStr
 
 void FormSection::alignLabelColumns(const QList<FormSection>& sections)
 {
-    QList<QWidget*> labels;
-    int widest = 0;
+    // Forms may set different gaps between label and field: the fields start where the widest
+    // label and its gap end.
+    QList<std::pair<QWidget*, int>> labels;
+    int fieldStart = 0;
     for (const FormSection& section : sections) {
+        // A nested form without a gap of its own takes none from its parent: give it the style's.
+        if (section.rows->horizontalSpacing() < 0 && section.rows->parentWidget())
+            section.rows->setHorizontalSpacing(
+                section.rows->parentWidget()->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+        const int gap = std::max(0, section.rows->horizontalSpacing());
         for (int row = 0; row < section.rows->rowCount(); ++row) {
             QLayoutItem* item = section.rows->itemAt(row, QFormLayout::LabelRole);
             if (QWidget* label = item ? item->widget() : nullptr) {
-                labels.append(label);
-                widest = std::max(widest, label->sizeHint().width());
+                labels.append({label, gap});
+                fieldStart = std::max(fieldStart, label->sizeHint().width() + gap);
             }
         }
     }
-    for (QWidget* label : labels)
-        label->setMinimumWidth(widest);
+    for (const auto& [label, gap] : labels)
+        label->setMinimumWidth(fieldStart - gap);
+}
+
+void FormSection::keepLabelColumnsAligned(QWidget* sheet)
+{
+    sheet->installEventFilter(new LabelColumnAligner(sheet));
 }

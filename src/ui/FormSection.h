@@ -7,6 +7,7 @@ class QFormLayout;
 class QFrame;
 class QLabel;
 class QVBoxLayout;
+class QWidget;
 
 // One section of a grouped editor form: a bold header, a rounded group of label–field rows and,
 // when given, a caption under the group.
@@ -22,4 +23,7 @@ struct FormSection {
     // Gives the label columns of all sections the width of the widest label among them, so the
     // fields of one form line up from section to section. Call once the rows are added.
     static void alignLabelColumns(const QList<FormSection>& sections);
+    // Aligns the label columns of every form layout in sheet's window each time sheet is shown
+    // (the sections that add makes do so on their own).
+    static void keepLabelColumnsAligned(QWidget* sheet);
 };

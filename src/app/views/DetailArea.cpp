@@ -12,6 +12,10 @@ DetailArea::DetailArea(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_env(environment)
 {
+    // Every screen lays out within this width, so the sidebar's splitter can never squeeze the
+    // screen beside it: it is what the Students screen needs for its directory (260) and the
+    // student's detail (420) side by side, with the handle between them.
+    setMinimumWidth(minimumScreenWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(m_env.navigation, &AppNavigation::sectionChanged, this,

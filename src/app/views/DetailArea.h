@@ -13,6 +13,9 @@
 class DetailArea : public QWidget {
     Q_OBJECT
 public:
+    // The narrowest a section's screen is shown at.
+    static constexpr int minimumScreenWidth = 681;
+
     explicit DetailArea(const ViewEnvironment& environment, QWidget* parent = nullptr);
 
     // The section whose screen is shown.

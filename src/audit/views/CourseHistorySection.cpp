@@ -4,7 +4,7 @@
 #include "model/CourseRecords.h"
 #include "model/Student.h"
 #include "ui/DisclosureGroup.h"
-#include "ui/FlowLayout.h"
+#include "ui/TitleActionsLayout.h"
 #include "ui/TypeScale.h"
 
 #include <QHBoxLayout>
@@ -24,20 +24,15 @@ CourseHistorySection::CourseHistorySection(const Student& student, bool lookupEx
     column->setSpacing(12);
     const QColor buttonInk = palette().color(QPalette::ButtonText);
 
-    // The actions wrap under each other when the pane is narrow.
-    auto* header = new QHBoxLayout;
-    header->addWidget(label(QStringLiteral("Course history and plans"), TextStyle::title2, this), 1,
-                      Qt::AlignTop);
-    auto* actions = new QWidget(this);
-    auto* actionFlow = new FlowLayout(8, 6, actions);
-    actionFlow->setContentsMargins(0, 0, 0, 0);
+    // The actions move under the title, and wrap, when the pane is too narrow for the row.
+    auto* header = new TitleActionsLayout;
+    header->setTitle(label(QStringLiteral("Course history and plans"), TextStyle::title2, this));
     m_import = new QPushButton(Symbol::icon(u"doc.badge.arrow.up", buttonInk),
-                               QStringLiteral("Import transcript"), actions);
+                               QStringLiteral("Import transcript"), this);
     m_import->setEnabled(canImport);
-    m_add = new QPushButton(Symbol::icon(u"plus", buttonInk), QStringLiteral("Add course attempt"), actions);
-    actionFlow->addWidget(m_import);
-    actionFlow->addWidget(m_add);
-    header->addWidget(actions, 0, Qt::AlignTop);
+    m_add = new QPushButton(Symbol::icon(u"plus", buttonInk), QStringLiteral("Add course attempt"), this);
+    header->addAction(m_import);
+    header->addAction(m_add);
     column->addLayout(header);
     connect(m_import, &QPushButton::clicked, this, &CourseHistorySection::importTranscriptRequested);
     connect(m_add, &QPushButton::clicked, this, &CourseHistorySection::addAttemptRequested);

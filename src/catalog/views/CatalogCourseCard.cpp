@@ -313,9 +313,10 @@ QWidget* CatalogCourseCard::buildDetails()
     headings->addWidget(columnHeading(QStringLiteral("Term"), CatalogOfferingRow::termWidth + 4 + 16));
     headings->addWidget(columnHeading(QStringLiteral("Section"), CatalogOfferingRow::sectionWidth));
     QLabel* instructor = columnHeading(QStringLiteral("Instructor"), 0);
-    instructor->setMinimumWidth(CatalogOfferingRow::instructorMinimumWidth);
+    QLabel* syllabus = columnHeading(QStringLiteral("Syllabus"), 0);
+    CatalogOfferingRow::shareSpareWidth(instructor, syllabus);
     headings->addWidget(instructor, 1);
-    headings->addWidget(columnHeading(QStringLiteral("Syllabus"), CatalogOfferingRow::syllabusWidth));
+    headings->addWidget(syllabus, 1);
     headings->addSpacing(CatalogOfferingRow::deleteWidth + 8);
     grid->addLayout(headings);
     grid->addWidget(TypeScale::divider(m_grid));

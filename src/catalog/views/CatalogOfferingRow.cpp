@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,15 +53,13 @@ CatalogOfferingRow::CatalogOfferingRow(CourseOffering& offering, QWidget* parent
     row->addWidget(m_section);
 
     m_instructor = textField(QStringLiteral("Instructor name"), QStringLiteral("Instructor"));
-    m_instructor->setMinimumWidth(instructorMinimumWidth);
-    row->addWidget(m_instructor, 1);
-
     m_syllabusCell = new QWidget(this);
-    m_syllabusCell->setFixedWidth(syllabusWidth);
+    shareSpareWidth(m_instructor, m_syllabusCell);
+    row->addWidget(m_instructor, 1);
     m_syllabusLayout = new QHBoxLayout(m_syllabusCell);
     m_syllabusLayout->setContentsMargins(0, 0, 0, 0);
     m_syllabusLayout->setSpacing(6);
-    row->addWidget(m_syllabusCell);
+    row->addWidget(m_syllabusCell, 1);
 
     m_delete = new QPushButton(this);
     m_delete->setFlat(true);
@@ -208,9 +209,24 @@ void CatalogOfferingRow::updateFileButtonText()
     if (!m_file)
         return;
     const QString name = m_shownFileName.isEmpty() ? QStringLiteral("Syllabus") : m_shownFileName;
-    // The file name is shortened in its middle, so that its extension stays in view.
-    const int room = syllabusWidth - 6 - 24 - iconSide - 16;
+    // The file name is shortened in its middle, so that its extension stays in view. It has the
+    // cell's width but for the menu button beside it and the button's own icon and padding.
+    QStyle* style = m_file->style();
+    const int chrome = m_file->iconSize().width() + 4 +
+                       2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_file) +
+                       2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_file);
+    const int menu = m_menuButton ? m_menuButton->sizeHint().width() + m_syllabusLayout->spacing() : 0;
+    const int room = std::max(0, std::max(m_syllabusCell->width(), syllabusWidth) - menu - chrome - 2);
     m_file->setText(literalAmpersands(m_file->fontMetrics().elidedText(name, Qt::ElideMiddle, room)));
+}
+
+void CatalogOfferingRow::shareSpareWidth(QWidget* instructor, QWidget* syllabus)
+{
+    // Their size hints are ignored, so that a heading and a row's cell get the same share.
+    instructor->setMinimumWidth(instructorMinimumWidth);
+    instructor->setSizePolicy(QSizePolicy::Ignored, instructor->sizePolicy().verticalPolicy());
+    syllabus->setMinimumWidth(syllabusWidth);
+    syllabus->setSizePolicy(QSizePolicy::Ignored, syllabus->sizePolicy().verticalPolicy());
 }
 
 void CatalogOfferingRow::updateIcons()

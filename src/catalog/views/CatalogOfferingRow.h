@@ -28,6 +28,11 @@ public:
     // The offering must outlive the row (records stay readable as tombstones).
     explicit CatalogOfferingRow(CourseOffering& offering, QWidget* parent = nullptr);
 
+    // Makes the instructor and syllabus columns (a row's cells or the grid's headings, each
+    // added with stretch 1) share the width left by the fixed columns evenly, each at least its
+    // minimum: a long syllabus file name gets room on a wide card.
+    static void shareSpareWidth(QWidget* instructor, QWidget* syllabus);
+
     QUuid offeringId() const { return m_id; }
     // Reads the offering again: texts changed elsewhere, the warning and the syllabus cell.
     void refresh();

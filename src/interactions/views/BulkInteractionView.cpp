@@ -5,6 +5,7 @@
 #include "model/Student.h"
 #include "platform/DesktopOpening.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/SheetFrame.h"
 #include "ui/Symbol.h"
 #include "ui/TypeScale.h"
@@ -112,6 +113,8 @@ BulkInteractionView::BulkInteractionView(const QList<Student*>& students, const 
     logFields->addRow(QStringLiteral("Subject (required)"), m_subject);
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     logFields->addRow(QStringLiteral("Notes"), m_notes);
+    // The fields of every section start at one line.
+    FormSection::keepLabelColumnsAligned(this);
     form->addStretch(1);
 
     // The bottom area: the result of the last record action, then the buttons.

@@ -7,6 +7,7 @@
 #include "model/Student.h"
 #include "ui/DisplayText.h"
 #include "ui/ErrorRow.h"
+#include "ui/FormSection.h"
 #include "ui/TypeScale.h"
 
 #include <QComboBox>
@@ -213,6 +214,8 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
     search->addWidget(m_noMatches);
     area->addWidget(m_searchBlock);
     fields->addRow(m_studentArea);
+    // The fields of every section start at one line.
+    FormSection::keepLabelColumnsAligned(this);
 
     // The section grows (through the description) up to its largest useful height; any height
     // left over falls below the footer text, never between the fields.

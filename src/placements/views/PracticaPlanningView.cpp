@@ -120,6 +120,7 @@ public:
     explicit ColumnStrip(QWidget* parent)
         : QScrollArea(parent)
     {
+        setObjectName(QStringLiteral("termColumns"));
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -17,6 +17,7 @@
 #include "ui/PageColumn.h"
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
+#include "ui/TitleActionsLayout.h"
 #include "ui/TypeScale.h"
 
 #include <QDialog>
@@ -96,12 +97,13 @@ void addPartnerBlock(const QString& role, const Partner& partner, QWidget* paren
     rows->addWidget(block);
 }
 
-// The title of a header row: one line, never squeezed into two by the buttons beside it.
-QLabel* headerTitle(const QString& text, TextStyle style, QWidget* parent)
+// A header row: its title on one line beside its actions while they fit, the actions under the
+// title (and the title wrapped) where the pane is too narrow for both.
+TitleActionsLayout* headerRow(const QString& text, TextStyle style, QWidget* parent)
 {
-    auto* title = label(text, style, parent);
-    title->setWordWrap(false);
-    return title;
+    auto* row = new TitleActionsLayout();
+    row->setTitle(label(text, style, parent));
+    return row;
 }
 
 QLabel* rowTitle(const QString& text, const QString& name, QWidget* parent)
@@ -148,14 +150,13 @@ QWidget* StudentPlacementView::buildPage()
     const PlacementPlan* plan = student->placementPlan();
 
     // Header.
-    auto* header = new QHBoxLayout();
-    header->addWidget(headerTitle(QStringLiteral("Capstone & placement"), TextStyle::title, columnWidget));
-    header->addStretch(1);
+    TitleActionsLayout* header =
+        headerRow(QStringLiteral("Capstone & placement"), TextStyle::title, columnWidget);
     auto* planButton = plan ? symbolButton(QStringLiteral("Edit plan"), u"pencil", columnWidget)
                             : symbolButton(QStringLiteral("Create placement plan"), u"plus", columnWidget);
     planButton->setObjectName(QStringLiteral("planButton"));
     connect(planButton, &QPushButton::clicked, this, &StudentPlacementView::editPlan);
-    header->addWidget(planButton);
+    header->addAction(planButton);
     column->addLayout(header);
 
     // The plan, or the invitation to create one.
@@ -199,17 +200,15 @@ QWidget* StudentPlacementView::buildPage()
     {
         QVBoxLayout* rows = nullptr;
         auto* box = groupBox(QString(), QStringLiteral("placementTasks"), 12, columnWidget, &rows);
-        auto* top = new QHBoxLayout();
-        top->addWidget(
-            headerTitle(QStringLiteral("Placement tasks & next actions"), TextStyle::headline, box));
-        top->addStretch(1);
+        TitleActionsLayout* top =
+            headerRow(QStringLiteral("Placement tasks & next actions"), TextStyle::headline, box);
         auto* openAdvising = new LinkButton(QStringLiteral("Open Advising"), box);
         connect(openAdvising, &QPushButton::clicked, this, &StudentPlacementView::openAdvisingRequested);
-        top->addWidget(openAdvising);
+        top->addAction(openAdvising);
         auto* newMatter = borderlessButton(QStringLiteral("New placement matter"), u"plus", box);
         newMatter->setObjectName(QStringLiteral("newMatterButton"));
         connect(newMatter, &QToolButton::clicked, this, &StudentPlacementView::newPlacementMatter);
-        top->addWidget(newMatter);
+        top->addAction(newMatter);
         rows->addLayout(top);
         const QList<AdvisingTask*> tasks = StudentPlacement::placementTasks(*student);
         if (tasks.isEmpty())
@@ -232,17 +231,16 @@ QWidget* StudentPlacementView::buildPage()
     {
         QVBoxLayout* rows = nullptr;
         auto* box = groupBox(QString(), QStringLiteral("placementConversations"), 12, columnWidget, &rows);
-        auto* top = new QHBoxLayout();
-        top->addWidget(headerTitle(QStringLiteral("Placement conversations"), TextStyle::headline, box));
-        top->addStretch(1);
+        TitleActionsLayout* top =
+            headerRow(QStringLiteral("Placement conversations"), TextStyle::headline, box);
         auto* openInteractions = new LinkButton(QStringLiteral("Open Interactions"), box);
         connect(openInteractions, &QPushButton::clicked, this,
                 &StudentPlacementView::openInteractionsRequested);
-        top->addWidget(openInteractions);
+        top->addAction(openInteractions);
         auto* log = borderlessButton(QStringLiteral("Log conversation"), u"plus", box);
         log->setObjectName(QStringLiteral("logConversationButton"));
         connect(log, &QToolButton::clicked, this, &StudentPlacementView::logConversation);
-        top->addWidget(log);
+        top->addAction(log);
         rows->addLayout(top);
         rows->addWidget(label(QStringLiteral("These are the same records as the Interactions tab."),
                               TextStyle::caption, box, true));

@@ -144,15 +144,75 @@ int badgeHeight(const QFont& base)
     return QFontMetrics(badgeFont(base)).height() + 4;
 }
 
-// Draws a capsule badge at the left of `at` and returns its width.
+// The room a badge's capsule takes around its text (padding and symbol).
+qreal badgeChrome(const QFont& base, bool hasGlyph)
+{
+    return 16 + (hasGlyph ? QFontMetricsF(badgeFont(base)).height() * 0.8 + 4 : 0);
+}
+
+// How wide a badge showing all of text is.
+qreal badgeWidth(const QFont& base, const QString& text, bool hasGlyph)
+{
+    return badgeChrome(base, hasGlyph) + QFontMetricsF(badgeFont(base)).horizontalAdvance(text);
+}
+
+// How much of each badge of the second line fits room: the status badge keeps at least half of
+// the room when both do not fit, the contact badge takes the rest. Both are full when they fit.
+std::pair<qreal, qreal> badgeRooms(const QFont& base, const StudentDirectoryRowContent& row, qreal room)
+{
+    const qreal status = badgeWidth(base, row.statusText, false);
+    if (row.contactText.isEmpty())
+        return {std::min(status, room), 0};
+    const qreal contact = badgeWidth(base, row.contactText, true);
+    if (status + 6 + contact <= room)
+        return {status, contact};
+    const qreal statusRoom = std::min(status, std::max(room - 6 - contact, room / 2));
+    return {statusRoom, std::max<qreal>(0, room - statusRoom - 6)};
+}
+
+QFont nameFont(const QFont& base)
+{
+    return scaled(base, 1.0, QFont::DemiBold);
+}
+
+QFont taskCountFont(const QFont& base)
+{
+    QFont f = scaled(base, 0.78, QFont::Medium);
+    f.setStyleHint(QFont::Monospace, QFont::PreferDefault);
+    return f;
+}
+
+// The width left for the name and subtitle in content rect r, beside the avatar, the task count
+// and the timing flag.
+qreal nameRoom(const QFont& base, const QRect& r, const StudentDirectoryRowContent& row)
+{
+    qreal right = r.right();
+    if (row.timingNeedsReview)
+        right -= flagSide + 6;
+    if (!row.taskCount.isEmpty())
+        right -= QFontMetricsF(taskCountFont(base)).horizontalAdvance(row.taskCount) + 6;
+    return std::max<qreal>(0, right - 4 - (r.left() + avatarSide + 10));
+}
+
+bool badgesElided(const QFont& base, const StudentDirectoryRowContent& row, qreal room)
+{
+    const auto [status, contact] = badgeRooms(base, row, room);
+    return status < badgeWidth(base, row.statusText, false) ||
+           (!row.contactText.isEmpty() && contact < badgeWidth(base, row.contactText, true));
+}
+
+// Draws a capsule badge at the left of `at`, at most maxWidth wide (its text elided to fit), and
+// returns its width.
 qreal paintBadge(QPainter& p, const QPointF& at, const QFont& base, const QString& text, const QColor& color,
-                 QStringView glyph)
+                 QStringView glyph, qreal maxWidth)
 {
     const QFont font = badgeFont(base);
     const QFontMetricsF fm(font);
     const qreal height = badgeHeight(base);
     const qreal glyphSide = glyph.isEmpty() ? 0 : fm.height() * 0.8;
-    const qreal width = 16 + fm.horizontalAdvance(text) + (glyph.isEmpty() ? 0 : glyphSide + 4);
+    const qreal chrome = badgeChrome(base, !glyph.isEmpty());
+    const QString shown = fm.elidedText(text, Qt::ElideRight, std::max<qreal>(0, maxWidth - chrome));
+    const qreal width = chrome + fm.horizontalAdvance(shown);
     const QRectF capsule(at, QSizeF(width, height));
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -168,7 +228,8 @@ qreal paintBadge(QPainter& p, const QPointF& at, const QFont& base, const QStrin
     }
     p.setFont(font);
     p.setPen(color);
-    p.drawText(QRectF(x, capsule.top(), capsule.right() - x, height), Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.drawText(QRectF(x, capsule.top(), capsule.right() - x, height), Qt::AlignVCenter | Qt::AlignLeft,
+               shown);
     p.restore();
     return width;
 }
@@ -192,11 +253,31 @@ QString StudentDirectoryRowDelegate::helpTextAt(const QStyleOptionViewItem& opti
 {
     const auto* student =
         static_cast<Student*>(index.data(StudentDirectoryModel::StudentRole).value<void*>());
-    if (!student || !student->needsTimelineReview())
+    if (!student)
         return {};
     // A little slack around the symbol, so the tip does not need pixel-exact aim.
-    return timingFlagRect(option.rect).adjusted(-3, -3, 3, 3).contains(pos) ? timingNeedsReviewText()
-                                                                            : QString();
+    if (student->needsTimelineReview() && timingFlagRect(option.rect).adjusted(-3, -3, 3, 3).contains(pos))
+        return timingNeedsReviewText();
+    // Texts shortened to the row's width show whole as the tip: the name and subtitle over the
+    // first line, the badges over the second.
+    const auto* model = qobject_cast<const StudentDirectoryModel*>(index.model());
+    if (!model)
+        return {};
+    const StudentDirectoryRowContent row =
+        StudentDirectoryRowContent::of(*student, model->now(), model->thresholdMonths());
+    const QRect r = contentRect(option.rect);
+    if (pos.y() < r.top() + avatarSide + lineSpacing) {
+        const qreal room = nameRoom(option.font, r, row);
+        const bool elided = QFontMetricsF(nameFont(option.font)).horizontalAdvance(row.name) > room ||
+                            QFontMetricsF(captionFont(option.font)).horizontalAdvance(row.subtitle) > room;
+        if (!elided)
+            return {};
+        return row.subtitle.isEmpty() ? row.name : row.name + QLatin1Char('\n') + row.subtitle;
+    }
+    if (!badgesElided(option.font, row, r.width()))
+        return {};
+    return row.contactText.isEmpty() ? row.statusText
+                                     : row.statusText + QStringLiteral(" \u00B7 ") + row.contactText;
 }
 
 bool StudentDirectoryRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
@@ -205,10 +286,20 @@ bool StudentDirectoryRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = helpTextAt(option, index, event->pos());
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         QToolTip::hideText();
+        return true;
+    }
+    // The tip stays while the pointer is over what it names: the flag, or the line.
+    const int lineBreak = contentRect(option.rect).top() + avatarSide + lineSpacing;
+    QRect area = option.rect;
+    if (event->pos().y() < lineBreak)
+        area.setBottom(lineBreak - 1);
     else
-        QToolTip::showText(event->globalPos(), text, view->viewport(), timingFlagRect(option.rect).toRect());
+        area.setTop(lineBreak);
+    if (text == timingNeedsReviewText())
+        area = timingFlagRect(option.rect).adjusted(-3, -3, 3, 3).toRect();
+    QToolTip::showText(event->globalPos(), text, view->viewport(), area);
     return true;
 }
 
@@ -216,7 +307,10 @@ QSize StudentDirectoryRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                             const QModelIndex& index) const
 {
     Q_UNUSED(index);
-    return QSize(280, 2 * verticalPadding + avatarSide + lineSpacing + badgeHeight(option.font));
+    // Rows take the list's width; they ask for no more than the narrowest directory pane gives,
+    // so the list never scrolls sideways.
+    return QSize(2 * horizontalPadding + avatarSide + 10,
+                 2 * verticalPadding + avatarSide + lineSpacing + badgeHeight(option.font));
 }
 
 void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -256,18 +350,16 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
         right -= flagSide + 6;
     }
     if (!row.taskCount.isEmpty()) {
-        QFont f = scaled(option.font, 0.78, QFont::Medium);
-        f.setStyleHint(QFont::Monospace, QFont::PreferDefault);
+        const QFont f = taskCountFont(option.font);
         painter->setFont(f);
         painter->setPen(secondary);
         const qreal w = QFontMetricsF(f).horizontalAdvance(row.taskCount);
         painter->drawText(QRectF(right - w, r.top(), w, avatarSide), Qt::AlignVCenter | Qt::AlignRight,
                           row.taskCount);
-        right -= w + 6;
     }
     const qreal textLeft = avatar.right() + 10;
-    const qreal textWidth = std::max<qreal>(0, right - 4 - textLeft);
-    const QFont nameFont = scaled(option.font, 1.0, QFont::DemiBold);
+    const qreal textWidth = nameRoom(option.font, r, row);
+    const QFont nameFont = ::nameFont(option.font);
     const QFont subFont = captionFont(option.font);
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF subMetrics(subFont);
@@ -289,8 +381,9 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     // Second line: the status badge and, for students in the program, the contact badge.
     QPointF at(r.left(), r.top() + avatarSide + lineSpacing);
     const StudentStatusCategory category = studentStatusCategory(student->studentStatus());
+    const auto [statusRoom, contactRoom] = badgeRooms(option.font, row, r.width());
     at.rx() += paintBadge(*painter, at, option.font, row.statusText,
-                          selected ? primary : statusColor(category, pal).resolve(pal), {}) +
+                          selected ? primary : statusColor(category, pal).resolve(pal), {}, statusRoom) +
                6;
     if (!row.contactText.isEmpty()) {
         Theme::Color color = Theme::green;
@@ -302,8 +395,8 @@ void StudentDirectoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
             color = Theme::Color::fixed(Theme::secondary(pal));
             glyph = u"pause.circle.fill";
         }
-        paintBadge(*painter, at, option.font, row.contactText, selected ? primary : color.resolve(pal),
-                   glyph);
+        paintBadge(*painter, at, option.font, row.contactText, selected ? primary : color.resolve(pal), glyph,
+                   contactRoom);
     }
     painter->restore();
 }

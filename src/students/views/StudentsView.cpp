@@ -127,6 +127,7 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setSpacing(2);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_model = new StudentDirectoryModel(this);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new StudentDirectoryRowDelegate(m_list));

@@ -92,6 +92,7 @@ private slots:
     void newStudentRequestIsTaken();
     void loaderFollowsTheStore();
     void timingFlagIsNamed();
+    void shortenedRowTextsShowWholeAsTip();
     void aHugeStoredNameIsShownClamped();
 };
 
@@ -513,6 +514,37 @@ void TestStudentsView::timingFlagIsNamed()
     QCOMPARE(list->model()->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(),
              QStringLiteral("Timing needs review"));
     QVERIFY(!list->model()->index(1, 0).data(Qt::AccessibleDescriptionRole).isValid());
+}
+
+// A row narrower than its texts shortens them and gives them whole as its tooltip: the name and
+// subtitle over the first line, the badges over the second; a row wide enough gives none.
+void TestStudentsView::shortenedRowTextsShowWholeAsTip()
+{
+    Screen s;
+    QVERIFY(s.ctx);
+    Student* student = s.add(QStringLiteral("Maximiliana"),
+                             QStringLiteral("Enrolled part-time pending the registrar's approval"));
+    student->setLastName(QStringLiteral("Oyelaran-Castellanos de la Fuente"));
+    QVERIFY(s.ctx->save());
+    StudentsView& view = s.open();
+    s.chooseStatus(QStringLiteral("All statuses"));
+    QListView* list = view.list();
+    auto* delegate = qobject_cast<StudentDirectoryRowDelegate*>(list->itemDelegate());
+    QVERIFY(delegate);
+    const QModelIndex index = list->model()->index(0, 0);
+    QVERIFY(index.isValid());
+    const auto row = StudentDirectoryRowContent::of(
+        *student, qobject_cast<StudentDirectoryModel*>(list->model())->now(), 3);
+    const auto helpAt = [&](int width, bool badgeLine) {
+        QStyleOptionViewItem option;
+        option.font = list->font();
+        option.rect = QRect(0, 0, width, delegate->sizeHint(option, index).height());
+        return delegate->helpTextAt(option, index, QPoint(60, badgeLine ? option.rect.bottom() - 6 : 12));
+    };
+    QCOMPARE(helpAt(240, false), row.subtitle.isEmpty() ? row.name : row.name + u'\n' + row.subtitle);
+    QCOMPARE(helpAt(240, true), row.statusText + QStringLiteral(" \u00B7 ") + row.contactText);
+    QCOMPARE(helpAt(1200, false), QString());
+    QCOMPARE(helpAt(1200, true), QString());
 }
 
 QTEST_MAIN(TestStudentsView)

@@ -4,10 +4,13 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -81,6 +84,55 @@ private slots:
         std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
         const QPalette light = fusion->standardPalette();
         QCOMPARE(drawn(kind, &style, light), drawn(kind, fusion.get(), light));
+    }
+
+    // A button that opens a menu draws its arrow just after its text, also when the button is
+    // wider than it needs, and asks for room for both.
+    void menuArrowFollowsTheText_data()
+    {
+        QTest::addColumn<bool>("toolButton");
+        QTest::newRow("push button") << false;
+        QTest::newRow("tool button") << true;
+    }
+    void menuArrowFollowsTheText()
+    {
+        QFETCH(bool, toolButton);
+        AppStyle style;
+        QMenu menu;
+        menu.addAction(QStringLiteral("Capstone"));
+        std::unique_ptr<QAbstractButton> button;
+        if (toolButton) {
+            auto* tool = new QToolButton;
+            tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            tool->setPopupMode(QToolButton::InstantPopup);
+            tool->setMenu(&menu);
+            button.reset(tool);
+        } else {
+            auto* push = new QPushButton;
+            push->setMenu(&menu);
+            button.reset(push);
+        }
+        button->setText(QStringLiteral("In progress"));
+        button->setStyle(&style);
+        const QFontMetrics metrics(button->font());
+        const int text = metrics.horizontalAdvance(button->text());
+        QVERIFY(button->sizeHint().width() >= text + 14);
+
+        button->resize(320, 40);
+        QImage image(button->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        button->render(&image);
+        // The rightmost ink inside the frame (the arrow is drawn lighter than the text).
+        int rightmost = -1;
+        for (int x = 4; x < image.width() - 4; ++x) {
+            for (int y = 8; y < image.height() - 8; ++y) {
+                if (image.pixelColor(x, y).lightness() < 180)
+                    rightmost = x;
+            }
+        }
+        const int textRight = image.width() / 2 + text / 2;
+        QVERIFY2(rightmost > textRight + 4 && rightmost < textRight + 24,
+                 qPrintable(QStringLiteral("arrow ends at %1, text at %2").arg(rightmost).arg(textRight)));
     }
 };
 
