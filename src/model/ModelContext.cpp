@@ -803,11 +803,18 @@ void ModelContext::rollback()
     m_pending.clear();
     for (quint64& count : m_typeChanges)
         ++count;
-    // The inverse lists follow from the stored sides: rebuild them all.
     for (int type = 0; type < recordTypeCount; ++type) {
         m_byId[type].clear();
         m_byIdBuilt[type] = false;
-        for (auto& r : m_records[type]) {
+    }
+    relinkInverses();
+    markChanged();
+}
+
+void ModelContext::relinkInverses()
+{
+    for (auto& records : m_records) {
+        for (auto& r : records) {
             if (!r->isDeleted())
                 r->clearInverses();
         }
@@ -818,5 +825,29 @@ void ModelContext::rollback()
                 r->linkInverses();
         }
     }
-    markChanged();
+}
+
+RecordSnapshot ModelContext::snapshot(Record& record) const
+{
+    Q_ASSERT(record.m_context == this);
+    RecordSnapshot snapshot;
+    snapshot.m_record = &record;
+    snapshot.m_values = record.copyValues();
+    snapshot.m_blobDirty = record.m_blobDirty;
+    return snapshot;
+}
+
+void ModelContext::restore(const RecordSnapshot& snapshot)
+{
+    Record* r = snapshot.m_record;
+    if (!r || r->m_context != this || r->isDeleted() || !snapshot.m_values)
+        return;
+    r->aboutToWrite();
+    r->putValues(snapshot.m_values.get());
+    // A byte field written since the snapshot is back to what it was, loaded or not: it is
+    // written at the next save only if it was waiting to be then.
+    r->m_blobDirty = snapshot.m_blobDirty;
+    // The relationships may name other records than before: the inverse lists follow the
+    // stored sides again.
+    relinkInverses();
 }

@@ -34,6 +34,16 @@ class Database;
 struct StoreSchema;
 class RecordMemory;
 
+// The values one record held at a moment, changes still pending included, kept so that work on
+// that record alone can be undone (ModelContext::snapshot() and restore()).
+class RecordSnapshot {
+private:
+    friend class ModelContext;
+    Record* m_record = nullptr;
+    std::shared_ptr<const void> m_values;
+    quint8 m_blobDirty = 0;
+};
+
 class ModelContext : public QObject {
     Q_OBJECT
 public:
@@ -144,6 +154,15 @@ public:
     // stored records come back, changed values and relationships are restored.
     void rollback();
 
+    // The values record holds now (every stored field and relationship, unsaved ones included).
+    // record must belong to this context.
+    RecordSnapshot snapshot(Record& record) const;
+    // Puts a snapshot's values back into its record, whatever was written to it since, and
+    // nothing else: other records and the changes the record had pending before the snapshot
+    // stay as they are. The record stays pending for the next save. This is how a refused save
+    // undoes its own edit of a record. Ignored when the record has been deleted since.
+    void restore(const RecordSnapshot& snapshot);
+
     // Test hooks: make fetch()/fetchCount() fail, or make save() fail before it writes.
     void setFetchFailureForTesting(bool fail) { m_failFetches = fail; }
     void setSaveFailureForTesting(bool fail) { m_failSaves = fail; }
@@ -167,6 +186,8 @@ private:
     StoreError fetchError() const;
     Result<void, StoreError> load();
     Result<void, StoreError> writePending();
+    // Derives every inverse relationship list again from the stored sides.
+    void relinkInverses();
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
