@@ -32,6 +32,7 @@ namespace sqlite {
 class Database;
 }
 struct StoreSchema;
+struct LoadIndex;
 class RecordMemory;
 
 // The values one record held at a moment, changes still pending included, kept so that work on
@@ -184,7 +185,22 @@ private:
     bool loadBlob(const Record* r, int index, QByteArray& out) const;
     std::optional<StoreError> blobReadError(const Record* r) const;
     StoreError fetchError() const;
+    // Loading, in the order load() takes the steps.
+    struct Loading;
+    struct LoadRange;
     Result<void, StoreError> load();
+    StoreError readFailure(const sqlite::Database& connection) const;
+    std::optional<StoreError> openReaders(Loading& loading) const;
+    void planRanges(Loading& loading);
+    void readRows(Loading& loading);
+    void readRange(Loading& loading, LoadRange& range, int worker);
+    void localizeRange(LoadRange& range) const;
+    void keepRows(Loading& loading);
+    void resolveRows(Loading& loading);
+    void resolveRelationships(RecordType type, const LoadIndex& index);
+    bool markStoredBlobs(RecordType type, sqlite::Database& connection, const LoadIndex& index);
+    bool readLinkRows(RecordType type, sqlite::Database& connection, const LoadIndex& index);
+    void linkLoadedInverses(int workers);
     Result<void, StoreError> writePending();
     // Derives every inverse relationship list again from the stored sides.
     void relinkInverses();
