@@ -1,5 +1,7 @@
 #include "exchange/ExchangeFiles.h"
 
+#include "model/OutsideFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -7,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -91,7 +92,7 @@ Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QStri
         const QByteArray from = QFile::encodeName(temp->fileName());
         const QByteArray to = QFile::encodeName(dir.filePath(name));
         if (std::rename(from.constData(), to.constData()) != 0)
-            return fail(cannotSave(name, QString::fromLocal8Bit(std::strerror(errno))));
+            return fail(cannotSave(name, systemErrorText(errno)));
         temp->setAutoRemove(false);
     }
     syncFolder(folder);

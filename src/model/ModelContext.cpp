@@ -233,148 +233,247 @@ const std::array<RecordType, recordTypeCount>& readOrder()
 
 } // namespace
 
+namespace {
+
+// Makes the dates of the ranges read so far local time on a thread of its own, while the other
+// ranges are still being read (see Codec<QDateTime>). localize(i) converts range i.
+class MomentLocalizer {
+public:
+    explicit MomentLocalizer(std::function<void(int)> localize)
+        : m_localize(std::move(localize))
+        , m_thread([this] { run(); })
+    {}
+    ~MomentLocalizer() { finish(); }
+
+    // Range i has been read: its dates can be converted.
+    void queue(int i)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_waiting.push_back(i);
+        }
+        m_rangeRead.notify_one();
+    }
+    // Every range has been read: converts what is left and ends the thread.
+    void finish()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_allRead = true;
+        }
+        m_rangeRead.notify_one();
+        m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_rangeRead.wait(lock, [&] { return m_allRead || !m_waiting.empty(); });
+            if (m_waiting.empty())
+                return;
+            const int i = m_waiting.front();
+            m_waiting.pop_front();
+            lock.unlock();
+            m_localize(i);
+        }
+    }
+
+    std::function<void(int)> m_localize;
+    std::mutex m_mutex;
+    std::condition_variable m_rangeRead;
+    std::deque<int> m_waiting;
+    bool m_allRead = false;
+    std::thread m_thread; // last: started once the members it uses are made
+};
+
+} // namespace
+
+// A range of one table's rows, read by one worker.
+struct ModelContext::LoadRange {
+    RecordType type;
+    qint64 first, last;
+    std::vector<OwnedRecord> records;
+    std::optional<StoreError> error;
+};
+
+// What the steps of load() share: a reading connection per worker (the context's own for worker
+// 0), each worker's text pool and record memory, the ranges of rows to read, the pk index and
+// each table's first error.
+struct ModelContext::Loading {
+    Loading(sqlite::Database& db, int workers)
+        : db(db)
+        , workers(workers)
+        , readers(size_t(workers))
+        , pools(size_t(workers))
+        , memory(size_t(workers))
+    {}
+
+    sqlite::Database& connection(int worker) { return worker == 0 ? db : *readers[size_t(worker)]; }
+    bool failed() const
+    {
+        return std::any_of(errors.begin(), errors.end(), [](const auto& e) { return e.has_value(); });
+    }
+
+    sqlite::Database& db;
+    const int workers;
+    std::vector<std::unique_ptr<sqlite::Database>> readers;
+    std::vector<LoadPool> pools;
+    std::vector<RecordMemory> memory;
+    std::vector<LoadRange> ranges;
+    LoadIndex index;
+    std::array<std::optional<StoreError>, recordTypeCount> errors;
+};
+
 Result<void, StoreError> ModelContext::load()
 {
     sqlite::Database& db = *m_db;
-    // Why a connection failed, read before anything else replaces its message.
-    auto failure = [&](const sqlite::Database& conn) {
-        const int code = conn.errorCode() & 0xff;
-        StoreError why{StoreError::Kind::ReadFailed, m_path, conn.errorText()};
-        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-            why.kind = StoreError::Kind::Damaged;
-        if (why.detail.isEmpty() || why.detail == u"not an error")
-            why.detail = QStringLiteral("The records could not be read.");
-        return why;
-    };
     // The write lock is held while the tables are read, so that every reading connection sees
     // the same state of the store.
     if (!db.exec("BEGIN IMMEDIATE"))
-        return fail(failure(db));
+        return fail(readFailure(db));
 
-    // The tables are read in parallel, in ranges of pk, each thread on a read-only connection of
-    // its own (memory-mapped, so that pages are not copied out of the file cache).
-    const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    std::vector<std::unique_ptr<sqlite::Database>> readers(static_cast<size_t>(workers));
-    std::vector<LoadPool> pools(static_cast<size_t>(workers));
-    std::vector<RecordMemory> memory(static_cast<size_t>(workers));
-    for (int w = 1; w < workers; ++w) {
-        auto reader = std::make_unique<sqlite::Database>();
-        if (!reader->open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) || !reader->exec("BEGIN")) {
-            const StoreError why = failure(*reader);
-            db.exec("ROLLBACK");
-            return fail(why);
-        }
-        readers[size_t(w)] = std::move(reader);
+    // The tables are read in parallel, each thread on a connection of its own.
+    Loading loading(db, int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    if (auto failed = openReaders(loading)) {
+        db.exec("ROLLBACK");
+        return fail(*failed);
     }
-    auto connection = [&](int worker) -> sqlite::Database& {
-        return worker == 0 ? db : *readers[size_t(worker)];
-    };
-    std::array<std::optional<StoreError>, recordTypeCount> errors;
-    LoadIndex index;
+    planRanges(loading);
+    readRows(loading);
+    keepRows(loading);
+    if (!loading.failed())
+        resolveRows(loading);
+    for (auto& reader : loading.readers) {
+        if (reader)
+            reader->exec("COMMIT");
+    }
+    loading.readers.clear();
+    db.exec("ROLLBACK");
+    for (const auto& e : loading.errors) {
+        if (e)
+            return fail(*e);
+    }
+    linkLoadedInverses(loading.workers);
+    return {};
+}
 
+StoreError ModelContext::readFailure(const sqlite::Database& connection) const
+{
+    // Why a connection failed, read before anything else replaces its message.
+    const int code = connection.errorCode() & 0xff;
+    StoreError why{StoreError::Kind::ReadFailed, m_path, connection.errorText()};
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        why.kind = StoreError::Kind::Damaged;
+    if (why.detail.isEmpty() || why.detail == u"not an error")
+        why.detail = QStringLiteral("The records could not be read.");
+    return why;
+}
+
+std::optional<StoreError> ModelContext::openReaders(Loading& loading) const
+{
+    // Read-only, and memory-mapped so that pages are not copied out of the file cache.
+    for (int w = 1; w < loading.workers; ++w) {
+        auto reader = std::make_unique<sqlite::Database>();
+        if (!reader->open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) || !reader->exec("BEGIN"))
+            return readFailure(*reader);
+        loading.readers[size_t(w)] = std::move(reader);
+    }
+    return std::nullopt;
+}
+
+void ModelContext::planRanges(Loading& loading)
+{
     // Ranges of pk of at most this many keys, largest tables first.
     constexpr qint64 rangeSize = 24576;
-    struct Range {
-        RecordType type;
-        qint64 first, last;
-        std::vector<OwnedRecord> records;
-        std::optional<StoreError> error;
-    };
-    std::vector<Range> ranges;
     for (RecordType type : readOrder()) {
         const TableSpec& table = m_schema->tables[int(type)];
         const qint64 lastPk = std::max<qint64>(
-            db.scalar(QByteArray("SELECT max(pk) FROM \"" + table.name + '"').constData(), 0), 0);
-        index.byPk[int(type)].assign(size_t(lastPk + 1), nullptr);
+            loading.db.scalar(QByteArray("SELECT max(pk) FROM \"" + table.name + '"').constData(), 0), 0);
+        loading.index.byPk[int(type)].assign(size_t(lastPk + 1), nullptr);
         m_nextPk[int(type)] = lastPk + 1;
         for (qint64 first = 1; first <= lastPk; first += rangeSize)
-            ranges.push_back({type, first, std::min(lastPk, first + rangeSize - 1), {}, {}});
+            loading.ranges.push_back({type, first, std::min(lastPk, first + rangeSize - 1), {}, {}});
     }
+}
 
-    // Dates are made local time on a thread of their own, range by range as they are read (see
-    // Codec<QDateTime>).
-    std::mutex readMutex;
-    std::condition_variable rangeRead;
-    std::deque<int> unlocalized;
-    bool allRead = false;
-    std::thread localizer([&] {
-        for (;;) {
-            std::unique_lock lock(readMutex);
-            rangeRead.wait(lock, [&] { return allRead || !unlocalized.empty(); });
-            if (unlocalized.empty())
-                return;
-            Range& range = ranges[size_t(unlocalized.front())];
-            unlocalized.pop_front();
-            lock.unlock();
-            std::vector<const ColumnSpec*> dates;
-            for (const ColumnSpec& c : m_schema->tables[int(range.type)].columns) {
-                if (c.localize)
-                    dates.push_back(&c);
-            }
-            if (dates.empty())
-                continue;
-            for (auto& r : range.records) {
-                for (const ColumnSpec* c : dates)
-                    c->localize(r.get());
-            }
-        }
+// 1. Every row of every table, to-one relationships as the target's pk.
+void ModelContext::readRows(Loading& loading)
+{
+    MomentLocalizer localizer([&](int i) { localizeRange(loading.ranges[size_t(i)]); });
+    runParallel(int(loading.ranges.size()), loading.workers, [&](int i, int worker) {
+        readRange(loading, loading.ranges[size_t(i)], worker);
+        localizer.queue(i);
     });
+    localizer.finish();
+}
 
-    // 1. Every row of every table, to-one relationships as the target's pk.
-    runParallel(int(ranges.size()), workers, [&](int i, int worker) {
-        Range& range = ranges[size_t(i)];
-        sqlite::Database& conn = connection(worker);
-        const TableSpec& table = m_schema->tables[int(range.type)];
-        QByteArray sql = "SELECT pk, id";
-        for (const ColumnSpec& c : table.columns)
-            sql += ", \"" + c.name + '"';
-        sql += " FROM \"" + table.name + "\" WHERE pk BETWEEN ? AND ? ORDER BY pk";
-        sqlite::Statement s = conn.prepare(sql.constData());
-        if (!s.isValid()) {
-            range.error = failure(conn);
-            return;
-        }
-        s.bindInt(1, range.first);
-        s.bindInt(2, range.last);
-        auto& byPk = index.byPk[int(range.type)];
-        LoadPool& pool = pools[size_t(worker)];
-        range.records.reserve(size_t(range.last - range.first + 1));
-        while (s.step()) {
-            OwnedRecord r(table.constructForLoad(memory[size_t(worker)].allocate(table.recordSize)));
-            r->m_pk = s.columnInt(0);
-            const auto [idText, idLength] = s.columnUtf8(1);
-            r->m_id = QUuid::fromString(QLatin1StringView(idText, idLength));
-            r->m_storedId = r->m_id;
-            r->m_context = this;
-            r->m_state = Record::State::Stored;
-            r->m_wasStored = true;
-            for (size_t c = 0; c < table.columns.size(); ++c)
-                table.columns[c].read(r.get(), s, int(c) + 2, pool);
-            byPk[size_t(r->m_pk)] = r.get(); // within [first, last], so no other range writes it
-            range.records.push_back(std::move(r));
-        }
-        if (s.failed())
-            range.error = failure(conn);
-        {
-            std::lock_guard lock(readMutex);
-            unlocalized.push_back(i);
-        }
-        rangeRead.notify_one();
-    });
-    {
-        std::lock_guard lock(readMutex);
-        allRead = true;
+void ModelContext::readRange(Loading& loading, LoadRange& range, int worker)
+{
+    sqlite::Database& conn = loading.connection(worker);
+    const TableSpec& table = m_schema->tables[int(range.type)];
+    QByteArray sql = "SELECT pk, id";
+    for (const ColumnSpec& c : table.columns)
+        sql += ", \"" + c.name + '"';
+    sql += " FROM \"" + table.name + "\" WHERE pk BETWEEN ? AND ? ORDER BY pk";
+    sqlite::Statement s = conn.prepare(sql.constData());
+    if (!s.isValid()) {
+        range.error = readFailure(conn);
+        return;
     }
-    rangeRead.notify_one();
-    localizer.join();
-    for (RecordMemory& m : memory) {
+    s.bindInt(1, range.first);
+    s.bindInt(2, range.last);
+    auto& byPk = loading.index.byPk[int(range.type)];
+    LoadPool& pool = loading.pools[size_t(worker)];
+    RecordMemory& memory = loading.memory[size_t(worker)];
+    range.records.reserve(size_t(range.last - range.first + 1));
+    while (s.step()) {
+        OwnedRecord r(table.constructForLoad(memory.allocate(table.recordSize)));
+        r->m_pk = s.columnInt(0);
+        const auto [idText, idLength] = s.columnUtf8(1);
+        r->m_id = QUuid::fromString(QLatin1StringView(idText, idLength));
+        r->m_storedId = r->m_id;
+        r->m_context = this;
+        r->m_state = Record::State::Stored;
+        r->m_wasStored = true;
+        for (size_t c = 0; c < table.columns.size(); ++c)
+            table.columns[c].read(r.get(), s, int(c) + 2, pool);
+        byPk[size_t(r->m_pk)] = r.get(); // within [first, last], so no other range writes it
+        range.records.push_back(std::move(r));
+    }
+    if (s.failed())
+        range.error = readFailure(conn);
+}
+
+void ModelContext::localizeRange(LoadRange& range) const
+{
+    std::vector<const ColumnSpec*> dates;
+    for (const ColumnSpec& c : m_schema->tables[int(range.type)].columns) {
+        if (c.localize)
+            dates.push_back(&c);
+    }
+    if (dates.empty())
+        return;
+    for (auto& r : range.records) {
+        for (const ColumnSpec* c : dates)
+            c->localize(r.get());
+    }
+}
+
+// The records read join the context, in pk order per type; a table that failed keeps its error.
+void ModelContext::keepRows(Loading& loading)
+{
+    for (RecordMemory& m : loading.memory) {
         if (!m_recordMemory)
             m_recordMemory = std::make_unique<RecordMemory>();
         m_recordMemory->takeOver(m);
     }
-    for (Range& range : ranges) {
+    for (LoadRange& range : loading.ranges) {
         if (range.error) {
-            errors[int(range.type)] = range.error;
+            loading.errors[int(range.type)] = range.error;
             continue;
         }
         auto& records = m_records[int(range.type)];
@@ -383,84 +482,83 @@ Result<void, StoreError> ModelContext::load()
         else
             std::move(range.records.begin(), range.records.end(), std::back_inserter(records));
     }
-    ranges.clear();
+    loading.ranges.clear();
+}
 
-    // 2. Per type: relationships made pointers, stored bytes marked present, link rows read.
-    if (std::none_of(errors.begin(), errors.end(), [](const auto& e) { return e.has_value(); })) {
-        runParallel(recordTypeCount, workers, [&](int i, int worker) {
-            const RecordType type = readOrder()[size_t(i)];
-            sqlite::Database& conn = connection(worker);
-            TableSpec& table = m_schema->tables[int(type)];
-            std::vector<const ColumnSpec*> relations;
-            for (const ColumnSpec& c : table.columns) {
-                if (c.resolve)
-                    relations.push_back(&c);
-            }
-            if (!relations.empty()) {
-                for (auto& r : m_records[int(type)]) {
-                    for (const ColumnSpec* c : relations)
-                        c->resolve(r.get(), index);
-                }
-            }
-            for (const BlobSpec& b : table.blobs) {
-                sqlite::Statement present =
-                    conn.prepare(QByteArray("SELECT pk FROM \"" + b.table + '"').constData());
-                if (!present.isValid()) {
-                    errors[int(type)] = failure(conn);
-                    return;
-                }
-                while (present.step()) {
-                    if (Record* r = index.get(type, present.columnInt(0))) {
-                        LazyBlob& blob = b.field(r);
-                        blob.present = true;
-                        blob.loaded = false;
-                    }
-                }
-                if (present.failed()) {
-                    errors[int(type)] = failure(conn);
-                    return;
-                }
-            }
-            for (const JoinSpec& j : m_schema->joins) {
-                if (j.owner != type)
-                    continue;
-                sqlite::Statement s =
-                    conn.prepare(QByteArray("SELECT owner, target FROM \"" + j.table + '"').constData());
-                if (!s.isValid()) {
-                    errors[int(type)] = failure(conn);
-                    return;
-                }
-                while (s.step()) {
-                    Record* owner = index.get(j.owner, s.columnInt(0));
-                    Record* target = index.get(j.target, s.columnInt(1));
-                    if (owner && target)
-                        j.appendLoaded(owner, target);
-                }
-                if (s.failed()) {
-                    errors[int(type)] = failure(conn);
-                    return;
-                }
-            }
-        });
-    }
-    for (auto& reader : readers) {
-        if (reader)
-            reader->exec("COMMIT");
-    }
-    readers.clear();
-    db.exec("ROLLBACK");
-    for (const auto& e : errors) {
-        if (e)
-            return fail(*e);
-    }
+// 2. Per type: relationships made pointers, stored bytes marked present, link rows read.
+void ModelContext::resolveRows(Loading& loading)
+{
+    runParallel(recordTypeCount, loading.workers, [&](int i, int worker) {
+        const RecordType type = readOrder()[size_t(i)];
+        sqlite::Database& conn = loading.connection(worker);
+        resolveRelationships(type, loading.index);
+        if (!markStoredBlobs(type, conn, loading.index) || !readLinkRows(type, conn, loading.index))
+            loading.errors[int(type)] = readFailure(conn);
+    });
+}
 
-    // 3. The inverse lists. Each list is filled by one record type only, so the types can be
-    // linked side by side.
+void ModelContext::resolveRelationships(RecordType type, const LoadIndex& index)
+{
+    std::vector<const ColumnSpec*> relations;
+    for (const ColumnSpec& c : m_schema->tables[int(type)].columns) {
+        if (c.resolve)
+            relations.push_back(&c);
+    }
+    if (relations.empty())
+        return;
+    for (auto& r : m_records[int(type)]) {
+        for (const ColumnSpec* c : relations)
+            c->resolve(r.get(), index);
+    }
+}
+
+bool ModelContext::markStoredBlobs(RecordType type, sqlite::Database& conn, const LoadIndex& index)
+{
+    for (const BlobSpec& b : m_schema->tables[int(type)].blobs) {
+        sqlite::Statement present = conn.prepare(QByteArray("SELECT pk FROM \"" + b.table + '"').constData());
+        if (!present.isValid())
+            return false;
+        while (present.step()) {
+            if (Record* r = index.get(type, present.columnInt(0))) {
+                LazyBlob& blob = b.field(r);
+                blob.present = true;
+                blob.loaded = false;
+            }
+        }
+        if (present.failed())
+            return false;
+    }
+    return true;
+}
+
+bool ModelContext::readLinkRows(RecordType type, sqlite::Database& conn, const LoadIndex& index)
+{
+    for (const JoinSpec& j : m_schema->joins) {
+        if (j.owner != type)
+            continue;
+        sqlite::Statement s = conn.prepare(QByteArray("SELECT owner, target FROM \"" + j.table + '"').constData());
+        if (!s.isValid())
+            return false;
+        while (s.step()) {
+            Record* owner = index.get(j.owner, s.columnInt(0));
+            Record* target = index.get(j.target, s.columnInt(1));
+            if (owner && target)
+                j.appendLoaded(owner, target);
+        }
+        if (s.failed())
+            return false;
+    }
+    return true;
+}
+
+// 3. The inverse lists. Each list is filled by one record type only, so the types can be linked
+// side by side.
+void ModelContext::linkLoadedInverses(int workers)
+{
     runParallel(recordTypeCount, workers, [&](int i, int) {
         for (auto& r : m_records[int(readOrder()[size_t(i)])])
             r->linkInverses();
     });
-    return {};
 }
 
 bool ModelContext::adopt(std::unique_ptr<Record> record)
@@ -803,11 +901,18 @@ void ModelContext::rollback()
     m_pending.clear();
     for (quint64& count : m_typeChanges)
         ++count;
-    // The inverse lists follow from the stored sides: rebuild them all.
     for (int type = 0; type < recordTypeCount; ++type) {
         m_byId[type].clear();
         m_byIdBuilt[type] = false;
-        for (auto& r : m_records[type]) {
+    }
+    relinkInverses();
+    markChanged();
+}
+
+void ModelContext::relinkInverses()
+{
+    for (auto& records : m_records) {
+        for (auto& r : records) {
             if (!r->isDeleted())
                 r->clearInverses();
         }
@@ -818,5 +923,29 @@ void ModelContext::rollback()
                 r->linkInverses();
         }
     }
-    markChanged();
+}
+
+RecordSnapshot ModelContext::snapshot(Record& record) const
+{
+    Q_ASSERT(record.m_context == this);
+    RecordSnapshot snapshot;
+    snapshot.m_record = &record;
+    snapshot.m_values = record.copyValues();
+    snapshot.m_blobDirty = record.m_blobDirty;
+    return snapshot;
+}
+
+void ModelContext::restore(const RecordSnapshot& snapshot)
+{
+    Record* r = snapshot.m_record;
+    if (!r || r->m_context != this || r->isDeleted() || !snapshot.m_values)
+        return;
+    r->aboutToWrite();
+    r->putValues(snapshot.m_values.get());
+    // A byte field written since the snapshot is back to what it was, loaded or not: it is
+    // written at the next save only if it was waiting to be then.
+    r->m_blobDirty = snapshot.m_blobDirty;
+    // The relationships may name other records than before: the inverse lists follow the
+    // stored sides again.
+    relinkInverses();
 }

@@ -32,7 +32,18 @@ namespace sqlite {
 class Database;
 }
 struct StoreSchema;
+struct LoadIndex;
 class RecordMemory;
+
+// The values one record held at a moment, changes still pending included, kept so that work on
+// that record alone can be undone (ModelContext::snapshot() and restore()).
+class RecordSnapshot {
+private:
+    friend class ModelContext;
+    Record* m_record = nullptr;
+    std::shared_ptr<const void> m_values;
+    quint8 m_blobDirty = 0;
+};
 
 class ModelContext : public QObject {
     Q_OBJECT
@@ -144,6 +155,15 @@ public:
     // stored records come back, changed values and relationships are restored.
     void rollback();
 
+    // The values record holds now (every stored field and relationship, unsaved ones included).
+    // record must belong to this context.
+    RecordSnapshot snapshot(Record& record) const;
+    // Puts a snapshot's values back into its record, whatever was written to it since, and
+    // nothing else: other records and the changes the record had pending before the snapshot
+    // stay as they are. The record stays pending for the next save. This is how a refused save
+    // undoes its own edit of a record. Ignored when the record has been deleted since.
+    void restore(const RecordSnapshot& snapshot);
+
     // Test hooks: make fetch()/fetchCount() fail, or make save() fail before it writes.
     void setFetchFailureForTesting(bool fail) { m_failFetches = fail; }
     void setSaveFailureForTesting(bool fail) { m_failSaves = fail; }
@@ -165,8 +185,25 @@ private:
     bool loadBlob(const Record* r, int index, QByteArray& out) const;
     std::optional<StoreError> blobReadError(const Record* r) const;
     StoreError fetchError() const;
+    // Loading, in the order load() takes the steps.
+    struct Loading;
+    struct LoadRange;
     Result<void, StoreError> load();
+    StoreError readFailure(const sqlite::Database& connection) const;
+    std::optional<StoreError> openReaders(Loading& loading) const;
+    void planRanges(Loading& loading);
+    void readRows(Loading& loading);
+    void readRange(Loading& loading, LoadRange& range, int worker);
+    void localizeRange(LoadRange& range) const;
+    void keepRows(Loading& loading);
+    void resolveRows(Loading& loading);
+    void resolveRelationships(RecordType type, const LoadIndex& index);
+    bool markStoredBlobs(RecordType type, sqlite::Database& connection, const LoadIndex& index);
+    bool readLinkRows(RecordType type, sqlite::Database& connection, const LoadIndex& index);
+    void linkLoadedInverses(int workers);
     Result<void, StoreError> writePending();
+    // Derives every inverse relationship list again from the stored sides.
+    void relinkInverses();
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;

@@ -100,6 +100,10 @@ protected:
     virtual void takeSnapshot() = 0;
     virtual void restoreSnapshot() = 0;
     virtual void dropSnapshot() = 0;
+    // A copy of every stored value as it is now (relationships included), and putting such a
+    // copy back without the setters' side effects.
+    virtual std::shared_ptr<const void> copyValues() const = 0;
+    virtual void putValues(const void* values) = 0;
     // Empties every inverse (non-stored) relationship list.
     virtual void clearInverses() = 0;
     // Adds this record to the inverse lists of the records its stored relationships name.
@@ -165,6 +169,8 @@ protected:
         m_stored.reset();
     }
     void dropSnapshot() override { m_stored.reset(); }
+    std::shared_ptr<const void> copyValues() const override { return std::make_shared<const D>(d); }
+    void putValues(const void* values) override { d = *static_cast<const D*>(values); }
 
     D d;
 

@@ -1,5 +1,6 @@
 #include "model/StoreFile.h"
 
+#include "model/OutsideFile.h"
 #include "model/Sqlite.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,11 +24,6 @@ quint32 bigEndian32(const QByteArray& bytes, int at)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-}
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 bool isCorruption(int code)
@@ -210,9 +205,9 @@ std::optional<QString> create(const QString& path, const QByteArray& schemaSql, 
     if (error.isEmpty() && QFileInfo::exists(temporary + QStringLiteral("-wal")))
         error = QStringLiteral("The new data store could not be completed.");
     if (error.isEmpty() && !syncPath(temporary, O_RDONLY))
-        error = systemError();
+        error = systemErrorText(errno);
     if (error.isEmpty() && !moveIntoPlace(temporary, path, replaceExisting))
-        error = systemError();
+        error = systemErrorText(errno);
     if (!error.isEmpty()) {
         if (error == u"not an error")
             error = QStringLiteral("The new data store could not be written.");

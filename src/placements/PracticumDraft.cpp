@@ -62,10 +62,10 @@ Result<PracticumPlacement*, CardChangeError> PracticumDraft::save(PracticumPlace
         return fail(CardChangeError{PlanningError::unavailable()});
 
     if (card) {
-        const Snapshot snapshot(*card);
+        const RecordSnapshot before = context.snapshot(*card);
         apply(*card, now);
         if (auto saved = context.save(); !saved) {
-            snapshot.restore(*card);
+            context.restore(before);
             return fail(CardChangeError{saved.error()});
         }
         return card;
@@ -91,29 +91,4 @@ void PracticumDraft::apply(PracticumPlacement& card, const QDateTime& now) const
     card.setProjectTitle(projectTitle.trimmed());
     card.setProjectDescription(projectDescription.trimmed());
     card.setLocalModified(now);
-}
-
-PracticumDraft::Snapshot::Snapshot(const PracticumPlacement& card)
-    : m_kind(card.kind())
-    , m_isConfirmed(card.isConfirmed())
-    , m_allowsDifferentPartner(card.allowsDifferentPartner())
-    , m_term(card.term())
-    , m_student(card.student())
-    , m_partner(card.partner())
-    , m_title(card.projectTitle())
-    , m_details(card.projectDescription())
-    , m_modified(card.localModified())
-{}
-
-void PracticumDraft::Snapshot::restore(PracticumPlacement& card) const
-{
-    card.setKind(m_kind);
-    card.setIsConfirmed(m_isConfirmed);
-    card.setAllowsDifferentPartner(m_allowsDifferentPartner);
-    card.setTerm(m_term);
-    card.setStudent(m_student);
-    card.setPartner(m_partner);
-    card.setProjectTitle(m_title);
-    card.setProjectDescription(m_details);
-    card.setLocalModified(m_modified);
 }

@@ -57,22 +57,4 @@ struct PracticumDraft {
     // Writes every field into card (the term as its title, the texts trimmed of whitespace and
     // newlines) and stamps localModified with now. Saves nothing.
     void apply(PracticumPlacement& card, const QDateTime& now) const;
-
-    // The stored values of a card, taken before a save so that a failed save can put them back.
-    class Snapshot {
-    public:
-        explicit Snapshot(const PracticumPlacement& card);
-        void restore(PracticumPlacement& card) const;
-
-    private:
-        PracticumKind m_kind;
-        bool m_isConfirmed;
-        bool m_allowsDifferentPartner;
-        QString m_term;
-        Student* m_student;
-        Partner* m_partner;
-        QString m_title;
-        QString m_details;
-        QDateTime m_modified;
-    };
 };

@@ -165,84 +165,6 @@ QString SaveError::text() const
     return std::visit([](const auto& e) { return e.text(); }, error);
 }
 
-namespace {
-
-// The stored values that apply() may overwrite, copied raw so that a refused save can put the
-// record back exactly as it was (display name, catalog year and unknown interests included).
-struct Snapshot {
-    explicit Snapshot(const Student& s)
-        : msItemID(s.msItemID())
-        , title(s.title())
-        , firstName(s.firstName())
-        , lastName(s.lastName())
-        , hvEmailAddress(s.hvEmailAddress())
-        , startTerm(s.startTerm())
-        , expectedGraduationDate(s.expectedGraduationDate())
-        , totalCreditsEarned(s.totalCreditsEarned())
-        , location(s.location())
-        , gpa(s.gpa())
-        , studentStatus(s.studentStatus())
-        , graduationDate(s.graduationDate())
-        , reasonForWithdrawal(s.reasonForWithdrawal())
-        , coursesTaken(s.coursesTaken())
-        , firstSemester(s.firstSemester())
-        , preferredName(s.preferredName())
-        , coopInterested(s.coopInterested())
-        , supportRequested(s.supportRequested())
-        , catalogYear(s.catalogYear())
-        , concentration(s.concentration())
-        , interestsRaw(s.interestsRaw())
-        , displayName(s.displayName())
-        , photoData(s.photoData())
-        , localModified(s.localModified())
-    {}
-
-    void restore(Student& s) const
-    {
-        s.setMsItemID(msItemID);
-        s.setTitle(title);
-        s.setFirstName(firstName);
-        s.setLastName(lastName);
-        s.setHvEmailAddress(hvEmailAddress);
-        s.setStartTerm(startTerm);
-        s.setExpectedGraduationDate(expectedGraduationDate);
-        s.setTotalCreditsEarned(totalCreditsEarned);
-        s.setLocation(location);
-        s.setGpa(gpa);
-        s.setStudentStatus(studentStatus);
-        s.setGraduationDate(graduationDate);
-        s.setReasonForWithdrawal(reasonForWithdrawal);
-        s.setCoursesTaken(coursesTaken);
-        s.setFirstSemester(firstSemester);
-        s.setPreferredName(preferredName);
-        s.setCoopInterested(coopInterested);
-        s.setSupportRequested(supportRequested);
-        s.setCatalogYear(catalogYear);
-        s.setConcentration(concentration);
-        s.setInterestsRaw(interestsRaw);
-        s.setDisplayName(displayName);
-        if (s.photoData() != photoData)
-            s.setPhotoData(photoData);
-        s.setLocalModified(localModified);
-    }
-
-    std::optional<QString> msItemID;
-    QString title, firstName, lastName, hvEmailAddress, startTerm;
-    std::optional<QDateTime> expectedGraduationDate;
-    std::optional<Decimal> totalCreditsEarned;
-    QString location;
-    std::optional<Decimal> gpa;
-    QString studentStatus;
-    std::optional<QDateTime> graduationDate;
-    QString reasonForWithdrawal, coursesTaken, firstSemester, preferredName;
-    std::optional<bool> coopInterested;
-    QString supportRequested, catalogYear, concentration, interestsRaw, displayName;
-    std::optional<QByteArray> photoData;
-    QDateTime localModified;
-};
-
-} // namespace
-
 Result<QUuid, SaveError> save(const StudentDraft& draft, Student* existing, ModelContext& context)
 {
     if (existing && (existing->context() != &context || existing->isDeleted() || existing->id() != draft.id))
@@ -256,11 +178,11 @@ Result<QUuid, SaveError> save(const StudentDraft& draft, Student* existing, Mode
         return fail(SaveError{values.error()});
 
     if (existing) {
-        const Snapshot snapshot(*existing);
+        const RecordSnapshot before = context.snapshot(*existing);
         draft.apply(*existing, *values);
         existing->setLocalModified(QDateTime::currentDateTime());
         if (auto saved = context.save(); !saved) {
-            snapshot.restore(*existing);
+            context.restore(before);
             return fail(SaveError{saved.error()});
         }
         return draft.id;

@@ -58,7 +58,7 @@ void PageColumn::setUpScrollArea(QScrollArea* scroll)
     scroll->setFocusPolicy(Qt::NoFocus);
 }
 
-QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* parent)
+QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* parent, QLabel** noteLabel)
 {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
@@ -69,16 +69,18 @@ QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* 
     large.setPointSizeF(large.pointSizeF() * 1.9);
     large.setBold(true);
     titleLabel->setFont(large);
-    auto* noteLabel = new QLabel(note, box);
-    noteLabel->setWordWrap(true);
-    QFont callout = noteLabel->font();
+    auto* label = new QLabel(note, box);
+    label->setWordWrap(true);
+    QFont callout = label->font();
     callout.setPointSizeF(callout.pointSizeF() * 0.95);
-    noteLabel->setFont(callout);
-    QPalette pal = noteLabel->palette();
+    label->setFont(callout);
+    QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, Theme::secondary(pal));
-    noteLabel->setPalette(pal);
+    label->setPalette(pal);
     layout->addWidget(titleLabel);
-    layout->addWidget(noteLabel);
+    layout->addWidget(label);
+    if (noteLabel)
+        *noteLabel = label;
     return box;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class QLabel;
 class QScrollArea;
 class QString;
 class QVBoxLayout;
@@ -32,6 +33,7 @@ struct PageColumn {
     // next turn; until then scroll owns it, so it goes with scroll in any case.
     static void replacePage(QScrollArea* scroll, QWidget* page);
     // The heading of a page: a large bold title over a wrapping note in the secondary colour.
-    // Owned by parent.
-    static QWidget* header(const QString& title, const QString& note, QWidget* parent);
+    // Owned by parent. noteLabel, when given, receives the note's label (for a note that changes).
+    static QWidget* header(const QString& title, const QString& note, QWidget* parent,
+                           QLabel** noteLabel = nullptr);
 };

@@ -34,7 +34,7 @@ Page addPage(QWidget* screen, const QString& heading, const QString& note, int s
     outer->addWidget(result.scroll, 1);
     result.page = PageColumn::make();
     result.page.layout->setSpacing(spacing);
-    result.page.layout->addWidget(PageColumn::header(heading, note, result.page.column));
+    result.page.layout->addWidget(PageColumn::header(heading, note, result.page.column, &result.note));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/PageColumn.h"
 
+class QLabel;
 class QScrollArea;
 class QString;
 class QWidget;
@@ -18,6 +19,7 @@ ScreenToolbar* addToolbar(QWidget* screen, const QString& title);
 struct Page {
     QScrollArea* scroll = nullptr;
     PageColumn page;
+    QLabel* note = nullptr; // the header's note, for a screen that keeps it up to date
 
     // Hands the filled page to the scroller (a filled page is laid out at its full size at once).
     void show() const;

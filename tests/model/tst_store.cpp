@@ -862,6 +862,65 @@ private slots:
         QCOMPARE(*ctx->fetchCount<Student>(), 3);
     }
 
+    // A refused save puts back one record as it was just before the edit: changes it had pending
+    // before stay, other records keep theirs, links and their inverse lists agree again, and a
+    // photo written by the edit is not stored by the next save.
+    void restoreUndoesOnlyTheEditAfterTheSnapshot()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        QHash<QString, QUuid> ids;
+        {
+            Fixture f(*ctx);
+            f.get<Student>("student")->setPhotoData(QByteArray("stored"));
+            for (auto it = f.named.cbegin(); it != f.named.cend(); ++it)
+                ids.insert(it.key(), it.value()->id());
+            QVERIFY(ctx->save());
+        }
+        // Reopened, so that the photo is not read yet when the snapshot is taken.
+        ctx.reset();
+        ctx = store.open();
+        auto* s = ctx->find<Student>(ids["student"]);
+        auto* other = ctx->find<Student>(ids["otherStudent"]);
+        auto* card = ctx->find<PracticumPlacement>(ids["card"]);
+        auto* partner = ctx->find<Partner>(ids["partner"]);
+        auto* partner2 = ctx->find<Partner>(ids["partner2"]);
+
+        s->setFirstName(QStringLiteral("Pending"));
+        card->setTerm(QStringLiteral("Spring 2027"));
+        const RecordSnapshot student = ctx->snapshot(*s);
+        const RecordSnapshot cardBefore = ctx->snapshot(*card);
+
+        s->setFirstName(QStringLiteral("Edited"));
+        s->setPhotoData(QByteArray("edited"));
+        card->setStudent(other);
+        card->setPartner(partner2);
+        card->setTerm(QStringLiteral("Fall 2027"));
+        other->setLastName(QStringLiteral("Kept"));
+        ctx->restore(student);
+        ctx->restore(cardBefore);
+
+        QCOMPARE(s->firstName(), QStringLiteral("Pending"));
+        QCOMPARE(card->term(), QStringLiteral("Spring 2027"));
+        QCOMPARE(card->student(), s);
+        QCOMPARE(card->partner(), partner);
+        QCOMPARE(s->practicumPlacements(), QList<PracticumPlacement*>{card});
+        QVERIFY(other->practicumPlacements().isEmpty());
+        QCOMPARE(partner->practicumPlacements(), QList<PracticumPlacement*>{card});
+        QVERIFY(partner2->practicumPlacements().isEmpty());
+        QCOMPARE(other->lastName(), QStringLiteral("Kept"));
+        QCOMPARE(inconsistency(*ctx), QString());
+
+        QVERIFY(ctx->save());
+        const QUuid id = s->id();
+        ctx.reset();
+        ctx = store.open();
+        Student* reopened = ctx->find<Student>(id);
+        QCOMPARE(reopened->firstName(), QStringLiteral("Pending"));
+        QCOMPARE(reopened->photoData(), std::optional(QByteArray("stored")));
+    }
+
     void fetchSeesUnsavedInsertsAndNoDeletedRecords()
     {
         TempStore store;

@@ -15,6 +15,16 @@
 
 namespace {
 
+// Follows the screen's requests to open a student by pushing the student's screen onto the stack
+// that encloses it at the time of the request.
+template <typename Screen>
+Screen* opensStudentsInPlace(Screen* screen, void (Screen::*request)(const StudentRoute&))
+{
+    QObject::connect(screen, request, screen,
+                     [screen](const StudentRoute& route) { StackedSection::openStudent(screen, route); });
+    return screen;
+}
+
 // The section's own screen. Sections whose screen is not built yet show a placeholder.
 QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
 {
@@ -29,7 +39,8 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         break;
     case SidebarSection::needsContact:
         if (environment.context)
-            return new NeedsContactView(*environment.context);
+            return opensStudentsInPlace(new NeedsContactView(*environment.context),
+                                        &NeedsContactView::openStudentRequested);
         break;
     case SidebarSection::academicCalendar:
         return new AcademicCalendarView;
@@ -51,10 +62,10 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
         break;
     case SidebarSection::tracker:
         if (environment.context)
-            return new TrackerView(*environment.context);
+            return opensStudentsInPlace(new TrackerView(*environment.context), &TrackerView::openStudentRequested);
         break;
     case SidebarSection::dashboard:
-        return new DashboardView(environment);
+        return opensStudentsInPlace(new DashboardView(environment), &DashboardView::openStudentRequested);
     }
     return new SectionPlaceholder(title(section), systemImage(section));
 }
@@ -73,13 +84,5 @@ QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& enviro
     QWidget* screen = makeScreen(section, environment);
     if (!isStackedSection(section))
         return screen;
-    auto* stack = new StackedSection(screen, environment);
-    // The Tracker's student links open the student inside the section.
-    if (auto* tracker = qobject_cast<TrackerView*>(screen))
-        QObject::connect(tracker, &TrackerView::openStudentRequested, stack, &StackedSection::push);
-    if (auto* dashboard = qobject_cast<DashboardView*>(screen))
-        QObject::connect(dashboard, &DashboardView::openStudentRequested, stack, &StackedSection::push);
-    if (auto* needsContact = qobject_cast<NeedsContactView*>(screen))
-        QObject::connect(needsContact, &NeedsContactView::openStudentRequested, stack, &StackedSection::push);
-    return stack;
+    return new StackedSection(screen, environment);
 }

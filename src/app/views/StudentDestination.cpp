@@ -13,7 +13,7 @@ StudentDestination::StudentDestination(const StudentRoute& route, const ViewEnvi
     : QWidget(parent)
     , m_route(route)
     , m_env(environment)
-    , m_loader(new StudentDetailLoader(environment.context, environment.navigation, route.id, this))
+    , m_loader(new StudentDetailLoader(environment.context, route.id, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);

@@ -10,6 +10,7 @@
 #include "ui/GrowingTextEdit.h"
 #include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
+#include "ui/SheetFrame.h"
 #include "ui/TypeScale.h"
 
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace TypeScale;
@@ -52,34 +52,20 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     setMinimumWidth(460);
     resize(560, 580);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    const SheetFrame frame = SheetFrame::make(this, padding);
+    QVBoxLayout* column = frame.column;
+    QVBoxLayout* body = frame.form;
+    QWidget* page = body->parentWidget();
+    body->setContentsMargins(padding, 8, padding, 12);
+    body->setSpacing(0);
 
-    // Header: title and student, the fill menu at the trailing edge.
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(padding, padding, padding, 8);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    names->addWidget(label(windowTitle(), TextStyle::title2, this));
-    names->addWidget(label(student ? student->fullName() : QString(), TextStyle::body, this, true));
-    header->addLayout(names, 1);
+    // Under the heading the student; the fill menu at the trailing edge.
+    frame.addSubtitle(displayText(student ? student->fullName() : QString()));
     m_fill = new QPushButton(Symbol::icon(u"books.vertical", palette().color(QPalette::ButtonText)),
                              QStringLiteral("Fill from catalog"), this);
     m_fill->setAutoDefault(false);
     m_fill->setMenu(new QMenu(m_fill));
-    header->addWidget(m_fill, 0, Qt::AlignTop);
-    column->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* body = new QVBoxLayout(page);
-    body->setContentsMargins(padding, 8, padding, 12);
-    body->setSpacing(0);
-    scroll->setWidget(page);
-    column->addWidget(scroll, 1);
+    frame.addHeaderAction(m_fill);
 
     // The course's rows, then the notes, each in the editors' grouped form style.
     const FormSection course = FormSection::add(body, QString());

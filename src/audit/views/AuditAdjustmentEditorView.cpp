@@ -9,6 +9,7 @@
 #include "ui/LiteralText.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
+#include "ui/SheetFrame.h"
 #include "ui/TypeScale.h"
 
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace TypeScale;
@@ -51,25 +51,12 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     setMinimumSize(520, 520);
     resize(560, 600);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* header = new QVBoxLayout;
-    header->setContentsMargins(padding, padding, padding, 8);
-    header->setSpacing(2);
-    header->addWidget(label(windowTitle(), TextStyle::title2, this));
-    header->addWidget(label(student ? student->fullName() : QString(), TextStyle::body, this, true));
-    column->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* body = new QVBoxLayout(page);
+    const SheetFrame frame = SheetFrame::make(this, padding);
+    frame.addSubtitle(displayText(student ? student->fullName() : QString()));
+    QVBoxLayout* column = frame.column;
+    QVBoxLayout* body = frame.form;
     body->setContentsMargins(padding, 8, padding, 12);
     body->setSpacing(0);
-    scroll->setWidget(page);
-    column->addWidget(scroll, 1);
 
     // Decision.
     const FormSection decisionSection = FormSection::add(body, QStringLiteral("Decision"));

@@ -29,6 +29,8 @@ class ReadingProgress;
 // how many courses were imported; "Start over" returns to the choice. Cancel writes nothing.
 //
 // It keeps the student's id and looks the student up again whenever it reads or writes the record.
+//
+// Not a SheetFrame: its body changes between the choice, the preview list and the pasted text.
 class TranscriptImportView : public QDialog {
     Q_OBJECT
 public:

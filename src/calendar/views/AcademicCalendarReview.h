@@ -15,6 +15,7 @@ class SheetFooter;
 // concern. It edits its own copy of the list; "Save selection" (the default button) asks the screen
 // to save it, and "Cancel" or Escape closes it without saving. There is no way to delete a date:
 // clearing its check box hides it.
+// Not a SheetFrame: the filter and the selection buttons stay above the list, which scrolls alone.
 class AcademicCalendarReview : public QDialog {
     Q_OBJECT
 public:

@@ -33,6 +33,7 @@ class UpcomingEventRow;
 // alone writes the saved list. The saved list is read again whenever the screen is shown or its
 // window becomes active, and again when a review starts and when it is saved, so dates that another
 // window added meanwhile (a restored backup) are neither hidden nor overwritten.
+// Not a SectionScreen: its header and filters stay above an empty state or a scrolled page.
 class AcademicCalendarView : public QWidget {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@ class QPushButton;
 
 // The "New concentration" alert: a name field, "Starts from the <concentration> requirements
 // for <year>.", "Cancel" and the default button "Add". Accepted with the name as typed.
+// An alert, not a sheet: no form to scroll and no SheetFooter.
 class NewConcentrationDialog : public QDialog {
     Q_OBJECT
 public:

@@ -44,6 +44,7 @@ class QPushButton;
 class SearchField;
 struct DashboardSummary;
 
+// Not a SectionScreen: it has no toolbar, only its own page with the briefing header.
 class DashboardView : public QWidget {
     Q_OBJECT
 public:

@@ -24,6 +24,7 @@ class SymbolLabel;
 // disabled. "Apply import" (Return) hands the preview to the screen's handler, which closes the
 // sheet on success; a failed apply shows "Import could not be saved: " under the title and keeps
 // the sheet open. "Cancel" (Escape) changes nothing.
+// Not a SheetFrame: its lines are item views that scroll by themselves below the fixed counts.
 class BundlePreviewView : public QDialog {
     Q_OBJECT
 public:

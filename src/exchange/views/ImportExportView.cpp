@@ -59,6 +59,20 @@ QString studentsDescription(qsizetype count)
         .arg(count);
 }
 
+// Runs an import's apply (which saves its own work) after storing whatever is pending from
+// elsewhere, so that the import's save and the rollback of a failed import concern only the
+// import. On failure whatever the import left unsaved is rolled back.
+template <typename Apply>
+auto applyImport(ModelContext& context, Apply apply) -> decltype(apply())
+{
+    if (auto saved = context.save(); !saved)
+        return fail(saved.error().text());
+    auto outcome = apply();
+    if (!outcome)
+        context.rollback();
+    return outcome;
+}
+
 } // namespace
 
 ImportExportView::ImportExportView(const ViewEnvironment& environment, QWidget* parent)
@@ -290,20 +304,17 @@ void ImportExportView::importStudentsFrom(const QString& path)
         std::move(*preview),
         [this, context](const StudentImportPreview& p,
                         const ProgressReport& progress) -> Result<void, QString> {
-            // Changes still pending from elsewhere are stored first, so that the import's save and
-            // its rollback concern only the import.
-            if (auto saved = context->save(); !saved)
-                return fail(saved.error().text());
-            ProgressMeter meter(progress);
-            auto applied = applyStudentImport(p, *context, QDateTime::currentDateTime(), &meter);
-            if (!applied) {
-                context->rollback();
+            auto applied = applyImport(*context, [&]() -> Result<StudentImportCounts, QString> {
+                ProgressMeter meter(progress);
+                auto counts = applyStudentImport(p, *context, QDateTime::currentDateTime(), &meter);
+                if (!counts)
+                    return fail(counts.error());
+                if (auto saved = context->save(); !saved)
+                    return fail(saved.error().text());
+                return *counts;
+            });
+            if (!applied)
                 return fail(applied.error());
-            }
-            if (auto saved = context->save(); !saved) {
-                context->rollback();
-                return fail(saved.error().text());
-            }
             if (m_studentSheet)
                 m_studentSheet->accept();
             report(QStringLiteral("Students import applied: %1 added, %2 updated.")
@@ -352,17 +363,16 @@ void ImportExportView::importBackupFrom(const QString& folder)
     auto* sheet = new BundlePreviewView(
         std::move(preview),
         [this, context](BackupBundle::Preview& p, const ProgressReport& progress) -> Result<void, QString> {
-            if (auto saved = context->save(); !saved)
-                return fail(saved.error().text());
-            ProgressMeter meter(progress);
-            auto summary = BackupBundle::apply(p, *context, QDateTime::currentDateTime(),
-                                               BackupBundle::CalendarStore::saved(), &meter);
-            if (!summary) {
-                // Nothing of the import was saved: the context goes back to the save above.
-                if (!p.applied)
-                    context->rollback();
-                return fail(summary.error().text());
-            }
+            auto summary = applyImport(*context, [&]() -> Result<QString, QString> {
+                ProgressMeter meter(progress);
+                auto applied = BackupBundle::apply(p, *context, QDateTime::currentDateTime(),
+                                                   BackupBundle::CalendarStore::saved(), &meter);
+                if (!applied)
+                    return fail(applied.error().text());
+                return *applied;
+            });
+            if (!summary)
+                return fail(summary.error());
             if (m_bundleSheet)
                 m_bundleSheet->accept();
             report(*summary);

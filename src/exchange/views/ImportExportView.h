@@ -22,6 +22,8 @@ class WorkProgressOverlay;
 // Shown as the Import & Export section of the main window (outside the student navigation stack)
 // and as the settings window's "Import & Export" tab. It reads and writes the environment's model
 // context and keeps nothing of its own beyond what is on screen.
+//
+// Not a SectionScreen: it has no toolbar (it is a settings tab too), only its page.
 class ImportExportView : public QWidget {
     Q_OBJECT
 public:

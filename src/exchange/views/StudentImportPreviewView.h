@@ -23,6 +23,7 @@ class SymbolLabel;
 // would add or update a student; it hands the preview to the screen's handler, which closes the
 // sheet on success. A failed apply keeps the sheet open and shows "Import could not be saved: "
 // with the error; the button can be pressed again. The sheet never changes the store itself.
+// Not a SheetFrame: its rows are an item view that scrolls by itself below the fixed count tiles.
 class StudentImportPreviewView : public QDialog {
     Q_OBJECT
 public:

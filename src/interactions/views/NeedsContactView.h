@@ -34,6 +34,7 @@ class Student;
 class SurfaceCard;
 class ToggleSwitch;
 
+// Not a SectionScreen: its bar holds a switch and the search field, and its list has no page header.
 class NeedsContactView : public QWidget {
     Q_OBJECT
 public:

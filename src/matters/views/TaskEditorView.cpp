@@ -3,6 +3,7 @@
 #include "matters/views/MatterViewParts.h"
 #include "model/Advising.h"
 #include "model/ModelContext.h"
+#include "ui/DisplayText.h"
 #include "ui/ErrorRow.h"
 #include "ui/FormSection.h"
 #include "ui/GrowingTextEdit.h"
@@ -37,14 +38,11 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     resize(560, 460);
     const SheetFrame frame = SheetFrame::make(this);
     // Under the heading: the matter the task belongs to, as it was named when the sheet opened.
-    m_matterLabel = label(QStringLiteral("Matter: ") +
-                              (m_matterTitle.isEmpty() ? QStringLiteral("Untitled matter") : m_matterTitle),
-                          0.95);
-    makeSecondary(m_matterLabel);
-    m_matterLabel->setContentsMargins(16, 0, 16, 8);
-    m_matterLabel->setWordWrap(true);
-    frame.heading->setContentsMargins(16, 16, 16, 2);
-    frame.column->insertWidget(1, m_matterLabel);
+    m_matterLabel = frame.addSubtitle(displayText(
+        QStringLiteral("Matter: ") + (m_matterTitle.isEmpty() ? QStringLiteral("Untitled matter") : m_matterTitle)));
+    QFont smaller = m_matterLabel->font();
+    smaller.setPointSizeF(smaller.pointSizeF() * 0.95);
+    m_matterLabel->setFont(smaller);
 
     QFormLayout* fields = FormSection::add(frame.form, QStringLiteral("Task")).rows;
     m_nextAction->setPlaceholderText(QStringLiteral("Next action (required)"));

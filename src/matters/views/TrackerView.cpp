@@ -11,10 +11,10 @@
 #include "ui/PageColumn.h"
 #include "ui/PageWithList.h"
 #include "ui/ScreenToolbar.h"
+#include "ui/SectionScreen.h"
 #include "ui/SearchField.h"
 #include "ui/TabOrder.h"
 #include "ui/ToggleSwitch.h"
-#include "ui/TypeScale.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -54,27 +54,16 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
     , m_context(context)
 {
     // The section's bar (its title and "New Matter"), then the scrolling page.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* toolbar = new ScreenToolbar(QStringLiteral("Tracker"), this);
+    ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Tracker"));
     m_newMatter = toolbar->addAction(QStringLiteral("New Matter"), QStringLiteral("plus"));
-    outer->addWidget(toolbar);
-    outer->addWidget(TypeScale::divider());
-    auto* pageHost = new QWidget(this);
-    outer->addWidget(pageHost, 1);
-    const PageColumn page = PageColumn::make();
+    const SectionScreen::Page screen = SectionScreen::addPage(this, QStringLiteral("Advising tracker"), QString(), 16);
+    // A scroll bar that came and went with the list's height would change the width the cards
+    // are measured at, and so the height again.
+    screen.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const PageColumn& page = screen.page;
     QVBoxLayout* column = page.layout;
-    column->setSpacing(16);
-
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    titles->addWidget(label(QStringLiteral("Advising tracker"), 1.9, QFont::Bold));
-    m_count = label(QString(), 0.95);
-    makeSecondary(m_count);
-    m_count->setWordWrap(true);
-    titles->addWidget(m_count);
-    column->addLayout(titles);
+    m_count = screen.note;
+    m_count->setTextFormat(Qt::PlainText);
 
     // Filter bar; it wraps onto a second line in a narrow window.
     auto* bar = new QWidget;
@@ -112,11 +101,7 @@ TrackerView::TrackerView(ModelContext& context, QWidget* parent)
     m_list->setSpacing(16);
     m_list->setEstimatedRowHeight(220);
     connect(m_list, &LazyCardList::rowsBuilt, this, &TrackerView::scheduleTabOrder);
-    PageColumn::showIn(pageHost, PageWithList::make(page.page, m_list, 16));
-    // A scroll bar that came and went with the list's height would change the width the cards
-    // are measured at, and so the height again.
-    if (auto* scroll = pageHost->findChild<QScrollArea*>())
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    screen.scroll->setWidget(PageWithList::make(page.page, m_list, 16));
 
     connect(m_newMatter, &QToolButton::clicked, this, &TrackerView::newMatter);
     connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {

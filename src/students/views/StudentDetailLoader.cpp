@@ -2,14 +2,12 @@
 
 #include "model/ModelContext.h"
 #include "model/Student.h"
-#include "students/views/StudentDetailSeam.h"
+#include "students/views/StudentDetailView.h"
 #include "ui/ContentUnavailableView.h"
 
-StudentDetailLoader::StudentDetailLoader(ModelContext* context, AppNavigation* navigation, const QUuid& id,
-                                         QWidget* parent)
+StudentDetailLoader::StudentDetailLoader(ModelContext* context, const QUuid& id, QWidget* parent)
     : QStackedWidget(parent)
     , m_context(context)
-    , m_navigation(navigation)
     , m_id(id)
     , m_placeholder(new ContentUnavailableView(QStringLiteral("Student not found"),
                                                QStringLiteral("person.crop.circle.badge.questionmark")))
@@ -22,9 +20,9 @@ StudentDetailLoader::StudentDetailLoader(ModelContext* context, AppNavigation* n
 
 void StudentDetailLoader::refresh()
 {
-    const bool present = m_context && m_navigation && m_context->find<Student>(m_id);
+    const bool present = m_context && m_context->find<Student>(m_id);
     if (present && !m_detail) {
-        m_detail = makeStudentDetailView(*m_context, *m_navigation, m_id, this);
+        m_detail = new StudentDetailView(*m_context, m_id, this);
         addWidget(m_detail);
         setCurrentWidget(m_detail);
     } else if (!present && m_detail) {

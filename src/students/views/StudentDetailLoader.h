@@ -3,7 +3,6 @@
 #include <QStackedWidget>
 #include <QUuid>
 
-class AppNavigation;
 class ContentUnavailableView;
 class ModelContext;
 
@@ -15,8 +14,7 @@ class StudentDetailLoader : public QStackedWidget {
     Q_OBJECT
 public:
     // context may be null (no store): the placeholder is shown.
-    StudentDetailLoader(ModelContext* context, AppNavigation* navigation, const QUuid& id,
-                        QWidget* parent = nullptr);
+    StudentDetailLoader(ModelContext* context, const QUuid& id, QWidget* parent = nullptr);
 
     QUuid id() const { return m_id; }
     // The detail screen, or null while the placeholder shows.
@@ -27,7 +25,6 @@ private:
     void refresh();
 
     ModelContext* m_context;
-    AppNavigation* m_navigation;
     QUuid m_id;
     QWidget* m_detail = nullptr;
     ContentUnavailableView* m_placeholder;

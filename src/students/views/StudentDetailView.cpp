@@ -13,6 +13,7 @@
 #include "students/views/StudentAvatar.h"
 #include "students/views/StudentEditorView.h"
 #include "students/views/StudentOverviewView.h"
+#include "students/views/StudyLeaveTab.h"
 #include "ui/DisplayText.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FlowLayout.h"
@@ -21,15 +22,9 @@
 #include "ui/Theme.h"
 #include "ui/TypeScale.h"
 
-#if __has_include("students/views/StudyLeaveTab.h")
-#include "students/views/StudyLeaveTab.h"
-#define ORVANE_HAS_STUDY_LEAVE_TAB 1
-#endif
-
 #include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -38,31 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The content of a tab whose screen is not part of this build yet: the tab's symbol-free title
-// and one line saying so, centred in the tab.
-QWidget* placeholder(const QString& title, const QString& message)
-{
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    auto* heading = new QLabel(title);
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.35);
-    font.setBold(true);
-    heading->setFont(font);
-    heading->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(message);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, Theme::secondary(palette));
-    text->setPalette(palette);
-    layout->addWidget(heading);
-    layout->addWidget(text);
-    layout->addStretch(2);
-    return page;
-}
 
 QToolButton* actionButton(const QString& title, const QString& symbol, QWidget* parent)
 {
@@ -78,11 +48,9 @@ QToolButton* actionButton(const QString& title, const QString& symbol, QWidget* 
 
 } // namespace
 
-StudentDetailView::StudentDetailView(ModelContext& context, AppNavigation& navigation, QUuid studentId,
-                                     QWidget* parent)
+StudentDetailView::StudentDetailView(ModelContext& context, QUuid studentId, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_navigation(navigation)
     , m_studentId(studentId)
 {
     auto* layout = new QVBoxLayout(this);
@@ -271,12 +239,7 @@ QWidget* StudentDetailView::buildContent(StudentDetailSection section)
     case StudentDetailSection::advising:
         return new StudentAdvisingView(m_context, m_studentId);
     case StudentDetailSection::study:
-#ifdef ORVANE_HAS_STUDY_LEAVE_TAB
         return new StudyLeaveTab(m_context, m_studentId);
-#else
-        return placeholder(QStringLiteral("Study & leave"),
-                           QStringLiteral("Planned terms and leave periods will appear here."));
-#endif
     case StudentDetailSection::interactions:
         return new StudentInteractionsView(m_context, m_studentId);
     case StudentDetailSection::degree: {
@@ -293,7 +256,7 @@ QWidget* StudentDetailView::buildContent(StudentDetailSection section)
         return placement;
     }
     }
-    return placeholder(QString(), QString());
+    return new QWidget;
 }
 
 void StudentDetailView::editStudent()

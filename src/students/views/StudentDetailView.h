@@ -9,10 +9,8 @@
 
 #include <optional>
 
-class AppNavigation;
 class ElidedLabel;
 class ModelContext;
-class QLabel;
 class QStackedLayout;
 class QToolButton;
 class Student;
@@ -27,8 +25,7 @@ class StudentDetailTabChip;
 class StudentDetailView : public QWidget {
     Q_OBJECT
 public:
-    StudentDetailView(ModelContext& context, AppNavigation& navigation, QUuid studentId,
-                      QWidget* parent = nullptr);
+    StudentDetailView(ModelContext& context, QUuid studentId, QWidget* parent = nullptr);
 
     QUuid studentId() const { return m_studentId; }
 
@@ -79,7 +76,6 @@ private:
     QWidget* buildContent(StudentDetailSection section);
 
     ModelContext& m_context;
-    AppNavigation& m_navigation;
     QUuid m_studentId;
     StudentDetailSection m_section = StudentDetailSection::overview;
 

@@ -8,8 +8,8 @@
 #include "shell/AppNavigation.h"
 #include "shell/AppSettings.h"
 #include "students/views/StudentDetailLoader.h"
-#include "students/views/StudentDetailSeam.h"
 #include "students/views/StudentDirectoryRow.h"
+#include "students/views/StudentEditorView.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/DisplayText.h"
@@ -147,7 +147,6 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
         QStringLiteral("No students yet"), QStringLiteral("person.2"),
         QStringLiteral("Add a student to start building your local advising caseload."), m_leftContent);
     QPushButton* emptyAdd = m_noStudents->addAction(QStringLiteral("Add Student"), QStringLiteral("plus"));
-    emptyAdd->setEnabled(studentEditorAvailable());
     connect(emptyAdd, &QPushButton::clicked, this, &StudentsView::addStudent);
     connect(m_noStudents->addAction(QStringLiteral("Import & Export"), {}, false), &QPushButton::clicked,
             this, [this] { m_env.navigation->setSection(SidebarSection::importExport); });
@@ -199,7 +198,6 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
                        "interactions, and degree progress."),
         m_right);
     m_selectPromptAdd = m_selectPrompt->addAction(QStringLiteral("Add Student"), QStringLiteral("plus"));
-    m_selectPromptAdd->setEnabled(studentEditorAvailable());
     connect(m_selectPromptAdd, &QPushButton::clicked, this, &StudentsView::addStudent);
     m_right->addWidget(m_selectPrompt);
 
@@ -469,7 +467,6 @@ void StudentsView::refresh()
     m_hiddenHint->setVisible(selected && m_model->rowOf(*selected) < 0);
     m_selectPromptAdd->setVisible(all.isEmpty());
     m_bulkActions->setEnabled(!m_shown.isEmpty());
-    m_addStudent->setEnabled(studentEditorAvailable());
 
     const QString title = navigationTitle();
     if (m_title->text() != title) {
@@ -544,7 +541,7 @@ void StudentsView::updateDetailPane()
     }
     if (!m_loader) {
         // A fresh detail screen for every selection, so it starts on its first tab.
-        m_loader = new StudentDetailLoader(m_env.context, m_env.navigation, *selected, m_right);
+        m_loader = new StudentDetailLoader(m_env.context, *selected, m_right);
         m_right->addWidget(m_loader);
     }
     m_right->setCurrentWidget(m_loader);
@@ -643,13 +640,13 @@ void StudentsView::deleteStudent(const QUuid& id)
 
 void StudentsView::addStudent()
 {
-    if (!m_env.context || !studentEditorAvailable())
+    if (!m_env.context)
         return;
-    openStudentEditorSheet(this, *m_env.context, std::nullopt,
-                           [nav = QPointer<AppNavigation>(m_env.navigation)](const QUuid& id) {
-                               if (nav)
-                                   nav->setSelectedStudentID(id);
-                           });
+    openStudentEditor(this, *m_env.context, std::nullopt,
+                      [nav = QPointer<AppNavigation>(m_env.navigation)](const QUuid& id) {
+                          if (nav)
+                              nav->setSelectedStudentID(id);
+                      });
 }
 
 void StudentsView::checkNewStudentRequest()

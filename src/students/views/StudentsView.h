@@ -35,6 +35,7 @@ class Student;
 class StudentDetailLoader;
 class StudentDirectoryModel;
 
+// Not a SectionScreen: the directory and the detail pane share the width in a splitter, not a page.
 class StudentsView : public QWidget {
     Q_OBJECT
 public:

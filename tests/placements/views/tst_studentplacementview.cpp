@@ -5,7 +5,6 @@
 #include "matters/views/MatterEditorView.h"
 #include "placements/views/CapstoneDetailsView.h"
 #include "placements/views/PlacementPlanEditorView.h"
-#include "shell/AppNavigation.h"
 #include "students/views/StudentDetailView.h"
 #include "ui/ContentUnavailableView.h"
 
@@ -174,8 +173,7 @@ void TestStudentPlacementView::detailScreenHostsTheTabAndTheCapstoneSheet()
 {
     PlacementWorld world;
     Student* ana = world.student(QStringLiteral("Ana"), QStringLiteral("Lima"));
-    AppNavigation navigation;
-    StudentDetailView detail(world.context(), navigation, ana->id());
+    StudentDetailView detail(world.context(), ana->id());
     detail.setSection(StudentDetailSection::placement);
     auto* tab = qobject_cast<StudentPlacementView*>(detail.currentContent());
     QVERIFY(tab);

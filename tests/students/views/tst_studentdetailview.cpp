@@ -8,7 +8,6 @@
 #include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
-#include "shell/AppNavigation.h"
 #include "students/views/AdvisingTab.h"
 #include "students/views/StudentDetailView.h"
 #include "students/views/StudentEditorView.h"
@@ -54,7 +53,6 @@ private slots:
 private:
     TempStore* m_store = nullptr;
     std::unique_ptr<ModelContext> m_ctx;
-    AppNavigation m_navigation;
 };
 
 void StudentDetailViewTest::init()
@@ -75,7 +73,7 @@ void StudentDetailViewTest::tabsCountsAndEmail()
     auto* s = m_ctx->create<Student>();
     s->setFirstName(QStringLiteral("Ada"));
     s->setHvEmailAddress(QStringLiteral(" ada@hv.example "));
-    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    StudentDetailView view(*m_ctx, s->id());
 
     QCOMPARE(view.section(), StudentDetailSection::overview);
     QVERIFY(view.tabChip(StudentDetailSection::overview)->isChecked());
@@ -117,7 +115,7 @@ void StudentDetailViewTest::logInteractionOpensTheEditor()
     auto* s = m_ctx->create<Student>();
     s->setFirstName(QStringLiteral("Ada"));
     QVERIFY(m_ctx->save());
-    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    StudentDetailView view(*m_ctx, s->id());
     view.show();
 
     QVERIFY(view.logInteractionButton()->isEnabled());
@@ -156,7 +154,7 @@ void StudentDetailViewTest::narrowHeaderKeepsTheNameAndShowsActionIcons()
     auto* s = m_ctx->create<Student>();
     s->setFirstName(QStringLiteral("Maximiliana"));
     s->setLastName(QStringLiteral("Featherstonehaugh-Worthington"));
-    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    StudentDetailView view(*m_ctx, s->id());
     view.resize(1400, 700);
     view.show();
     QCOMPARE(view.editButton()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
@@ -183,7 +181,7 @@ void StudentDetailViewTest::narrowPaneWrapsTheTabChipsAndNeverScrollsSideways()
         m_ctx->create<AdvisingMatter>(QStringLiteral("Credit review"), MatterCategory::transferCredit);
     matter->setStatus(MatterStatus::inProgress);
     matter->setStudent(s);
-    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    StudentDetailView view(*m_ctx, s->id());
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     // The detail pane's width at the main window's minimum size (the header's actions shrink
@@ -494,7 +492,7 @@ void StudentDetailViewTest::degreeTabOpensTheTranscriptImport()
     auto* s = m_ctx->create<Student>();
     s->setFirstName(QStringLiteral("Ada"));
     QVERIFY(m_ctx->save());
-    StudentDetailView view(*m_ctx, m_navigation, s->id());
+    StudentDetailView view(*m_ctx, s->id());
     QTest::mouseClick(view.tabChip(StudentDetailSection::degree), Qt::LeftButton);
     auto* degree = qobject_cast<StudentDegreeView*>(view.currentContent());
     QVERIFY(degree);

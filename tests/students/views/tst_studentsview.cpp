@@ -469,7 +469,7 @@ void TestStudentsView::loaderFollowsTheStore()
     QVERIFY(s.ctx);
     Student* ann = s.add(QStringLiteral("Ann"));
     QVERIFY(s.ctx->save());
-    StudentDetailLoader loader(s.ctx.get(), &s.navigation, ann->id());
+    StudentDetailLoader loader(s.ctx.get(), ann->id());
     QVERIFY(!loader.showsPlaceholder());
     s.ctx->remove(ann);
     s.settle();
@@ -479,7 +479,7 @@ void TestStudentsView::loaderFollowsTheStore()
     s.settle();
     QVERIFY(!loader.showsPlaceholder());
 
-    StudentDetailLoader missing(s.ctx.get(), &s.navigation, QUuid::createUuid());
+    StudentDetailLoader missing(s.ctx.get(), QUuid::createUuid());
     QVERIFY(missing.showsPlaceholder());
     QCOMPARE(qobject_cast<ContentUnavailableView*>(missing.currentWidget())->title(),
              QStringLiteral("Student not found"));
