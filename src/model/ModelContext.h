@@ -167,6 +167,8 @@ private:
     StoreError fetchError() const;
     Result<void, StoreError> load();
     Result<void, StoreError> writePending();
+    // The first new or changed text of a pending record that is longer than its field's limit.
+    std::optional<QString> overLongText() const;
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
