@@ -13,8 +13,7 @@
 // any callables). Cells are taken exactly as given; only the codecs trim where their rules say.
 //
 // kind                   get                 check                        set
-// text                   as stored           textLengthCheck (short)      the cell, untrimmed
-// longText               as stored           textLengthCheck (long)       the cell, untrimmed
+// text                   as stored           textLengthCheck (its limit)  the cell, untrimmed
 // wholeNumber            digits              wholeNumberCheck             a whole number; else left
 // decimal                decimalText         requiredDecimalCheck(header) a number; else left
 // optionalDecimal        decimalText / ""    optionalDecimalCheck         number; blank clears; else left
@@ -116,9 +115,10 @@ void apply(Set& set, T& record, const CSV::LinkChange<R>& change)
 }
 } // namespace detail
 
-// Names, titles and other short texts: at most maxShortTextLength characters.
+// A text of at most maxLength characters: the field's limit in the table of text limits
+// (model/TextLimits.h), so that the import takes back every text the store can hold.
 template<typename T, typename Get, typename Set>
-Column<T> text(QString header, Get get, Set set, qsizetype maxLength = maxShortTextLength)
+Column<T> text(QString header, Get get, Set set, qsizetype maxLength)
 {
     return {std::move(header), [get](const T& r) { return QString(std::invoke(get, r)); },
             [maxLength](QStringView cell, const RecordResolver&) {
@@ -127,12 +127,6 @@ Column<T> text(QString header, Get get, Set set, qsizetype maxLength = maxShortT
             [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 detail::assign(set, r, cell.toString());
             }};
-}
-
-// Notes, descriptions and other prose: at most maxLongTextLength characters.
-template<typename T, typename Get, typename Set> Column<T> longText(QString header, Get get, Set set)
-{
-    return text<T>(std::move(header), std::move(get), std::move(set), maxLongTextLength);
 }
 
 template<typename T, typename Get, typename Set> Column<T> wholeNumber(QString header, Get get, Set set)

@@ -700,6 +700,8 @@ Result<void, StoreError> ModelContext::save()
     if (m_failSaves)
         return fail(
             StoreError{StoreError::Kind::SaveFailed, m_path, QStringLiteral("The save was refused.")});
+    if (const std::optional<QString> tooLong = overLongText())
+        return fail(StoreError{StoreError::Kind::SaveFailed, m_path, *tooLong});
     if (!m_db->exec("BEGIN IMMEDIATE"))
         return fail(StoreError{StoreError::Kind::SaveFailed, m_path, m_db->errorText()});
     auto written = writePending();
@@ -722,6 +724,30 @@ Result<void, StoreError> ModelContext::save()
     }
     m_pending.clear();
     return {};
+}
+
+std::optional<QString> ModelContext::overLongText() const
+{
+    for (const Record* r : std::as_const(m_pending)) {
+        const bool isNew = r->m_state == Record::State::New;
+        if (!isNew && !(r->m_state == Record::State::Stored && r->m_rowDirty))
+            continue;
+        const TableSpec& t = m_schema->tables[int(r->m_type)];
+        for (const ColumnSpec& c : t.columns) {
+            if (!c.textLength)
+                continue;
+            // A stored text is judged only when it changes: an older, longer value does not
+            // stop the record's other fields from being saved.
+            const qsizetype length = c.textLength(r);
+            if (c.textLimit) {
+                if (length > c.textLimit->limit && (isNew || c.changed(r)))
+                    return textLimitMessage(*c.textLimit, length);
+            } else if (length > maxShortTextLength && (isNew || c.changed(r))) {
+                return textLimitMessage(QString::fromLatin1(c.name), maxShortTextLength, length);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 Result<void, StoreError> ModelContext::writePending()

@@ -204,6 +204,8 @@ private:
     Result<void, StoreError> writePending();
     // Derives every inverse relationship list again from the stored sides.
     void relinkInverses();
+    // The first new or changed text of a pending record that is longer than its field's limit.
+    std::optional<QString> overLongText() const;
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;

@@ -2,6 +2,7 @@
 #include "model/ModelContext.h"
 #include "model/OpenStatus.h"
 #include "model/RecordAccess.h"
+#include "model/TextLimits.h"
 #include "model/TextRules.h"
 
 #include <QLocale>
@@ -181,9 +182,16 @@ void Student::setInterests(const QList<HealthInformaticsInterest>& interests)
 void Student::flagTimelineReview(const QString& reason)
 {
     const QString day = abbreviatedDateText(now().date());
-    const QString entry = day + QStringLiteral(": ") + reason;
-    setTimelineReviewReason(d.timelineReviewReason.isEmpty() ? entry
-                                                             : d.timelineReviewReason + u'\n' + entry);
+    constexpr qsizetype limit = textLimit(RecordType::Student, "timelineReviewReason");
+    QString entry = day + QStringLiteral(": ") + reason;
+    entry.truncate(limit);
+    // The note keeps its newest lines: the oldest give way when the new one would not fit.
+    QStringView kept(d.timelineReviewReason);
+    while (!kept.isEmpty() && kept.size() + 1 + entry.size() > limit) {
+        const qsizetype lineEnd = kept.indexOf(u'\n');
+        kept = lineEnd < 0 ? QStringView() : kept.mid(lineEnd + 1);
+    }
+    setTimelineReviewReason(kept.isEmpty() ? entry : kept.toString() + u'\n' + entry);
     setLocalModified(now());
 }
 

@@ -219,6 +219,19 @@ template<typename R, typename V> ColumnSpec column(const char* name, V R::Data::
                 Codec<QDateTime>::localize(*v);
         };
     }
+    if constexpr (std::is_same_v<V, QString>) {
+        c.textLength = [field](const Record* r) {
+            return (RecordAccess::data(static_cast<const R*>(r)).*field).size();
+        };
+        c.textLimit = findTextFieldLimit(R::staticType, name);
+    }
+    if constexpr (std::is_same_v<V, std::optional<QString>>) {
+        c.textLength = [field](const Record* r) {
+            const auto& v = RecordAccess::data(static_cast<const R*>(r)).*field;
+            return v ? v->size() : qsizetype(0);
+        };
+        c.textLimit = findTextFieldLimit(R::staticType, name);
+    }
     c.changed = [field](const Record* r) {
         const R* record = static_cast<const R*>(r);
         const auto& stored = RecordAccess::stored(record);

@@ -5,6 +5,7 @@
 
 #include "model/Record.h"
 #include "model/Sqlite.h"
+#include "model/TextLimits.h"
 
 #include "model/Decimal.h"
 #include <QByteArray>
@@ -94,6 +95,10 @@ struct ColumnSpec {
     // The value differs from the one kept when the record was first changed since its last save
     // (true when nothing was kept).
     std::function<bool(const Record*)> changed;
+    // Text columns only: the length of the text held (0 for none), and the field's entry in the
+    // table of text limits (nullptr for a text column the table misses).
+    std::function<qsizetype(const Record*)> textLength;
+    const TextFieldLimit* textLimit = nullptr;
 };
 
 struct BlobSpec {

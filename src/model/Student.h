@@ -142,7 +142,8 @@ public:
     // True when timelineReviewReason is not empty.
     bool needsTimelineReview() const { return !d.timelineReviewReason.isEmpty(); }
     // Appends "<Mmm d, yyyy>: reason" as a new line of timelineReviewReason and stamps
-    // localModified. Saves nothing.
+    // localModified. Saves nothing. The note stays within its text limit: its oldest lines are
+    // dropped to make room (an entry longer than the whole limit is cut short).
     void flagTimelineReview(const QString& reason);
     // Case-insensitive containment of query in the joined searchable texts; an empty query
     // matches every student.

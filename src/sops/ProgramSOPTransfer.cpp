@@ -145,10 +145,19 @@ std::optional<QString> textFault(const QString& text, QStringView key, int numbe
     return std::nullopt;
 }
 
-// Titles, ids, urls and dates are short texts; descriptions and steps long ones.
-qsizetype textLimit(QStringView key)
+// The limit of each key: the stored field's (a description is the summary, each step at most
+// all the steps together); an id and a date are short texts.
+qsizetype keyLimit(QStringView key)
 {
-    return key == u"description" || key == u"steps" ? maxLongTextLength : maxShortTextLength;
+    if (key == u"title")
+        return textLimit(RecordType::ProgramSOP, "title");
+    if (key == u"description")
+        return textLimit(RecordType::ProgramSOP, "summary");
+    if (key == u"url")
+        return textLimit(RecordType::ProgramSOP, "url");
+    if (key == u"steps")
+        return textLimit(RecordType::ProgramSOP, "stepsText");
+    return maxShortTextLength;
 }
 
 Result<QString, QString> requiredText(const QJsonObject& entry, QStringView key, int number)
@@ -159,7 +168,7 @@ Result<QString, QString> requiredText(const QJsonObject& entry, QStringView key,
     if (!value.isString())
         return fail(QStringLiteral("Entry %1: %2 is not text.").arg(number).arg(quoted(key)));
     QString text = value.toString();
-    if (const auto fault = textFault(text, key, number, textLimit(key)))
+    if (const auto fault = textFault(text, key, number, keyLimit(key)))
         return fail(*fault);
     return text;
 }
@@ -174,7 +183,7 @@ Result<ProgramSOPPayload, QString> decodeEntry(const QJsonValue& value, int numb
     const QJsonValue id = entry.value(u"id");
     if (id.isString()) {
         p.id = id.toString();
-        if (const auto fault = textFault(*p.id, u"id", number, textLimit(u"id")))
+        if (const auto fault = textFault(*p.id, u"id", number, keyLimit(u"id")))
             return fail(*fault);
     } else if (!id.isUndefined() && !id.isNull()) {
         return fail(QStringLiteral("Entry %1: %2 is not text.").arg(number).arg(quoted(u"id")));
@@ -203,10 +212,21 @@ Result<ProgramSOPPayload, QString> decodeEntry(const QJsonValue& value, int numb
         if (!step.isString())
             return fail(notAList);
         QString text = step.toString();
-        if (const auto fault = textFault(text, u"steps", number, textLimit(u"steps")))
+        if (const auto fault = textFault(text, u"steps", number, keyLimit(u"steps")))
             return fail(*fault);
         p.steps.append(std::move(text));
     }
+    // The steps are stored trimmed, without the blank ones, one to a line: that text too must fit.
+    qsizetype stored = 0;
+    for (const QString& step : std::as_const(p.steps)) {
+        if (const qsizetype n = step.trimmed().size())
+            stored += (stored ? 1 : 0) + n;
+    }
+    if (stored > keyLimit(u"steps"))
+        return fail(QStringLiteral("Entry %1: %2 together are longer than %3 characters.")
+                        .arg(number)
+                        .arg(quoted(u"steps"))
+                        .arg(keyLimit(u"steps")));
     return p;
 }
 

@@ -45,9 +45,9 @@ QByteArray exportJSON(const QList<const ProgramSOP*>& sops);
 
 // Decodes a file's bytes. Fails, with a description of the first fault, when the text is not
 // JSON, its top level is not an array, or an entry lacks a required key, has a value of the
-// wrong type, a text holding a lone surrogate escape, or a text longer than its limit
-// (maxShortTextLength; maxLongTextLength for the description and each step). Keys other than
-// the six are ignored.
+// wrong type, a text holding a lone surrogate escape, or a text longer than its stored field's
+// limit (model/TextLimits.h; each step, and the steps as stored together, at most the steps'
+// limit; the id and the date short texts). Keys other than the six are ignored.
 Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes);
 
 // The largest SOP file read: twice the 31 MB file of 100,000 procedures that the benchmark

@@ -51,8 +51,9 @@ const QHash<QString, std::function<std::pair<QString, QString>(const QString&, c
     static const auto course = [] { return std::make_unique<CatalogCourse>(); };
     static const QHash<QString, std::function<std::pair<QString, QString>(const QString&, const QString&)>>
         probes{
-            {"text", probe<Partner>([] { return std::make_unique<Partner>(QString()); },
-                                    text<Partner>("Name", &Partner::name, &Partner::setName))},
+            {"text",
+             probe<Partner>([] { return std::make_unique<Partner>(QString()); },
+                            text<Partner>("Name", &Partner::name, &Partner::setName, maxShortTextLength))},
             {"whole number",
              probe<RequirementGroup>([] { return std::make_unique<RequirementGroup>("", "", "", 1, 0); },
                                      wholeNumber<RequirementGroup>("Required Count",

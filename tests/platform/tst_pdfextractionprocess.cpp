@@ -64,7 +64,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 class TestPdfExtractionProcess : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void readerIsFound();
     void returnsWhatAReadingHereReads();
     void failuresNameTheirReason_data();

@@ -4,6 +4,7 @@
 #include "TempStore.h"
 #include "model/ModelContext.h"
 #include "model/ProgramSOP.h"
+#include "model/TextLimits.h"
 #include "model/TextRules.h"
 
 #include <QFile>
@@ -269,6 +270,12 @@ void TestProgramSOPs::decodeRefusesMalformedFiles_data()
         << QByteArray(R"([{"title":")" + QByteArray(10'001, 'x') +
                       R"(","description":"","url":"","steps":[],"lastUpdated":""}])")
         << QStringLiteral("Entry 1: \"title\" is longer than 10000 characters.");
+    // Each step fits, but the steps as stored (trimmed, one to a line) would not.
+    const QByteArray halfStep(maxLongTextLength / 2, 's');
+    QTest::newRow("steps together over their limit")
+        << QByteArray(R"([{"title":"T","description":"","url":"","steps":[")" + halfStep + R"(", "  ", ")" +
+                      halfStep + R"("],"lastUpdated":""}])")
+        << QStringLiteral("Entry 1: \"steps\" together are longer than 1048576 characters.");
 }
 
 void TestProgramSOPs::decodeRefusesMalformedFiles()

@@ -1,4 +1,6 @@
 #include "audit/views/AcademicAttemptEditor.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/Catalog.h"
 #include "model/CourseCode.h"
@@ -90,12 +92,17 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     m_status->setAccessibleName(QStringLiteral("Status"));
     form->addRow(QStringLiteral("Status"), m_status);
     m_grade = textField(m_draft.grade, QStringLiteral("Grade (blank if unknown)"), group);
+    capTextLength(m_code, textLimit(RecordType::CourseAttempt, "courseCode"));
+    capTextLength(m_title, textLimit(RecordType::CourseAttempt, "courseTitle"));
+    capTextLength(m_term, textLimit(RecordType::CourseAttempt, "term"));
+    capTextLength(m_grade, textLimit(RecordType::CourseAttempt, "grade"));
     form->addRow(QStringLiteral("Grade (blank if unknown)"), m_grade);
 
     const FormSection notes = FormSection::add(body, QStringLiteral("Notes"));
     // At least 70 points: four lines, up to eight before it scrolls.
     m_notes = new GrowingTextEdit(4, 8, notes.group);
     m_notes->setPlainText(m_draft.notes);
+    capTextLength(m_notes, textLimit(RecordType::CourseAttempt, "notes"));
     m_notes->setAccessibleName(QStringLiteral("Course attempt notes"));
     m_notes->setMinimumHeight(std::max(70, m_notes->minimumHeight()));
     notes.rows->addRow(m_notes);

@@ -1,4 +1,6 @@
 #include "audit/views/AuditAdjustmentEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/Catalog.h"
 #include "model/CourseRecords.h"
@@ -83,6 +85,7 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     auto* sourceRow = new QHBoxLayout;
     sourceRow->setSpacing(6);
     m_source = new QLineEdit(m_form.sourceCourse, decisionBox);
+    capTextLength(m_source, textLimit(RecordType::AuditAdjustment, "sourceCourse"));
     sourceRow->addWidget(m_source, 1);
     m_pickAttempt = new QPushButton(QStringLiteral("Pick attempt"), decisionBox);
     m_pickAttempt->setAutoDefault(false);
@@ -131,10 +134,12 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     m_date->setDate(m_form.decisionDate);
     approvalRows->addRow(QStringLiteral("Decision date"), m_date);
     m_decidedBy = new QLineEdit(m_form.decidedBy, approvalBox);
+    capTextLength(m_decidedBy, textLimit(RecordType::AuditAdjustment, "decidedBy"));
     m_decidedBy->setAccessibleName(QStringLiteral("Decided by"));
     approvalRows->addRow(QStringLiteral("Decided by"), m_decidedBy);
     m_rationale = new GrowingTextEdit(3, 8, approvalBox);
     m_rationale->setPlainText(m_form.rationale);
+    capTextLength(m_rationale, textLimit(RecordType::AuditAdjustment, "rationale"));
     m_rationale->setAccessibleName(QStringLiteral("Rationale / notes"));
     m_rationale->setPlaceholderText(QStringLiteral("Rationale / notes"));
     approvalRows->addRow(QStringLiteral("Rationale / notes"), m_rationale);

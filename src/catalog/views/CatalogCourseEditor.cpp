@@ -1,4 +1,6 @@
 #include "catalog/views/CatalogCourseEditor.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/Catalog.h"
 #include "model/ModelContext.h"
@@ -93,6 +95,11 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
     m_description =
         multiLine(course.rows, QStringLiteral("Description"), &CatalogCourseDraft::description, 2, 5);
     m_notes = multiLine(course.rows, QStringLiteral("Source or notes"), &CatalogCourseDraft::notes, 2, 4);
+    capTextLength(m_year, textLimit(RecordType::CatalogCourse, "catalogYear"));
+    capTextLength(m_code, textLimit(RecordType::CatalogCourse, "courseCode"));
+    capTextLength(m_title, textLimit(RecordType::CatalogCourse, "courseTitle"));
+    capTextLength(m_description, textLimit(RecordType::CatalogCourse, "courseDescription"));
+    capTextLength(m_notes, textLimit(RecordType::CatalogCourse, "notes"));
 
     auto* help = new QLabel(
         QStringLiteral("Terms taught, sections, instructors, and syllabi are added from the course card on "

@@ -1,4 +1,6 @@
 #include "catalog/views/CatalogOfferingRow.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "catalog/InstructionHistory.h"
 #include "model/Catalog.h"
@@ -53,6 +55,9 @@ CatalogOfferingRow::CatalogOfferingRow(CourseOffering& offering, QWidget* parent
     row->addWidget(m_section);
 
     m_instructor = textField(QStringLiteral("Instructor name"), QStringLiteral("Instructor"));
+    capTextLength(m_term, textLimit(RecordType::CourseOffering, "term"));
+    capTextLength(m_section, textLimit(RecordType::CourseOffering, "section"));
+    capTextLength(m_instructor, textLimit(RecordType::CourseOffering, "instructor"));
     m_syllabusCell = new QWidget(this);
     shareSpareWidth(m_instructor, m_syllabusCell);
     row->addWidget(m_instructor, 1);

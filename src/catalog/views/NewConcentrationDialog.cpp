@@ -1,4 +1,6 @@
 #include "catalog/views/NewConcentrationDialog.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +28,7 @@ NewConcentrationDialog::NewConcentrationDialog(const QString& sourceConcentratio
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     m_name->setPlaceholderText(QStringLiteral("Concentration name"));
+    capTextLength(m_name, textLimit(RecordType::RequirementGroup, "concentration"));
     m_name->setAccessibleName(QStringLiteral("Concentration name"));
     column->addWidget(title);
     column->addWidget(message);

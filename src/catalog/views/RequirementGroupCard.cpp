@@ -1,4 +1,6 @@
 #include "catalog/views/RequirementGroupCard.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "catalog/DegreeRequirements.h"
 #include "model/Catalog.h"
@@ -73,6 +75,7 @@ RequirementGroupCard::RequirementGroupCard(RequirementsEditor& editor, Requireme
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     m_name = new QLineEdit(this);
+    capTextLength(m_name, textLimit(RecordType::RequirementGroup, "name"));
     m_name->setPlaceholderText(QStringLiteral("Requirement name"));
     m_name->setAccessibleName(QStringLiteral("Requirement name"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {

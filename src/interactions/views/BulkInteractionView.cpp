@@ -1,4 +1,6 @@
 #include "interactions/views/BulkInteractionView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "interactions/views/FormParts.h"
 #include "model/ModelContext.h"
@@ -109,6 +111,8 @@ BulkInteractionView::BulkInteractionView(const QList<Student*>& students, const 
     logFields->addRow(QStringLiteral("Kind"), m_kind);
     logFields->addRow(QStringLiteral("Direction"), m_direction);
     logFields->addRow(QStringLiteral("Outcome"), m_outcome);
+    capTextLength(m_subject, textLimit(RecordType::Interaction, "subject"));
+    capTextLength(m_notes, textLimit(RecordType::Interaction, "notes"));
     m_subject->setAccessibleName(QStringLiteral("Subject (required)"));
     logFields->addRow(QStringLiteral("Subject (required)"), m_subject);
     m_notes->setAccessibleName(QStringLiteral("Notes"));

@@ -1,4 +1,6 @@
 #include "interactions/views/InteractionEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "interactions/LinkableMatters.h"
 #include "interactions/views/FormParts.h"
@@ -85,6 +87,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     form->setSpacing(6);
     // Interaction
     QFormLayout* fields = FormSection::add(form, QStringLiteral("Interaction")).rows;
+    capTextLength(m_subject, textLimit(RecordType::Interaction, "subject"));
     m_subject->setPlaceholderText(QStringLiteral("Subject (required)"));
     m_subject->setAccessibleName(QStringLiteral("Subject (required)"));
     fields->addRow(QStringLiteral("Subject (required)"), m_subject);
@@ -113,6 +116,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     m_meetingSummary->setPlaceholderText(QStringLiteral("Paste meeting summary"));
     m_meetingSummary->setAccessibleName(QStringLiteral("Paste meeting summary"));
     m_meetingSummary->setPlainText(draft.meetingSummary);
+    capTextLength(m_meetingSummary, textLimit(RecordType::Interaction, "meetingSummary"));
     m_meetingSection = FormSection::add(form, QStringLiteral("Meeting summary"));
     m_meetingSection.rows->addRow(m_meetingSummary);
 
@@ -120,6 +124,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     m_notes->setPlaceholderText(QStringLiteral("Notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     m_notes->setPlainText(draft.notes);
+    capTextLength(m_notes, textLimit(RecordType::Interaction, "notes"));
     notes.rows->addRow(m_notes);
 
     const FormSection placement = FormSection::add(form, QStringLiteral("Placement"));

@@ -1,4 +1,6 @@
 #include "interactions/views/QuickAddView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "interactions/InteractionEditing.h"
 #include "interactions/QuickAddStudents.h"
@@ -156,6 +158,8 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
     auto* section = new QGroupBox;
     auto* fields = new QFormLayout(section);
     fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    capTextLength(m_title, textLimit(RecordType::Interaction, "subject"));
+    capTextLength(m_description, textLimit(RecordType::Interaction, "notes"));
     m_title->setPlaceholderText(QStringLiteral("Title"));
     m_title->setAccessibleName(QStringLiteral("Title"));
     fields->addRow(QStringLiteral("Title"), m_title);

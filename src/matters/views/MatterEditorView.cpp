@@ -1,4 +1,6 @@
 #include "matters/views/MatterEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "matters/views/MatterViewParts.h"
 #include "model/Advising.h"
@@ -75,6 +77,7 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
         refreshStudents();
     }
     m_title->setText(m_draft.title);
+    capTextLength(m_title, textLimit(RecordType::AdvisingMatter, "title"));
     m_title->setPlaceholderText(QStringLiteral("Title (required)"));
     m_title->setAccessibleName(QStringLiteral("Title (required)"));
     fields->addRow(QStringLiteral("Title (required)"), m_title);
@@ -103,6 +106,9 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     addText(m_summary, QStringLiteral("Summary"), m_draft.summary);
     addText(m_outcome, QStringLiteral("Outcome"), m_draft.outcome);
     addText(m_links, QStringLiteral("Documents & links (one per line)"), m_draft.links);
+    capTextLength(m_summary, textLimit(RecordType::AdvisingMatter, "summary"));
+    capTextLength(m_outcome, textLimit(RecordType::AdvisingMatter, "outcome"));
+    capTextLength(m_links, textLimit(RecordType::AdvisingMatter, "links"));
     frame.form->addStretch(1);
 
     m_footer = new SheetFooter(this);

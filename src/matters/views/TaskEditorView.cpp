@@ -1,4 +1,6 @@
 #include "matters/views/TaskEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "matters/views/MatterViewParts.h"
 #include "model/Advising.h"
@@ -45,6 +47,8 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     m_matterLabel->setFont(smaller);
 
     QFormLayout* fields = FormSection::add(frame.form, QStringLiteral("Task")).rows;
+    capTextLength(m_nextAction, textLimit(RecordType::AdvisingTask, "nextAction"));
+    capTextLength(m_responsible, textLimit(RecordType::AdvisingTask, "responsiblePerson"));
     m_nextAction->setPlaceholderText(QStringLiteral("Next action (required)"));
     m_nextAction->setAccessibleName(QStringLiteral("Next action (required)"));
     fields->addRow(QStringLiteral("Next action (required)"), m_nextAction);
@@ -59,6 +63,7 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     m_due->setDate(m_draft.dueDate);
     dateFields->addRow(QStringLiteral("Due date"), m_due);
     m_notes->setPlainText(m_draft.notes);
+    capTextLength(m_notes, textLimit(RecordType::AdvisingTask, "notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     dateFields->addRow(QStringLiteral("Notes"), m_notes);
     frame.form->addStretch(1);

@@ -1,4 +1,6 @@
 #include "partners/views/PartnerContactEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
 #include "model/Partner.h"
@@ -60,15 +62,17 @@ PartnerContactEditorView::PartnerContactEditorView(ModelContext& context, const 
     });
     rows->addRow(QStringLiteral("Contact type"), m_type);
 
-    const std::pair<QString, QString PartnerContactDraft::*> texts[] = {
-        {QStringLiteral("Name"), &PartnerContactDraft::name},
-        {QStringLiteral("Position"), &PartnerContactDraft::role},
-        {QStringLiteral("Email"), &PartnerContactDraft::email},
-        {QStringLiteral("Phone"), &PartnerContactDraft::phone},
-        {QStringLiteral("Notes"), &PartnerContactDraft::notes},
+    constexpr RecordType contact = RecordType::PartnerContact;
+    const std::tuple<QString, QString PartnerContactDraft::*, qsizetype> texts[] = {
+        {QStringLiteral("Name"), &PartnerContactDraft::name, textLimit(contact, "name")},
+        {QStringLiteral("Position"), &PartnerContactDraft::role, textLimit(contact, "role")},
+        {QStringLiteral("Email"), &PartnerContactDraft::email, textLimit(contact, "email")},
+        {QStringLiteral("Phone"), &PartnerContactDraft::phone, textLimit(contact, "phone")},
+        {QStringLiteral("Notes"), &PartnerContactDraft::notes, textLimit(contact, "notes")},
     };
-    for (const auto& [label, field] : texts) {
+    for (const auto& [label, field, limit] : texts) {
         auto* edit = new QLineEdit(m_fields.*field);
+        capTextLength(edit, limit);
         edit->setAccessibleName(label);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
             m_fields.*field = text;

@@ -1,4 +1,6 @@
 #include "partners/views/PartnerEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
 #include "model/Partner.h"
@@ -13,6 +15,37 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The stored field's text limit for each partner text.
+qsizetype partnerTextLimit(QString PartnerDraft::*field)
+{
+    using F = PartnerDraft;
+    constexpr RecordType T = RecordType::Partner;
+    static const std::pair<QString F::*, qsizetype> limits[] = {
+        {&F::name, textLimit(T, "name")},
+        {&F::sector, textLimit(T, "sector")},
+        {&F::website, textLimit(T, "website")},
+        {&F::notes, textLimit(T, "notes")},
+        {&F::orgDescription, textLimit(T, "orgDescription")},
+        {&F::orgType, textLimit(T, "orgType")},
+        {&F::location, textLimit(T, "location")},
+        {&F::foundedYear, textLimit(T, "foundedYear")},
+        {&F::staffSize, textLimit(T, "staffSize")},
+        {&F::annualBudget, textLimit(T, "annualBudget")},
+        {&F::populationServed, textLimit(T, "populationServed")},
+        {&F::contactPersonName, textLimit(T, "contactPersonName")},
+        {&F::contactPersonEmail, textLimit(T, "contactPersonEmail")},
+    };
+    for (const auto& [f, limit] : limits) {
+        if (f == field)
+            return limit;
+    }
+    return maxShortTextLength;
+}
+
+} // namespace
 
 PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid> partnerId, QWidget* parent)
     : QDialog(parent)
@@ -31,6 +64,7 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
     const auto line = [this](QFormLayout* rows, const QString& label, QString PartnerDraft::*field,
                              const QString& key = {}) {
         auto* edit = new QLineEdit(m_fields.*field);
+        capTextLength(edit, partnerTextLimit(field));
         edit->setAccessibleName(label);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
             m_fields.*field = text;
@@ -44,6 +78,7 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
                                   int maxLines) {
         auto* edit = new GrowingTextEdit(minLines, maxLines);
         edit->setPlainText(m_fields.*field);
+        capTextLength(edit, partnerTextLimit(field));
         edit->setAccessibleName(label);
         connect(edit, &QPlainTextEdit::textChanged, this,
                 [this, edit, field] { m_fields.*field = edit->toPlainText(); });

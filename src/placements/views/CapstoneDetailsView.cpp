@@ -1,4 +1,6 @@
 #include "placements/views/CapstoneDetailsView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
 #include "model/Partner.h"
@@ -35,9 +37,11 @@ CapstoneDetailsView::CapstoneDetailsView(ModelContext& context, const QUuid& stu
 
     const FormSection capstone = FormSection::add(frame.form, QStringLiteral("Capstone"));
     m_title = new QLineEdit(m_fields.capstoneTitle);
+    capTextLength(m_title, textLimit(RecordType::Student, "capstoneTitle"));
     m_title->setAccessibleName(QStringLiteral("Capstone title"));
     capstone.rows->addRow(QStringLiteral("Capstone title"), m_title);
     m_preceptor = new QLineEdit(m_fields.preceptor);
+    capTextLength(m_preceptor, textLimit(RecordType::Student, "preceptor"));
     m_preceptor->setAccessibleName(QStringLiteral("Preceptor"));
     capstone.rows->addRow(QStringLiteral("Preceptor"), m_preceptor);
     m_partner = new QComboBox;

@@ -1,4 +1,6 @@
 #include "placements/views/PlacementPlanEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
 #include "model/Partner.h"
@@ -71,6 +73,7 @@ PlacementPlanEditorView::PlacementPlanEditorView(ModelContext& context, const QU
     m_status->setAccessibleName(QStringLiteral("Status"));
     target.rows->addRow(rowLabel(QStringLiteral("Status"), m_status), m_status);
     m_targetTerm = new QLineEdit(m_fields.targetTerm);
+    capTextLength(m_targetTerm, textLimit(RecordType::PlacementPlan, "targetTerm"));
     m_targetTerm->setAccessibleName(QStringLiteral("Target term (e.g. Spring 2027)"));
     target.rows->addRow(rowLabel(QStringLiteral("Target term (e.g. Spring 2027)"), m_targetTerm),
                         m_targetTerm);
@@ -103,6 +106,10 @@ PlacementPlanEditorView::PlacementPlanEditorView(ModelContext& context, const QU
     confirmation.rows->addRow(rowLabel(QStringLiteral("Confirmation details"), m_confirmationDetails),
                               m_confirmationDetails);
     m_notes = textArea(m_fields.notes, 2, 6, QStringLiteral("Notes"));
+    capTextLength(m_interests, textLimit(RecordType::PlacementPlan, "interests"));
+    capTextLength(m_preferences, textLimit(RecordType::PlacementPlan, "preferences"));
+    capTextLength(m_confirmationDetails, textLimit(RecordType::PlacementPlan, "confirmationDetails"));
+    capTextLength(m_notes, textLimit(RecordType::PlacementPlan, "notes"));
     confirmation.rows->addRow(rowLabel(QStringLiteral("Notes"), m_notes), m_notes);
     FormSection::alignLabelColumns({target, interests, partners, confirmation});
     frame.form->addStretch(1);

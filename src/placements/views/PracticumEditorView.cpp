@@ -1,4 +1,6 @@
 #include "placements/views/PracticumEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
 #include "model/Moments.h"
@@ -92,11 +94,13 @@ PracticumEditorView::PracticumEditorView(ModelContext& context, PracticumPlaceme
     m_rows->addRow(m_different);
 
     m_title = new QLineEdit(m_draft.projectTitle);
+    capTextLength(m_title, textLimit(RecordType::PracticumPlacement, "projectTitle"));
     m_title->setAccessibleName(QStringLiteral("Project title"));
     m_rows->addRow(QStringLiteral("Project title"), m_title);
 
     m_description = new GrowingTextEdit(4, 10);
     m_description->setPlainText(m_draft.projectDescription);
+    capTextLength(m_description, textLimit(RecordType::PracticumPlacement, "projectDescription"));
     m_description->setAccessibleName(QStringLiteral("Project description"));
     auto* descriptionLabel = new QLabel(QStringLiteral("Project description"));
     descriptionLabel->setBuddy(m_description);

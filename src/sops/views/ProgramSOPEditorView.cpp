@@ -1,4 +1,6 @@
 #include "sops/views/ProgramSOPEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
 #include "model/ProgramSOP.h"
@@ -32,13 +34,16 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
 
     const FormSection details = FormSection::add(form, QStringLiteral("Details"));
     m_title = new QLineEdit(m_fields.title);
+    capTextLength(m_title, textLimit(RecordType::ProgramSOP, "title"));
     m_title->setAccessibleName(QStringLiteral("Title"));
     details.rows->addRow(QStringLiteral("Title"), m_title);
     m_summary = new GrowingTextEdit(2, 5);
     m_summary->setPlainText(m_fields.summary);
+    capTextLength(m_summary, textLimit(RecordType::ProgramSOP, "summary"));
     m_summary->setAccessibleName(QStringLiteral("Description"));
     details.rows->addRow(QStringLiteral("Description"), m_summary);
     m_url = new QLineEdit(m_fields.url);
+    capTextLength(m_url, textLimit(RecordType::ProgramSOP, "url"));
     m_url->setAccessibleName(QStringLiteral("URL"));
     details.rows->addRow(QStringLiteral("URL"), m_url);
 
@@ -46,6 +51,7 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
                                                QStringLiteral("Each line is shown as a numbered step."));
     m_steps = new GrowingTextEdit(5, 15);
     m_steps->setPlainText(m_fields.stepsText);
+    capTextLength(m_steps, textLimit(RecordType::ProgramSOP, "stepsText"));
     m_steps->setPlaceholderText(QStringLiteral("One step per line"));
     m_steps->setAccessibleName(QStringLiteral("One step per line"));
     steps.rows->addRow(m_steps);

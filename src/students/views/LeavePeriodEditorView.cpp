@@ -1,4 +1,6 @@
 #include "students/views/LeavePeriodEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
 #include "model/Student.h"
@@ -65,6 +67,7 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     requestRows->addRow(QStringLiteral("Requested end"), m_requestedEnd);
     m_reason = new QPlainTextEdit(request.group);
     m_reason->setPlainText(m_draft.reason);
+    capTextLength(m_reason, textLimit(RecordType::LeavePeriod, "reason"));
     m_reason->setPlaceholderText(QStringLiteral("Reason"));
     m_reason->setAccessibleName(QStringLiteral("Reason"));
     m_reason->setTabChangesFocus(true);
@@ -104,6 +107,7 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     const FormSection notesSection = FormSection::add(formLayout, QStringLiteral("Notes"));
     m_notes = new QPlainTextEdit(notesSection.group);
     m_notes->setPlainText(m_draft.notes);
+    capTextLength(m_notes, textLimit(RecordType::LeavePeriod, "notes"));
     m_notes->setPlaceholderText(QStringLiteral("Notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     m_notes->setTabChangesFocus(true);

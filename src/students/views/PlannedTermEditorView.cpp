@@ -1,4 +1,6 @@
 #include "students/views/PlannedTermEditorView.h"
+#include "model/TextLimits.h"
+#include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
 #include "model/Student.h"
@@ -43,6 +45,7 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     const FormSection termSection = FormSection::add(formLayout, QStringLiteral("Term"));
     QFormLayout* termRows = termSection.rows;
     m_termField = new QLineEdit(m_draft.term, termSection.group);
+    capTextLength(m_termField, textLimit(RecordType::PlannedTerm, "term"));
     m_termField->setAccessibleName(QStringLiteral("Term (e.g. Fall 2026)"));
     termRows->addRow(QStringLiteral("Term (e.g. Fall 2026)"), m_termField);
     m_paceField = new QComboBox(termSection.group);
@@ -59,6 +62,7 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     const FormSection notesSection = FormSection::add(formLayout, QStringLiteral("Notes"));
     m_notesField = new QPlainTextEdit(notesSection.group);
     m_notesField->setPlainText(m_draft.notes);
+    capTextLength(m_notesField, textLimit(RecordType::PlannedTerm, "notes"));
     m_notesField->setPlaceholderText(QStringLiteral("Notes"));
     m_notesField->setAccessibleName(QStringLiteral("Notes"));
     m_notesField->setTabChangesFocus(true);

@@ -6,6 +6,7 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/StudentStatus.h"
+#include "model/TextLimits.h"
 #include "students/StudentOverview.h"
 #include "students/views/StudentPhotoWell.h"
 #include "students/views/StudyLeaveTabStyle.h"
@@ -17,6 +18,7 @@
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 #include "ui/Symbol.h"
+#include "ui/TextCap.h"
 #include "ui/Theme.h"
 
 #include <QCheckBox>
@@ -256,9 +258,40 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     FormSection::alignLabelColumns(sections);
 }
 
+namespace {
+
+// The stored field's text limit for each draft text an editor field writes.
+qsizetype textLimitOf(QString StudentDraft::*field)
+{
+    using T = RecordType;
+    static const std::pair<QString StudentDraft::*, qsizetype> limits[] = {
+        {&StudentDraft::msItemID, textLimit(T::Student, "msItemID")},
+        {&StudentDraft::title, textLimit(T::Student, "title")},
+        {&StudentDraft::firstName, textLimit(T::Student, "firstName")},
+        {&StudentDraft::lastName, textLimit(T::Student, "lastName")},
+        {&StudentDraft::hvEmailAddress, textLimit(T::Student, "hvEmailAddress")},
+        {&StudentDraft::startTerm, textLimit(T::Student, "startTerm")},
+        {&StudentDraft::location, textLimit(T::Student, "location")},
+        {&StudentDraft::studentStatus, textLimit(T::Student, "studentStatus")},
+        {&StudentDraft::reasonForWithdrawal, textLimit(T::Student, "reasonForWithdrawal")},
+        {&StudentDraft::coursesTaken, textLimit(T::Student, "coursesTaken")},
+        {&StudentDraft::firstSemester, textLimit(T::Student, "firstSemester")},
+        {&StudentDraft::preferredName, textLimit(T::Student, "preferredName")},
+        {&StudentDraft::supportRequested, textLimit(T::Student, "supportRequested")},
+    };
+    for (const auto& [f, limit] : limits) {
+        if (f == field)
+            return limit;
+    }
+    return maxShortTextLength; // credits and GPA: numbers typed as text
+}
+
+} // namespace
+
 QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label, QString StudentDraft::*field)
 {
     auto* edit = new QLineEdit(m_fields.*field);
+    capTextLength(edit, textLimitOf(field));
     edit->setAccessibleName(label);
     connect(edit, &QLineEdit::textEdited, this,
             [this, field](const QString& text) { m_fields.*field = text; });
@@ -271,6 +304,7 @@ QPlainTextEdit* StudentEditorView::addMultiLine(QFormLayout* form, const QString
                                                 QString StudentDraft::*field, int minLines, int maxLines)
 {
     auto* edit = new QPlainTextEdit(m_fields.*field);
+    capTextLength(edit, textLimitOf(field));
     edit->setAccessibleName(label);
     edit->setTabChangesFocus(true);
     connect(edit, &QPlainTextEdit::textChanged, this,

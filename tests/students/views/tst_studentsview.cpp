@@ -4,6 +4,7 @@
 #include "matters/views/MatterEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
+#include "model/Sqlite.h"
 #include "placements/views/CapstoneDetailsView.h"
 #include "shell/AppNavigation.h"
 #include "shell/AppSettings.h"
@@ -26,6 +27,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -553,13 +556,26 @@ QTEST_MAIN(TestStudentsView)
 void TestStudentsView::aHugeStoredNameIsShownClamped()
 {
     Screen s;
-    Student* student = s.add(QStringLiteral("Ann"));
+    const QUuid id = s.add(QStringLiteral("Ann"))->id();
+    QVERIFY(s.ctx->save());
     QString lastName;
     lastName.reserve(5'000'010);
     while (lastName.size() < 5'000'000)
         lastName += QStringLiteral("Longname ");
-    student->setLastName(lastName);
-    QVERIFY(s.ctx->save());
+    // A save refuses a name this long today: written into the store file as an old import left it.
+    s.ctx.reset();
+    {
+        sqlite::Database db;
+        QVERIFY(db.open(s.store.path(), SQLITE_OPEN_READWRITE));
+        sqlite::Statement update = db.prepare("UPDATE \"Student\" SET \"lastName\" = ?");
+        update.bindText(1, lastName);
+        QVERIFY(update.run());
+    }
+    s.ctx = s.store.open();
+    QVERIFY(s.ctx);
+    Student* student = s.ctx->find<Student>(id);
+    QVERIFY(student);
+    QCOMPARE(student->lastName(), lastName);
     const QString shown = student->fullName().left(maxDisplayedCharacters - 1) + u'\u2026';
 
     StudentsView& view = s.open();

@@ -9,7 +9,7 @@
 
 class TestTitleActionsLayout : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+private slots:
     void actionsFollowTheWidth_data()
     {
         QTest::addColumn<int>("width");
