@@ -18,7 +18,8 @@
 //   the rows there are built, measured and placed, the page takes its new height and the window
 //   is set again until it stays, so the frame drawn next shows whole rows. A window at the end of
 //   its scroll range stays at the end; elsewhere the row at the window's top stays in place.
-// - Never creates more than a window's worth of widgets in one turn. `setKeys` keeps the widgets
+// - Never creates more than the widgets of the window in one turn (those of a jump's window, and
+//   of the few windows it passes while the heights measured there settle). `setKeys` keeps the widgets
 //   and heights of keys that stay; a changed record needs no call when its card follows the store
 //   itself, else `reload(key)` rebuilds that one row.
 // - Keyboard: setTabOrderFromLayouts (ui/TabOrder.h) walks the built rows in order; the list emits

@@ -231,6 +231,36 @@ private slots:
         QVERIFY(fall->isAncestorOf(far));
     }
 
+    void pageKeysAndEndScrollTheBoardFromACard()
+    {
+        Screen s;
+        for (int i = 0; i < 60; ++i)
+            s.world.card(PracticumKind::capstone, QStringLiteral("Fall 2026"))
+                ->setProjectTitle(QStringLiteral("Project %1").arg(i));
+        s.world.save();
+        PracticaPlanningView& view = s.open();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        LazyCardList* list = view.cardList(s.column("Fall 2026"));
+        QScrollBar* bar = view.findChild<QScrollArea*>(QStringLiteral("boardScroll"))->verticalScrollBar();
+        PracticumCardView* first = view.cardView(list->keys().first());
+        first->actionsButton()->setFocus();
+
+        QTest::keyClick(first->actionsButton(), Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        PracticumCardView* focused = nullptr;
+        for (QWidget* w = QApplication::focusWidget(); w && !focused; w = w->parentWidget())
+            focused = qobject_cast<PracticumCardView*>(w);
+        QVERIFY(focused && focused != first);
+        QCOMPARE(QApplication::focusWidget(), focused->actionsButton());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        PracticumCardView* last = view.cardView(list->keys().last());
+        QCOMPARE(QApplication::focusWidget(), last->actionsButton());
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), view.cardView(list->keys().first())->actionsButton());
+    }
+
     void columnTallerThanBoxLayoutsAllowScrollsToItsEnd()
     {
         // Box layouts give an aligned item at most 524,287 pixels; thousands of cards in one term
