@@ -1,17 +1,17 @@
 #include "ui/LazyCardList.h"
 
-#include <QAbstractScrollArea>
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,8 +44,8 @@ QWidget* nextInChain(QWidget* from, bool forward, const std::function<bool(QWidg
     }
 }
 
-// Controls whose own behaviour uses Up and Down.
-bool usesArrowKeys(const QWidget* w)
+// Controls whose own behaviour uses Up, Down, Home, End, Page Up and Page Down.
+bool usesNavigationKeys(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
@@ -60,6 +60,18 @@ LazyCardList::LazyCardList(Factory factory, QWidget* parent)
     , m_factory(std::move(factory))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Key presses go to the focused control, which handles Tab before any parent sees it: the
+    // application's presses are watched, but only while a row of this list has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const bool inRow = now && isAncestorOf(now);
+        if (inRow == m_watchingKeys)
+            return;
+        m_watchingKeys = inRow;
+        if (inRow)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    });
 }
 
 LazyCardList::~LazyCardList() = default;
@@ -112,28 +124,7 @@ void LazyCardList::setOverscan(int above, int below)
 
 void LazyCardList::setRowKeyboard(bool on)
 {
-    if (on == m_rowKeyboard)
-        return;
     m_rowKeyboard = on;
-    if (on) {
-        // Key presses go to the focused control, which handles Tab before any parent sees it: the
-        // application's presses are watched, but only while a row of this list has the focus.
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            const bool inRow = m_rowKeyboard && now && isAncestorOf(now);
-            if (inRow == m_watchingKeys)
-                return;
-            m_watchingKeys = inRow;
-            if (inRow)
-                qApp->installEventFilter(this);
-            else
-                qApp->removeEventFilter(this);
-        });
-    } else {
-        disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-        if (m_watchingKeys)
-            qApp->removeEventFilter(this);
-        m_watchingKeys = false;
-    }
 }
 
 QWidget* LazyCardList::rowOf(QWidget* widget) const
@@ -188,9 +179,36 @@ bool LazyCardList::rowKey(QKeyEvent* event)
 {
     QWidget* focus = QApplication::focusWidget();
     QWidget* row = focus ? rowOf(focus) : nullptr;
-    if (!row || !isVisible() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (!row || !isVisible() || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const int key = event->key();
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const QString name = focus == row ? QString() : focus->objectName();
+    const int at = m_index.value(keyOf(row), -1);
+    if (at < 0)
+        return false;
+    switch (key) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // With or without Ctrl: the first or the last row.
+        if (usesNavigationKeys(focus))
+            return false;
+        if (key == Qt::Key_Home)
+            focusRowFrom(0, 1, name);
+        else
+            focusRowFrom(count() - 1, -1, name);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (control || usesNavigationKeys(focus))
+            return false;
+        pageFrom(at, key == Qt::Key_PageDown ? 1 : -1, name);
+        return true;
+    default:
+        break;
+    }
+    if (!m_rowKeyboard || control)
+        return false;
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         const bool forward = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
         // Within the row Tab goes on as usual; past its last (or first) control it leaves the list.
@@ -203,17 +221,44 @@ bool LazyCardList::rowKey(QKeyEvent* event)
         out->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
-    if ((key != Qt::Key_Up && key != Qt::Key_Down) || usesArrowKeys(focus))
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || usesNavigationKeys(focus))
         return false;
     const int step = key == Qt::Key_Down ? 1 : -1;
-    const QString name = focus == row ? QString() : focus->objectName();
-    for (int i = m_index.value(keyOf(row), -1) + step; i >= 0 && i < m_keys.size(); i += step) {
+    if (at + step >= 0 && at + step < count())
+        focusRowFrom(at + step, step, name);
+    return true; // at the first or last row: the focus stays
+}
+
+bool LazyCardList::focusRowFrom(int row, int step, const QString& name)
+{
+    for (int i = row; i >= 0 && i < m_keys.size(); i += step) {
         if (QWidget* target = focusTarget(scrollTo(m_keys[i]), name)) {
             target->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }
-    return true; // at the first or last row: the focus stays
+    return false;
+}
+
+void LazyCardList::pageFrom(int row, int direction, const QString& name)
+{
+    // The window moves a page, and the focus goes to the row at the focused row's place in it.
+    attachToScrollArea();
+    computeOffsets();
+    const int page = m_scroll ? m_scroll->verticalScrollBar()->pageStep() : visibleRect().height();
+    const int y = m_offsets[size_t(row)] + direction * std::max(1, page);
+    if (m_scroll) {
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        bar->setValue(bar->value() + direction * page);
+    }
+    updateRows();
+    computeOffsets();
+    int target = rowAt(y);
+    if (target == row)
+        target = std::clamp(row + direction, 0, int(m_keys.size()) - 1);
+    // Rows without a control are passed over towards the end the page moved to, else back.
+    if (!focusRowFrom(target, direction, name))
+        focusRowFrom(target, -direction, name);
 }
 
 void LazyCardList::setScrollArea(QAbstractScrollArea* area)
@@ -270,11 +315,12 @@ QWidget* LazyCardList::build(const QUuid& key)
 
 QWidget* LazyCardList::scrollTo(const QUuid& key)
 {
-    QWidget* w = build(key);
-    if (!w)
+    if (!m_index.contains(key))
         return nullptr;
     attachToScrollArea();
-    if (m_scroll) {
+    // The rows measured on the way can move the row again: it is brought into view until it stays.
+    for (int attempt = 0; attempt < 4 && m_scroll; ++attempt) {
+        build(key);
         QScrollBar* bar = m_scroll->verticalScrollBar();
         const QRect visible = visibleRect();
         const int top = m_offsets[m_index.value(key)];
@@ -284,14 +330,17 @@ QWidget* LazyCardList::scrollTo(const QUuid& key)
             delta = top - visible.top();
         else if (bottom > visible.bottom())
             delta = std::min(bottom - visible.bottom(), top - visible.top());
-        if (delta != 0) {
-            // The page must have its full height before the bar can reach the row.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            bar->setValue(bar->value() + delta);
-        }
+        if (delta == 0)
+            break;
+        // The page must have its full height before the bar can reach the row.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int before = bar->value();
+        bar->setValue(before + delta);
+        if (bar->value() == before)
+            break;
     }
     updateRows();
-    return widget(key);
+    return build(key);
 }
 
 int LazyCardList::rowTop(const QUuid& key) const
@@ -553,15 +602,33 @@ void LazyCardList::updateRows()
         return;
     m_updating = true;
     attachToScrollArea();
+    // A pass whose measurements moved the window places the rows of the new window at once: the
+    // next frame shows whole rows where the window is, never a gap to be filled a turn later.
+    for (int pass = 0; pass < 4 && placeRows(); ++pass) {
+    }
+    m_updating = false;
+    if (m_shownChanged) {
+        m_shownChanged = false;
+        emit rowsBuilt();
+    }
+}
+
+bool LazyCardList::placeRows()
+{
     auto& heights = heightsAtWidth();
     const QRect visible = visibleRect();
     const int above = m_overscanAbove >= 0 ? m_overscanAbove : visible.height() / 2;
     const int below = m_overscanBelow >= 0 ? m_overscanBelow : visible.height();
 
-    // The row at the top of the window and how far into it the window starts, so that rows
-    // measured above it move nothing that is seen.
+    // What stays in place: a window at the end of its range stays at the end; else the row at the
+    // top of the window and how far into it the window starts, so that rows measured above it move
+    // nothing that is seen. Only a list the window's top is in anchors it (a page can hold several
+    // lists side by side, and those ending above the window have no say).
     computeOffsets();
-    const bool anchored = m_scroll && !m_keys.isEmpty() && visible.top() > 0;
+    QScrollBar* bar = m_scroll ? m_scroll->verticalScrollBar() : nullptr;
+    const bool atEnd = bar && bar->maximum() > 0 && bar->value() == bar->maximum();
+    const bool anchored =
+        bar && !atEnd && !m_keys.isEmpty() && visible.top() > 0 && visible.top() < m_offsets.back();
     const int anchorRow = anchored ? rowAt(visible.top()) : 0;
     const int anchorInto = anchored ? visible.top() - m_offsets[size_t(anchorRow)] : 0;
 
@@ -626,21 +693,24 @@ void LazyCardList::updateRows()
         for (qsizetype i = 0; i < out.size() - cache; ++i)
             dropWidget(out[i].second);
     }
-
-    setTotalHeight(m_offsets.empty() ? 0 : m_offsets.back());
-    if (anchored && anchorRow < m_keys.size()) {
-        const int drift = m_offsets[size_t(anchorRow)] + anchorInto - visible.top();
-        if (drift != 0) {
-            // The page takes its new height before the bar moves with it.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QScrollBar* bar = m_scroll->verticalScrollBar();
-            bar->setValue(bar->value() + drift);
-            schedule();
-        }
-    }
-    m_updating = false;
     if (shown != m_shown) {
         m_shown = shown;
-        emit rowsBuilt();
+        m_shownChanged = true;
     }
+
+    const int total = m_offsets.empty() ? 0 : m_offsets.back();
+    const bool grew = total != m_totalHeight;
+    setTotalHeight(total);
+    if (!bar)
+        return false;
+    if (grew) {
+        // The page takes its new height (and the bar its new range) before the window is set.
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    if (atEnd)
+        bar->setValue(bar->maximum());
+    else if (anchored && anchorRow < m_keys.size())
+        bar->setValue(bar->value() + m_offsets[size_t(anchorRow)] + anchorInto - visibleRect().top());
+    return visibleRect() != visible;
 }

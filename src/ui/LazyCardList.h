@@ -14,7 +14,12 @@
 //   its own (a sheet, a menu, a dialog parented to it) is never dropped while it does.
 // - A widget that changes its size (a group opens, a reveal animates) is measured again on its
 //   layout request; rows above the visible top that change height keep the visible rows still.
-// - Never creates more than a window's worth of widgets in one turn. `setKeys` keeps the widgets
+// - A jump (the scroll bar's thumb dragged, End, Page Down) lands where asked in the same turn:
+//   the rows there are built, measured and placed, the page takes its new height and the window
+//   is set again until it stays, so the frame drawn next shows whole rows. A window at the end of
+//   its scroll range stays at the end; elsewhere the row at the window's top stays in place.
+// - Never creates more than the widgets of the window in one turn (those of a jump's window, and
+//   of the few windows it passes while the heights measured there settle). `setKeys` keeps the widgets
 //   and heights of keys that stay; a changed record needs no call when its card follows the store
 //   itself, else `reload(key)` rebuilds that one row.
 // - Keyboard: setTabOrderFromLayouts (ui/TabOrder.h) walks the built rows in order; the list emits
@@ -72,11 +77,14 @@ public:
     QWidget* scrollTo(const QUuid& key);
     // The row's top in list coordinates (by the heights known now); -1 if not listed.
     int rowTop(const QUuid& key) const;
-    // Keyboard as in a list view (off by default): Up and Down move the focus to the same control
-    // of the row above or below (built and scrolled to as needed), and Tab and Shift+Tab move
-    // through the controls of one row and then leave the list, so that what follows a list of
-    // thousands of rows is a few key presses away. Controls that use the arrow keys themselves
-    // (text fields, combo boxes, spin boxes) keep them.
+    // Keyboard, always on: while a row has the focus, Home and End (with or without Ctrl) move it
+    // to the same control of the first or last row, and Page Up and Page Down scroll a page and
+    // move it to the row at the same place in the window, built and scrolled to as needed.
+    // Row keyboard, as in a list view (off by default): Up and Down move the focus to the same
+    // control of the row above or below, and Tab and Shift+Tab move through the controls of one
+    // row and then leave the list, so that what follows a list of thousands of rows is a few key
+    // presses away. Controls that use these keys themselves (text fields, combo boxes, spin
+    // boxes, sliders, item views) keep them.
     void setRowKeyboard(bool on);
 
     // Builds and places the rows of the window as it is now, without waiting for the next turn
@@ -112,8 +120,13 @@ private:
     // The row widget (a direct child) that holds widget, or null.
     QWidget* rowOf(QWidget* widget) const;
     QUuid keyOf(const QWidget* row) const;
-    // Handles a key pressed while the focus is in a row; true when it moved the focus.
+    // Handles a key pressed while the focus is in a row; true when it took the key.
     bool rowKey(QKeyEvent* event);
+    // Focuses the control named name (else the first control) of the first row from row on, in
+    // steps of step, that has one, built and scrolled to; false when none has.
+    bool focusRowFrom(int row, int step, const QString& name);
+    // Page Up (direction -1) or Page Down (1) from the focused row.
+    void pageFrom(int row, int direction, const QString& name);
     // The control of row to focus on coming from a control named name: the one of that name, else
     // the row's first control that takes focus by Tab; null when it has none.
     QWidget* focusTarget(QWidget* row, const QString& name) const;
@@ -122,8 +135,11 @@ private:
     int rowHeight(int row) const;
     void computeOffsets() const;
     int rowAt(int y) const;
-    // Builds, measures and places the rows of the visible range; drops rows far out of it.
+    // Builds, measures and places the rows of the visible range, drops rows far out of it, and
+    // does it again while that moved the window.
     void updateRows();
+    // One such pass; true when the window moved (the page changed its height under it).
+    bool placeRows();
     void schedule();
     QWidget* ensureBuilt(int row);
     int measure(QWidget* widget) const;
@@ -153,6 +169,7 @@ private:
     quint64 m_pass = 0;
     bool m_updating = false;
     bool m_scheduled = false;
+    bool m_shownChanged = false; // the shown rows changed since rowsBuilt() was last emitted
     QPointer<QAbstractScrollArea> m_scroll;
     QPointer<QWidget> m_viewport;
     QPointer<QAbstractScrollArea> m_chosenScroll;

@@ -21,3 +21,12 @@ QWidget* PageWithList::make(QWidget* page, LazyCardList* list, int gap)
     stack->addLayout(listColumn);
     return host;
 }
+
+QWidget* PageWithList::centred(QWidget* content, int maximumWidth)
+{
+    auto* host = new QWidget;
+    auto* centring = new TallLayout(Qt::Vertical, host);
+    content->setMaximumWidth(maximumWidth);
+    centring->addWidget(content, 0, Qt::AlignHCenter);
+    return host;
+}

@@ -1,10 +1,13 @@
 #pragma once
 
 // A row or a column of items, like a box layout, for pages that hold a lazy card list of any
-// length. Qt's box layouts cap every item at QLAYOUTSIZE_MAX (about 524,000 pixels), so a list
-// taller than that inside one is cut short or squashed; this layout has no such cap (widgets keep
-// theirs, about 16.7 million pixels).
-//
+// length. Where Qt's height limit bites (measured with Qt 6.4): a box layout (QVBoxLayout or
+// QHBoxLayout, nested or not) gives an item that has a vertical alignment (Qt::AlignTop, say)
+// at most QLAYOUTSIZE_MAX, 524,287 pixels, because it places such an item within the item's
+// maximum size, which layout items cap there; an item without a vertical alignment is given its
+// whole height (a bare QVBoxLayout, and box layouts nested three deep, held a 700,000-pixel
+// widget). This layout never places an item through that cap, aligned or not, so a list under it
+// is limited only by the widget height limit, QWIDGETSIZE_MAX (16,777,215 pixels).
 // - A column gives each item the column's width (at most the item's maximum width; an item added
 //   with Qt::AlignHCenter is centred in the column) and its height for that width.
 // - A row gives each item its preferred width, an item with a stretch shares what is left (never

@@ -9,7 +9,8 @@
 #include <optional>
 
 // The main window's detail area: the screen of the selected section (the dashboard when none
-// is selected). A change of section replaces the screen by a fresh one that fades in.
+// is selected). A change of section replaces the screen by a fresh one that fades in: the old one
+// goes and the new one appears whole in the same frame.
 class DetailArea : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
 
 private:
     void showSection(std::optional<SidebarSection> section);
+    // Shows screen, just put in the layout, with its layout and visible rows done.
+    void showWhole(QWidget* screen);
 
     ViewEnvironment m_env;
     SidebarSection m_shown = SidebarSection::dashboard;

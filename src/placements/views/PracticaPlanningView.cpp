@@ -18,6 +18,7 @@
 #include "placements/views/UnassignedPanel.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/LazyCardList.h"
+#include "ui/PageWithList.h"
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
@@ -30,6 +31,7 @@
 #include <QDrag>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -155,6 +157,22 @@ protected:
         }
         return QScrollArea::viewportEvent(event);
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Keys that move up and down belong to the page, which scrolls that way.
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            event->ignore();
+            return;
+        default:
+            QScrollArea::keyPressEvent(event);
+        }
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == widget() && event->type() == QEvent::LayoutRequest)
@@ -170,8 +188,8 @@ quint64 judgedRecordsStamp(const ModelContext& context)
 {
     quint64 stamp = 14695981039346656037ull;
     for (const RecordType type : {Student::staticType, CourseAttempt::staticType, AuditAdjustment::staticType,
-                                  PlannedTerm::staticType, CatalogCourse::staticType, CourseOffering::staticType,
-                                  RequirementGroup::staticType})
+                                  PlannedTerm::staticType, CatalogCourse::staticType,
+                                  CourseOffering::staticType, RequirementGroup::staticType})
         stamp = (stamp ^ context.changeCount(type)) * 1099511628211ull;
     return stamp;
 }
@@ -350,13 +368,9 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
     // The longest column can be taller than box layouts allow: the page is laid out by tall
     // layouts from the scroll area down to the cards.
-    auto* centring = new TallLayout(Qt::Vertical, page);
-    auto* content = new QWidget(page);
-    content->setMaximumWidth(pageWidth);
-    centring->addWidget(content, 0, Qt::AlignHCenter);
+    auto* content = new QWidget;
     auto* column = new TallLayout(Qt::Vertical, content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
@@ -445,7 +459,7 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
     m_outside->setObjectName(QStringLiteral("cardsOutside"));
     column->addWidget(m_outside);
 
-    scroll->setWidget(page);
+    scroll->setWidget(PageWithList::centred(content, pageWidth));
     outer->addWidget(scroll, 1);
 
     connect(m_panel, &UnassignedPanel::kindChanged, this, &PracticaPlanningView::setUnassignedKind);
@@ -545,43 +559,14 @@ void PracticaPlanningView::refresh()
         }
         m_panel->rowList()->reloadAll();
     }
-    auto redraw = std::make_unique<Redraw>();
-    if (m_env.context) {
-        redraw->cards = m_env.context->fetchOrEmpty<PracticumPlacement>();
-        BoardMemo& memo = BoardMemo::of(*m_env.context);
-        redraw->memo = &memo;
-        redraw->students = memo.studentsByName;
-        redraw->partners = PlanningBoard::partnersByName(m_env.context->fetchOrEmpty<Partner>());
-        redraw->contextJudge = memo.judge;
-    }
-    if (!redraw->contextJudge)
-        redraw->emptyJudge.emplace(QList<CatalogCourse*>(), QList<RequirementGroup*>());
-    Redraw& r = *redraw;
-
-    // Where the keyboard focus is, to give it back to the same control after the redraw.
-    QUuid focusedCard;
-    QString focusedControl;
-    QUuid focusedRow;
-    // The window's focus widget, not the application's: while a menu of a card is open, the menu
-    // has the application's focus and the card keeps the window's.
-    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus)) {
-        for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
-            if (auto* card = qobject_cast<PracticumCardView*>(w)) {
-                focusedCard = card->cardId();
-                focusedControl = focus->objectName();
-                break;
-            }
-            if (auto* row = qobject_cast<UnassignedRow*>(w)) {
-                focusedRow = row->studentId();
-                break;
-            }
-        }
-    }
+    std::unique_ptr<Redraw> redraw = makeRedraw();
+    const FocusSpot focus = focusSpot();
 
     const QList<AcademicTerm> terms = visibleTerms();
     m_range->setText(PlanningBoard::rangeText(terms));
     m_nextTerms->setEnabled(m_windowOffset != 0);
 
+    Redraw& r = *redraw;
     const QList<Student*> unassigned = PlanningBoard::unassignedStudents(
         r.cards, r.memo ? r.memo->enrolledByName : r.students, m_kind, m_search, true);
     m_panel->setStudents(unassigned, r.zone, m_search, [this](const QUuid& studentId) {
@@ -593,7 +578,43 @@ void PracticaPlanningView::refresh()
             out.append({t, m_redraw->state(*s, m_kind, t)});
         return out;
     });
+    sortRecords(r, terms);
 
+    const bool firstDraw = !m_redraw;
+    m_redraw = std::move(redraw);
+    refillColumns(terms, unassigned, firstDraw);
+
+    m_suggestions->setVisible(PlanningBoard::anySuggestionOutsideWindow(r.cards, terms, r.withCapstones));
+    const qsizetype outside = PlanningBoard::outsideWindowCount(r.cards, terms);
+    m_outside->textLabel()->setText(PlanningBoard::outsideWindowText(outside));
+    m_outside->setVisible(outside > 0);
+    updateTargets();
+
+    if (m_editor)
+        m_editor->setChoices(r.students, r.partners);
+    restoreFocus(focus);
+    scheduleTabOrder();
+    emit redrawn();
+}
+
+std::unique_ptr<PracticaPlanningView::Redraw> PracticaPlanningView::makeRedraw() const
+{
+    auto redraw = std::make_unique<Redraw>();
+    if (m_env.context) {
+        redraw->cards = m_env.context->fetchOrEmpty<PracticumPlacement>();
+        BoardMemo& memo = BoardMemo::of(*m_env.context);
+        redraw->memo = &memo;
+        redraw->students = memo.studentsByName;
+        redraw->partners = PlanningBoard::partnersByName(m_env.context->fetchOrEmpty<Partner>());
+        redraw->contextJudge = memo.judge;
+    }
+    if (!redraw->contextJudge)
+        redraw->emptyJudge.emplace(QList<CatalogCourse*>(), QList<RequirementGroup*>());
+    return redraw;
+}
+
+void PracticaPlanningView::sortRecords(Redraw& r, const QList<AcademicTerm>& terms) const
+{
     for (PracticumPlacement* card : std::as_const(r.cards)) {
         if (const auto term = AcademicTerm::parse(card->term()))
             r.cardsByTerm[term->index()].append(card);
@@ -612,11 +633,51 @@ void PracticaPlanningView::refresh()
     r.inputs.zone = r.zone;
     r.inputs.judge = r.labelJudge();
     r.inputs.contextJudge = r.storeJudge();
+}
 
-    const bool firstDraw = !m_redraw;
+PracticaPlanningView::FocusSpot PracticaPlanningView::focusSpot() const
+{
+    FocusSpot spot;
+    // The window's focus widget, not the application's: while a menu of a card is open, the menu
+    // has the application's focus and the card keeps the window's.
+    QWidget* focus = window()->focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return spot;
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
+        if (auto* card = qobject_cast<PracticumCardView*>(w)) {
+            spot.card = card->cardId();
+            spot.control = focus->objectName();
+            break;
+        }
+        if (auto* row = qobject_cast<UnassignedRow*>(w)) {
+            spot.row = row->studentId();
+            break;
+        }
+    }
+    return spot;
+}
+
+void PracticaPlanningView::restoreFocus(const FocusSpot& spot)
+{
+    if (!spot.card.isNull()) {
+        if (PracticumCardView* card = cardView(spot.card)) {
+            QWidget* control = spot.control.isEmpty() ? nullptr : card->findChild<QWidget*>(spot.control);
+            (control ? control : card->actionsButton())->setFocus();
+        } else {
+            m_newCard->setFocus();
+        }
+    } else if (!spot.row.isNull()) {
+        if (UnassignedRow* row = m_panel->row(spot.row))
+            row->assignButton()->setFocus();
+        else
+            m_panel->searchField()->lineEdit()->setFocus();
+    }
+}
+
+void PracticaPlanningView::refillColumns(const QList<AcademicTerm>& terms, const QList<Student*>& unassigned,
+                                         bool firstDraw)
+{
     const bool boardShown = m_columnsBox->isVisible();
-    m_redraw = std::move(redraw);
-
     // The columns are refilled while hidden and shown once: a child shown in a visible column
     // would lay the whole column out again, once per piece.
     m_columnsBox->hide();
@@ -636,31 +697,6 @@ void PracticaPlanningView::refresh()
         fillColumn(i, unassigned, animated);
     }
     m_columnsBox->show();
-
-    m_suggestions->setVisible(PlanningBoard::anySuggestionOutsideWindow(r.cards, terms, r.withCapstones));
-    const qsizetype outside = PlanningBoard::outsideWindowCount(r.cards, terms);
-    m_outside->textLabel()->setText(PlanningBoard::outsideWindowText(outside));
-    m_outside->setVisible(outside > 0);
-    updateTargets();
-
-    if (m_editor)
-        m_editor->setChoices(r.students, r.partners);
-
-    if (!focusedCard.isNull()) {
-        if (PracticumCardView* card = cardView(focusedCard)) {
-            QWidget* control = focusedControl.isEmpty() ? nullptr : card->findChild<QWidget*>(focusedControl);
-            (control ? control : card->actionsButton())->setFocus();
-        } else {
-            m_newCard->setFocus();
-        }
-    } else if (!focusedRow.isNull()) {
-        if (UnassignedRow* row = m_panel->row(focusedRow))
-            row->assignButton()->setFocus();
-        else
-            m_panel->searchField()->lineEdit()->setFocus();
-    }
-    scheduleTabOrder();
-    emit redrawn();
 }
 
 namespace {
@@ -677,15 +713,27 @@ QString tileKey(const PracticumPlacement& coop, const std::optional<QString>& wa
 
 const char* const tileKeyProperty = "tileKey";
 
+// What a row of a column's list is.
+enum class RowKind { card, tile, ghost, other };
+
+RowKind kindOf(const QWidget* row)
+{
+    if (qobject_cast<const PracticumCardView*>(row))
+        return RowKind::card;
+    if (qobject_cast<const SuggestionTile*>(row))
+        return RowKind::tile;
+    if (qobject_cast<const BoardMotion::CardGhost*>(row))
+        return RowKind::ghost;
+    return RowKind::other;
+}
+
 } // namespace
 
-void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassignedList, bool animated)
+void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassigned, bool animated)
 {
     Redraw& r = *m_redraw;
-    TermColumn* column = m_columns[index];
     ColumnRows& rows = m_rows[size_t(index)];
-    TallLayout* layout = column->contentLayout();
-    const AcademicTerm term = column->term();
+    const AcademicTerm term = m_columns[index]->term();
     const QList<PracticumPlacement*> cards =
         r.memo ? PlanningBoard::cardsInTerm(r.cardsByTerm.value(term.index()), term,
                                             [&r](const Student& s) { return r.memo->nameKey(s); })
@@ -694,7 +742,38 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
     const QList<PracticumPlacement*> suggestions = PlanningBoard::suggestedCapstones(
         r.cardsByTerm.value(term.advanced(-1).index()), term, r.withCapstones);
 
-    // Header: title and counts, and the "Add card" menu.
+    addColumnHeader(index, cards);
+    addColumnNotes(index, unassigned, cards.isEmpty() && suggestions.isEmpty());
+
+    const QList<QUuid> before = rows.list->keys();
+    QSet<QUuid> staying;
+    staying.reserve(cards.size());
+    for (const PracticumPlacement* card : cards)
+        staying.insert(card->id());
+    const QList<BoardMotion::CardGhost*> newGhosts = ghostLeavingCards(index, staying, animated);
+    const QList<QUuid> keys = columnKeys(rows, cards, suggestions, staying);
+    keepOrRebuildRows(index, before, staying);
+    rows.list->setKeys(keys);
+    rows.list->setVisible(!keys.isEmpty());
+    m_columns[index]->contentLayout()->addWidget(rows.list);
+
+    if (!animated)
+        return;
+    const QSet<QUuid> beforeSet(before.cbegin(), before.cend());
+    for (const PracticumPlacement* card : cards) {
+        if (!beforeSet.contains(card->id()))
+            BoardMotion::enter(rows.list->widget(card->id()), BoardMotion::Curve::spring,
+                               BoardMotion::cardScale);
+    }
+    for (BoardMotion::CardGhost* ghost : newGhosts)
+        ghost->start();
+}
+
+void PracticaPlanningView::addColumnHeader(int index, const QList<PracticumPlacement*>& cards)
+{
+    TermColumn* column = m_columns[index];
+    const AcademicTerm term = column->term();
+    // Title and counts, and the "Add card" menu.
     auto* header = new QWidget(column);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
@@ -717,11 +796,18 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
     add->setAccessibleDescription(term.title());
     add->setMenu(kindMenu(add, [this, term](PracticumKind kind) { addCard(kind, term); }));
     headerRow->addWidget(add, 0, Qt::AlignTop);
-    layout->addWidget(header);
+    column->contentLayout()->addWidget(header);
+}
 
+void PracticaPlanningView::addColumnNotes(int index, const QList<Student*>& unassigned, bool empty)
+{
+    Redraw& r = *m_redraw;
+    TermColumn* column = m_columns[index];
+    TallLayout* layout = column->contentLayout();
+    const AcademicTerm term = column->term();
     // Unassigned students of the panel's kind projected eligible here.
     qsizetype projected = 0;
-    for (const Student* s : unassignedList) {
+    for (const Student* s : unassigned) {
         const State state = r.state(*s, m_kind, term);
         projected += state == State::eligible || state == State::projected;
     }
@@ -745,70 +831,50 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
     hint->hide();
     layout->addWidget(hint);
 
-    if (cards.isEmpty() && suggestions.isEmpty())
+    if (empty)
         layout->addWidget(new ColumnPlaceholder(column));
+}
 
-    // The rows before this redraw; the cards staying in the column.
-    const QList<QUuid> before = rows.list->keys();
-    const QSet<QUuid> beforeSet(before.cbegin(), before.cend());
-    QSet<QUuid> staying;
-    staying.reserve(cards.size());
-    for (const PracticumPlacement* card : cards)
-        staying.insert(card->id());
-
-    // Cards in the window that leave the column shrink away after the card they followed.
+QList<BoardMotion::CardGhost*> PracticaPlanningView::ghostLeavingCards(int index, const QSet<QUuid>& staying,
+                                                                       bool animated)
+{
+    ColumnRows& rows = m_rows[size_t(index)];
     rows.ghosts.removeIf([](const auto& g) { return !g.second; });
     QList<BoardMotion::CardGhost*> newGhosts;
     if (!animated) {
         rows.ghosts.clear(); // their widgets go with their keys
-    } else {
-        const QList<QUuid> shown = rows.list->shownKeys();
-        const QSet<QUuid> shownSet(shown.cbegin(), shown.cend());
-        QUuid after;
-        for (const QUuid& key : before) {
-            if (rows.tiles.contains(key) || rows.isGhost(key))
-                continue;
-            if (staying.contains(key)) {
-                after = key;
-                continue;
-            }
-            QWidget* leaving = shownSet.contains(key) ? rows.list->widget(key) : nullptr;
-            if (!qobject_cast<PracticumCardView*>(leaving))
-                continue;
-            auto* ghost = new BoardMotion::CardGhost(leaving->grab(), after, rows.list);
-            ghost->hide();
-            const QUuid ghostKey = QUuid::createUuid();
-            connect(ghost, &BoardMotion::CardGhost::collapsed, this,
-                    [this, index, ghostKey] { dropGhost(index, ghostKey); });
-            rows.ghosts.append({ghostKey, ghost});
-            newGhosts.append(ghost);
-        }
+        return newGhosts;
     }
-
-    // Built rows that stay are kept unless what they show changed.
-    for (const QUuid& key : before) {
-        QWidget* w = rows.list->widget(key);
-        if (!w || rows.isGhost(key))
+    // Cards in the window that leave the column shrink away after the card they followed.
+    const QList<QUuid> shown = rows.list->shownKeys();
+    const QSet<QUuid> shownSet(shown.cbegin(), shown.cend());
+    QUuid after;
+    for (const QUuid& key : rows.list->keys()) {
+        if (rows.tiles.contains(key) || rows.isGhost(key))
             continue;
-        PracticumPlacement* record = m_env.context ? m_env.context->find<PracticumPlacement>(key) : nullptr;
-        if (auto* card = qobject_cast<PracticumCardView*>(w)) {
-            if (!staying.contains(key))
-                continue; // leaves the list
-            if (record && card->contentKey() == PracticumCardView::contentKey(*record, r.inputs))
-                card->setInputs(r.inputs);
-            else
-                rows.list->reload(key);
-        } else if (qobject_cast<SuggestionTile*>(w)) {
-            if (record &&
-                w->property(tileKeyProperty).toString() == tileKey(*record, tileWarning(*record, term)))
-                continue;
-            rows.list->reload(key);
-        } else {
-            rows.list->reload(key); // built while its record was missing
+        if (staying.contains(key)) {
+            after = key;
+            continue;
         }
+        QWidget* leaving = shownSet.contains(key) ? rows.list->widget(key) : nullptr;
+        if (!qobject_cast<PracticumCardView*>(leaving))
+            continue;
+        auto* ghost = new BoardMotion::CardGhost(leaving->grab(), after, rows.list);
+        ghost->hide();
+        const QUuid ghostKey = QUuid::createUuid();
+        connect(ghost, &BoardMotion::CardGhost::collapsed, this,
+                [this, index, ghostKey] { dropGhost(index, ghostKey); });
+        rows.ghosts.append({ghostKey, ghost});
+        newGhosts.append(ghost);
     }
+    return newGhosts;
+}
 
-    // The rows: leaving cards where they were, the cards, then the suggestion tiles.
+QList<QUuid> PracticaPlanningView::columnKeys(ColumnRows& rows, const QList<PracticumPlacement*>& cards,
+                                              const QList<PracticumPlacement*>& suggestions,
+                                              const QSet<QUuid>& staying) const
+{
+    // Leaving cards where they were, the cards, then the suggestion tiles.
     QList<QUuid> keys;
     keys.reserve(cards.size() + suggestions.size() + rows.ghosts.size());
     QHash<QUuid, QList<QUuid>> ghostsAfter;
@@ -828,19 +894,39 @@ void PracticaPlanningView::fillColumn(int index, const QList<Student*>& unassign
         keys.append(coop->id());
         rows.tiles.insert(coop->id());
     }
-    rows.list->setKeys(keys);
-    rows.list->setVisible(!keys.isEmpty());
-    layout->addWidget(rows.list);
+    return keys;
+}
 
-    if (!animated)
-        return;
-    for (const PracticumPlacement* card : cards) {
-        if (!beforeSet.contains(card->id()))
-            BoardMotion::enter(rows.list->widget(card->id()), BoardMotion::Curve::spring,
-                               BoardMotion::cardScale);
+void PracticaPlanningView::keepOrRebuildRows(int index, const QList<QUuid>& before,
+                                             const QSet<QUuid>& staying)
+{
+    // A built row stays only while it is still the same kind of row (the same record can be a card
+    // in one column and the suggestion tile of the next after the window moved) and what it shows
+    // has not changed; rows that leave the list go with setKeys.
+    ColumnRows& rows = m_rows[size_t(index)];
+    const AcademicTerm term = m_columns[index]->term();
+    for (const QUuid& key : before) {
+        QWidget* w = rows.list->widget(key);
+        if (!w || rows.isGhost(key))
+            continue;
+        const RowKind wanted = rows.tiles.contains(key) ? RowKind::tile
+                               : staying.contains(key)  ? RowKind::card
+                                                        : RowKind::other;
+        if (wanted == RowKind::other)
+            continue; // leaves the list
+        PracticumPlacement* record = m_env.context ? m_env.context->find<PracticumPlacement>(key) : nullptr;
+        bool same = record && kindOf(w) == wanted;
+        if (same && wanted == RowKind::card) {
+            auto* card = static_cast<PracticumCardView*>(w);
+            same = card->contentKey() == PracticumCardView::contentKey(*record, m_redraw->inputs);
+            if (same)
+                card->setInputs(m_redraw->inputs);
+        } else if (same) {
+            same = w->property(tileKeyProperty).toString() == tileKey(*record, tileWarning(*record, term));
+        }
+        if (!same)
+            rows.list->reload(key);
     }
-    for (BoardMotion::CardGhost* ghost : std::as_const(newGhosts))
-        ghost->start();
 }
 
 std::optional<QString> PracticaPlanningView::tileWarning(const PracticumPlacement& coop, AcademicTerm term)

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 #include <QWidget>
 
@@ -140,10 +141,34 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct ColumnRows;
+    struct Redraw;
+    // Where the keyboard focus is in the board, to give it back after a redraw.
+    struct FocusSpot {
+        QUuid card;
+        QString control; // the card's control, by object name
+        QUuid row;       // a student row of the panel
+    };
+
     void refresh();
     void scheduleRefresh();
-    struct ColumnRows;
+    // The records of a redraw, and the judges that read them.
+    std::unique_ptr<Redraw> makeRedraw() const;
+    // Sorts the redraw's cards by term and its students by final term, once for every column.
+    void sortRecords(Redraw& redraw, const QList<AcademicTerm>& terms) const;
+    FocusSpot focusSpot() const;
+    void restoreFocus(const FocusSpot& spot);
+    void refillColumns(const QList<AcademicTerm>& terms, const QList<Student*>& unassigned, bool firstDraw);
     void fillColumn(int index, const QList<Student*>& unassigned, bool animated);
+    void addColumnHeader(int index, const QList<PracticumPlacement*>& cards);
+    void addColumnNotes(int index, const QList<Student*>& unassigned, bool empty);
+    // Pictures of the column's shown cards that leave it, put where those cards were.
+    QList<BoardMotion::CardGhost*> ghostLeavingCards(int index, const QSet<QUuid>& staying, bool animated);
+    // The column's rows in order; notes which of them are suggestion tiles.
+    QList<QUuid> columnKeys(ColumnRows& rows, const QList<PracticumPlacement*>& cards,
+                            const QList<PracticumPlacement*>& suggestions, const QSet<QUuid>& staying) const;
+    // Drops the built rows whose kind or content changed, so they are built afresh.
+    void keepOrRebuildRows(int index, const QList<QUuid>& before, const QSet<QUuid>& staying);
     QWidget* makeRow(int index, const QUuid& key);
     PracticumCardView* makeCard(PracticumPlacement& card);
     // The suggested capstone's ineligibility in term, shown on its tile.
@@ -168,10 +193,9 @@ private:
     bool m_dragging = false;       // a drag started here is running (redraws wait for its end)
     bool m_refreshPending = false; // the store changed during it
     bool m_drawnDark = false;      // the appearance of the last redraw
-    QWidget* m_retired = nullptr; // hidden: widgets a redraw replaced, until they are deleted
+    QWidget* m_retired = nullptr;  // hidden: widgets a redraw replaced, until they are deleted
 
     // What the last redraw used: the records, and judges for one redraw.
-    struct Redraw;
     std::unique_ptr<Redraw> m_redraw;
 
     QToolButton* m_newCard = nullptr;

@@ -354,16 +354,13 @@ void PracticumCardView::paintEvent(QPaintEvent*)
 
 void PracticumCardView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_pressAt = event->position().toPoint();
+    m_dragStart.press(event);
     QWidget::mousePressEvent(event);
 }
 
 void PracticumCardView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressAt && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
-        m_pressAt.reset();
+    if (m_dragStart.starts(event)) {
         emit dragStarted();
         return;
     }
@@ -373,7 +370,7 @@ void PracticumCardView::mouseMoveEvent(QMouseEvent* event)
 void PracticumCardView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_pressAt.reset();
+        m_dragStart.cancel();
         emit editRequested();
         return;
     }

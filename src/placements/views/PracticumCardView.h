@@ -9,6 +9,7 @@
 
 #include "model/AcademicTerm.h"
 #include "placements/PracticumPlanner.h"
+#include "placements/views/DragStart.h"
 #include "ui/Theme.h"
 
 #include <QList>
@@ -114,7 +115,7 @@ private:
     QString m_key;
     Theme::Color m_accent;
     bool m_hasProblem = false;
-    std::optional<QPoint> m_pressAt;
+    DragStart m_dragStart;
     SymbolLabel* m_headline = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_description = nullptr;

@@ -5,9 +5,9 @@
 #include "placements/views/BoardLook.h"
 #include "placements/views/SegmentedPicker.h"
 #include "ui/LazyCardList.h"
-#include "ui/TallLayout.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
+#include "ui/TallLayout.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -90,16 +90,13 @@ void UnassignedRow::paintEvent(QPaintEvent*)
 
 void UnassignedRow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_pressAt = event->position().toPoint();
+    m_dragStart.press(event);
     QWidget::mousePressEvent(event);
 }
 
 void UnassignedRow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressAt && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
-        m_pressAt.reset();
+    if (m_dragStart.starts(event)) {
         emit dragStarted();
         return;
     }

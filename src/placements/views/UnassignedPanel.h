@@ -10,6 +10,7 @@
 #include "model/AcademicTerm.h"
 #include "model/Enums.h"
 #include "placements/PracticumPlanner.h"
+#include "placements/views/DragStart.h"
 
 #include <QHash>
 #include <QList>
@@ -64,7 +65,7 @@ private:
     QLabel* m_name;
     QLabel* m_finishes;
     QToolButton* m_assign;
-    std::optional<QPoint> m_pressAt;
+    DragStart m_dragStart;
 };
 
 class UnassignedPanel : public QWidget {

@@ -231,9 +231,40 @@ private slots:
         QVERIFY(fall->isAncestorOf(far));
     }
 
+    void pageKeysAndEndScrollTheBoardFromACard()
+    {
+        Screen s;
+        for (int i = 0; i < 60; ++i)
+            s.world.card(PracticumKind::capstone, QStringLiteral("Fall 2026"))
+                ->setProjectTitle(QStringLiteral("Project %1").arg(i));
+        s.world.save();
+        PracticaPlanningView& view = s.open();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        LazyCardList* list = view.cardList(s.column("Fall 2026"));
+        QScrollBar* bar = view.findChild<QScrollArea*>(QStringLiteral("boardScroll"))->verticalScrollBar();
+        PracticumCardView* first = view.cardView(list->keys().first());
+        first->actionsButton()->setFocus();
+
+        QTest::keyClick(first->actionsButton(), Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        PracticumCardView* focused = nullptr;
+        for (QWidget* w = QApplication::focusWidget(); w && !focused; w = w->parentWidget())
+            focused = qobject_cast<PracticumCardView*>(w);
+        QVERIFY(focused && focused != first);
+        QCOMPARE(QApplication::focusWidget(), focused->actionsButton());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        PracticumCardView* last = view.cardView(list->keys().last());
+        QCOMPARE(QApplication::focusWidget(), last->actionsButton());
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), view.cardView(list->keys().first())->actionsButton());
+    }
+
     void columnTallerThanBoxLayoutsAllowScrollsToItsEnd()
     {
-        // Box layouts cap an item at 524,287 pixels; thousands of cards in one term pass that.
+        // Box layouts give an aligned item at most 524,287 pixels; thousands of cards in one term
+        // pass that.
         Screen s;
         for (int i = 0; i < 3200; ++i)
             s.world.card(PracticumKind::capstone, QStringLiteral("Fall 2026"))
@@ -245,27 +276,52 @@ private slots:
         QVERIFY(list && scroll);
         QVERIFY2(list->sizeHint().height() > 600'000, qPrintable(QString::number(list->sizeHint().height())));
 
-        // Scrolled to the end as a user drags the bar down: the heights measured on the way in
-        // change the page's height, so the bar is dragged again until it stays at the end.
+        // The bar dragged to its end once: the heights measured there change the page's height,
+        // and the window stays at the end with the last card in it.
         QScrollBar* bar = scroll->verticalScrollBar();
-        for (int round = 0; round < 4; ++round) {
-            bar->setValue(bar->maximum());
-            s.settle();
-            list->updateNow();
-            s.settle();
-        }
+        bar->setValue(bar->maximum());
+        s.settle();
+        QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(list->height(), list->sizeHint().height());
         QVERIFY(bar->maximum() > 600'000);
         auto* last = qobject_cast<PracticumCardView*>(list->widget(list->keys().last()));
         QVERIFY(last);
         // The last card is whole and inside the window, with the column's end below it.
         const QRect shown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
-        QVERIFY2(scroll->viewport()->rect().contains(shown),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                            .arg(shown.x())
+                                                                            .arg(shown.y())
+                                                                            .arg(shown.width())
+                                                                            .arg(shown.height())));
         QVERIFY(last->height() > 100);
         QVERIFY(last->titleLabel()->isVisible());
         const TermColumn* fall = s.column("Fall 2026");
         QVERIFY(list->geometry().bottom() < fall->height());
+    }
+
+    void aRowThatChangesKindIsBuiltAfresh()
+    {
+        // A tentative co-op in the last column: moved a term later, the column that showed its card
+        // shows its suggested capstone there, and back again the card.
+        Screen s;
+        PracticumPlacement* coop = s.card(PracticumKind::coop, "Spring 2027", s.ben);
+        PracticaPlanningView& view = s.open();
+        TermColumn* last = view.columns().at(2);
+        QCOMPARE(view.cardViews(last).size(), 1);
+        QVERIFY(view.tiles(last).isEmpty());
+
+        for (const auto& [button, term, cards, tiles] : {std::tuple{view.laterButton(), "Summer 2027", 0, 1},
+                                                         {view.earlierButton(), "Spring 2027", 1, 0}}) {
+            button->click();
+            s.settle();
+            QCOMPARE(last->term(), ::term(term));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(view.cardList(last)->keys(), QList<QUuid>{coop->id()});
+            QCOMPARE(view.cardViews(last).size(), cards);
+            QCOMPARE(view.tiles(last).size(), tiles);
+            for (QWidget* row : view.cardList(last)->builtWidgets())
+                QVERIFY(row->isVisible());
+        }
     }
 
     void cardShowsEligibilityAndProblem()

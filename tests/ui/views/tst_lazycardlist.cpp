@@ -34,11 +34,12 @@ public:
     static inline int alive = 0;
 };
 
-// A card with two buttons, "open" and "more", side by side.
+// A card with two buttons, "open" and "more", side by side, as tall as a Row of its number.
 class ButtonRow : public QWidget {
 public:
     explicit ButtonRow(int number)
     {
+        setMinimumHeight(40 + (number / 10 % 10) * 10);
         auto* layout = new QHBoxLayout(this);
         open = new QPushButton(QStringLiteral("Open %1").arg(number), this);
         open->setObjectName(QStringLiteral("open"));
@@ -274,6 +275,86 @@ private slots:
         first->open->setFocus();
         QTest::keyClick(first->open, Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), first->open);
+    }
+
+    // Rows of mixed heights, none measured below the first window (the first rows are the
+    // shortest, so the estimate is far too low for the end).
+    void aJumpLandsWhereAskedInTheSameTurn()
+    {
+        Page page(3000);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.scroll));
+        page.settle();
+        QScrollBar* bar = page.scroll.verticalScrollBar();
+        const auto inView = [&](int i) {
+            const QWidget* row = page.row(i);
+            return row && row->isVisible() &&
+                   page.scroll.viewport()->rect().contains(
+                       QRect(row->mapTo(page.scroll.viewport(), QPoint(0, 0)), row->size()));
+        };
+
+        // The bar set to its end: the last row is built and shown at once, and the bar stays there.
+        bar->setValue(bar->maximum());
+        QVERIFY(inView(2999));
+        QCOMPARE(bar->value(), bar->maximum());
+        page.settle();
+        QVERIFY(inView(2999));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(page.list->rowTop(page.keys[2999]) + page.row(2999)->height(), page.list->height());
+
+        // Half way: the row at the window's top is whole and stays where it was put.
+        bar->setValue(bar->maximum() / 2);
+        const QPoint top = page.list->mapFrom(page.scroll.viewport(), QPoint(0, 0));
+        const QUuid atTop = page.list->shownKeys().at(page.list->shownKeys().size() / 3);
+        QVERIFY(page.list->widget(atTop)->isVisible());
+        const int placed = page.list->widget(atTop)->mapTo(page.scroll.viewport(), QPoint(0, 0)).y();
+        page.settle();
+        QCOMPARE(page.list->mapFrom(page.scroll.viewport(), QPoint(0, 0)), top);
+        QCOMPARE(page.list->widget(atTop)->mapTo(page.scroll.viewport(), QPoint(0, 0)).y(), placed);
+    }
+
+    void homeEndAndPageKeysMoveTheFocusThroughTheList()
+    {
+        Page page(3000, true); // no row keyboard: these keys work in every list
+        QVERIFY(QTest::qWaitForWindowActive(&page.scroll));
+        page.settle();
+        const auto row = [&](int i) { return static_cast<ButtonRow*>(page.list->widget(page.keys[i])); };
+        const auto inView = [&](const QWidget* w) {
+            return page.scroll.viewport()->rect().contains(
+                QRect(w->mapTo(page.scroll.viewport(), QPoint(0, 0)), w->size()));
+        };
+        QScrollBar* bar = page.scroll.verticalScrollBar();
+
+        row(0)->more->setFocus();
+        QTest::keyClick(row(0)->more, Qt::Key_End);
+        QVERIFY(row(2999));
+        QCOMPARE(QApplication::focusWidget(), row(2999)->more);
+        QVERIFY(inView(row(2999)));
+        page.settle();
+        QVERIFY(inView(row(2999)));
+
+        QTest::keyClick(row(2999)->more, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), row(0)->more);
+        QVERIFY(inView(row(0)));
+        QTest::keyClick(row(0)->more, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), row(2999)->more);
+        QTest::keyClick(row(2999)->more, Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), row(0)->more);
+        page.settle();
+
+        // Page Down scrolls a page (give or take what shows the row it lands on whole) and takes the
+        // focus to that row; Page Up comes back.
+        const int before = bar->value();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QVERIFY2(std::abs(bar->value() - before - bar->pageStep()) < 140,
+                 qPrintable(QString::number(bar->value())));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && page.list->isAncestorOf(focus));
+        QVERIFY(focus != row(0)->more);
+        QCOMPARE(focus->objectName(), QStringLiteral("more"));
+        QVERIFY(inView(focus->parentWidget()));
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        QVERIFY(std::abs(bar->value() - before) < 140);
+        QCOMPARE(QApplication::focusWidget(), row(0)->more);
     }
 
     void scrollToBringsAFarRowIntoView()
