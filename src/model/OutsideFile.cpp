@@ -99,38 +99,15 @@ OutsideFileError errorFor(const QString& path, qint64 limit)
 
 Result<QByteArray, OutsideFileError> readOutsideFile(const QString& path, qint64 limit)
 {
-    OutsideFileError error = errorFor(path, limit);
-    Descriptor file;
-    const qint64 size = openJudged(path, limit, file, error);
-    if (size < 0)
-        return fail(error);
-
-    // To the end, but never more than one byte past the limit.
-    const qsizetype ceiling = qsizetype(limit) + 1;
-    QByteArray bytes(std::min<qsizetype>(qsizetype(size) + 1, ceiling), Qt::Uninitialized);
-    qsizetype total = 0;
-    for (;;) {
-        if (total == bytes.size()) {
-            if (total == ceiling)
-                break;
-            bytes.resize(std::min<qsizetype>(std::max<qsizetype>(total * 2, 64 * 1024), ceiling));
-        }
-        const ssize_t count = ::read(file.fd, bytes.data() + total, size_t(bytes.size() - total));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            error.reason = systemErrorText(errno);
-            return fail(error);
-        }
-        if (count == 0)
-            break;
-        total += count;
-    }
-    if (total > limit) {
-        error.kind = OutsideFileError::Kind::tooLarge;
-        return fail(error);
-    }
-    bytes.truncate(total);
+    QByteArray bytes;
+    const auto read = readOutsideFileInPieces(
+        path, limit, [&](qint64 size) { bytes.reserve(qsizetype(std::min(size, limit))); },
+        [&](QByteArrayView piece) {
+            bytes.append(piece);
+            return true;
+        });
+    if (!read)
+        return fail(read.error());
     return bytes;
 }
 

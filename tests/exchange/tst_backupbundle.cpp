@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "exchange/BackupBundle.h"
 #include "exchange/BackupTables.h"
 #include "exchange/CellCodecs.h"
@@ -108,22 +109,6 @@ void compareGolden(const QString& actual, const QString& path)
     const auto expected = readUtf8TextFile(path, maxStudentsFileBytes);
     QVERIFY2(expected, qPrintable(path));
     QCOMPARE(actual, *expected);
-}
-
-// students.csv with the "Orvane Modified" cells blanked (an apply stamps them).
-QString withoutLocalModified(const QString& csv)
-{
-    auto table = CSV::parse(csv);
-    if (!table)
-        return {};
-    const qsizetype column = table->headers.indexOf(QStringLiteral("Orvane Modified"));
-    QList<QStringList> rows;
-    for (const CSV::Row& row : table->rows) {
-        QStringList cells = row.cells();
-        cells[column].clear();
-        rows.append(cells);
-    }
-    return CSV::write(table->headers, rows);
 }
 
 } // namespace

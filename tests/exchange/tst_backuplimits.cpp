@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "exchange/BackupBundle.h"
 #include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
@@ -49,20 +50,8 @@ QStringList csvFilesWithoutStamps(const QMap<QString, QString>& files)
         if (it.key() == readmeFileName)
             continue;
         QString text = it.value();
-        if (it.key() == studentsFileName) {
-            // An apply stamps "Orvane Modified": blank that column.
-            auto table = CSV::parse(text);
-            if (!table)
-                return {};
-            const qsizetype column = table->headers.indexOf(QStringLiteral("Orvane Modified"));
-            QList<QStringList> rows;
-            for (const CSV::Row& row : table->rows) {
-                QStringList cells = row.cells();
-                cells[column].clear();
-                rows.append(cells);
-            }
-            text = CSV::write(table->headers, rows);
-        }
+        if (it.key() == studentsFileName)
+            text = withoutLocalModified(text); // an apply stamps "Orvane Modified"
         out.append(it.key() + u'\n' + text);
     }
     return out;

@@ -2,6 +2,7 @@
 // holds Poppler for minutes ends at the time budget; a stop ends the reader at once; too much text and
 // what is not a PDF or not a file end with their own reasons.
 
+#include "TestFiles.h"
 #include "platform/PdfExtractionFrames.h"
 #include "platform/PdfExtractionProcess.h"
 
@@ -49,15 +50,6 @@ const Outcome& waitFor(Run& run, int timeoutMs = 30'000)
 bool processGone(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "calendar/views/AcademicCalendarView.h"
 
 #include "CalendarPdf.h"
@@ -81,14 +82,6 @@ QList<QWidget*> tabStops(QWidget* root)
             stops << w;
     } while (w != root && stops.size() < 500);
     return stops;
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    QFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return file.fileName();
 }
 
 } // namespace

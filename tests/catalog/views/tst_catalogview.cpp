@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "catalog/views/CatalogCourseCard.h"
 #include "catalog/views/CatalogCourseEditor.h"
 #include "catalog/views/CatalogOfferingRow.h"
@@ -121,15 +122,6 @@ void holdAt(RevealFrame* holder, qreal fraction)
     motion->setCurrentTime(int(motion->duration() * fraction));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the test file");
-    return path;
 }
 
 } // namespace

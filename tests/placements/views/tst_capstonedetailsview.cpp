@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "placements/views/CapstoneDetailsView.h"
 
 #include "PlacementWorld.h"
@@ -12,15 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
 
 // Which of the document section's rows show: "attached", "none", and the error's text.
 QString documentState(const CapstoneDetailsView& sheet)
