@@ -419,7 +419,8 @@ void TestImportExportView::backupPanelNamesAnExistingFolder()
     };
     const QList<Case> cases{
         {QStringLiteral("Orvane-backup"), true,
-         u"\u201COrvane-backup\u201D is an existing folder. Export writes the backup files into it, replacing "
+         u"\u201COrvane-backup\u201D is an existing folder. Export writes the backup files into it, "
+         u"replacing "
          u"files of the same names; its other files stay."_qs},
         {QStringLiteral("notes"), false,
          u"A file named \u201Cnotes\u201D already exists here, and a backup needs a folder. Choose another "
