@@ -15,6 +15,7 @@
 #include "sops/views/ProgramSOPEditorView.h"
 #include "students/views/LeavePeriodEditorView.h"
 #include "students/views/PlannedTermEditorView.h"
+#include "students/views/StudentDetailView.h"
 #include "students/views/StudentEditorView.h"
 #include "ui/AppStyle.h"
 #include "ui/FocusRing.h"
@@ -32,6 +33,7 @@
 namespace {
 
 enum class Sheet {
+    studentDetail, // not a sheet: the screen of one student, with its tab chips
     student,
     partner,
     partnerContact,
@@ -128,7 +130,7 @@ class TestFocusVisible : public QObject {
         QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u"; ")));
     }
 
-    QDialog* makeSheet(Sheet sheet)
+    QWidget* makeSheet(Sheet sheet)
     {
         ModelContext& ctx = *m_ctx;
         Student* student = ctx.fetchOrEmpty<Student>().constFirst();
@@ -136,6 +138,8 @@ class TestFocusVisible : public QObject {
             ctx.fetchOrEmpty<AdvisingMatter>([](const AdvisingMatter* m) { return !m->tasks().isEmpty(); });
         const QList<Partner*> partners = ctx.fetchOrEmpty<Partner>();
         switch (sheet) {
+        case Sheet::studentDetail:
+            return new StudentDetailView(ctx, m_navigation, student->id());
         case Sheet::student:
             return new StudentEditorView(ctx, student->id(), {});
         case Sheet::partner:
@@ -205,6 +209,7 @@ private slots:
         QTest::addColumn<Sheet>("sheet");
         QTest::addColumn<bool>("dark");
         const QList<std::pair<Sheet, const char*>> sheets{
+            {Sheet::studentDetail, "student detail"},
             {Sheet::student, "student"},
             {Sheet::partner, "partner"},
             {Sheet::partnerContact, "partner contact"},
@@ -230,7 +235,7 @@ private slots:
         QFETCH(Sheet, sheet);
         QFETCH(bool, dark);
         usePalette(dark);
-        std::unique_ptr<QDialog> dialog(makeSheet(sheet));
+        std::unique_ptr<QWidget> dialog(makeSheet(sheet));
         QVERIFY(dialog);
         tourShowsFocusAtEveryStop(dialog.get());
     }
