@@ -54,7 +54,7 @@ void LinkButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QFont f = font();
-    f.setUnderline(m_hovered || hasFocus());
+    f.setUnderline(m_hovered);
     p.setFont(f);
     QColor color = palette().color(QPalette::Link);
     if (isDown())

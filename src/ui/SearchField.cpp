@@ -1,5 +1,6 @@
 #include "ui/SearchField.h"
 
+#include "ui/FocusRing.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -31,6 +32,8 @@ SearchField::SearchField(const QString& prompt, std::chrono::milliseconds deboun
     m_edit->setPlaceholderText(prompt);
     m_edit->setAccessibleName(prompt);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The field draws the focus of its text around the whole box.
+    m_edit->installEventFilter(this);
     QPalette pal = m_edit->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     m_edit->setPalette(pal);
@@ -133,6 +136,8 @@ void SearchField::paintEvent(QPaintEvent*)
     p.fillPath(shape, Theme::primary(palette(), 0.06));
     p.setPen(QPen(Theme::primary(palette(), 0.08), 1));
     p.drawPath(shape);
+    if (FocusRing::shown(m_edit))
+        FocusRing::paint(&p, rect(), palette(), 7);
 }
 
 void SearchField::updateSymbols()
@@ -142,6 +147,13 @@ void SearchField::updateSymbols()
     m_icon->setPixmap(
         Symbol::icon(u"magnifyingglass", secondary).pixmap(QSize(side, side), devicePixelRatioF()));
     m_clear->setIcon(Symbol::icon(u"xmark.circle.fill", secondary));
+}
+
+bool SearchField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SearchField::changeEvent(QEvent* event)

@@ -1,5 +1,6 @@
 #include "ui/ToggleSwitch.h"
 
+#include "ui/FocusRing.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -91,14 +92,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     p.setBrush(knobColor);
     p.drawEllipse(knobRect);
 
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        QColor ring = pal.color(QPalette::Highlight);
-        ring.setAlphaF(0.5);
-        p.setPen(QPen(ring, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(track.adjusted(-1.5, -1.5, 1.5, 1.5), trackHeight / 2.0 + 1.5,
-                          trackHeight / 2.0 + 1.5);
-    }
+    if (focusPolicy() != Qt::NoFocus)
+        FocusRing::paintFor(&p, this, track.adjusted(-3, -3, 3, 3), trackHeight / 2.0 + 3);
 
     if (!text().isEmpty()) {
         QColor textColor = pal.color(QPalette::WindowText);

@@ -1,5 +1,6 @@
 #include "app/views/ShortcutRecorderButton.h"
 
+#include "ui/FocusRing.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -107,14 +108,13 @@ void ShortcutRecorderButton::paintEvent(QPaintEvent*)
         p.fillPath(shape, Theme::red.resolve(pal, 0.07));
         ring = red;
         ringWidth = 2;
-    } else if (hasFocus()) {
-        ring = highlight;
-        ringWidth = 1.5;
     }
     p.setPen(QPen(ring, ringWidth));
     p.drawRoundedRect(
         field.adjusted(ringWidth / 2 - 0.5, ringWidth / 2 - 0.5, 0.5 - ringWidth / 2, 0.5 - ringWidth / 2), 7,
         7);
+    if (m_state == State::idle)
+        FocusRing::paintFor(&p, this, field, 7);
 
     if (m_state != State::idle) {
         // Recording: a record dot and the title, centred.

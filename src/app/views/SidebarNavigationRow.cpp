@@ -1,5 +1,6 @@
 #include "app/views/SidebarNavigationRow.h"
 
+#include "ui/FocusRing.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -61,11 +62,7 @@ void SidebarNavigationRow::paintEvent(QPaintEvent*)
         shape.addRoundedRect(r, 6, 6);
         p.fillPath(shape, background);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(Theme::teal.resolve(this), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
-    }
+    FocusRing::paintFor(&p, this, r, 6);
 
     const QColor accent = Theme::teal.resolve(this);
     const QColor textColor = palette().color(QPalette::WindowText);

@@ -178,8 +178,7 @@ StudentProgressSummary::StudentProgressSummary(const ModelContext& context, cons
         m_openDegreeProgress->setCursor(Qt::PointingHandCursor);
         m_openDegreeProgress->setFont(TypeScale::font(this, TextStyle::caption));
         m_openDegreeProgress->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0; }"
-                           "QPushButton:focus { text-decoration: underline; }")
+            QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0; }")
                 .arg(Theme::teal.resolve(this).name()));
         connect(m_openDegreeProgress, &QPushButton::clicked, this,
                 &StudentProgressSummary::openDegreeProgressRequested);

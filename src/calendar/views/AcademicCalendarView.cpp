@@ -5,6 +5,7 @@
 #include "calendar/views/AcademicCalendarHelp.h"
 #include "calendar/views/AcademicCalendarReview.h"
 #include "calendar/views/AcademicMonthView.h"
+#include "calendar/views/CalendarImportRun.h"
 #include "calendar/views/CalendarViewStyle.h"
 #include "calendar/views/UpcomingEventRow.h"
 #include "model/TextRules.h"
@@ -98,6 +99,9 @@ AcademicCalendarView::AcademicCalendarView(QWidget* parent, Clock now)
 
     applyColors();
     refresh();
+    // An import started on an earlier visit goes on here.
+    if (CalendarImportRun* run = CalendarImportRun::current())
+        follow(run);
 }
 
 AcademicCalendarView::~AcademicCalendarView() = default;
@@ -241,10 +245,7 @@ void AcademicCalendarView::importFromConfiguredPage()
 {
     if (m_importing)
         return;
-    setImporting(true);
-    AcademicCalendarImport::importFromPage(
-        AppSettings::academicCalendarURL(), m_import, [this](const auto& result) { finishImport(result); },
-        {}, [this](int page, int pageCount) { m_reading->setPage(page, pageCount); });
+    follow(CalendarImportRun::startFromPage(AppSettings::academicCalendarURL()));
 }
 
 void AcademicCalendarView::choosePDF()
@@ -266,25 +267,40 @@ void AcademicCalendarView::importChosenPDF(const QString& path)
 {
     if (m_importing)
         return;
+    follow(CalendarImportRun::startChosenPDF(path));
+}
+
+void AcademicCalendarView::follow(CalendarImportRun* run)
+{
+    m_run = run;
     setImporting(true);
-    AcademicCalendarImport::importChosenPDF(
-        path, m_import, [this](const auto& result) { finishImport(result); }, {},
-        [this](int page, int pageCount) { m_reading->setPage(page, pageCount); });
+    if (run->page() > 0)
+        m_reading->setPage(run->page(), run->pageCount());
+    connect(run, &CalendarImportRun::progressed, m_reading, &ReadingProgress::setPage);
+    connect(run, &CalendarImportRun::finished, this, &AcademicCalendarView::takeFinishedRun);
+}
+
+void AcademicCalendarView::takeFinishedRun()
+{
+    if (!m_run || !m_run->isFinished())
+        return;
+    const AcademicCalendarImport::ImportResult result = std::exchange(m_run, nullptr)->takeResult();
+    finishImport(result);
 }
 
 void AcademicCalendarView::stopImport()
 {
     if (!m_importing)
         return;
-    // Deleting the import's context cancels what is left of it (the download, the reading of the PDF)
-    // at once, without waiting for it: nothing of it arrives afterwards.
-    delete std::exchange(m_import, nullptr);
+    // What is left of the import (the download, the reading of the PDF) is cancelled at once,
+    // without waiting for it: nothing of it arrives afterwards.
+    if (m_run)
+        std::exchange(m_run, nullptr)->stop();
     setImporting(false);
 }
 
 void AcademicCalendarView::finishImport(const AcademicCalendarImport::ImportResult& result)
 {
-    std::exchange(m_import, nullptr)->deleteLater(); // it is still delivering this result
     setImporting(false);
     if (!result) {
         showImportError(result.error().text());
@@ -295,9 +311,6 @@ void AcademicCalendarView::finishImport(const AcademicCalendarImport::ImportResu
 
 void AcademicCalendarView::setImporting(bool importing)
 {
-    // Each import runs under a context of its own, so that it can be stopped alone.
-    if (importing)
-        m_import = new QObject(this);
     m_importing = importing;
     m_reading->begin();
     m_reading->setVisible(importing);
@@ -512,6 +525,9 @@ void AcademicCalendarView::showEvent(QShowEvent* event)
 {
     reloadSaved();
     QWidget::showEvent(event);
+    // Back on the screen after an import ended elsewhere: its review or its failure now.
+    if (m_run && m_run->isFinished())
+        QTimer::singleShot(0, this, &AcademicCalendarView::takeFinishedRun);
 }
 
 void AcademicCalendarView::changeEvent(QEvent* event)

@@ -12,6 +12,7 @@
 
 class AcademicCalendarReview;
 class AcademicMonthView;
+class CalendarImportRun;
 class ActivityIndicator;
 class QComboBox;
 class QDateEdit;
@@ -32,7 +33,8 @@ class UpcomingEventRow;
 // page, or a chosen PDF) run while a progress indicator shows and end in the review sheet, which
 // alone writes the saved list. The saved list is read again whenever the screen is shown or its
 // window becomes active, and again when a review starts and when it is saved, so dates that another
-// window added meanwhile (a restored backup) are neither hidden nor overwritten.
+// window added meanwhile (a restored backup) are neither hidden nor overwritten. An import goes on
+// when the advisor leaves the section: coming back shows its progress, or its review or failure.
 // Not a SectionScreen: its header and filters stay above an empty state or a scrolled page.
 class AcademicCalendarView : public QWidget {
     Q_OBJECT
@@ -99,6 +101,8 @@ private:
     void buildFilterRow(QVBoxLayout* layout);
     void setImporting(bool importing);
     void finishImport(const AcademicCalendarImport::ImportResult& result);
+    void follow(CalendarImportRun* run);
+    void takeFinishedRun();
     void openReview(const CalendarReconciliation::Review& review);
     void showImportError(const QString& message);
     void showSyncMessage(const QString& message);
@@ -120,7 +124,7 @@ private:
     QMenu* m_importMenu = nullptr;
     QToolButton* m_helpButton = nullptr;
     ReadingProgress* m_reading = nullptr;
-    QObject* m_import = nullptr; // the running import's context
+    QPointer<CalendarImportRun> m_run; // the import this screen follows
     QComboBox* m_region = nullptr;
     QDateEdit* m_month = nullptr;
     QStackedWidget* m_content = nullptr;

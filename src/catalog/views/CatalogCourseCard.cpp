@@ -5,6 +5,7 @@
 #include "model/Catalog.h"
 #include "ui/DisplayText.h"
 #include "ui/FlowLayout.h"
+#include "ui/FocusRing.h"
 #include "ui/LineLimitedLabel.h"
 #include "ui/RevealFrame.h"
 #include "ui/StatusBadge.h"
@@ -123,14 +124,8 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
-        if (!hasFocus())
-            return;
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(palette().color(QPalette::Highlight), 2);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        FocusRing::paintFor(&p, this, rect(), 6);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "dashboard/views/BriefingParts.h"
 
+#include "ui/FocusRing.h"
 #include "ui/LinkButton.h"
 #include "ui/Symbol.h"
 
@@ -148,12 +149,7 @@ void MetricTileButton::paintEvent(QPaintEvent*)
     p.fillPath(shape, tint.resolve(this, isDown() ? 0.14 : underMouse() ? 0.10 : 0.06));
     p.setPen(QPen(tint.resolve(this, 0.22), 1));
     p.drawPath(shape);
-    if (hasFocus()) {
-        QPainterPath ring;
-        ring.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 11, 11);
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.drawPath(ring);
-    }
+    FocusRing::paintFor(&p, this, rect(), 12);
 
     const QRect content = rect().adjusted(tilePadding, tilePadding, -tilePadding, -tilePadding);
     const QFontMetrics titleMetrics(titleFont());

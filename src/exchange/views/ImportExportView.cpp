@@ -15,9 +15,14 @@
 #include "ui/TypeScale.h"
 #include "ui/WorkProgressOverlay.h"
 
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,6 +39,8 @@ constexpr int panelCloseDelayMs = 150;
 
 // The save panel of a backup folder. Qt's own panel opens an existing folder when its name is
 // confirmed; here a name typed or kept in the name field is the folder to write, existing or not.
+// A line under the name says what Export does with a name that is already taken: an existing
+// folder is written into, a file of that name cannot be.
 class BackupFolderDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -49,6 +56,91 @@ public:
         }
         QFileDialog::accept();
     }
+
+    // Adds the line under the name field (once the panel has its own widgets).
+    void addNameHint()
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!grid || !nameField || m_hint)
+            return;
+        m_hint = new QLabel(this);
+        m_hint->setObjectName(QStringLiteral("backupNameHint"));
+        m_hint->setWordWrap(true);
+        m_hint->setTextFormat(Qt::PlainText);
+        m_hint->hide();
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(nameField), &row, &column, &rows, &columns);
+        grid->addWidget(m_hint, grid->rowCount(), column, 1, columns);
+        // After the panel has set its own button for the new name.
+        const auto later = [this] { QTimer::singleShot(0, this, [this] { updateNameHint(); }); };
+        connect(nameField, &QLineEdit::textChanged, this, later);
+        connect(this, &QFileDialog::directoryEntered, this, later);
+        connect(this, &QFileDialog::currentChanged, this, later);
+        // The panel also sets its button when its list picks the typed name or a folder is loaded.
+        for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+            if (view->selectionModel())
+                connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, later);
+        }
+        if (auto* files = findChild<QFileSystemModel*>())
+            connect(files, &QFileSystemModel::directoryLoaded, this, later);
+        // And whenever it relabels or greys its button by itself, the name's case holds again.
+        if (auto* buttons = findChild<QDialogButtonBox*>()) {
+            buttons->installEventFilter(this);
+            if (QPushButton* exportButton = buttons->button(QDialogButtonBox::Save))
+                exportButton->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_hint && m_hint->isVisible() &&
+            (event->type() == QEvent::LayoutRequest || event->type() == QEvent::EnabledChange))
+            QTimer::singleShot(0, this, [this] { updateNameHint(); });
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    void updateNameHint()
+    {
+        const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = findChild<QDialogButtonBox*>();
+        QPushButton* exportButton = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (!nameField || !exportButton)
+            return;
+        const QString name = nameField->text();
+        const QFileInfo target(directory().filePath(name));
+        // A typed name is the folder to write: an entry still picked in the list from an earlier
+        // name would otherwise be opened in its place.
+        if (!name.isEmpty() && !name.contains(u'/')) {
+            for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+                QItemSelectionModel* picked = view->selectionModel();
+                if (!picked || !picked->hasSelection())
+                    continue;
+                const QModelIndexList rows = picked->selectedRows();
+                if (rows.size() != 1 || rows.first().data().toString() != name)
+                    picked->clearSelection();
+            }
+        }
+        QString hint;
+        if (!name.isEmpty() && !name.contains(u'/') && target.isDir()) {
+            hint = QStringLiteral("\u201C%1\u201D is an existing folder. Export writes the backup files into "
+                                  "it, replacing files of the same names; its other files stay.")
+                       .arg(name);
+            exportButton->setEnabled(true);
+            exportButton->setText(QStringLiteral("Export"));
+        } else if (!name.isEmpty() && !name.contains(u'/') && target.exists()) {
+            hint = QStringLiteral("A file named \u201C%1\u201D already exists here, and a backup needs a "
+                                  "folder. Choose another name.")
+                       .arg(name);
+            exportButton->setEnabled(false);
+        }
+        m_hint->setText(hint);
+        m_hint->setVisible(!hint.isEmpty());
+    }
+
+    QLabel* m_hint = nullptr;
 };
 
 QString studentsDescription(qsizetype count)
@@ -259,6 +351,7 @@ void ImportExportView::chooseBackupExport()
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
     dialog->selectFile(BackupBundle::defaultFolderName);
+    dialog->addNameHint();
     openDialog(dialog, [this](const QString& path) { exportBackupTo(path); });
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/views/PreviewLinesView.h"
 
 #include "exchange/views/ExchangeViewStyle.h"
+#include "ui/FocusRing.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -170,12 +171,9 @@ void PreviewLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    if ((option.state & QStyle::State_HasFocus) && m_view->hasFocus()) {
-        QPainterPath mark;
-        mark.addRoundedRect(
-            QRectF(origin.x() + 0.5, origin.y() + 0.5, option.rect.width() - 1, l.contentHeight - 1), 5, 5);
-        p->fillPath(mark, Theme::subtleFill(palette));
-    }
+    if (option.state & QStyle::State_HasFocus)
+        FocusRing::paintFor(p, m_view, QRectF(origin.x(), origin.y(), option.rect.width(), l.contentHeight),
+                            5);
 
     const QColor tone = toneColor(line.tone, palette);
     if (line.kind == PreviewLine::Kind::fileHeader) {

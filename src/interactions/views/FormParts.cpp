@@ -96,8 +96,7 @@ QPushButton* linkButton(const QString& text)
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid transparent; "
-                                         "border-radius: 4px; padding: 0 3px; }"
-                                         "QPushButton:focus { border-color: palette(highlight); }")
+                                         "border-radius: 4px; padding: 0 3px; }")
                               .arg(Theme::teal.resolve(button).name()));
     return button;
 }

@@ -3,6 +3,7 @@
 #include "interactions/NeedsContact.h"
 #include "interactions/views/FormParts.h"
 #include "model/Student.h"
+#include "ui/FocusRing.h"
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
 
@@ -78,8 +79,7 @@ NeedsContactRow::NeedsContactRow(const Student& student, const ContactStatus& st
         scaleFont(m_log, 0.95);
         m_log->setToolTip(QStringLiteral("Record an interaction; you choose the outcome"));
         m_log->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid transparent; "
-                                            "border-radius: 4px; padding: 2px 4px; }"
-                                            "QPushButton:focus { border-color: palette(highlight); }")
+                                            "border-radius: 4px; padding: 2px 4px; }")
                                  .arg(Theme::teal.resolve(this).name()));
         connect(m_log, &QPushButton::clicked, this, [this] { emit logRequested(m_studentID); });
         right->addWidget(m_log, 0, Qt::AlignTrailing);
@@ -123,10 +123,7 @@ void NeedsContactRow::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(r, 6, 6);
     p.fillPath(shape, Theme::primary(palette(), 0.05));
-    if (hasFocus()) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-        p.drawPath(shape);
-    }
+    FocusRing::paintFor(&p, this, QRectF(rect()).adjusted(2, 1, -2, -1), 6);
 }
 
 void NeedsContactRow::mouseReleaseEvent(QMouseEvent* event)

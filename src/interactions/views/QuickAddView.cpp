@@ -9,6 +9,7 @@
 #include "model/Student.h"
 #include "ui/DisplayText.h"
 #include "ui/ErrorRow.h"
+#include "ui/FocusRing.h"
 #include "ui/FormSection.h"
 #include "ui/TypeScale.h"
 
@@ -93,8 +94,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(hasFocus() ? Theme::teal.resolve(this, 0.18) : Theme::subtleFill(palette()));
+        p.setBrush(Theme::subtleFill(palette()));
         p.drawRoundedRect(rect(), 6, 6);
+        FocusRing::paintFor(&p, this, rect(), 6);
     }
     void focusInEvent(QFocusEvent* event) override
     {

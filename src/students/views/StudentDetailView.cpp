@@ -17,6 +17,7 @@
 #include "ui/DisplayText.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FlowLayout.h"
+#include "ui/FocusRing.h"
 #include "ui/OpenExternally.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
@@ -378,11 +379,7 @@ void StudentDetailTabChip::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    if (hasFocus()) {
-        p.setPen(QPen(pal.color(QPalette::Highlight), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), r.height() / 2 - 1, r.height() / 2 - 1);
-    }
+    FocusRing::paintFor(&p, this, rect(), height() / 2.0);
 
     const QColor ink = selected ? QColor(Qt::white) : Theme::primary(pal);
     const QString badge = badgeText();

@@ -6,6 +6,7 @@
 #include "ui/StatusBadge.h"
 
 #include "CalendarPdf.h"
+#include "TabWalk.h"
 #include "TempStore.h"
 
 #include <QApplication>
@@ -472,13 +473,7 @@ void TestTranscriptImportView::everyControlIsReachableByKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(view));
 
     auto reached = [&](const QList<QWidget*>& wanted) {
-        QList<QWidget*> seen;
-        for (int i = 0; i < 40 && seen.size() < wanted.size(); ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            if (wanted.contains(focus) && !seen.contains(focus))
-                seen << focus;
-            QTest::keyClick(focus, Qt::Key_Tab);
-        }
+        const QList<QWidget*> seen = TabWalk::reached(wanted, 40);
         QStringList missing;
         for (QWidget* w : wanted) {
             if (!seen.contains(w))

@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "calendar/views/AcademicCalendarView.h"
+#include "calendar/views/CalendarImportRun.h"
 
 #include "CalendarPdf.h"
 #include "calendar/views/AcademicCalendarHelp.h"
@@ -100,6 +101,7 @@ private slots:
     void chosenPdfShowsProgressThenReviewWithNotes();
     void failedImportsReportAndKeepTheSavedList();
     void stoppedImportKeepsNothing();
+    void importGoesOnWhileTheScreenIsLeft();
     void reviewFilterSelectionAndEditing();
     void cancelSavesNothing();
     void reviewReadsTheSavedListAgainAndSavingKeepsDatesAddedMeanwhile();
@@ -341,6 +343,43 @@ void TestAcademicCalendarView::stoppedImportKeepsNothing()
     // The next import runs as usual.
     view.importChosenPDF(path);
     QTRY_VERIFY(view.review());
+}
+
+// Leaving the section while a PDF is read does not drop the reading: the screen shown next follows
+// it, and one shown after it ended opens its review.
+void TestAcademicCalendarView::importGoesOnWhileTheScreenIsLeft()
+{
+    const calendarpdf::Calendar calendar = calendarpdf::threeColumnCalendar(3);
+    const QString path = writeFile(m_dir, QStringLiteral("calendar.pdf"), calendarpdf::write(calendar.pages));
+    auto left = std::make_unique<AcademicCalendarView>(nullptr, fixedNow);
+    left->show();
+    left->importChosenPDF(path);
+    left.reset();
+
+    {
+        AcademicCalendarView back(nullptr, fixedNow);
+        back.show();
+        QVERIFY(back.isImporting());
+        QVERIFY(back.readingProgress()->isVisible());
+        QVERIFY(!back.importButton()->isEnabled());
+    }
+    QTRY_VERIFY(CalendarImportRun::current() && CalendarImportRun::current()->isFinished());
+
+    AcademicCalendarView later(nullptr, fixedNow);
+    QVERIFY(!later.review());
+    later.show();
+    QTRY_VERIFY(later.review());
+    QVERIFY(!later.isImporting());
+    QVERIFY(!CalendarImportRun::current());
+    QCOMPARE(later.review()->events().size(), calendar.entries.size());
+
+    // Stop ends it for good: the next screen has nothing to follow.
+    later.review()->close();
+    later.importChosenPDF(path);
+    later.readingProgress()->stopButton()->click();
+    QVERIFY(!CalendarImportRun::current());
+    AcademicCalendarView next(nullptr, fixedNow);
+    QVERIFY(!next.isImporting());
 }
 
 void TestAcademicCalendarView::reviewFilterSelectionAndEditing()

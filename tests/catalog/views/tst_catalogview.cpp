@@ -5,6 +5,7 @@
 #include "catalog/views/CatalogView.h"
 
 #include "ComboTexts.h"
+#include "TabWalk.h"
 #include "TempStore.h"
 #include "model/AcademicTerm.h"
 #include "model/Records.h"
@@ -467,14 +468,8 @@ void TestCatalogView::everyControlIsReachableByKeyboard()
                                  row->fileMenuButton(),
                                  row->deleteButton(),
                                  card->row(bare->id())->uploadButton()};
-    QList<QWidget*> reached;
     view.addButton()->setFocus();
-    for (int i = 0; i < 60 && reached.size() < wanted.size(); ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        if (wanted.contains(focus) && !reached.contains(focus))
-            reached << focus;
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
+    const QList<QWidget*> reached = TabWalk::reached(wanted, 60);
     for (QWidget* w : wanted)
         QVERIFY2(reached.contains(w),
                  qPrintable(w->metaObject()->className() + (u' ' + w->accessibleName())));

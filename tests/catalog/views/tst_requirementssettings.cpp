@@ -3,6 +3,7 @@
 #include "catalog/views/RequirementGroupCard.h"
 
 #include "ComboTexts.h"
+#include "TabWalk.h"
 #include "TempStore.h"
 #include "model/Records.h"
 #include "ui/ContentUnavailableView.h"
@@ -254,14 +255,8 @@ void TestRequirementsSettings::everyControlIsReachableByKeyboard()
                                  card->removeButtons().first(),
                                  card->addCourseButton(),
                                  view.addGroupButton()};
-    QList<QWidget*> reached;
     view.yearPicker()->setFocus();
-    for (int i = 0; i < 40 && reached.size() < wanted.size(); ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        if (wanted.contains(focus) && !reached.contains(focus))
-            reached << focus;
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
+    const QList<QWidget*> reached = TabWalk::reached(wanted, 40);
     for (QWidget* w : wanted)
         QVERIFY2(reached.contains(w),
                  qPrintable(w->metaObject()->className() + (u' ' + w->accessibleName())));

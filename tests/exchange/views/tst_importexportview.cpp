@@ -13,8 +13,10 @@
 #include "StudentListFixture.h"
 #include "TempStore.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +74,7 @@ private slots:
     void everyActionIsReachableByKeyboard();
     void exportsBackupFolderReplacingOnlyItsFiles();
     void backupExportOntoAFileFailsAndWritesNothing();
+    void backupPanelNamesAnExistingFolder();
     void folderWithoutBundleOpensBlockedSheet();
     void backupApplyReportsSummaryOrKeepsSheetWithError();
     void refusedRestoreNamesTheRowsOwnCause();
@@ -385,6 +388,55 @@ void TestImportExportView::backupExportOntoAFileFailsAndWritesNothing()
              u"file with the same name already exists."_qs);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("Orvane-backup")});
+}
+
+// A name already taken in the backup panel: an existing folder is written into, and the panel
+// says so beside the name; a file of that name cannot be, and the panel says why Export is off.
+void TestImportExportView::backupPanelNamesAnExistingFolder()
+{
+    QDir(m_dir->path()).mkdir(QStringLiteral("Orvane-backup"));
+    writeFile(m_dir->filePath(QStringLiteral("notes")), "mine");
+    ImportExportView view(environment());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.exportBackupButton()->click();
+    QFileDialog* panel = view.fileDialog();
+    QVERIFY(panel);
+    panel->setDirectory(m_dir->path());
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* hint = panel->findChild<QLabel*>(QStringLiteral("backupNameHint"));
+    auto* buttons = panel->findChild<QDialogButtonBox*>();
+    QVERIFY(name && hint && buttons);
+    QPushButton* exportButton = buttons->button(QDialogButtonBox::Save);
+    // Typed as the advisor types it: into the focused name field.
+    QVERIFY(QTest::qWaitForWindowActive(panel));
+    name->setFocus();
+
+    struct Case {
+        QString typed;
+        bool enabled;
+        QString hint;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("Orvane-backup"), true,
+         u"\u201COrvane-backup\u201D is an existing folder. Export writes the backup files into it, "
+         u"replacing "
+         u"files of the same names; its other files stay."_qs},
+        {QStringLiteral("notes"), false,
+         u"A file named \u201Cnotes\u201D already exists here, and a backup needs a folder. Choose another "
+         u"name."_qs},
+        {QStringLiteral("Fresh"), true, QString()},
+    };
+    for (const Case& c : cases) {
+        name->clear();
+        QTest::keyClicks(name, c.typed);
+        QTRY_COMPARE(hint->text(), c.hint);
+        QCOMPARE(hint->isVisibleTo(panel), !c.hint.isEmpty());
+        QTRY_COMPARE(exportButton->isEnabled(), c.enabled);
+        if (c.enabled)
+            QTRY_COMPARE(exportButton->text(), QStringLiteral("Export"));
+    }
+    panel->reject();
 }
 
 void TestImportExportView::folderWithoutBundleOpensBlockedSheet()

@@ -5,6 +5,7 @@
 #include "partners/views/PartnerLogoWell.h"
 #include "partners/views/PartnersView.h"
 
+#include "TabWalk.h"
 #include "TempStore.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
@@ -516,14 +517,8 @@ void TestPartnersView::everyControlIsReachableByKeyboard()
                                  card->editButtonFor(ada->id()),
                                  card->deleteButtonFor(ada->id()),
                                  card->addButtonFor(PartnerContactType::junior)};
-    QList<QWidget*> reached;
     view.addButton()->setFocus();
-    for (int i = 0; i < 40 && reached.size() < wanted.size(); ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        if (wanted.contains(focus) && !reached.contains(focus))
-            reached << focus;
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
+    const QList<QWidget*> reached = TabWalk::reached(wanted, 40);
     for (QWidget* w : wanted)
         QVERIFY2(reached.contains(w), qPrintable(w->objectName() + u' ' + w->accessibleName()));
 }

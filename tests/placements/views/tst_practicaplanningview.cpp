@@ -9,6 +9,7 @@
 #include "placements/views/UnassignedPanel.h"
 
 #include "PlacementWorld.h"
+#include "TabWalk.h"
 #include "model/TextRules.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/LazyCardList.h"
@@ -806,14 +807,8 @@ private slots:
             cell->actionsButton(),
             cell->studentButton(),
             cell->partnerButton()};
-        QList<QWidget*> reached;
         view.newCardButton()->setFocus();
-        for (int i = 0; i < 60 && reached.size() < wanted.size(); ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            if (wanted.contains(focus) && !reached.contains(focus))
-                reached << focus;
-            QTest::keyClick(focus, Qt::Key_Tab);
-        }
+        const QList<QWidget*> reached = TabWalk::reached(wanted, 60);
         for (QWidget* w : wanted)
             QVERIFY2(reached.contains(w), qPrintable(w->objectName() + u' ' + w->accessibleName()));
 

@@ -3,6 +3,7 @@
 #include "sops/views/ProgramSOPsView.h"
 #include "sops/views/SOPCard.h"
 
+#include "TabWalk.h"
 #include "TempStore.h"
 #include "model/ModelContext.h"
 #include "model/ProgramSOP.h"
@@ -342,14 +343,8 @@ void TestProgramSOPsView::everyControlIsReachableByKeyboard()
     SOPCard* card = s.card(QStringLiteral("Grade change"));
     const QList<QWidget*> wanted{view.addButton(),   view.importButton(), view.exportButton(),
                                  card->openButton(), card->editButton(),  card->stepsToggle()};
-    QList<QWidget*> reached;
     view.addButton()->setFocus();
-    for (int i = 0; i < 20 && reached.size() < wanted.size(); ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        if (wanted.contains(focus) && !reached.contains(focus))
-            reached << focus;
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
+    const QList<QWidget*> reached = TabWalk::reached(wanted, 20);
     QCOMPARE(reached.size(), wanted.size());
 
     // Space on the focused toggle opens the steps.

@@ -1,0 +1,107 @@
+#include "ui/FocusRing.h"
+
+#include "ui/Theme.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+// The widget that last took the focus while a mouse button was down.
+QPointer<QWidget>& pointerFocused()
+{
+    static QPointer<QWidget> widget;
+    return widget;
+}
+
+bool takesTyping(const QWidget* widget)
+{
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
+        return true;
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return false;
+}
+
+} // namespace
+
+namespace FocusRing {
+
+QColor color(const QPalette& palette)
+{
+    // The palette's own selection colour, so the ring follows the desktop's accent; the dark
+    // palette's is already a light tint.
+    QColor ring = palette.color(QPalette::Active, QPalette::Highlight);
+    if (Theme::isDark(palette) && ring.lightness() < 110)
+        ring = ring.lighter(150);
+    else if (!Theme::isDark(palette) && ring.lightness() > 170)
+        ring = ring.darker(150);
+    return ring;
+}
+
+bool shown(const QWidget* widget)
+{
+    if (!widget || !widget->hasFocus())
+        return false;
+    return takesTyping(widget) || pointerFocused() != widget;
+}
+
+void paint(QPainter* painter, const QRectF& rect, const QPalette& palette, qreal radius)
+{
+    if (rect.width() < 4 || rect.height() < 4)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setBrush(Qt::NoBrush);
+    const qreal outer = std::min(radius, std::min(rect.width(), rect.height()) / 2);
+    // The ring, its pen centred one pixel inside the edge.
+    painter->setPen(QPen(color(palette), 2.0));
+    painter->drawRoundedRect(rect.adjusted(1, 1, -1, -1), std::max<qreal>(outer - 1, 0),
+                             std::max<qreal>(outer - 1, 0));
+    // The field-coloured line just inside it.
+    painter->setPen(QPen(palette.color(QPalette::Active, QPalette::Base), 1.0));
+    painter->drawRoundedRect(rect.adjusted(2.5, 2.5, -2.5, -2.5), std::max<qreal>(outer - 2.5, 0),
+                             std::max<qreal>(outer - 2.5, 0));
+    painter->restore();
+}
+
+void paintFor(QPainter* painter, const QWidget* widget, const QRectF& rect, qreal radius)
+{
+    if (shown(widget))
+        paint(painter, rect, widget->palette(), radius);
+}
+
+void followFocus()
+{
+    static bool following = false;
+    if (following || !qApp)
+        return;
+    following = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        const bool pointer = QGuiApplication::mouseButtons() != Qt::NoButton;
+        pointerFocused() = pointer ? now : nullptr;
+        if (!now || pointer)
+            return;
+        for (QWidget* w = now->parentWidget(); w; w = w->parentWidget()) {
+            auto* scroll = qobject_cast<QScrollArea*>(w);
+            if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(now))
+                scroll->ensureWidgetVisible(now, 8, 8);
+        }
+    });
+}
+
+} // namespace FocusRing

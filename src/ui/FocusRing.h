@@ -1,0 +1,39 @@
+#pragma once
+
+// The one look of keyboard focus in the application: a two-pixel ring in the focus colour with a
+// one-pixel line of the field colour inside it, so it stands out on the window, on a white field
+// and on a control filled with the accent colour alike, in both palettes. AppStyle draws it for
+// the standard controls (and for every focus frame a control asks the style for); controls that
+// paint themselves draw it through paint().
+//
+// A control shows the ring while it has the focus, unless a mouse press gave it that focus (a text
+// field shows it however the focus came, since typing goes there).
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+class QPalette;
+class QWidget;
+
+namespace FocusRing {
+
+// The ring's colour in a palette.
+QColor color(const QPalette& palette);
+
+// Whether widget shows its focus now.
+bool shown(const QWidget* widget);
+
+// The ring inside rect, its corners rounded by radius (clamped to half the shorter side).
+void paint(QPainter* painter, const QRectF& rect, const QPalette& palette, qreal radius = 4);
+
+// The ring of widget inside rect when shown(widget); nothing otherwise.
+void paintFor(QPainter* painter, const QWidget* widget, const QRectF& rect, qreal radius = 4);
+
+// Starts following the focus, once per application (AppStyle calls it): notes which widget took the
+// focus from a mouse press, and brings a widget that takes it otherwise (Tab, Up and Down in a
+// list, a sheet opening) into view in every scroll area that holds it, so no Tab stop is hidden
+// off screen. Without it every focused control shows its ring.
+void followFocus();
+
+} // namespace FocusRing
