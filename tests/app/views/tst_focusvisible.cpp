@@ -139,7 +139,7 @@ class TestFocusVisible : public QObject {
         const QList<Partner*> partners = ctx.fetchOrEmpty<Partner>();
         switch (sheet) {
         case Sheet::studentDetail:
-            return new StudentDetailView(ctx, m_navigation, student->id());
+            return new StudentDetailView(ctx, student->id());
         case Sheet::student:
             return new StudentEditorView(ctx, student->id(), {});
         case Sheet::partner:
