@@ -166,8 +166,13 @@ constexpr const TextFieldLimit* findTextFieldLimit(RecordType type, std::string_
 // hold fails to compile.
 consteval qsizetype textLimit(RecordType type, std::string_view property)
 {
-    const TextFieldLimit* f = findTextFieldLimit(type, property);
-    return f ? f->limit : throw "a text field the table of limits does not hold";
+    // A search of its own rather than findTextFieldLimit: with UBSan, GCC cannot compare an
+    // address with null while compiling.
+    for (const TextFieldLimit& f : textlimits::table) {
+        if (f.type == type && f.property == property)
+            return f.limit;
+    }
+    throw "a text field the table of limits does not hold";
 }
 
 // "<label> can be at most <limit> characters." when length is over the field's limit.
