@@ -1,7 +1,12 @@
 #pragma once
 
-// A row or a column of items, like a box layout, for pages that hold a lazy card list of any
-// length. Where Qt's height limit bites (measured with Qt 6.4): a box layout (QVBoxLayout or
+// A row or a column for a page that holds a lazy card list of any length, from the scroll area
+// down to the list; every other page column is a TopColumnLayout. Unlike that box layout, it gives
+// no item more than its height for its width (an expanding empty state is not centred), stretches
+// every widget to the column's width whatever its size policy (only a maximum width holds one
+// back), reports a minimum height of 0 and does not support replaceWidget.
+//
+// Where Qt's height limit bites (measured with Qt 6.4): a box layout (QVBoxLayout or
 // QHBoxLayout, nested or not) gives an item that has a vertical alignment (Qt::AlignTop, say)
 // at most QLAYOUTSIZE_MAX, 524,287 pixels, because it places such an item within the item's
 // maximum size, which layout items cap there; an item without a vertical alignment is given its

@@ -2,11 +2,14 @@
 
 #include <QVBoxLayout>
 
-// A column whose items stay at the top at the heights they need for the column's width (their
-// height for width, so wrapped text keeps every line), the spare height left empty below them.
-// In place of a QVBoxLayout aligned to the top: an aligned layout takes its preferred height,
-// measured at the preferred widths of its texts, which cuts off the lines a narrower column
-// wraps. Set no alignment on it.
+// The column of a page of bounded length (headers, filters, cards, empty states): its items sit
+// at the top at their height for the column's width, the spare height left empty below, unless
+// an item expands vertically and takes it (an empty state stays centred). Use it, with no
+// alignment set, in place of a QVBoxLayout aligned to the top, which measures its texts at their
+// preferred widths and cuts off the lines a narrower column wraps. Unlike a vertical TallLayout
+// it is a box layout: it keeps a widget with a Fixed width policy at its width, reports its
+// minimum height and supports replaceWidget; a lazy card list of any length goes in a TallLayout,
+// not in it.
 class TopColumnLayout : public QVBoxLayout {
 public:
     using QVBoxLayout::QVBoxLayout;

@@ -1,6 +1,5 @@
 #include "app/views/SectionScreens.h"
 
-#include "app/views/SectionPlaceholder.h"
 #include "app/views/StackedSection.h"
 #include "calendar/views/AcademicCalendarView.h"
 #include "catalog/views/CatalogView.h"
@@ -25,49 +24,33 @@ Screen* opensStudentsInPlace(Screen* screen, void (Screen::*request)(const Stude
     return screen;
 }
 
-// The section's own screen. Sections whose screen is not built yet show a placeholder.
+// The section's own screen.
 QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
 {
     switch (section) {
     case SidebarSection::students:
-        if (environment.navigation)
-            return new StudentsView(environment);
-        break;
+        return new StudentsView(environment);
     case SidebarSection::importExport:
-        if (environment.context)
-            return new ImportExportView(environment);
-        break;
+        return new ImportExportView(environment);
     case SidebarSection::needsContact:
-        if (environment.context)
-            return opensStudentsInPlace(new NeedsContactView(*environment.context),
-                                        &NeedsContactView::openStudentRequested);
-        break;
+        return opensStudentsInPlace(new NeedsContactView(environment),
+                                    &NeedsContactView::openStudentRequested);
     case SidebarSection::academicCalendar:
-        return new AcademicCalendarView;
+        return new AcademicCalendarView(environment);
     case SidebarSection::programSOPs:
-        if (environment.context)
-            return new ProgramSOPsView(environment);
-        break;
+        return new ProgramSOPsView(environment);
     case SidebarSection::partners:
-        if (environment.context)
-            return new PartnersView(environment);
-        break;
+        return new PartnersView(environment);
     case SidebarSection::practicaPlanning:
-        if (environment.context)
-            return new PracticaPlanningView(environment);
-        break;
+        return new PracticaPlanningView(environment);
     case SidebarSection::catalog:
-        if (environment.context)
-            return new CatalogView(*environment.context);
-        break;
+        return new CatalogView(environment);
     case SidebarSection::tracker:
-        if (environment.context)
-            return opensStudentsInPlace(new TrackerView(*environment.context), &TrackerView::openStudentRequested);
-        break;
+        return opensStudentsInPlace(new TrackerView(environment), &TrackerView::openStudentRequested);
     case SidebarSection::dashboard:
         return opensStudentsInPlace(new DashboardView(environment), &DashboardView::openStudentRequested);
     }
-    return new SectionPlaceholder(title(section), systemImage(section));
+    Q_UNREACHABLE();
 }
 
 } // namespace
@@ -81,6 +64,7 @@ bool isStackedSection(SidebarSection section)
 
 QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& environment)
 {
+    Q_ASSERT(environment.navigation && environment.context);
     QWidget* screen = makeScreen(section, environment);
     if (!isStackedSection(section))
         return screen;

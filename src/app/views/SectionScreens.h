@@ -7,7 +7,8 @@ class QWidget;
 
 // Builds the detail screen of a section, wrapped in a StackedSection where the section can open
 // a student in place (every section except Students, Program SOPs and Import & Export). Each
-// call builds a fresh screen; the caller takes ownership.
+// call builds a fresh screen; the caller takes ownership. environment's navigation and context
+// must be set: sections are shown only once the store is open.
 QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& environment);
 
 // Whether the section's screen is wrapped in a StackedSection.

@@ -47,7 +47,7 @@ constexpr int kScrollGutter = 16; // of the right inset, beside the scroll bar
 
 } // namespace
 
-AcademicCalendarView::AcademicCalendarView(QWidget* parent, Clock now)
+AcademicCalendarView::AcademicCalendarView(const ViewEnvironment& /*environment*/, QWidget* parent, Clock now)
     : QWidget(parent)
     , m_clock(std::move(now))
     , m_events(AcademicEvent::loadSaved())

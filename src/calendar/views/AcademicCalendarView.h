@@ -26,6 +26,7 @@ class QToolButton;
 class QVBoxLayout;
 class ReadingProgress;
 class UpcomingEventRow;
+struct ViewEnvironment;
 
 // The Academic Calendar section: the saved academic dates that the advisor chose to display,
 // narrowed by region, as a month grid and an "Upcoming events" list from which one date at a time
@@ -41,8 +42,10 @@ class AcademicCalendarView : public QWidget {
 public:
     using Clock = std::function<QDateTime()>;
 
-    // now: the clock for the upcoming list and the starting month (the system clock when empty).
-    explicit AcademicCalendarView(QWidget* parent = nullptr, Clock now = {});
+    // The screen reads no record of the store: its dates are the saved list in the settings. now:
+    // the clock for the upcoming list and the starting month (the system clock when empty).
+    explicit AcademicCalendarView(const ViewEnvironment& environment, QWidget* parent = nullptr,
+                                  Clock now = {});
     ~AcademicCalendarView() override;
 
     // The saved dates as last read.

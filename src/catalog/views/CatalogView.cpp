@@ -5,6 +5,7 @@
 #include "catalog/views/CatalogCourseEditor.h"
 #include "model/Catalog.h"
 #include "model/ModelContext.h"
+#include "shell/ViewEnvironment.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/OpenExternally.h"
@@ -44,9 +45,9 @@ QComboBox* picker(const QString& name, QWidget* parent)
 
 } // namespace
 
-CatalogView::CatalogView(ModelContext& context, QWidget* parent)
+CatalogView::CatalogView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(*environment.context)
     , m_openFile([this](const QString& path) { openExternally(QUrl::fromLocalFile(path), this); })
     , m_tempRoot(QDir::tempPath())
 {

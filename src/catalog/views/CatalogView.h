@@ -29,11 +29,13 @@ class QMessageBox;
 class QToolButton;
 class QVBoxLayout;
 class SearchField;
+struct ViewEnvironment;
 
 class CatalogView : public QWidget {
     Q_OBJECT
 public:
-    explicit CatalogView(ModelContext& context, QWidget* parent = nullptr);
+    // environment's context must outlive the screen.
+    explicit CatalogView(const ViewEnvironment& environment, QWidget* parent = nullptr);
 
     const CatalogBrowsing::Filters& filters() const { return m_filters; }
     QList<CatalogCourse*> filteredCourses() const;

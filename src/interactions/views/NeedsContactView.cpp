@@ -5,6 +5,7 @@
 #include "interactions/views/NeedsContactRow.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "shell/ViewEnvironment.h"
 #include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/SurfaceCard.h"
@@ -47,9 +48,9 @@ SurfaceCard* listCard()
 
 } // namespace
 
-NeedsContactView::NeedsContactView(ModelContext& context, QWidget* parent)
+NeedsContactView::NeedsContactView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(*environment.context)
     , m_clock(&QDateTime::currentDateTime)
     , m_searchField(new SearchField(QStringLiteral("Search students"), 150ms))
     , m_includeSwitch(new ToggleSwitch(QStringLiteral("Include students not currently enrolled")))

@@ -33,13 +33,14 @@ class SearchField;
 class Student;
 class SurfaceCard;
 class ToggleSwitch;
+struct ViewEnvironment;
 
 // Not a SectionScreen: its bar holds a switch and the search field, and its list has no page header.
 class NeedsContactView : public QWidget {
     Q_OBJECT
 public:
-    // context must outlive the screen.
-    explicit NeedsContactView(ModelContext& context, QWidget* parent = nullptr);
+    // environment's context must outlive the screen.
+    explicit NeedsContactView(const ViewEnvironment& environment, QWidget* parent = nullptr);
 
     // The search as delivered by the search field.
     QString search() const { return m_search; }

@@ -5,6 +5,7 @@
 #include "matters/views/MatterViewParts.h"
 #include "model/Advising.h"
 #include "model/ModelContext.h"
+#include "shell/ViewEnvironment.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/FlowLayout.h"
 #include "ui/LazyCardList.h"
@@ -49,9 +50,9 @@ QWidget* labelledPicker(const QString& name, QComboBox* picker)
 
 } // namespace
 
-TrackerView::TrackerView(ModelContext& context, QWidget* parent)
+TrackerView::TrackerView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(*environment.context)
 {
     // The section's bar (its title and "New Matter"), then the scrolling page.
     ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Tracker"));

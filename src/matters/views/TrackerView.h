@@ -26,12 +26,13 @@ class QLabel;
 class QToolButton;
 class SearchField;
 class ToggleSwitch;
+struct ViewEnvironment;
 
 class TrackerView : public QWidget {
     Q_OBJECT
 public:
-    // context must outlive the screen.
-    explicit TrackerView(ModelContext& context, QWidget* parent = nullptr);
+    // environment's context must outlive the screen.
+    explicit TrackerView(const ViewEnvironment& environment, QWidget* parent = nullptr);
 
     const TrackerFilter& filter() const { return m_filter; }
     void setFilter(const TrackerFilter& filter);

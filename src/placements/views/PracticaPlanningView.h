@@ -52,6 +52,8 @@ class TermColumn;
 class UnassignedPanel;
 class LazyCardList;
 
+// Not a SectionScreen: its board is wider than the page column and laid out by tall layouts from
+// the scroll area down, so that term columns of any length stand side by side.
 class PracticaPlanningView : public QWidget {
     Q_OBJECT
 public:

@@ -19,6 +19,8 @@
 #include "platform/UpdateFeedChecker.h"
 #include "ui/SearchField.h"
 
+#include "TempStore.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -32,25 +34,33 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 
 // Opens the store with whatever outcome the test sets next (the opener runs on the opening's
-// worker thread). With `held`, each opening waits until the test releases it.
+// worker thread). A success opens an empty store of the test's own and hands its context to the
+// application's thread, as the application's opening does. With `held`, each opening waits until
+// the test releases it.
 struct FakeStore {
     QList<std::optional<QString>> outcomes; // none = success, text = failure with that text
     std::atomic<int> opens = 0;
     bool held = false;
     QSemaphore release;
+    TempStore file;
 
     MyApp::StoreOpener opener()
     {
-        return [this]() -> Result<std::shared_ptr<ModelContext>, QString> {
+        return [this, home = QThread::currentThread()]() -> Result<std::shared_ptr<ModelContext>, QString> {
             ++opens;
             if (held)
                 release.acquire();
             const auto outcome = outcomes.isEmpty() ? std::nullopt : outcomes.takeFirst();
             if (outcome)
                 return fail(*outcome);
-            return std::shared_ptr<ModelContext>();
+            std::shared_ptr<ModelContext> context = file.open();
+            if (!context)
+                return fail(QStringLiteral("The test store did not open."));
+            context->moveToThread(home);
+            return context;
         };
     }
 };

@@ -10,6 +10,7 @@
 #include "calendar/views/UpcomingEventRow.h"
 #include "shell/AppFolders.h"
 #include "shell/AppSettings.h"
+#include "shell/ViewEnvironment.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/LinkButton.h"
 #include "ui/ReadingProgress.h"
@@ -120,7 +121,7 @@ void TestAcademicCalendarView::init()
 
 void TestAcademicCalendarView::emptySavedListShowsEmptyState()
 {
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
     QVERIFY(view.isShowingEmptyState());
     QVERIFY(!view.reviewButton()->isEnabled());
     QVERIFY(view.importButton()->isEnabled());
@@ -131,7 +132,7 @@ void TestAcademicCalendarView::emptySavedListShowsEmptyState()
 
     // Nothing selected: the grid shows with no marks and the list has no rows.
     QVERIFY(AcademicEvent::saveAll({saved(day(2025, 10, 14), QStringLiteral("Reading week"), false)}));
-    AcademicCalendarView unselected(nullptr, fixedNow);
+    AcademicCalendarView unselected(ViewEnvironment(), nullptr, fixedNow);
     QVERIFY(!unselected.isShowingEmptyState());
     QVERIFY(unselected.reviewButton()->isEnabled());
     QVERIFY(unselected.monthView()->markedDays().isEmpty());
@@ -146,7 +147,7 @@ void TestAcademicCalendarView::gridWeeksStartOnSundayAndMarkDisplayedDays()
         saved(day(2025, 9, 9), QStringLiteral("Not chosen"), false),
         saved(day(2025, 10, 14), QStringLiteral("CAN: Reading week"), true),
     }));
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
     // The grid starts on the clock's month.
     QCOMPARE(view.monthView()->month().heading, QStringLiteral("October 2025"));
 
@@ -173,7 +174,7 @@ void TestAcademicCalendarView::regionFilterNarrowsGridAndUpcomingList()
         saved(day(2025, 11, 27), QStringLiteral("USA: Thanksgiving"), true),
         saved(day(2025, 10, 1), QStringLiteral("Also today, saved later"), true),
     }));
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
     // Today is included; yesterday is not; same day keeps saved order.
     QCOMPARE(titles(view.upcomingRows()), (QStringList{"Withdrawal period opens", "Also today, saved later",
                                                        "CAN: Reading week", "USA: Thanksgiving"}));
@@ -200,7 +201,7 @@ void TestAcademicCalendarView::sendToCalendarWritesOneAllDayEventAndReports()
 {
     const AcademicEvent reading = saved(day(2025, 10, 14), QStringLiteral("Reading week"), true);
     QVERIFY(AcademicEvent::saveAll({reading}));
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
     UpcomingEventRow* row = view.upcomingRows().value(0);
     QVERIFY(row);
 
@@ -245,7 +246,7 @@ void TestAcademicCalendarView::chosenPdfShowsProgressThenReviewWithNotes()
     const QString path = writeFile(m_dir, QStringLiteral("calendar.pdf"), calendarpdf::write(calendar.pages));
     QVERIFY(!path.isEmpty());
 
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
     view.show();
     view.importChosenPDF(path);
     QVERIFY(view.isImporting());
@@ -294,7 +295,7 @@ void TestAcademicCalendarView::failedImportsReportAndKeepTheSavedList()
 {
     const QList<AcademicEvent> before{saved(day(2025, 10, 14), QStringLiteral("Reading week"), true)};
     QVERIFY(AcademicEvent::saveAll(before));
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
 
     view.importChosenPDF(writeFile(m_dir, QStringLiteral("notes.pdf"), "plain text, not a PDF"));
     QTRY_VERIFY(view.importAlert());
@@ -325,7 +326,7 @@ void TestAcademicCalendarView::stoppedImportKeepsNothing()
 {
     const calendarpdf::Calendar calendar = calendarpdf::threeColumnCalendar(3);
     const QString path = writeFile(m_dir, QStringLiteral("calendar.pdf"), calendarpdf::write(calendar.pages));
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
     view.show();
     view.importChosenPDF(path);
     QVERIFY(view.readingProgress()->isVisible());
@@ -351,13 +352,13 @@ void TestAcademicCalendarView::importGoesOnWhileTheScreenIsLeft()
 {
     const calendarpdf::Calendar calendar = calendarpdf::threeColumnCalendar(3);
     const QString path = writeFile(m_dir, QStringLiteral("calendar.pdf"), calendarpdf::write(calendar.pages));
-    auto left = std::make_unique<AcademicCalendarView>(nullptr, fixedNow);
+    auto left = std::make_unique<AcademicCalendarView>(ViewEnvironment(), nullptr, fixedNow);
     left->show();
     left->importChosenPDF(path);
     left.reset();
 
     {
-        AcademicCalendarView back(nullptr, fixedNow);
+        AcademicCalendarView back(ViewEnvironment(), nullptr, fixedNow);
         back.show();
         QVERIFY(back.isImporting());
         QVERIFY(back.readingProgress()->isVisible());
@@ -365,7 +366,7 @@ void TestAcademicCalendarView::importGoesOnWhileTheScreenIsLeft()
     }
     QTRY_VERIFY(CalendarImportRun::current() && CalendarImportRun::current()->isFinished());
 
-    AcademicCalendarView later(nullptr, fixedNow);
+    AcademicCalendarView later(ViewEnvironment(), nullptr, fixedNow);
     QVERIFY(!later.review());
     later.show();
     QTRY_VERIFY(later.review());
@@ -378,7 +379,7 @@ void TestAcademicCalendarView::importGoesOnWhileTheScreenIsLeft()
     later.importChosenPDF(path);
     later.readingProgress()->stopButton()->click();
     QVERIFY(!CalendarImportRun::current());
-    AcademicCalendarView next(nullptr, fixedNow);
+    AcademicCalendarView next(ViewEnvironment(), nullptr, fixedNow);
     QVERIFY(!next.isImporting());
 }
 
@@ -389,7 +390,7 @@ void TestAcademicCalendarView::reviewFilterSelectionAndEditing()
         saved(day(2025, 9, 9), QStringLiteral("Last day to add/drop"), false),
         saved(day(2026, 1, 16), QStringLiteral("Spring add/drop ends"), false),
     }));
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
     view.reviewButton()->click();
     AcademicCalendarReview* review = view.review();
     QVERIFY(review);
@@ -438,7 +439,7 @@ void TestAcademicCalendarView::cancelSavesNothing()
 {
     const QList<AcademicEvent> before{saved(day(2025, 10, 14), QStringLiteral("Reading week"), true)};
     QVERIFY(AcademicEvent::saveAll(before));
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
     view.reconcile({AcademicEvent::fresh(day(2025, 10, 20), QStringLiteral("Degree conferral"), QString())});
     QVERIFY(view.review());
     view.review()->clearAllButton()->click();
@@ -458,7 +459,7 @@ void TestAcademicCalendarView::reviewReadsTheSavedListAgainAndSavingKeepsDatesAd
 {
     const AcademicEvent classes = saved(day(2025, 9, 2), QStringLiteral("Classes begin"), true);
     QVERIFY(AcademicEvent::saveAll({classes}));
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
 
     // A backup restored elsewhere after the screen read the list: the import matches the restored date.
     const AcademicEvent restored = saved(day(2025, 12, 8), QStringLiteral("Last day of classes"), false);
@@ -490,7 +491,7 @@ void TestAcademicCalendarView::everyControlIsReachableByKeyboard()
     QVERIFY(
         AcademicEvent::saveAll({saved(day(2025, 10, 14), QStringLiteral("Reading week"), true),
                                 saved(day(2025, 11, 3), QStringLiteral("Registration period opens"), true)}));
-    AcademicCalendarView view(nullptr, fixedNow);
+    AcademicCalendarView view(ViewEnvironment(), nullptr, fixedNow);
     view.resize(1000, 800);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

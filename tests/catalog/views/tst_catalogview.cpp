@@ -5,6 +5,7 @@
 #include "catalog/views/CatalogView.h"
 
 #include "ComboTexts.h"
+#include "ScreenEnvironment.h"
 #include "TabWalk.h"
 #include "TempStore.h"
 #include "model/AcademicTerm.h"
@@ -59,7 +60,7 @@ struct Screen {
     }
     CatalogView& open()
     {
-        view = std::make_unique<CatalogView>(*ctx);
+        view = std::make_unique<CatalogView>(screenEnvironment(*ctx));
         view->setFileOpener([this](const QString& path) { opened << path; });
         view->setTemporaryRoot(temp.path());
         view->resize(1100, 800);

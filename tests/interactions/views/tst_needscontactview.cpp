@@ -11,6 +11,7 @@
 #include "ui/SearchField.h"
 #include "ui/ToggleSwitch.h"
 
+#include "ScreenEnvironment.h"
 #include "TempStore.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ private slots:
         f.add(QStringLiteral("Gil"), QStringLiteral("Graduated"), now.addMonths(-5));
         f.add(QStringLiteral("Cai"), QStringLiteral("Enrolled"), now.addMonths(-1));
         QDateTime clock = now;
-        NeedsContactView view(*f.ctx);
+        NeedsContactView view(screenEnvironment(*f.ctx));
         view.setClock([&clock] { return clock; });
 
         QCOMPARE(view.overdueHeader()->text(), QStringLiteral("Overdue for contact (2)"));
@@ -113,7 +114,7 @@ private slots:
         leave->setStatus(LeaveStatus::approved);
         leave->setApprovedStart(now.addDays(-1));
         leave->setStudent(paused);
-        NeedsContactView view(*f.ctx);
+        NeedsContactView view(screenEnvironment(*f.ctx));
         view.setClock([] { return now; });
         QVERIFY(!view.pausedSection()->isHidden());
         QCOMPARE(view.pausedHeader()->text(), QStringLiteral("On approved leave (1)"));
@@ -154,7 +155,7 @@ private slots:
         call->setOutcome(InteractionOutcome::completed);
         call->setStudent(eli);
         QDateTime clock = now;
-        NeedsContactView view(*f.ctx);
+        NeedsContactView view(screenEnvironment(*f.ctx));
         view.setClock([&clock] { return clock; });
         QCOMPARE(view.redrawTimer()->interval(), 60 * 1000);
         QCOMPARE(names(view.overdueRows()), QStringList{"Eli Lee"});
@@ -169,7 +170,7 @@ private slots:
         Fixture f;
         QVERIFY(f.ctx);
         Student* noor = f.add(QStringLiteral("Noor"), QStringLiteral("Enrolled"), now.addMonths(-4));
-        NeedsContactView view(*f.ctx);
+        NeedsContactView view(screenEnvironment(*f.ctx));
         view.setClock([] { return now; });
         view.show();
 
@@ -207,7 +208,7 @@ private slots:
         Student* ama = f.add(QStringLiteral("Ama"), QStringLiteral("Enrolled"), now.addMonths(-5));
         Student* noor = f.add(QStringLiteral("Noor"), QStringLiteral("Enrolled"), now.addMonths(-4));
         f.add(QStringLiteral("Gil"), QStringLiteral("Graduated"), now.addMonths(-5));
-        NeedsContactView view(*f.ctx);
+        NeedsContactView view(screenEnvironment(*f.ctx));
         view.setClock([] { return now; });
         view.resize(900, 600);
         view.show();
@@ -259,7 +260,7 @@ private slots:
         for (int i = 0; i < 400; ++i)
             students.append(f.add(QStringLiteral("S%1").arg(i, 3, 10, QChar(u'0')),
                                   QStringLiteral("Enrolled"), now.addMonths(-6).addDays(i % 60)));
-        NeedsContactView view(*f.ctx);
+        NeedsContactView view(screenEnvironment(*f.ctx));
         view.setClock([] { return now; });
         view.resize(900, 600);
         view.show();
@@ -306,10 +307,8 @@ private slots:
             f.add(QStringLiteral("Noor"), QStringLiteral("Enrolled"), QDateTime(QDate(2020, 1, 1), QTime()));
         QVERIFY(f.ctx->save());
         AppNavigation navigation;
-        ViewEnvironment env;
-        env.navigation = &navigation;
-        env.context = f.ctx.get();
-        std::unique_ptr<QWidget> screen(makeSectionScreen(SidebarSection::needsContact, env));
+        std::unique_ptr<QWidget> screen(
+            makeSectionScreen(SidebarSection::needsContact, screenEnvironment(*f.ctx, &navigation)));
         auto* stack = qobject_cast<StackedSection*>(screen.get());
         QVERIFY(stack);
         auto* view = qobject_cast<NeedsContactView*>(stack->content());

@@ -1,3 +1,4 @@
+#include "ScreenEnvironment.h"
 #include "TempStore.h"
 #include "app/views/SectionScreens.h"
 #include "app/views/StackedSection.h"
@@ -106,7 +107,7 @@ void TestTrackerView::emptyStoreOffersNewMatter()
     Fixture f;
     f.student(QStringLiteral("Ada"), QString(), QStringLiteral("Lovelace"));
     QVERIFY(f.ctx->save());
-    TrackerView view(*f.ctx);
+    TrackerView view(screenEnvironment(*f.ctx));
     QCOMPARE(view.countText(), QStringLiteral("0 matters · Track issues, requests, actions, and outcomes."));
     ContentUnavailableView* empty = view.shownEmptyState();
     QVERIFY(empty);
@@ -133,7 +134,7 @@ void TestTrackerView::searchAndFiltersThroughTheControls()
 {
     Fixture f;
     f.caseload();
-    TrackerView view(*f.ctx);
+    TrackerView view(screenEnvironment(*f.ctx));
     view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     QCOMPARE(titles(view), (QStringList{"Medical leave", "Unassigned intake", "Course overload"}));
@@ -178,7 +179,7 @@ void TestTrackerView::closedMattersAndReset()
         m->setStatus(m->title() == QLatin1String("Medical leave") ? MatterStatus::cancelled
                                                                   : MatterStatus::resolved);
     QVERIFY(f.ctx->save());
-    TrackerView view(*f.ctx);
+    TrackerView view(screenEnvironment(*f.ctx));
     view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     QCOMPARE(view.shownEmptyState()->title(), QStringLiteral("No matching matters"));
@@ -201,7 +202,7 @@ void TestTrackerView::listFollowsTheStore()
 {
     Fixture f;
     f.caseload();
-    TrackerView view(*f.ctx);
+    TrackerView view(screenEnvironment(*f.ctx));
     view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     MatterCard* overload = view.visibleCards().last();
@@ -237,10 +238,8 @@ void TestTrackerView::studentLinkOpensTheStudentInTheSection()
     Fixture f;
     f.caseload();
     AppNavigation navigation;
-    ViewEnvironment env;
-    env.navigation = &navigation;
-    env.context = f.ctx.get();
-    std::unique_ptr<QWidget> screen(makeSectionScreen(SidebarSection::tracker, env));
+    std::unique_ptr<QWidget> screen(
+        makeSectionScreen(SidebarSection::tracker, screenEnvironment(*f.ctx, &navigation)));
     auto* stack = qobject_cast<StackedSection*>(screen.get());
     QVERIFY(stack);
     auto* tracker = qobject_cast<TrackerView*>(stack->content());
@@ -268,7 +267,7 @@ void TestTrackerView::keyboardReachesEveryControlInTheOrderShown()
                                     return m->title() == QLatin1String("Medical leave");
                                 })
                                 .first();
-    TrackerView view(*f.ctx);
+    TrackerView view(screenEnvironment(*f.ctx));
     view.resize(1000, 700);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -337,7 +336,7 @@ void TestTrackerView::longListBuildsOnlyTheWindowAndKeepsOpenGroups()
 {
     Fixture f;
     const QList<AdvisingMatter*> matters = manyMatters(f, 300);
-    TrackerView view(*f.ctx);
+    TrackerView view(screenEnvironment(*f.ctx));
     view.resize(1000, 700);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -379,7 +378,7 @@ void TestTrackerView::storeChangeRebuildsOnlyTheTouchedCard()
 {
     Fixture f;
     f.caseload();
-    TrackerView view(*f.ctx);
+    TrackerView view(screenEnvironment(*f.ctx));
     view.resize(1000, 700); // cards are built for the window: one that shows them all
     view.show();
     const QList<MatterCard*> cards = view.visibleCards();
