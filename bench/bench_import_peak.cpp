@@ -12,7 +12,8 @@
 // the file has the size asked for, so every row is valid and every row adds a record; with
 // ORVANE_BENCH_ROWS=ids every cell of students.csv but the ids is left empty (the most rows a file of that
 // size can hold with an id each, the costliest file per megabyte that still names its records). Sizes in MB
-// come from ORVANE_BENCH_FILE_MB (comma-separated; default 10 and 100). Each line gives the
+// Files stop at the import's row limit too, so a size past what the rows can fill gives the
+// costliest file the import admits. Sizes in MB come from ORVANE_BENCH_FILE_MB (comma-separated; default 10 and 100). Each line gives the
 // child's peak resident memory ("peak_rss_mb", VmHWM), its resident memory before the import
 // began ("start_rss_mb") and the peak per megabyte of file, whole and above the start.
 #include "bench.h"
@@ -61,9 +62,9 @@ QList<qint64> fileSizesMb()
 
 // Writes the header and then the sample rows over and over, each copy with a fresh id in the
 // cell at idColumn (and a fresh unique number at uniqueColumn, when >= 0), until the file holds
-// at most bytes bytes. Returns the number of data rows, or -1 when the file cannot be written.
+// at most bytes bytes and at most maxRows data rows (the import's row limit). Returns the number of data rows, or -1 when the file cannot be written.
 qint64 writeRepeated(const QString& path, const QString& sampleText, qsizetype idColumn,
-                     qsizetype uniqueColumn, qint64 bytes)
+                     qsizetype uniqueColumn, qint64 bytes, qsizetype maxRows)
 {
     const auto parsed = CSV::parseRows(sampleText);
     if (!parsed || parsed->size() < 2)
@@ -89,7 +90,7 @@ qint64 writeRepeated(const QString& path, const QString& sampleText, qsizetype i
                 line.cell(cell);
             line.endRow();
             const QByteArray encoded = line.text().toUtf8();
-            if (written + chunk.size() + encoded.size() > bytes) {
+            if (written + chunk.size() + encoded.size() > bytes || count == maxRows) {
                 file.write(chunk);
                 return count;
             }
@@ -277,7 +278,7 @@ BENCH_SCENARIO("exchange.students.import_peak")
     for (const qint64 sizeMb : fileSizesMb()) {
         const QString path = dir.filePath(QStringLiteral("students.csv"));
         // "Orvane ID" first, the list item's "ID" second: both must be unique in the file.
-        if (writeRepeated(path, sample, 0, 1, sizeMb * megabyte) < 0)
+        if (writeRepeated(path, sample, 0, 1, sizeMb * megabyte, maxStudentsFileRows) < 0)
             return;
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("students"), path, store);
@@ -308,7 +309,7 @@ BENCH_SCENARIO("exchange.backup.import_peak")
     }
     for (const qint64 sizeMb : fileSizesMb()) {
         const QString path = QDir(folder).filePath(tableName);
-        if (writeRepeated(path, table, 0, -1, sizeMb * megabyte) < 0)
+        if (writeRepeated(path, table, 0, -1, sizeMb * megabyte, maxBackupTableFileRows) < 0)
             return;
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("backup"), folder, store);

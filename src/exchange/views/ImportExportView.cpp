@@ -277,7 +277,10 @@ void ImportExportView::exportStudentsTo(const QString& path)
     if (m_environment.context)
         students = m_environment.context->fetchOrEmpty<Student>();
     const QString text = exportStudentsCSV(students, false);
-    const Result<void, QString> written = writeFileAtomically(path, text.toUtf8());
+    // A list its own import would refuse is not written.
+    Result<void, QString> written = checkExportedCSV(QFileInfo(path).fileName(), text, studentsFileLimits);
+    if (written)
+        written = writeFileAtomically(path, text.toUtf8());
     report(written ? QStringLiteral("Exported students.csv.") : u"Export failed: " + written.error());
 }
 
