@@ -10,10 +10,12 @@
 //
 // The files are made of the synthetic caseload's own exported rows, repeated with fresh ids until
 // the file has the size asked for, so every row is valid and every row adds a record; with
-// ORVANE_BENCH_ROWS=ids every cell of students.csv but the ids is left empty (the most rows a file of that
-// size can hold with an id each, the costliest file per megabyte that still names its records). Sizes in MB
-// Files stop at the import's row limit too, so a size past what the rows can fill gives the
-// costliest file the import admits. Sizes in MB come from ORVANE_BENCH_FILE_MB (comma-separated; default 10 and 100). Each line gives the
+// ORVANE_BENCH_ROWS=ids the rows are bare: every cell of students.csv but the ids is left empty (the
+// most rows a file of that size can hold with an id each, the costliest file per megabyte that
+// still names its records), and a table keeps only the cells that every sample row fills. Files
+// stop at the import's row limit too, so a size past what the rows can fill gives the costliest
+// file the import admits. Sizes in MB come from ORVANE_BENCH_FILE_MB (comma-separated; default 10
+// and 100). Each line gives the
 // child's peak resident memory ("peak_rss_mb", VmHWM), its resident memory before the import
 // began ("start_rss_mb") and the peak per megabyte of file, whole and above the start.
 #include "bench.h"
@@ -62,7 +64,8 @@ QList<qint64> fileSizesMb()
 
 // Writes the header and then the sample rows over and over, each copy with a fresh id in the
 // cell at idColumn (and a fresh unique number at uniqueColumn, when >= 0), until the file holds
-// at most bytes bytes and at most maxRows data rows (the import's row limit). Returns the number of data rows, or -1 when the file cannot be written.
+// at most bytes bytes and at most maxRows data rows (the import's row limit). Returns the number of data
+// rows, or -1 when the file cannot be written.
 qint64 writeRepeated(const QString& path, const QString& sampleText, qsizetype idColumn,
                      qsizetype uniqueColumn, qint64 bytes, qsizetype maxRows)
 {
@@ -78,10 +81,20 @@ qint64 writeRepeated(const QString& path, const QString& sampleText, qsizetype i
     qint64 written = 0;
     qint64 count = 0;
     const bool idsOnly = qEnvironmentVariable("ORVANE_BENCH_ROWS") == QLatin1String("ids");
+    // Bare rows: students.csv keeps nothing but its ids; a table keeps only the columns that every
+    // sample row fills (its ids, links, dates and kinds), so that every row stays valid.
+    QList<bool> kept(header.size(), false);
+    if (idsOnly && uniqueColumn < 0) {
+        for (qsizetype c = 0; c < header.size(); ++c)
+            kept[c] = std::all_of(rows.begin(), rows.end(),
+                                  [c](const QStringList& r) { return !r.value(c).isEmpty(); });
+    }
     for (;;) {
         for (QStringList row : rows) {
-            if (idsOnly)
-                row.fill(QString());
+            for (qsizetype c = 0; idsOnly && c < row.size(); ++c) {
+                if (!kept.value(c))
+                    row[c].clear();
+            }
             row[idColumn] = uuidText(QUuid::createUuid());
             if (uniqueColumn >= 0)
                 row[uniqueColumn] = QString::number(count + 1);

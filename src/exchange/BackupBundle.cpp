@@ -127,9 +127,9 @@ QStringList Preview::studentRowProblems() const
     return problems;
 }
 
-Result<QMap<QString, QString>, BackupImportError>
-exportFiles(ModelContext& context, const QDateTime& now, const CalendarStore& calendar, ProgressMeter* meter,
-            const Limits& limits)
+Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& context, const QDateTime& now,
+                                                              const CalendarStore& calendar,
+                                                              ProgressMeter* meter, const Limits& limits)
 {
     if (meter)
         meter->setTotal(qint64(backupTableList().size()) + 3);
@@ -153,7 +153,8 @@ exportFiles(ModelContext& context, const QDateTime& now, const CalendarStore& ca
     const auto json = decodeUtf8Text(AcademicEvent::encodeList(events));
     if (!json)
         return fail(BackupImportError{QStringLiteral("Could not encode academic calendar.")});
-    if (auto fits = checkExportedSize(calendarFileName, utf8Length(*json), -1, {maxCalendarFileBytes, 0}); !fits)
+    if (auto fits = checkExportedSize(calendarFileName, utf8Length(*json), -1, {maxCalendarFileBytes, 0});
+        !fits)
         return fail(BackupImportError{fits.error()});
     files.insert(calendarFileName, *json);
     advance(meter);

@@ -154,8 +154,8 @@ bool isSpecial(char16_t c)
 }
 
 // Walks the text from `from` and hands every row that is not blank (one empty field) to onRow
-// as the spans of its fields, until onRow returns false. Cells are split at code units: every character that matters is
-// ASCII, and no code unit of a surrogate pair is, so this walks the text exactly as by scalars.
+// as the spans of its fields, until onRow returns false. Cells are split at code units: every character that
+// matters is ASCII, and no code unit of a surrogate pair is, so this walks the text exactly as by scalars.
 // Fields that are not one plain stretch of the text are built in side.
 template<typename OnRow> bool scan(const QString& source, qsizetype from, QString& side, OnRow&& onRow)
 {

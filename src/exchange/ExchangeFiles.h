@@ -35,12 +35,15 @@ inline constexpr qint64 maxBackupTableFileBytes = 128LL * 1024 * 1024;
 // every row that adds a record costs about the same whatever its length, so a file of nearly
 // empty rows holds many times the rows of a real one of its size. Past the limit the file is
 // refused as soon as the row after the last one admitted is read.
-// students.csv: ten times a 10,000-student caseload's list (10,000 rows); rows that carry nothing but
-// their ids (ORVANE_BENCH_ROWS=ids) import 200,000 rows within the byte limit in about 0.5 GB.
+// students.csv: twenty times the list of a 10,000-student caseload (10,000 rows). 200,000 rows that
+// carry nothing but their ids (ORVANE_BENCH_ROWS=ids, 12.7 MB) import with a peak of 0.4 GB; rows
+// like the list's own reach the byte limit first.
 inline constexpr qsizetype maxStudentsFileRows = 200'000;
 // Each table file of a backup: more than six times the largest table of a 10,000-student caseload
-// (interactions.csv, 154,000 rows; course_attempts.csv and matter_events.csv about 100,000 each);
-// a million bare rows import in about 1.2 GB.
+// (interactions.csv, 154,000 rows; matter_events.csv 114,000, course_attempts.csv 95,000). A
+// million bare rows (ORVANE_BENCH_ROWS=ids) import with a peak of 0.63 GB (planned_terms.csv,
+// 112 MB) and 0.65 GB (matter_events.csv, 122 MB); bare interactions reach the byte limit first
+// (864,000 rows, 0.7 GB).
 inline constexpr qsizetype maxBackupTableFileRows = 1'000'000;
 
 // The limits an import applies to one file.

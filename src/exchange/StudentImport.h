@@ -93,11 +93,9 @@ const QList<StudentHeaderAlias>& studentHeaderAliases();
 // both spellings of an aliased header.
 // Reads the store, writes nothing. The meter counts rows (its total is set to the row count when
 // the caller left it at 0).
-Result<StudentImportPreview, CSV::ParseError> previewStudentImport(const QString& csvText,
-                                                                   ModelContext* context,
-                                                                   bool includeLocalColumns,
-                                                                   ProgressMeter* meter = nullptr,
-                                                                   qsizetype maxRows = maxStudentsFileRows);
+Result<StudentImportPreview, CSV::ParseError>
+previewStudentImport(const QString& csvText, ModelContext* context, bool includeLocalColumns,
+                     ProgressMeter* meter = nullptr, qsizetype maxRows = maxStudentsFileRows);
 
 struct StudentImportCounts {
     int added = 0;

@@ -60,6 +60,11 @@ inline constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
 // read fails with the reader's message.
 Result<QList<ProgramSOPPayload>, QString> readFile(const QString& path);
 
+// Whether an export may write a file of bytes bytes named name: refused with "“name” would be
+// larger than 64 MB, the most that an import reads from it, so nothing was exported." when
+// readFile would refuse it.
+Result<void, QString> checkExportSize(const QString& name, qint64 bytes, qint64 limit = maxFileBytes);
+
 // Writes bytes to path through a QSaveFile, so a failure leaves no half-written file; fails
 // with the file system's message.
 Result<void, QString> writeFile(const QString& path, const QByteArray& bytes);

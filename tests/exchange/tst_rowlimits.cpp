@@ -68,18 +68,21 @@ void TestRowLimits::parseStopsPastTheRowLimit_data()
     QTest::addColumn<std::optional<ParseError>>("error");
 
     const QString threeRows = QStringLiteral("A,B\r\n1,2\r\n\r\n\"3\n\",4\r\n5,6");
-    const auto over = [](qsizetype limit) { return std::optional(ParseError{ParseError::Kind::tooManyRows, {}, limit}); };
+    const auto over = [](qsizetype limit) {
+        return std::optional(ParseError{ParseError::Kind::tooManyRows, {}, limit});
+    };
     QTest::newRow("under the limit") << threeRows << qsizetype(4) << std::optional<ParseError>();
-    QTest::newRow("at the limit (blank rows not counted)") << threeRows << qsizetype(3) << std::optional<ParseError>();
+    QTest::newRow("at the limit (blank rows not counted)")
+        << threeRows << qsizetype(3) << std::optional<ParseError>();
     QTest::newRow("one over") << threeRows << qsizetype(2) << over(2);
     QTest::newRow("none admitted") << threeRows << qsizetype(0) << over(0);
-    QTest::newRow("header only, no rows admitted") << QStringLiteral("A,B\r\n") << qsizetype(0)
-                                                   << std::optional<ParseError>();
+    QTest::newRow("header only, no rows admitted")
+        << QStringLiteral("A,B\r\n") << qsizetype(0) << std::optional<ParseError>();
     // Reading stops at the row past the limit: what follows it is never read.
     const QString openAfterTwo = QStringLiteral("A\n1\n2\n3\n\"open");
     QTest::newRow("stops before a later fault") << openAfterTwo << qsizetype(2) << over(2);
-    QTest::newRow("the fault when within") << openAfterTwo << qsizetype(4)
-                                           << std::optional(ParseError{ParseError::Kind::unterminatedQuote, {}});
+    QTest::newRow("the fault when within")
+        << openAfterTwo << qsizetype(4) << std::optional(ParseError{ParseError::Kind::unterminatedQuote, {}});
 }
 
 void TestRowLimits::parseStopsPastTheRowLimit()
@@ -102,7 +105,8 @@ void TestRowLimits::countsRowsAsParseReads_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("CR LF, last row unended") << QStringLiteral("A,B\r\n1,2\r\n3,4");
     QTest::newRow("blank lines and a lone CR") << QStringLiteral("A,B\n\n1,2\r\r3,4\r\n\r\n");
-    QTest::newRow("quoted line ends and quotes") << QStringLiteral("A,B\n\"1\r\n\"\"x\"\"\n\",2\n\"\",\n\"\"\n");
+    QTest::newRow("quoted line ends and quotes")
+        << QStringLiteral("A,B\n\"1\r\n\"\"x\"\"\n\",2\n\"\",\n\"\"\n");
     QTest::newRow("byte-order mark, lone comma row") << QStringLiteral("\uFEFFA\n,\n1\n");
     QTest::newRow("header only") << QStringLiteral("A,B\r\n");
     QTest::newRow("nothing") << QString();
@@ -155,7 +159,8 @@ void TestRowLimits::bundlePreviewRefusesFilesPastTheRowLimit()
     QCOMPARE(preview.canApply(), !refused);
     if (refused)
         QCOMPARE(message, file + QStringLiteral(": The file has more than %1 rows, the most that are "
-                                                "imported from it.").arg(limit));
+                                                "imported from it.")
+                                     .arg(limit));
 }
 
 void TestRowLimits::exportRefusesFilesItsImportWouldRefuse_data()
@@ -163,16 +168,19 @@ void TestRowLimits::exportRefusesFilesItsImportWouldRefuse_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("bytes"); // the byte limit lowered, else the row limit
     QTest::addColumn<QString>("message");
-    QTest::newRow("students.csv rows") << studentsFileName << false
-                                       << QStringLiteral("\u201Cstudents.csv\u201D would have more than %1 rows, the most "
-                                                         "that an import takes from it, so nothing was exported.");
-    QTest::newRow("interactions.csv rows") << QStringLiteral("interactions.csv") << false
-                                      << QStringLiteral("\u201Cinteractions.csv\u201D would have more than %1 rows, the most "
-                                                        "that an import takes from it, so nothing was exported.");
-    QTest::newRow("interactions.csv bytes") << QStringLiteral("interactions.csv") << true
-                                            << QStringLiteral("\u201Cinteractions.csv\u201D would be larger than %1 bytes, "
-                                                              "the most that an import reads from it, so nothing was "
-                                                              "exported.");
+    QTest::newRow("students.csv rows")
+        << studentsFileName << false
+        << QStringLiteral("\u201Cstudents.csv\u201D would have more than %1 rows, the most "
+                          "that an import takes from it, so nothing was exported.");
+    QTest::newRow("interactions.csv rows")
+        << QStringLiteral("interactions.csv") << false
+        << QStringLiteral("\u201Cinteractions.csv\u201D would have more than %1 rows, the most "
+                          "that an import takes from it, so nothing was exported.");
+    QTest::newRow("interactions.csv bytes")
+        << QStringLiteral("interactions.csv") << true
+        << QStringLiteral("\u201Cinteractions.csv\u201D would be larger than %1 bytes, "
+                          "the most that an import reads from it, so nothing was "
+                          "exported.");
 }
 
 // Each file at its limits exports; one row or byte less of room refuses the whole export, and the
@@ -223,8 +231,9 @@ void TestRowLimits::checksExportedSizes_data()
                                              "import takes from it, so nothing was exported.");
     QTest::newRow("at both limits") << text << qint64(13) << qsizetype(2) << QString();
     QTest::newRow("a byte over") << text << qint64(12) << qsizetype(2)
-                                 << QStringLiteral("\u201Cf.csv\u201D would be larger than 12 bytes, the most that "
-                                                   "an import reads from it, so nothing was exported.");
+                                 << QStringLiteral(
+                                        "\u201Cf.csv\u201D would be larger than 12 bytes, the most that "
+                                        "an import reads from it, so nothing was exported.");
     QTest::newRow("a row over") << text << qint64(13) << qsizetype(1) << rowsError;
 }
 

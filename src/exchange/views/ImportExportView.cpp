@@ -62,8 +62,7 @@ QString studentsDescription(qsizetype count)
 // Runs an import's apply (which saves its own work) after storing whatever is pending from
 // elsewhere, so that the import's save and the rollback of a failed import concern only the
 // import. On failure whatever the import left unsaved is rolled back.
-template <typename Apply>
-auto applyImport(ModelContext& context, Apply apply) -> decltype(apply())
+template<typename Apply> auto applyImport(ModelContext& context, Apply apply) -> decltype(apply())
 {
     if (auto saved = context.save(); !saved)
         return fail(saved.error().text());
