@@ -342,9 +342,13 @@ BENCH_SCENARIO("exchange.sop.import_peak")
         const QDateTime day(QDate(2025, 3, 1), QTime(12, 0));
         const QStringList steps{QStringLiteral("Check the record"), QStringLiteral("Write to the student"),
                                 QStringLiteral("Note the outcome")};
+        // Bare entries (ORVANE_BENCH_ROWS=ids): a title and nothing else but the id and date.
+        const bool bare = qEnvironmentVariable("ORVANE_BENCH_ROWS") == QLatin1String("ids");
+        const QStringList entrySteps = bare ? QStringList() : steps;
         const ProgramSOP sample(QStringLiteral("Procedure 000000"),
-                                QStringLiteral("What to do when case 000000 comes up."),
-                                QStringLiteral("https://example.edu/sop/000000"), steps, day);
+                                bare ? QString() : QStringLiteral("What to do when case 000000 comes up."),
+                                bare ? QString() : QStringLiteral("https://example.edu/sop/000000"),
+                                entrySteps, day);
         const qint64 entryBytes = ProgramSOPTransfer::exportJSON({&sample}).size();
         const qint64 count = sizeMb * megabyte / (entryBytes + 2) - 1;
         std::vector<std::unique_ptr<ProgramSOP>> sops;
@@ -352,9 +356,12 @@ BENCH_SCENARIO("exchange.sop.import_peak")
         for (qint64 i = 0; i < count; ++i) {
             sops.push_back(std::make_unique<ProgramSOP>(
                 QStringLiteral("Procedure %1").arg(i, 6, 10, QLatin1Char('0')),
-                QStringLiteral("What to do when case %1 comes up.").arg(i % 1000000, 6, 10, QLatin1Char('0')),
-                QStringLiteral("https://example.edu/sop/%1").arg(i % 1000000, 6, 10, QLatin1Char('0')), steps,
-                day));
+                bare ? QString()
+                     : QStringLiteral("What to do when case %1 comes up.")
+                           .arg(i % 1000000, 6, 10, QLatin1Char('0')),
+                bare ? QString()
+                     : QStringLiteral("https://example.edu/sop/%1").arg(i % 1000000, 6, 10, QLatin1Char('0')),
+                entrySteps, day));
             list.append(sops.back().get());
         }
         const QString path = dir.filePath(QStringLiteral("Program SOPs.json"));

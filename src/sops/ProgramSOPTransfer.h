@@ -53,7 +53,10 @@ Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes);
 // The largest SOP file read: twice the 31 MB file of 100,000 procedures that the benchmark
 // imports, itself hundreds of times the file of a real programme. Reading it holds the bytes, the
 // parsed document and the entries at once, about 8 MB resident per MB of file: 64 MB imports
-// with a peak of about 0.5 GB (exchange.sop.import_peak).
+// with a peak of about 0.5 GB (exchange.sop.import_peak). Entries, not bytes, are what it grows
+// with, but no entry is short enough to need a limit of its own: 64 MB of the shortest entries
+// that each add a procedure (a title of a few letters, every other text empty, written without
+// spaces: 946,000 of them) imports with a peak of 1.0 GB.
 inline constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
 
 // Reads and decodes a whole file of at most maxFileBytes (readOutsideFile); a file that cannot be
