@@ -10,9 +10,12 @@
 //
 // The files are made of the synthetic caseload's own exported rows, repeated with fresh ids until
 // the file has the size asked for, so every row is valid and every row adds a record; with
-// ORVANE_BENCH_ROWS=ids every cell of students.csv but the ids is left empty (the most rows a file of that
-// size can hold with an id each, the costliest file per megabyte that still names its records). Sizes in MB
-// come from ORVANE_BENCH_FILE_MB (comma-separated; default 10 and 100). Each line gives the
+// ORVANE_BENCH_ROWS=ids the rows are bare: every cell of students.csv but the ids is left empty (the
+// most rows a file of that size can hold with an id each, the costliest file per megabyte that
+// still names its records), and a table keeps only the cells that every sample row fills. Files
+// stop at the import's row limit too, so a size past what the rows can fill gives the costliest
+// file the import admits. Sizes in MB come from ORVANE_BENCH_FILE_MB (comma-separated; default 10
+// and 100). Each line gives the
 // child's peak resident memory ("peak_rss_mb", VmHWM), its resident memory before the import
 // began ("start_rss_mb") and the peak per megabyte of file, whole and above the start.
 #include "bench.h"
@@ -61,9 +64,10 @@ QList<qint64> fileSizesMb()
 
 // Writes the header and then the sample rows over and over, each copy with a fresh id in the
 // cell at idColumn (and a fresh unique number at uniqueColumn, when >= 0), until the file holds
-// at most bytes bytes. Returns the number of data rows, or -1 when the file cannot be written.
+// at most bytes bytes and at most maxRows data rows (the import's row limit). Returns the number of data
+// rows, or -1 when the file cannot be written.
 qint64 writeRepeated(const QString& path, const QString& sampleText, qsizetype idColumn,
-                     qsizetype uniqueColumn, qint64 bytes)
+                     qsizetype uniqueColumn, qint64 bytes, qsizetype maxRows)
 {
     const auto parsed = CSV::parseRows(sampleText);
     if (!parsed || parsed->size() < 2)
@@ -77,10 +81,20 @@ qint64 writeRepeated(const QString& path, const QString& sampleText, qsizetype i
     qint64 written = 0;
     qint64 count = 0;
     const bool idsOnly = qEnvironmentVariable("ORVANE_BENCH_ROWS") == QLatin1String("ids");
+    // Bare rows: students.csv keeps nothing but its ids; a table keeps only the columns that every
+    // sample row fills (its ids, links, dates and kinds), so that every row stays valid.
+    QList<bool> kept(header.size(), false);
+    if (idsOnly && uniqueColumn < 0) {
+        for (qsizetype c = 0; c < header.size(); ++c)
+            kept[c] = std::all_of(rows.begin(), rows.end(),
+                                  [c](const QStringList& r) { return !r.value(c).isEmpty(); });
+    }
     for (;;) {
         for (QStringList row : rows) {
-            if (idsOnly)
-                row.fill(QString());
+            for (qsizetype c = 0; idsOnly && c < row.size(); ++c) {
+                if (!kept.value(c))
+                    row[c].clear();
+            }
             row[idColumn] = uuidText(QUuid::createUuid());
             if (uniqueColumn >= 0)
                 row[uniqueColumn] = QString::number(count + 1);
@@ -89,7 +103,7 @@ qint64 writeRepeated(const QString& path, const QString& sampleText, qsizetype i
                 line.cell(cell);
             line.endRow();
             const QByteArray encoded = line.text().toUtf8();
-            if (written + chunk.size() + encoded.size() > bytes) {
+            if (written + chunk.size() + encoded.size() > bytes || count == maxRows) {
                 file.write(chunk);
                 return count;
             }
@@ -277,7 +291,7 @@ BENCH_SCENARIO("exchange.students.import_peak")
     for (const qint64 sizeMb : fileSizesMb()) {
         const QString path = dir.filePath(QStringLiteral("students.csv"));
         // "Orvane ID" first, the list item's "ID" second: both must be unique in the file.
-        if (writeRepeated(path, sample, 0, 1, sizeMb * megabyte) < 0)
+        if (writeRepeated(path, sample, 0, 1, sizeMb * megabyte, maxStudentsFileRows) < 0)
             return;
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("students"), path, store);
@@ -308,7 +322,7 @@ BENCH_SCENARIO("exchange.backup.import_peak")
     }
     for (const qint64 sizeMb : fileSizesMb()) {
         const QString path = QDir(folder).filePath(tableName);
-        if (writeRepeated(path, table, 0, -1, sizeMb * megabyte) < 0)
+        if (writeRepeated(path, table, 0, -1, sizeMb * megabyte, maxBackupTableFileRows) < 0)
             return;
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("backup"), folder, store);
@@ -328,9 +342,13 @@ BENCH_SCENARIO("exchange.sop.import_peak")
         const QDateTime day(QDate(2025, 3, 1), QTime(12, 0));
         const QStringList steps{QStringLiteral("Check the record"), QStringLiteral("Write to the student"),
                                 QStringLiteral("Note the outcome")};
+        // Bare entries (ORVANE_BENCH_ROWS=ids): a title and nothing else but the id and date.
+        const bool bare = qEnvironmentVariable("ORVANE_BENCH_ROWS") == QLatin1String("ids");
+        const QStringList entrySteps = bare ? QStringList() : steps;
         const ProgramSOP sample(QStringLiteral("Procedure 000000"),
-                                QStringLiteral("What to do when case 000000 comes up."),
-                                QStringLiteral("https://example.edu/sop/000000"), steps, day);
+                                bare ? QString() : QStringLiteral("What to do when case 000000 comes up."),
+                                bare ? QString() : QStringLiteral("https://example.edu/sop/000000"),
+                                entrySteps, day);
         const qint64 entryBytes = ProgramSOPTransfer::exportJSON({&sample}).size();
         const qint64 count = sizeMb * megabyte / (entryBytes + 2) - 1;
         std::vector<std::unique_ptr<ProgramSOP>> sops;
@@ -338,9 +356,12 @@ BENCH_SCENARIO("exchange.sop.import_peak")
         for (qint64 i = 0; i < count; ++i) {
             sops.push_back(std::make_unique<ProgramSOP>(
                 QStringLiteral("Procedure %1").arg(i, 6, 10, QLatin1Char('0')),
-                QStringLiteral("What to do when case %1 comes up.").arg(i % 1000000, 6, 10, QLatin1Char('0')),
-                QStringLiteral("https://example.edu/sop/%1").arg(i % 1000000, 6, 10, QLatin1Char('0')), steps,
-                day));
+                bare ? QString()
+                     : QStringLiteral("What to do when case %1 comes up.")
+                           .arg(i % 1000000, 6, 10, QLatin1Char('0')),
+                bare ? QString()
+                     : QStringLiteral("https://example.edu/sop/%1").arg(i % 1000000, 6, 10, QLatin1Char('0')),
+                entrySteps, day));
             list.append(sops.back().get());
         }
         const QString path = dir.filePath(QStringLiteral("Program SOPs.json"));

@@ -127,8 +127,9 @@ QStringList Preview::studentRowProblems() const
     return problems;
 }
 
-Result<QMap<QString, QString>, BackupImportError>
-exportFiles(ModelContext& context, const QDateTime& now, const CalendarStore& calendar, ProgressMeter* meter)
+Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& context, const QDateTime& now,
+                                                              const CalendarStore& calendar,
+                                                              ProgressMeter* meter, const Limits& limits)
 {
     if (meter)
         meter->setTotal(qint64(backupTableList().size()) + 3);
@@ -137,7 +138,10 @@ exportFiles(ModelContext& context, const QDateTime& now, const CalendarStore& ca
     auto students = context.fetch<Student>();
     if (!students)
         return fail(BackupImportError{students.error().text()});
-    files.insert(studentsFileName, exportStudentsCSV(*students, true));
+    QString studentsText = exportStudentsCSV(*students, true);
+    if (auto fits = checkExportedCSV(studentsFileName, studentsText, limits.students); !fits)
+        return fail(BackupImportError{fits.error()});
+    files.insert(studentsFileName, std::move(studentsText));
     advance(meter);
 
     const QList<AcademicEvent> events = calendar.load ? calendar.load() : QList<AcademicEvent>();
@@ -149,6 +153,9 @@ exportFiles(ModelContext& context, const QDateTime& now, const CalendarStore& ca
     const auto json = decodeUtf8Text(AcademicEvent::encodeList(events));
     if (!json)
         return fail(BackupImportError{QStringLiteral("Could not encode academic calendar.")});
+    if (auto fits = checkExportedSize(calendarFileName, utf8Length(*json), -1, {maxCalendarFileBytes, 0});
+        !fits)
+        return fail(BackupImportError{fits.error()});
     files.insert(calendarFileName, *json);
     advance(meter);
 
@@ -156,6 +163,8 @@ exportFiles(ModelContext& context, const QDateTime& now, const CalendarStore& ca
         auto text = table->exportCSV(context);
         if (!text)
             return fail(BackupImportError{text.error()});
+        if (auto fits = checkExportedCSV(table->fileName(), *text, limits.table); !fits)
+            return fail(BackupImportError{fits.error()});
         files.insert(table->fileName(), *text);
         advance(meter);
     }
@@ -165,7 +174,7 @@ exportFiles(ModelContext& context, const QDateTime& now, const CalendarStore& ca
     return files;
 }
 
-Preview preview(const QString& folder, ModelContext& context, ProgressMeter* meter)
+Preview preview(const QString& folder, ModelContext& context, ProgressMeter* meter, const Limits& limits)
 {
     // Progress: reading and parsing the sixteen files is the first fifth, checking the rows the rest.
     constexpr qint64 readShare = 200;
@@ -188,13 +197,13 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
             out.readErrors.append(name + u": file is missing.");
             continue;
         }
-        const auto text =
-            readUtf8TextFile(path, name == studentsFileName ? maxStudentsFileBytes : maxBackupTableFileBytes);
+        const FileLimits fileLimits = name == studentsFileName ? limits.students : limits.table;
+        const auto text = readUtf8TextFile(path, fileLimits.bytes);
         if (!text) {
             out.readErrors.append(name + u": " + text.error());
             continue;
         }
-        auto parsed = CSV::parse(*text);
+        auto parsed = CSV::parse(*text, fileLimits.rows);
         if (!parsed) {
             out.readErrors.append(name + u": " + parsed.error().text());
             continue;
@@ -206,7 +215,7 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
         if (const QStringList missing = missingStudentColumns(*parsed); !missing.isEmpty())
             out.readErrors.append(name + u": missing columns: " + missing.join(QStringLiteral(", ")) + u'.');
         studentsText = *text;
-        auto students = previewStudentImport(studentsText, &context, true);
+        auto students = previewStudentImport(studentsText, &context, true, nullptr, fileLimits.rows);
         if (!students) {
             out.readErrors.append(name + u": " + students.error().text());
             continue;

@@ -13,6 +13,7 @@
 
 #include "calendar/AcademicEvent.h"
 #include "exchange/BundleTable.h"
+#include "exchange/ExchangeFiles.h"
 #include "exchange/StudentImport.h"
 
 #include <QHash>
@@ -30,6 +31,12 @@ inline const QString defaultFolderName = QStringLiteral("Orvane-backup");
 inline const QString studentsFileName = QStringLiteral("students.csv");
 inline const QString calendarFileName = QStringLiteral("academic_calendar.json");
 inline const QString readmeFileName = QStringLiteral("README.txt");
+
+// The limits of the bundle's CSV files, the same for its export and its import (tests lower them).
+struct Limits {
+    FileLimits students = studentsFileLimits;
+    FileLimits table = backupTableFileLimits;
+};
 
 // "students.csv" and the fifteen table files, in list order.
 QStringList csvFileNames();
@@ -76,15 +83,19 @@ inline const QString alreadyAppliedMessage =
     QStringLiteral("This backup has already been imported. Preview the folder again to import it once more.");
 
 // The bundle's eighteen files by name (the sixteen CSV files, the calendar JSON and the README),
-// from the store as it is now. Fails with the first failing step's error (a store fetch, or
-// "Could not encode academic calendar."); nothing partial is returned. The meter counts records.
+// from the store as it is now. Fails with the first failing step's error (a store fetch,
+// "Could not encode academic calendar.", or a file that its import would refuse for its size or
+// rows, checkExportedSize); nothing partial is returned. The meter counts records.
 Result<QMap<QString, QString>, BackupImportError>
 exportFiles(ModelContext& context, const QDateTime& now,
-            const CalendarStore& calendar = CalendarStore::saved(), ProgressMeter* meter = nullptr);
+            const CalendarStore& calendar = CalendarStore::saved(), ProgressMeter* meter = nullptr,
+            const Limits& limits = {});
 
 // Reads the folder and checks it against the store; changes neither. Every problem is a message
-// of the preview. The meter counts rows.
-Preview preview(const QString& folder, ModelContext& context, ProgressMeter* meter = nullptr);
+// of the preview; a file over its limits is one ("name: " and the reader's message). The meter
+// counts rows.
+Preview preview(const QString& folder, ModelContext& context, ProgressMeter* meter = nullptr,
+                const Limits& limits = {});
 
 // Applies a preview: the students, then the fifteen tables in list order with one resolver built
 // after the students, one save, then the calendar's new events appended to the saved dates.

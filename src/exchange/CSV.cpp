@@ -1,6 +1,7 @@
 #include "exchange/CSV.h"
 
 #include "exchange/CellCodecs.h"
+#include "model/TextRules.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -11,6 +12,11 @@
 
 namespace CSV {
 
+QString rowCountText(qsizetype rows)
+{
+    return displayLocale().toString(qlonglong(rows)) + (rows == 1 ? u" row" : u" rows");
+}
+
 QString ParseError::text() const
 {
     switch (kind) {
@@ -20,6 +26,9 @@ QString ParseError::text() const
         return QStringLiteral("The file has no header row.");
     case Kind::unterminatedQuote:
         return QStringLiteral("The file has an unterminated quoted field.");
+    case Kind::tooManyRows:
+        return QStringLiteral("The file has more than %1, the most that are imported from it.")
+            .arg(rowCountText(rows));
     }
     return {};
 }
@@ -145,8 +154,8 @@ bool isSpecial(char16_t c)
 }
 
 // Walks the text from `from` and hands every row that is not blank (one empty field) to onRow
-// as the spans of its fields. Cells are split at code units: every character that matters is
-// ASCII, and no code unit of a surrogate pair is, so this walks the text exactly as by scalars.
+// as the spans of its fields, until onRow returns false. Cells are split at code units: every character that
+// matters is ASCII, and no code unit of a surrogate pair is, so this walks the text exactly as by scalars.
 // Fields that are not one plain stretch of the text are built in side.
 template<typename OnRow> bool scan(const QString& source, qsizetype from, QString& side, OnRow&& onRow)
 {
@@ -183,11 +192,12 @@ template<typename OnRow> bool scan(const QString& source, qsizetype from, QStrin
         fields.push_back(fieldEmpty ? Span{} : field);
         fieldEmpty = true;
     };
+    // False once onRow asked to stop.
     auto endRow = [&] {
         endField();
-        if (fields.size() != 1 || fields.front().length != 0)
-            onRow(std::as_const(fields));
+        const bool more = (fields.size() == 1 && fields.front().length == 0) || onRow(std::as_const(fields));
         fields.clear();
+        return more;
     };
 
     qsizetype i = from;
@@ -198,11 +208,13 @@ template<typename OnRow> bool scan(const QString& source, qsizetype from, QStrin
             ++i;
             break;
         case u'\n':
-            endRow();
+            if (!endRow())
+                return true;
             ++i;
             break;
         case u'\r':
-            endRow();
+            if (!endRow())
+                return true;
             ++i;
             if (i < n && s[i] == u'\n')
                 ++i;
@@ -354,6 +366,7 @@ Result<QList<QStringList>, ParseError> parseRows(QStringView text)
             row.append(span.begin >= 0 ? source.mid(span.begin, span.length)
                                        : side.mid(-span.begin - 1, span.length));
         rows.append(std::move(row));
+        return true;
     });
     if (!complete)
         return fail(unterminatedQuote());
@@ -368,12 +381,12 @@ Row keyedRow(const QStringList& headers, const QStringList& cells)
     return Row(nonEmpty(headers), picked);
 }
 
-Result<Table, ParseError> parse(QStringView text)
+Result<Table, ParseError> parse(QStringView text, qsizetype maxRows)
 {
-    return parse(text.toString());
+    return parse(text.toString(), maxRows);
 }
 
-Result<Table, ParseError> parse(const QString& text)
+Result<Table, ParseError> parse(const QString& text, qsizetype maxRows)
 {
     auto storage = std::make_shared<Storage>();
     storage->text = text;
@@ -381,6 +394,7 @@ Result<Table, ParseError> parse(const QString& text)
 
     Table table;
     bool haveHeader = false;
+    bool tooManyRows = false;
     std::shared_ptr<const Keys> keys;
     QList<qsizetype> positions;
     // The side text never holds more than the text: each of its characters is copied from it
@@ -393,15 +407,22 @@ Result<Table, ParseError> parse(const QString& text)
                 table.headers.append(trimmedSpaces(storage->view(span)));
             keys = RowAccess::makeKeys(nonEmpty(table.headers));
             positions = keyPositions(table.headers);
-            return;
+            return true;
+        }
+        if (table.rows.size() == maxRows) {
+            tooManyRows = true;
+            return false;
         }
         const qsizetype first = storage->spanCount();
         for (qsizetype p : std::as_const(positions))
             storage->push(p < qsizetype(fields.size()) ? fields[size_t(p)] : Span{});
         table.rows.append(RowAccess::make(keys, storage, first));
+        return true;
     });
     if (!complete)
         return fail(unterminatedQuote());
+    if (tooManyRows)
+        return fail(ParseError{ParseError::Kind::tooManyRows, {}, maxRows});
     if (!haveHeader)
         return fail(ParseError{ParseError::Kind::empty, {}});
     // The table is held through a preview and its apply: no room is kept for rows to come.
@@ -417,6 +438,19 @@ Result<Table, ParseError> parse(const QString& text)
         seen.insert(header);
     }
     return table;
+}
+
+qsizetype countDataRows(const QString& text, qsizetype stopAfter)
+{
+    const qsizetype from = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    QString side;
+    qsizetype rows = -1; // the header row is not a data row
+    scan(text, from, side, [&](const std::vector<Span>&) {
+        // A row's quoted cells are done with once it ends.
+        side.resize(0);
+        return ++rows <= stopAfter;
+    });
+    return std::max<qsizetype>(rows, 0);
 }
 
 namespace {

@@ -18,9 +18,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 
 namespace CSV {
+
+inline constexpr qsizetype unlimitedRows = std::numeric_limits<qsizetype>::max() - 1;
 
 // Why a text could not be read as CSV; text() is the message shown to the user.
 struct ParseError {
@@ -28,9 +31,11 @@ struct ParseError {
         duplicateHeader,   // header: the repeated header, as trimmed
         empty,             // no row at all once blank rows are dropped
         unterminatedQuote, // a quoted field runs to the end of the text
+        tooManyRows,       // more data rows than rows, the most read
     };
     Kind kind = Kind::empty;
     QString header;
+    qsizetype rows = 0;
 
     QString text() const;
     friend bool operator==(const ParseError&, const ParseError&) = default;
@@ -92,11 +97,20 @@ struct Table {
     friend bool operator==(const Table&, const Table&) = default;
 };
 
-// Reads a whole CSV text. Fails with unterminatedQuote, then empty, then duplicateHeader, in
-// that order of checking; nothing partial is returned. The rows share the text (a QString is
-// shared without a copy; a view is copied once).
-Result<Table, ParseError> parse(const QString& text);
-Result<Table, ParseError> parse(QStringView text);
+// Reads a whole CSV text. Fails with unterminatedQuote, then tooManyRows, then empty, then
+// duplicateHeader, in that order of checking; nothing partial is returned. Reading stops at the
+// first data row past maxRows, which fails with tooManyRows (a quote left open before it is still
+// unterminatedQuote). The rows share the text (a QString is shared without a copy; a view is
+// copied once).
+Result<Table, ParseError> parse(const QString& text, qsizetype maxRows = unlimitedRows);
+Result<Table, ParseError> parse(QStringView text, qsizetype maxRows = unlimitedRows);
+
+// The number of data rows parse() would read from text, counting no further than stopAfter + 1
+// (so a count above stopAfter means "more than stopAfter"). Holds no rows.
+qsizetype countDataRows(const QString& text, qsizetype stopAfter = unlimitedRows);
+
+// A number of rows as messages write it: "1 row", "200,000 rows".
+QString rowCountText(qsizetype rows);
 
 // The rows of a text as lists of cells, blank rows (one empty field) already dropped; fails
 // only with unterminatedQuote.

@@ -1,5 +1,6 @@
 #include "exchange/ExchangeFiles.h"
 
+#include "exchange/CSV.h"
 #include "model/OutsideFile.h"
 
 #include <QDir>
@@ -38,6 +39,39 @@ void syncFolder(const QString& folder)
 }
 
 } // namespace
+
+qint64 utf8Length(QStringView text)
+{
+    qint64 length = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // A surrogate pair is four bytes, two for each of its code units.
+        length += u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return length;
+}
+
+Result<void, QString> checkExportedSize(const QString& name, qint64 bytes, qsizetype rows, FileLimits limits)
+{
+    if (bytes > limits.bytes)
+        return fail(quotedName(name) +
+                    QStringLiteral(" would be larger than %1, the most that an import reads from it, so "
+                                   "nothing was exported.")
+                        .arg(byteLimitText(limits.bytes)));
+    if (rows > limits.rows)
+        return fail(quotedName(name) +
+                    QStringLiteral(" would have more than %1, the most that an import takes from it, so "
+                                   "nothing was exported.")
+                        .arg(CSV::rowCountText(limits.rows)));
+    return {};
+}
+
+Result<void, QString> checkExportedCSV(const QString& name, const QString& text, FileLimits limits)
+{
+    if (auto size = checkExportedSize(name, utf8Length(text), -1, limits); !size)
+        return size;
+    return checkExportedSize(name, 0, CSV::countDataRows(text, limits.rows), limits);
+}
 
 Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {

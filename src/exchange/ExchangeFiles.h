@@ -30,8 +30,44 @@ inline constexpr qint64 maxStudentsFileBytes = 32LL * 1024 * 1024;
 // most); 128 MB imported with a peak of 0.9 GB. Four times the largest table of the
 // 10,000-student caseload.
 inline constexpr qint64 maxBackupTableFileBytes = 128LL * 1024 * 1024;
+
+// The most data rows read from one file. Rows, not bytes, are what an import's memory grows with:
+// every row that adds a record costs about the same whatever its length, so a file of nearly
+// empty rows holds many times the rows of a real one of its size. Past the limit the file is
+// refused as soon as the row after the last one admitted is read.
+// students.csv: twenty times the list of a 10,000-student caseload (10,000 rows). 200,000 rows that
+// carry nothing but their ids (ORVANE_BENCH_ROWS=ids, 12.7 MB) import with a peak of 0.4 GB; rows
+// like the list's own reach the byte limit first.
+inline constexpr qsizetype maxStudentsFileRows = 200'000;
+// Each table file of a backup: more than six times the largest table of a 10,000-student caseload
+// (interactions.csv, 154,000 rows; matter_events.csv 114,000, course_attempts.csv 95,000). A
+// million bare rows (ORVANE_BENCH_ROWS=ids) import with a peak of 0.63 GB (planned_terms.csv,
+// 112 MB) and 0.65 GB (matter_events.csv, 122 MB); bare interactions reach the byte limit first
+// (864,000 rows, 0.7 GB).
+inline constexpr qsizetype maxBackupTableFileRows = 1'000'000;
+
+// The limits an import applies to one file.
+struct FileLimits {
+    qint64 bytes = 0;
+    qsizetype rows = 0;
+};
+inline constexpr FileLimits studentsFileLimits{maxStudentsFileBytes, maxStudentsFileRows};
+inline constexpr FileLimits backupTableFileLimits{maxBackupTableFileBytes, maxBackupTableFileRows};
+
 // A backup's academic_calendar.json: a calendar of a few hundred dates is some hundred kilobytes.
 inline constexpr qint64 maxCalendarFileBytes = 16LL * 1024 * 1024;
+
+// The number of bytes of text in UTF-8.
+qint64 utf8Length(QStringView text);
+
+// Whether an export may write a file of bytes bytes and rows data rows (none counted when
+// negative) named name: refused with "“name” would be larger than 32 MB, the most that an import
+// reads from it, so nothing was exported." or "“name” would have more than 200,000 rows, …" when
+// its import would refuse it.
+Result<void, QString> checkExportedSize(const QString& name, qint64 bytes, qsizetype rows, FileLimits limits);
+// The same for a CSV text, its rows counted as the import counts them (no further than one past
+// the limit).
+Result<void, QString> checkExportedCSV(const QString& name, const QString& text, FileLimits limits);
 
 // Writes bytes to path through QSaveFile. Fails with "The file “name” couldn’t be saved: " and
 // the file system's reason.

@@ -279,9 +279,9 @@ bool StudentImportPreview::hasApplicableRows() const
 Result<StudentImportPreview, CSV::ParseError> previewStudentImport(const QString& csvText,
                                                                    ModelContext* context,
                                                                    bool includeLocalColumns,
-                                                                   ProgressMeter* meter)
+                                                                   ProgressMeter* meter, qsizetype maxRows)
 {
-    auto parsed = CSV::parse(csvText);
+    auto parsed = CSV::parse(csvText, maxRows);
     if (!parsed)
         return fail(parsed.error());
     CSV::Table table = std::move(*parsed);

@@ -15,6 +15,7 @@
 
 #include "exchange/CSV.h"
 #include "exchange/CSVColumns.h"
+#include "exchange/ExchangeFiles.h"
 #include "exchange/ExchangeProgress.h"
 #include "model/Result.h"
 
@@ -88,13 +89,13 @@ const QList<StudentHeaderAlias>& studentHeaderAliases();
 
 // Reads a students.csv text and previews it against the students of context (null: no stored
 // students). includeLocalColumns adds the 8 local columns (backup bundle). Fails with the CSV
-// reader's error, or with duplicateHeader when a file has both spellings of an aliased header.
+// reader's error (tooManyRows past maxRows data rows), or with duplicateHeader when a file has
+// both spellings of an aliased header.
 // Reads the store, writes nothing. The meter counts rows (its total is set to the row count when
 // the caller left it at 0).
-Result<StudentImportPreview, CSV::ParseError> previewStudentImport(const QString& csvText,
-                                                                   ModelContext* context,
-                                                                   bool includeLocalColumns,
-                                                                   ProgressMeter* meter = nullptr);
+Result<StudentImportPreview, CSV::ParseError>
+previewStudentImport(const QString& csvText, ModelContext* context, bool includeLocalColumns,
+                     ProgressMeter* meter = nullptr, qsizetype maxRows = maxStudentsFileRows);
 
 struct StudentImportCounts {
     int added = 0;

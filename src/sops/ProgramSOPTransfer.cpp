@@ -359,6 +359,16 @@ Result<QList<ProgramSOPPayload>, QString> readFile(const QString& path)
     return decode(*bytes);
 }
 
+Result<void, QString> checkExportSize(const QString& name, qint64 bytes, qint64 limit)
+{
+    if (bytes <= limit)
+        return {};
+    return fail(u'\u201C' + name + u'\u201D' +
+                QStringLiteral(" would be larger than %1, the most that an import reads from it, so nothing "
+                               "was exported.")
+                    .arg(byteLimitText(limit)));
+}
+
 Result<void, QString> writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);

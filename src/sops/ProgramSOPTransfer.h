@@ -53,12 +53,20 @@ Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes);
 // The largest SOP file read: twice the 31 MB file of 100,000 procedures that the benchmark
 // imports, itself hundreds of times the file of a real programme. Reading it holds the bytes, the
 // parsed document and the entries at once, about 8 MB resident per MB of file: 64 MB imports
-// with a peak of about 0.5 GB (exchange.sop.import_peak).
+// with a peak of about 0.5 GB (exchange.sop.import_peak). Entries, not bytes, are what it grows
+// with, but no entry is short enough to need a limit of its own: 64 MB of the shortest entries
+// that each add a procedure (a title of a few letters, every other text empty, written without
+// spaces: 946,000 of them) imports with a peak of 1.0 GB.
 inline constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
 
 // Reads and decodes a whole file of at most maxFileBytes (readOutsideFile); a file that cannot be
 // read fails with the reader's message.
 Result<QList<ProgramSOPPayload>, QString> readFile(const QString& path);
+
+// Whether an export may write a file of bytes bytes named name: refused with "“name” would be
+// larger than 64 MB, the most that an import reads from it, so nothing was exported." when
+// readFile would refuse it.
+Result<void, QString> checkExportSize(const QString& name, qint64 bytes, qint64 limit = maxFileBytes);
 
 // Writes bytes to path through a QSaveFile, so a failure leaves no half-written file; fails
 // with the file system's message.

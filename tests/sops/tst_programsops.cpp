@@ -66,6 +66,7 @@ private slots:
 
     void exportMatchesGoldenFile();
     void exportKeepsGivenOrderOfEqualTitles();
+    void exportRefusesAFileItsImportWouldRefuse();
     void decodeRefusesMalformedFiles_data();
     void decodeRefusesMalformedFiles();
     void decodeAcceptsOptionalIdAndExtraKeys();
@@ -232,6 +233,28 @@ void TestProgramSOPs::exportKeepsGivenOrderOfEqualTitles()
     QCOMPARE(order(ProgramSOPTransfer::exportJSON({&a, &b, &c, &d})),
              (QStringList{"alpha 10", "Alpha 9", "Beta", "beta"}));
     QCOMPARE(order(ProgramSOPTransfer::exportJSON({&b, &a})), (QStringList{"beta", "Beta"}));
+}
+
+// A file one byte past the import's limit (lowered here) is refused; one at it is written.
+void TestProgramSOPs::exportRefusesAFileItsImportWouldRefuse()
+{
+    ProgramSOP sop(QStringLiteral("Beta"), {}, {}, {}, importMoment);
+    const qint64 size = ProgramSOPTransfer::exportJSON({&sop}).size();
+    QVERIFY(ProgramSOPTransfer::checkExportSize(QStringLiteral("Program SOPs.json"), size, size));
+    const auto refused =
+        ProgramSOPTransfer::checkExportSize(QStringLiteral("Program SOPs.json"), size + 1, size);
+    QVERIFY(!refused);
+    QCOMPARE(refused.error(),
+             QStringLiteral("\u201CProgram SOPs.json\u201D would be larger than %1 bytes, the "
+                            "most that an import reads from it, so nothing was exported.")
+                 .arg(size));
+    QVERIFY(ProgramSOPTransfer::checkExportSize(QStringLiteral("x.json"), ProgramSOPTransfer::maxFileBytes));
+    QCOMPARE(
+        ProgramSOPTransfer::checkExportSize(QStringLiteral("x.json"), ProgramSOPTransfer::maxFileBytes + 1)
+            .error(),
+        QStringLiteral(
+            "\u201Cx.json\u201D would be larger than 64 MB, the most that an import reads from it, "
+            "so nothing was exported."));
 }
 
 void TestProgramSOPs::decodeRefusesMalformedFiles_data()

@@ -154,8 +154,7 @@ QString studentsDescription(qsizetype count)
 // Runs an import's apply (which saves its own work) after storing whatever is pending from
 // elsewhere, so that the import's save and the rollback of a failed import concern only the
 // import. On failure whatever the import left unsaved is rolled back.
-template <typename Apply>
-auto applyImport(ModelContext& context, Apply apply) -> decltype(apply())
+template<typename Apply> auto applyImport(ModelContext& context, Apply apply) -> decltype(apply())
 {
     if (auto saved = context.save(); !saved)
         return fail(saved.error().text());
@@ -370,7 +369,10 @@ void ImportExportView::exportStudentsTo(const QString& path)
     if (m_environment.context)
         students = m_environment.context->fetchOrEmpty<Student>();
     const QString text = exportStudentsCSV(students, false);
-    const Result<void, QString> written = writeFileAtomically(path, text.toUtf8());
+    // A list its own import would refuse is not written.
+    Result<void, QString> written = checkExportedCSV(QFileInfo(path).fileName(), text, studentsFileLimits);
+    if (written)
+        written = writeFileAtomically(path, text.toUtf8());
     report(written ? QStringLiteral("Exported students.csv.") : u"Export failed: " + written.error());
 }
 

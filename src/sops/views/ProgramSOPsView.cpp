@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -250,7 +251,11 @@ void ProgramSOPsView::exportTo(const QString& path)
     QList<const ProgramSOP*> list;
     for (const ProgramSOP* sop : sops())
         list.append(sop);
-    if (auto written = ProgramSOPTransfer::writeFile(path, ProgramSOPTransfer::exportJSON(list)); !written)
+    const QByteArray bytes = ProgramSOPTransfer::exportJSON(list);
+    // A file its own import would refuse is not written.
+    if (auto fits = ProgramSOPTransfer::checkExportSize(QFileInfo(path).fileName(), bytes.size()); !fits)
+        showMessage(fits.error());
+    else if (auto written = ProgramSOPTransfer::writeFile(path, bytes); !written)
         showMessage(written.error());
 }
 
