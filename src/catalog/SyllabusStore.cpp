@@ -27,8 +27,8 @@ Result<void, QString> ensurePrivateFolder(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return fail(
-            QStringLiteral("The folder %1 couldn't be created: %2.").arg(quoted(path), systemErrorText(errno)));
+        return fail(QStringLiteral("The folder %1 couldn't be created: %2.")
+                        .arg(quoted(path), systemErrorText(errno)));
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0)
         return fail(

@@ -14,7 +14,6 @@ namespace {
 
 const QString studentIDKey = QStringLiteral("studentID");
 
-
 // The id in a notification's user info: only the plain 8-4-4-4-12 text of a UUID, in either case.
 std::optional<QUuid> chosenStudentID(const QVariantMap& userInfo)
 {

@@ -101,7 +101,6 @@ template<typename T> bool isLiveIn(const T* record, const ModelContext& ctx)
     return !record->isDeleted() && record->context() == &ctx;
 }
 
-
 } // namespace
 
 Result<void, InteractionSaveError> saveInteraction(const InteractionDraft& draft, const QUuid& studentID,
@@ -133,7 +132,9 @@ Result<void, InteractionSaveError> saveInteraction(const InteractionDraft& draft
             return m->student() && m->student()->id() == studentID && isLiveIn(m, ctx) &&
                    draft.matterIDs.contains(m->id());
         },
-        [](const AdvisingMatter* a, const AdvisingMatter* b) { return uuidText(a->id()) < uuidText(b->id()); });
+        [](const AdvisingMatter* a, const AdvisingMatter* b) {
+            return uuidText(a->id()) < uuidText(b->id());
+        });
     if (!found)
         return fail(InteractionSaveError(found.error()));
     const QList<AdvisingMatter*> matters = *found;

@@ -358,7 +358,8 @@ bool ModelContext::readLinkRows(RecordType type, sqlite::Database& conn, const L
     for (const JoinSpec& j : m_schema->joins) {
         if (j.owner != type)
             continue;
-        sqlite::Statement s = conn.prepare(QByteArray("SELECT owner, target FROM \"" + j.table + '"').constData());
+        sqlite::Statement s =
+            conn.prepare(QByteArray("SELECT owner, target FROM \"" + j.table + '"').constData());
         if (!s.isValid())
             return false;
         while (s.step()) {

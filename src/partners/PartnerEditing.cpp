@@ -10,21 +10,21 @@ PartnerDraft PartnerDraft::of(const Partner* p)
     if (!p)
         return {};
     PartnerDraft fields{p->name(),
-                         p->sector(),
-                         p->website(),
-                         p->notes(),
-                         p->orgDescription(),
-                         p->orgType(),
-                         p->location(),
-                         p->foundedYear(),
-                         p->staffSize(),
-                         p->annualBudget(),
-                         p->populationServed(),
-                         p->contactPersonName(),
-                         p->contactPersonEmail(),
-                         p->logoData(),
-                         false,
-                         {}};
+                        p->sector(),
+                        p->website(),
+                        p->notes(),
+                        p->orgDescription(),
+                        p->orgType(),
+                        p->location(),
+                        p->foundedYear(),
+                        p->staffSize(),
+                        p->annualBudget(),
+                        p->populationServed(),
+                        p->contactPersonName(),
+                        p->contactPersonEmail(),
+                        p->logoData(),
+                        false,
+                        {}};
     if (const auto readError = p->blobReadError(); readError && !fields.logoData) {
         fields.logoUnreadable = true;
         fields.logoReadError = readError->text();

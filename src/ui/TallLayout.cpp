@@ -23,7 +23,8 @@ int maximumWidthOf(const QLayoutItem* item)
 int preferredWidthOf(const QLayoutItem* item)
 {
     const int hint = item->widget() ? item->widget()->sizeHint().width() : item->sizeHint().width();
-    return std::clamp(std::max(hint, 0), minimumWidthOf(item), std::max(minimumWidthOf(item), maximumWidthOf(item)));
+    return std::clamp(std::max(hint, 0), minimumWidthOf(item),
+                      std::max(minimumWidthOf(item), maximumWidthOf(item)));
 }
 
 // The item's height at width. Widgets are asked directly: a widget's layout item would bound the
@@ -204,7 +205,8 @@ QSize TallLayout::sizeHint() const
 QSize TallLayout::minimumSize() const
 {
     const int width = spanWidth([this](const Entry& e) {
-        return e.stretch > 0 || m_orientation == Qt::Vertical ? minimumWidthOf(e.item) : preferredWidthOf(e.item);
+        return e.stretch > 0 || m_orientation == Qt::Vertical ? minimumWidthOf(e.item)
+                                                              : preferredWidthOf(e.item);
     });
     // Height comes from heightForWidth, which every holder of this layout asks.
     return {width, 0};

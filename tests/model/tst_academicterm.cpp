@@ -119,7 +119,8 @@ void TestAcademicTerm::parse_data()
     QTest::newRow("upper case") << "FALL 2025" << std::optional(fall(2025));
     QTest::newRow("year first") << "2025 Fall" << std::optional(fall(2025));
     QTest::newRow("two blanks") << "Fall  2025" << std::optional(fall(2025));
-    QTest::newRow("season word after a stored-looking title") << "Winter Fall 2025" << std::optional(fall(2025));
+    QTest::newRow("season word after a stored-looking title")
+        << "Winter Fall 2025" << std::optional(fall(2025));
     QTest::newRow("hyphen separates") << "Fall-2025" << std::optional(fall(2025));
     QTest::newRow("catalog year takes the first year") << "Fall 2025-2026" << std::optional(fall(2025));
     QTest::newRow("spring wins over fall") << "Spring/Fall 2025" << std::optional(spring(2025));

@@ -16,7 +16,7 @@ namespace {
 
 // Follows the screen's requests to open a student by pushing the student's screen onto the stack
 // that encloses it at the time of the request.
-template <typename Screen>
+template<typename Screen>
 Screen* opensStudentsInPlace(Screen* screen, void (Screen::*request)(const StudentRoute&))
 {
     QObject::connect(screen, request, screen,

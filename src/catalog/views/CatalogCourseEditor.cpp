@@ -48,8 +48,8 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
         rows->addRow(label, edit);
         return edit;
     };
-    const auto multiLine = [this](QFormLayout* rows, const QString& label,
-                                  QString CatalogCourseDraft::*field, int minLines, int maxLines) {
+    const auto multiLine = [this](QFormLayout* rows, const QString& label, QString CatalogCourseDraft::*field,
+                                  int minLines, int maxLines) {
         auto* edit = new GrowingTextEdit(minLines, maxLines);
         edit->setPlainText(m_fields.*field);
         edit->setAccessibleName(label);
@@ -62,8 +62,8 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
     };
 
     const FormSection course = FormSection::add(form, QStringLiteral("Course"));
-    m_year = line(course.rows, QStringLiteral("Catalog year (for example, 2025-2026)"),
-                  &CatalogCourseDraft::year);
+    m_year =
+        line(course.rows, QStringLiteral("Catalog year (for example, 2025-2026)"), &CatalogCourseDraft::year);
 
     m_campus = new QComboBox;
     m_campus->setAccessibleName(QStringLiteral("Campus"));

@@ -202,7 +202,8 @@ void PreviewLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         }
     }
     if (line.dividerBelow) {
-        const int y = origin.y() + l.height - 1 - dividerGap; // the divider's own line and its gap end the row
+        const int y =
+            origin.y() + l.height - 1 - dividerGap; // the divider's own line and its gap end the row
         p->setPen(QPen(Theme::primary(palette, 0.15), 1));
         p->drawLine(QPointF(origin.x() + sideInset, y + 0.5),
                     QPointF(option.rect.right() - sideInset, y + 0.5));

@@ -40,8 +40,9 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     resize(560, 460);
     const SheetFrame frame = SheetFrame::make(this);
     // Under the heading: the matter the task belongs to, as it was named when the sheet opened.
-    m_matterLabel = frame.addSubtitle(displayText(
-        QStringLiteral("Matter: ") + (m_matterTitle.isEmpty() ? QStringLiteral("Untitled matter") : m_matterTitle)));
+    m_matterLabel = frame.addSubtitle(
+        displayText(QStringLiteral("Matter: ") +
+                    (m_matterTitle.isEmpty() ? QStringLiteral("Untitled matter") : m_matterTitle)));
     QFont smaller = m_matterLabel->font();
     smaller.setPointSizeF(smaller.pointSizeF() * 0.95);
     m_matterLabel->setFont(smaller);

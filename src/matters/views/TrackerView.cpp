@@ -12,8 +12,8 @@
 #include "ui/PageColumn.h"
 #include "ui/PageWithList.h"
 #include "ui/ScreenToolbar.h"
-#include "ui/SectionScreen.h"
 #include "ui/SearchField.h"
+#include "ui/SectionScreen.h"
 #include "ui/TabOrder.h"
 #include "ui/ToggleSwitch.h"
 
@@ -57,7 +57,8 @@ TrackerView::TrackerView(const ViewEnvironment& environment, QWidget* parent)
     // The section's bar (its title and "New Matter"), then the scrolling page.
     ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Tracker"));
     m_newMatter = toolbar->addAction(QStringLiteral("New Matter"), QStringLiteral("plus"));
-    const SectionScreen::Page screen = SectionScreen::addPage(this, QStringLiteral("Advising tracker"), QString(), 16);
+    const SectionScreen::Page screen =
+        SectionScreen::addPage(this, QStringLiteral("Advising tracker"), QString(), 16);
     // A scroll bar that came and went with the list's height would change the width the cards
     // are measured at, and so the height again.
     screen.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
