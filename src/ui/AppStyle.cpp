@@ -194,39 +194,32 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                   QPainter* painter, const QWidget* widget) const
 {
-    if (control == CC_ToolButton) {
-        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
-            const QStyleOptionToolButton plain = withoutFocus(*tool);
-            if (hasCornerMenuArrow(tool))
-                drawToolButtonWithArrowAfterText(plain, painter, widget);
-            else
-                QProxyStyle::drawComplexControl(control, &plain, painter, widget);
-            if (showsFocus(option, widget))
-                FocusRing::paint(painter, option->rect, option->palette, 4);
-            return;
-        }
-    }
-    if (control == CC_ComboBox) {
-        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
-            const QStyleOptionComboBox plain = withoutFocus(*combo);
+    // Tool buttons, combo boxes and spin boxes are drawn without Fusion's focus cue, then the ring.
+    qreal ringRadius = 4;
+    if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        control == CC_ToolButton && tool) {
+        const QStyleOptionToolButton plain = withoutFocus(*tool);
+        if (hasCornerMenuArrow(tool))
+            drawToolButtonWithArrowAfterText(plain, painter, widget);
+        else
             QProxyStyle::drawComplexControl(control, &plain, painter, widget);
-            if (showsFocus(option, widget))
-                FocusRing::paint(painter, option->rect, option->palette, 4);
-            return;
-        }
+    } else if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+               control == CC_ComboBox && combo) {
+        const QStyleOptionComboBox plain = withoutFocus(*combo);
+        QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+    } else if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+               control == CC_SpinBox && spin) {
+        const QStyleOptionSpinBox plain = withoutFocus(*spin);
+        QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+        if (spin->frame && Theme::isDark(option->palette))
+            strokeFrame(option, painter, 0.3, 2);
+        ringRadius = 3;
+    } else {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
     }
-    if (control == CC_SpinBox) {
-        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
-            const QStyleOptionSpinBox plain = withoutFocus(*spin);
-            QProxyStyle::drawComplexControl(control, &plain, painter, widget);
-            if (spin->frame && Theme::isDark(option->palette))
-                strokeFrame(option, painter, 0.3, 2);
-            if (showsFocus(option, widget))
-                FocusRing::paint(painter, option->rect, option->palette, 3);
-            return;
-        }
-    }
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (showsFocus(option, widget))
+        FocusRing::paint(painter, option->rect, option->palette, ringRadius);
 }
 
 // The panel alone, then the label and the arrow after it, centred together.
