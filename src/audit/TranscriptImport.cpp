@@ -24,12 +24,16 @@ QStringList whiteSpaceWords(const QString& text)
 
 TranscriptImportError importError(TranscriptImportError::Kind kind)
 {
-    return TranscriptImportError{kind, {}};
+    TranscriptImportError error;
+    error.kind = kind;
+    return error;
 }
 
 TranscriptImportError fileNotRead(const OutsideFileError& error)
 {
-    return TranscriptImportError{TranscriptImportError::Kind::fileNotRead, error.text()};
+    TranscriptImportError failure = importError(TranscriptImportError::Kind::fileNotRead);
+    failure.fileErrorText = error.text();
+    return failure;
 }
 
 TranscriptImportError stoppedBy(PdfExtraction::Stop stop)
@@ -96,6 +100,10 @@ QString TranscriptImportError::text() const
     case Kind::tooMuchText:
         return QStringLiteral("The transcript holds more text than is read, so it was not read. Use the "
                               "paste-text option with the transcript text.");
+    case Kind::readerFailed:
+        return PdfExtraction::readerFailureText(readerFailure) +
+               QStringLiteral(", so the transcript was not read. Use the paste-text option with the "
+                              "transcript text.");
     }
     return {};
 }
@@ -173,10 +181,16 @@ Result<QString, TranscriptImportError> transcriptTextOf(const PdfExtraction::Out
     case PdfExtraction::ReadError::Kind::fileNotRead:
         return fail(fileNotRead(error.fileError));
     case PdfExtraction::ReadError::Kind::notAPdf:
-    case PdfExtraction::ReadError::Kind::failed:
+        return fail(importError(TranscriptImportError::Kind::couldNotOpen));
+    case PdfExtraction::ReadError::Kind::readerMissing:
+    case PdfExtraction::ReadError::Kind::readerNotStarted:
+    case PdfExtraction::ReadError::Kind::outOfMemory:
+    case PdfExtraction::ReadError::Kind::readerStopped:
         break;
     }
-    return fail(importError(TranscriptImportError::Kind::couldNotOpen));
+    TranscriptImportError failure = importError(TranscriptImportError::Kind::readerFailed);
+    failure.readerFailure = error.kind;
+    return fail(failure);
 }
 
 QString transcriptCodeKey(const QString& sourceCourse)

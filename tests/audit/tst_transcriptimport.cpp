@@ -122,6 +122,8 @@ class TestTranscriptImport : public QObject {
 private slots:
     void extraction_data();
     void extraction();
+    void readerFailuresNameTheirCause_data();
+    void readerFailuresNameTheirCause();
     void readingLimits_data();
     void readingLimits();
     void dispositions_data();
@@ -223,6 +225,39 @@ void TestTranscriptImport::extraction()
     QSignalSpy ended(run, &PdfExtraction::Run::finished);
     QVERIFY(ended.wait(30'000));
     check(transcriptTextOf(run->outcome()));
+}
+
+// A reader that ended without an answer is never reported as a file that is not a PDF.
+void TestTranscriptImport::readerFailuresNameTheirCause_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    using K = PdfExtraction::ReadError::Kind;
+    const QString after = QStringLiteral(
+        ", so the transcript was not read. Use the paste-text option with the transcript text.");
+    QTest::newRow("missing") << int(K::readerMissing)
+                             << QStringLiteral(
+                                    "The PDF reader could not be started because the installation is "
+                                    "incomplete (orvane-pdf-reader is missing)") +
+                                    after;
+    QTest::newRow("not started") << int(K::readerNotStarted)
+                                 << QStringLiteral("The PDF reader could not be started") + after;
+    QTest::newRow("out of memory") << int(K::outOfMemory)
+                                   << QStringLiteral("The PDF reader ran out of memory") + after;
+    QTest::newRow("crashed or killed")
+        << int(K::readerStopped) << QStringLiteral("The PDF reader stopped unexpectedly") + after;
+}
+
+void TestTranscriptImport::readerFailuresNameTheirCause()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    PdfExtraction::ReadError error;
+    error.kind = PdfExtraction::ReadError::Kind(kind);
+    const auto read = transcriptTextOf(PdfExtraction::Outcome(fail(error)));
+    QVERIFY(!read);
+    QCOMPARE(read.error().kind, TranscriptImportError::Kind::readerFailed);
+    QCOMPARE(read.error().text(), text);
 }
 
 void TestTranscriptImport::readingLimits_data()
