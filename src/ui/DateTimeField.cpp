@@ -19,8 +19,11 @@ constexpr qsizetype pasteLimit = 64;
 
 using State = DateTyping::Reading::State;
 
-QString notTakenText(State state, const QString& typed, const QString& kept)
+QString notTakenText(State state, QString typed, QString kept)
 {
+    // A date in the line is never broken across two lines.
+    typed.replace(u' ', QChar::Nbsp);
+    kept.replace(u' ', QChar::Nbsp);
     switch (state) {
     case State::incomplete:
         return QStringLiteral("“%1” is not a whole date; the field keeps %2.").arg(typed, kept);

@@ -16,6 +16,7 @@
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/DateTimeField.h"
+#include "ui/ErrorRow.h"
 #include "ui/LinkButton.h"
 #include "ui/ReadingProgress.h"
 #include "ui/Symbol.h"
@@ -178,10 +179,17 @@ void AcademicCalendarView::buildFilterRow(QVBoxLayout* layout)
     m_month->setDate(now().date());
     m_month->setAccessibleName(QStringLiteral("Month"));
     m_month->setToolTip(QStringLiteral("Month"));
-    m_month->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    // The field's hint line, when it has something to say, takes the rest of the row's width.
-    row->addWidget(m_month->withHint(), 1, Qt::AlignTop);
-    layout->addLayout(row);
+    row->addWidget(m_month);
+    row->addStretch(1);
+    // The month field's hint line, when it has something to say, goes under the whole row, which
+    // keeps its height.
+    auto* filters = new QVBoxLayout;
+    filters->setSpacing(3);
+    filters->addLayout(row);
+    auto* hint = new ErrorRow(this);
+    filters->addWidget(hint);
+    m_month->setHintLine(hint);
+    layout->addLayout(filters);
 
     connect(m_region, &QComboBox::currentIndexChanged, this, [this] {
         refreshMonth();

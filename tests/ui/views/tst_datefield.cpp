@@ -69,6 +69,11 @@ void typeOnFocus(const QString& text)
     }
 }
 
+QString unbroken(QString text)
+{
+    return text.replace(u' ', QChar::Nbsp);
+}
+
 // A click on the shown text at a character, as a caret placed there by the mouse.
 void clickAt(DateTimeField* field, int character)
 {
@@ -232,8 +237,9 @@ private slots:
             QCOMPARE(form.optional->date(), std::optional(marchThird));
         QVERIFY(form.hintLine()->isVisibleTo(&form.sheet));
         QCOMPARE(form.hintLine()->text(), form.field->hint());
-        QCOMPARE(form.field->hint(),
-                 QStringLiteral("“%1” is not a date; the field keeps %2.").arg(typed, shownBefore));
+        // The dates in it are never broken across lines.
+        QCOMPARE(form.field->hint(), QStringLiteral("“%1” is not a date; the field keeps %2.")
+                                         .arg(unbroken(typed), unbroken(shownBefore)));
         QCOMPARE(form.field->accessibleDescription(), form.field->hint());
 
         // A whole date typed next is taken, and the hint goes.
@@ -287,7 +293,7 @@ private slots:
                  QLocale(QLocale::English, QLocale::UnitedStates).toString(kept, "MMM d, yyyy"));
         QCOMPARE(!form.field->hint().isEmpty(), hinted);
         if (hinted)
-            QVERIFY(form.field->hint().startsWith(u'“' + shownWhileTyping + u'”'));
+            QVERIFY(form.field->hint().startsWith(u'“' + unbroken(shownWhileTyping) + u'”'));
     }
 
     // Up and Down step the part the caret is in.
