@@ -4,6 +4,7 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -294,6 +295,33 @@ private slots:
         QCOMPARE(!form.field->hint().isEmpty(), hinted);
         if (hinted)
             QVERIFY(form.field->hint().startsWith(u'“' + unbroken(shownWhileTyping) + u'”'));
+    }
+
+    // A pasted date is taken whole when it reads as one the field shows; anything else is not.
+    void pastedDate_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QDateTime>("kept");
+        QTest::addColumn<bool>("hinted");
+        QTest::newRow("a date as the field shows it")
+            << " Jan 4, 2027 3:30 PM" << QDateTime(QDate(2027, 1, 4), QTime(15, 30)) << false;
+        QTest::newRow("Feb 30") << "Feb 30, 2027 3:30 PM" << marchThird << true;
+        QTest::newRow("not a date") << "next Tuesday" << marchThird << true;
+    }
+    void pastedDate()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QDateTime, kept);
+        QFETCH(bool, hinted);
+
+        DateSheet form(false, DateTimeField::Components::dateAndTime);
+        QVERIFY(form.open());
+        form.field->setFocus(Qt::TabFocusReason);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(form.field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form.field->dateTime(), kept);
+        QCOMPARE(!form.field->hint().isEmpty(), hinted);
+        QCOMPARE(form.hintLine()->isVisibleTo(&form.sheet), hinted);
     }
 
     // Up and Down step the part the caret is in.
