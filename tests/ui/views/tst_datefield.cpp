@@ -47,6 +47,7 @@ struct DateSheet {
         column->addWidget(after);
         column->addWidget(save);
         save->setDefault(true);
+        QObject::connect(save, &QPushButton::clicked, &sheet, &QDialog::accept);
     }
 
     bool open()
@@ -249,6 +250,9 @@ private slots:
         QCOMPARE(form.field->date(), QDate(2027, 2, 28));
         QVERIFY(!form.hintLine()->isVisibleTo(&form.sheet));
         QVERIFY(form.field->hint().isEmpty());
+        // Return with a date the field took presses the sheet's default button.
+        QTest::keyClick(form.field, Qt::Key_Return);
+        QCOMPARE(accepted.count(), 1);
     }
 
     // Typing over the part the caret is in replaces that part: a click in the year ("20|26"),
