@@ -930,7 +930,7 @@ void DashboardView::markTaskDone(const QUuid& taskID)
 {
     if (!m_env.context)
         return;
-    if (auto saved = DashboardActions::markTaskDone(*m_env.context, taskID); !saved)
+    if (auto saved = DashboardActions::markTaskDone(*m_env.context, taskID, m_clock()); !saved)
         showError(saved.error().text());
 }
 

@@ -291,7 +291,7 @@ void PartnersView::deleteRecord(Record* record)
                                   QStringLiteral("Couldn't save that change"), QMessageBox::Ok, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    alert->setInformativeText(deleted.error());
+    alert->setInformativeText(deleted.error().text());
     fitMessageBox(alert);
     m_alert = alert;
     alert->open();

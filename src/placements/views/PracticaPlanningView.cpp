@@ -1170,14 +1170,10 @@ void PracticaPlanningView::requestDelete(const QUuid& cardId)
 
 void PracticaPlanningView::deleteCard(const QUuid& cardId)
 {
-    PracticumPlacement* card = m_env.context ? m_env.context->find<PracticumPlacement>(cardId) : nullptr;
-    if (!card)
-        return; // deleted meanwhile
-    m_env.context->remove(card);
-    if (auto saved = m_env.context->save(); !saved) {
-        m_env.context->rollback();
-        showMessage(saved.error().text());
-    }
+    if (!m_env.context)
+        return;
+    if (auto deleted = PracticumPlanner::deleteCard(*m_env.context, cardId); !deleted)
+        showMessage(deleted.error().text());
 }
 
 void PracticaPlanningView::moveCard(const QUuid& cardId, AcademicTerm term)
@@ -1185,7 +1181,7 @@ void PracticaPlanningView::moveCard(const QUuid& cardId, AcademicTerm term)
     if (!m_env.context)
         return;
     PracticumPlacement* card = m_env.context->find<PracticumPlacement>(cardId);
-    const auto moved = PracticumPlanner::move(card, term, *m_env.context, localTimeZone(), m_clock());
+    const auto moved = PracticumPlanner::move(*m_env.context, card, term, localTimeZone(), m_clock());
     if (!moved)
         showMessage(moved.error().text());
 }
@@ -1196,7 +1192,7 @@ void PracticaPlanningView::assignStudent(const QUuid& cardId, std::optional<QUui
         return;
     ModelContext& ctx = *m_env.context;
     Student* student = studentId ? ctx.find<Student>(*studentId) : nullptr;
-    const auto assigned = PracticumPlanner::assignStudent(student, ctx.find<PracticumPlacement>(cardId), ctx,
+    const auto assigned = PracticumPlanner::assignStudent(ctx, student, ctx.find<PracticumPlacement>(cardId),
                                                           localTimeZone(), m_clock());
     if (!assigned)
         showMessage(assigned.error().text());
@@ -1209,7 +1205,7 @@ void PracticaPlanningView::assignPartner(const QUuid& cardId, std::optional<QUui
     ModelContext& ctx = *m_env.context;
     Partner* partner = partnerId ? ctx.find<Partner>(*partnerId) : nullptr;
     const auto assigned =
-        PracticumPlanner::assignPartner(partner, ctx.find<PracticumPlacement>(cardId), ctx, m_clock());
+        PracticumPlanner::assignPartner(ctx, partner, ctx.find<PracticumPlacement>(cardId), m_clock());
     if (!assigned)
         showMessage(assigned.error().text());
 }

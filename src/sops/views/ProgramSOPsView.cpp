@@ -220,9 +220,9 @@ void ProgramSOPsView::importFile(const QString& path)
         return;
     }
     const auto counts =
-        ProgramSOPTransfer::importPayloads(*payloads, *m_env.context, QDateTime::currentDateTime());
+        ProgramSOPTransfer::importPayloads(*m_env.context, *payloads, QDateTime::currentDateTime());
     if (!counts) {
-        showMessage(QStringLiteral("Couldn't import SOPs: ") + counts.error());
+        showMessage(QStringLiteral("Couldn't import SOPs: ") + counts.error().text());
         return;
     }
     showMessage(QStringLiteral("Imported %1 added, %2 updated.").arg(counts->added).arg(counts->updated));

@@ -7,6 +7,7 @@
 #include "model/Student.h"
 #include "shell/AppNavigation.h"
 #include "shell/AppSettings.h"
+#include "students/StudentDraft.h"
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDirectoryRow.h"
 #include "students/views/StudentEditorView.h"
@@ -615,13 +616,9 @@ void StudentsView::requestDeletion(const QUuid& id)
 
 void StudentsView::deleteStudent(const QUuid& id)
 {
-    ModelContext* ctx = m_env.context;
-    Student* s = ctx ? ctx->find<Student>(id) : nullptr;
-    if (!s)
+    if (!m_env.context)
         return;
-    ctx->remove(s);
-    if (auto saved = ctx->save(); !saved) {
-        ctx->rollback();
+    if (auto saved = StudentEditing::remove(*m_env.context, id); !saved) {
         if (m_errorAlert)
             m_errorAlert->deleteLater();
         auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Unable to delete student"),

@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(
             box->informativeText(),
             QStringLiteral("This removes the placement card. The student and partner are not affected."));
-        // A failed save is rolled back and reported.
+        // A failed save puts the card back and is reported.
         s.world.context().setSaveFailureForTesting(true);
         confirmationAction(box)->click();
         QVERIFY(!card->isDeleted());
