@@ -10,9 +10,14 @@
 // The screen keeps only its own state (the window offset, the panel's kind and search, the drag
 // in progress) and redraws from the store whenever the store changes. Each column's cards and
 // suggestion tiles, and the panel's rows, come from lazy card lists: only the rows in or near the
-// window are built, and a redraw builds again only the rows whose content changed. The rules and texts are in
-// placements/PlanningBoard.h; the changes go through placements/PracticumCards.h and the card
-// editor.
+// window are built, and a redraw builds again only the rows whose content changed. The rules and
+// texts are in placements/PlanningBoard.h; the changes go through placements/PracticumCards.h and
+// the card editor.
+//
+// Its sources: PracticaPlanningView.cpp (building the screen and its redraws),
+// PracticaPlanningColumns.cpp (what each term column shows), PracticaPlanningActions.cpp (the
+// actions on cards, drag and drop), with BoardMemo (what a redraw reuses), BoardStrip (the
+// sideways scroller of the columns) and the private PracticaPlanningParts.h.
 
 #include "model/AcademicTerm.h"
 #include "model/Enums.h"
@@ -183,7 +188,7 @@ private:
     void startDrag(QMimeData* mime, QWidget* source);
     QDate today() const;
 
-    ViewEnvironment m_env;
+    ModelContext& m_context;
     std::function<QDateTime()> m_clock;
     qint64 m_windowOffset = 0;
     PracticumKind m_kind = PracticumKind::capstone;
