@@ -174,6 +174,9 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
 
     scroll->setWidget(PageWithList::centred(content, pageWidth));
     outer->addWidget(scroll, 1);
+    // The columns' sideways scroll bar, at the bottom of the page whatever it has scrolled to.
+    m_stripBar = new StripScrollBar(strip, this);
+    outer->addWidget(m_stripBar);
 
     connect(m_panel, &UnassignedPanel::kindChanged, this, &PracticaPlanningView::setUnassignedKind);
     connect(m_panel, &UnassignedPanel::searchChanged, this, [this](const QString& text) {
@@ -192,6 +195,11 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
 }
 
 PracticaPlanningView::~PracticaPlanningView() = default;
+
+QScrollBar* PracticaPlanningView::columnsScrollBar() const
+{
+    return m_stripBar->isHidden() ? nullptr : m_stripBar->bar();
+}
 
 void PracticaPlanningView::scheduleTabOrder()
 {

@@ -17,7 +17,7 @@
 // Its sources: PracticaPlanningView.cpp (building the screen and its redraws),
 // PracticaPlanningColumns.cpp (what each term column shows), PracticaPlanningActions.cpp (the
 // actions on cards, drag and drop), with BoardMemo (what a redraw reuses), BoardStrip (the
-// sideways scroller of the columns) and the private PracticaPlanningParts.h.
+// sideways scrolling of the columns) and the private PracticaPlanningParts.h.
 
 #include "model/AcademicTerm.h"
 #include "model/Enums.h"
@@ -49,6 +49,8 @@ class QLabel;
 class QMimeData;
 class QPushButton;
 class QScrollArea;
+class QScrollBar;
+class StripScrollBar;
 class QToolButton;
 class QVBoxLayout;
 class SuggestionTile;
@@ -122,6 +124,8 @@ public:
     QToolButton* laterButton() const { return m_later; }
     QPushButton* nextTermsButton() const { return m_nextTerms; }
     QLabel* rangeLabel() const { return m_range; }
+    // The term columns' sideways scroll bar, below the page; null while the columns fit.
+    QScrollBar* columnsScrollBar() const;
     UnassignedPanel* panel() const { return m_panel; }
     QList<TermColumn*> columns() const { return m_columns; }
     TermColumn* column(AcademicTerm term) const;
@@ -211,7 +215,8 @@ private:
     QPushButton* m_nextTerms = nullptr;
     QLabel* m_range = nullptr;
     UnassignedPanel* m_panel = nullptr;
-    QScrollArea* m_strip = nullptr;  // scrolls the row of columns sideways
+    QScrollArea* m_strip = nullptr; // scrolls the row of columns sideways
+    StripScrollBar* m_stripBar = nullptr;
     QWidget* m_columnsBox = nullptr; // the row of columns
     QList<TermColumn*> m_columns;
     std::vector<ColumnRows> m_rows; // one per column
