@@ -290,9 +290,9 @@ void recordCourseAttempt(const ParsedTranscriptCourse& course, Student& student,
     attempt->setStudent(&student);
 }
 
-Result<TranscriptImportApplied, StoreError> applyTranscriptImport(const QList<TranscriptImportItem>& items,
-                                                                  Student& student, ModelContext& context,
-                                                                  const QDateTime& now)
+Result<TranscriptImportApplied, SaveError> applyTranscriptImport(ModelContext& context,
+                                                                 const QList<TranscriptImportItem>& items,
+                                                                 Student& student, const QDateTime& now)
 {
     TranscriptImportApplied applied;
     bool unfinishedWork = false;
@@ -313,7 +313,7 @@ Result<TranscriptImportApplied, StoreError> applyTranscriptImport(const QList<Tr
         return applied;
 
     if (unfinishedWork) {
-        student.flagTimelineReview(transcriptImportReviewReason());
+        student.flagTimelineReview(transcriptImportReviewReason(), now);
         applied.addedReviewNote = true;
     }
     student.setLocalModified(now);
@@ -337,8 +337,9 @@ TranscriptImportOutcome importSelectedTranscriptItems(ModelContext& context, con
         outcome.errorText = QStringLiteral("Import could not be saved: This student is no longer available.");
         return outcome;
     }
-    const auto applied = applyTranscriptImport(items, *student, context, now);
+    const auto applied = applyTranscriptImport(context, items, *student, now);
     if (!applied) {
+        // Everything else was saved just above: the rollback takes back this import alone.
         context.rollback();
         outcome.errorText = QStringLiteral("Import could not be saved: ") + applied.error().text();
         return outcome;

@@ -10,6 +10,7 @@
 
 #include "audit/TranscriptParser.h"
 #include "model/Result.h"
+#include "model/SaveError.h"
 #include "model/StoreError.h"
 #include "platform/PdfExtraction.h"
 #include "platform/PdfExtractionProcess.h"
@@ -130,11 +131,12 @@ struct TranscriptImportApplied {
 // Records the items that are selected and new (transfer credit with recordTransferCredit, the rest
 // with recordCourseAttempt). With none, returns {0, false} and writes nothing. Otherwise stamps the
 // student's localModified with now, adds the timing-review note when an in-progress or withdrawn
-// attempt was recorded, and saves the context once. On an error (a failed requirement-group fetch
-// or a failed save) the records inserted so far stay in the context: the caller rolls back.
-Result<TranscriptImportApplied, StoreError> applyTranscriptImport(const QList<TranscriptImportItem>& items,
-                                                                  Student& student, ModelContext& context,
-                                                                  const QDateTime& now);
+// attempt was recorded (dated now), and saves the context once. On an error (a failed
+// requirement-group fetch or a failed save) the records inserted so far stay in the context: the
+// caller, which saved everything else just before, rolls back.
+Result<TranscriptImportApplied, SaveError> applyTranscriptImport(ModelContext& context,
+                                                                 const QList<TranscriptImportItem>& items,
+                                                                 Student& student, const QDateTime& now);
 
 // Inserts one approved transfer-credit decision for the course, decided by "Institution", placed in
 // the group transferCreditGroup chooses from every requirement group of the context (none when no

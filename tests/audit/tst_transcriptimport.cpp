@@ -482,7 +482,7 @@ void TestTranscriptImport::onlyCompletedCourseworkAddsNoNote()
     };
     auto items = f.itemsOf(courses);
     items[2].isSelected = false;
-    const auto applied = applyTranscriptImport(items, *f.student, *f.ctx, now);
+    const auto applied = applyTranscriptImport(*f.ctx, items, *f.student, now);
     QVERIFY(applied);
     QCOMPARE(applied->count, 2);
     QCOMPARE(applied->addedReviewNote, false);
@@ -522,7 +522,7 @@ void TestTranscriptImport::nothingSelectedWritesNothing()
     Fixture f;
     auto items = f.itemsOf({course(QStringLiteral("VORN"), QStringLiteral("5101"))});
     items[0].isSelected = false;
-    const auto applied = applyTranscriptImport(items, *f.student, *f.ctx, now);
+    const auto applied = applyTranscriptImport(*f.ctx, items, *f.student, now);
     QVERIFY(applied);
     QCOMPARE(applied->count, 0);
     QCOMPARE(f.student->localModified(), earlier);

@@ -247,7 +247,7 @@ void BulkInteractionView::recordBulkInteraction()
         return;
     }
     const auto recorded =
-        BulkInteraction::record(m_draft, m_studentIDs, m_advisorName, *m_context, m_clock());
+        BulkInteraction::record(*m_context, m_draft, m_studentIDs, m_advisorName, m_clock());
     if (recorded)
         m_feedback = BulkInteraction::recordedText(*recorded);
     else

@@ -303,9 +303,9 @@ void InteractionEditorView::save()
     m_saveError.reset();
     showSaveError();
     const auto saved =
-        m_context ? saveInteraction(m_draft, m_studentID, *m_context, m_clock())
-                  : Result<void, InteractionSaveError>(fail(InteractionSaveError(
-                        InteractionEditingError{InteractionEditingError::Kind::unavailableStudent})));
+        m_context ? saveInteraction(*m_context, m_draft, m_studentID, m_clock())
+                  : Result<void, SaveError>(fail(SaveError(
+                        InteractionEditingError{InteractionEditingError::Kind::unavailableStudent}.text())));
     if (!saved) {
         m_saveError = saved.error().text();
         showSaveError();

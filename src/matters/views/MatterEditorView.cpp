@@ -173,9 +173,10 @@ void MatterEditorView::save()
 {
     m_saveError.reset();
     m_footer->setError(QString());
-    const auto saved = m_context ? saveMatterDraft(m_draft, *m_context)
-                                 : Result<void, MatterSaveError>(fail(MatterSaveError(
-                                       MatterEditingError{MatterEditingError::Kind::unavailableMatter})));
+    const auto saved =
+        m_context ? saveMatterDraft(*m_context, m_draft, QDateTime::currentDateTime())
+                  : Result<void, SaveError>(fail(
+                        SaveError(MatterEditingError{MatterEditingError::Kind::unavailableMatter}.text())));
     if (!saved) {
         m_saveError = saved.error().text();
         m_footer->setError(QStringLiteral("Unable to save matter. ") + *m_saveError);

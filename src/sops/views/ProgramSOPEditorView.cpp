@@ -110,7 +110,7 @@ void ProgramSOPEditorView::save()
         return;
     auto saved = ProgramSOPEditing::save(m_context, m_sopId, m_fields, QDateTime::currentDateTime());
     if (!saved) {
-        m_footer->setError(saved.error());
+        m_footer->setError(saved.error().text());
         return;
     }
     accept();

@@ -203,7 +203,7 @@ void LeavePeriodEditorView::save()
         accept();
         return;
     }
-    m_saveError = saved.error();
+    m_saveError = saved.error().text();
     showState();
 }
 
@@ -222,7 +222,7 @@ void LeavePeriodEditorView::deleteLeave()
         accept();
         return;
     }
-    m_saveError = removed.error();
+    m_saveError = removed.error().text();
     showState();
 }
 

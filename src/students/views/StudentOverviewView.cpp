@@ -6,6 +6,7 @@
 #include "model/Partner.h"
 #include "model/Student.h"
 #include "model/StudentStatus.h"
+#include "model/TimelineReview.h"
 #include "students/StudentOverview.h"
 #include "students/views/StudentAvatar.h"
 #include "ui/ConfirmationBox.h"
@@ -383,7 +384,7 @@ void StudentOverviewView::markReviewed()
     Student* s = student();
     if (!s)
         return;
-    auto saved = markStudentReviewed(*s, m_context, m_clock());
+    auto saved = markTimelineReviewed(m_context, *s, m_clock());
     if (saved) {
         refresh();
         return;

@@ -118,7 +118,8 @@ private:
     void checkNewStudentRequest();
     QList<Student*> allStudents() const;
 
-    ViewEnvironment m_env;
+    ModelContext& m_context;
+    AppNavigation& m_navigation;
     StudentDirectory m_filters;
     QDateTime m_now;
     QList<Student*> m_shown;
