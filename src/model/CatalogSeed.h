@@ -2,7 +2,7 @@
 
 // The first-launch catalog seed: thirteen courses of catalog year "2025-2026" and, for every
 // catalog year present, the seven default requirement groups of "No concentration".
-// Nothing here saves; the caller saves the context afterwards.
+// Nothing here saves: the records stay pending for the automatic save of the main context.
 
 #include <QList>
 #include <QString>

@@ -14,6 +14,7 @@
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/DisplayText.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FlowLayout.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
@@ -135,6 +136,10 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     m_list->setItemDelegate(new StudentDirectoryRowDelegate(m_list));
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &StudentsView::listSelectionChanged);
+    // Return (or Enter) on the focused row opens it, as Space and a click do.
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) {
+        m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    });
     connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = m_list->indexAt(pos);
         if (!index.isValid())
@@ -233,14 +238,16 @@ QWidget* StudentsView::buildToolbar()
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(14, 8, 10, 8);
-    m_title = new QLabel(QStringLiteral("Students"), bar);
+    // The selected student's name, shortened with an ellipsis when the actions leave it too
+    // little room.
+    m_title = new ElidedLabel(bar);
     m_title->setTextFormat(Qt::PlainText);
+    m_title->setFullText(QStringLiteral("Students"));
     QFont f = m_title->font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     f.setBold(true);
     m_title->setFont(f);
-    layout->addWidget(m_title);
-    layout->addStretch(1);
+    layout->addWidget(m_title, 1);
     m_importExport = toolbarButton(QStringLiteral("Import & Export"), QStringLiteral("arrow.up.arrow.down"),
                                    QStringLiteral("Open CSV Import & Export"), bar);
     connect(m_importExport, &QToolButton::clicked, this,
@@ -470,8 +477,8 @@ void StudentsView::refresh()
     m_bulkActions->setEnabled(!m_shown.isEmpty());
 
     const QString title = navigationTitle();
-    if (m_title->text() != title) {
-        m_title->setText(title);
+    if (m_title->fullText() != title) {
+        m_title->setFullText(title);
         setWindowTitle(title);
         emit titleChanged(title);
     }

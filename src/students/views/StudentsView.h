@@ -23,6 +23,7 @@
 class ContentUnavailableView;
 
 class QComboBox;
+class ElidedLabel;
 class QLabel;
 class QListView;
 class QMenu;
@@ -125,7 +126,7 @@ private:
     QList<Student*> m_shown;
     bool m_syncing = false;
 
-    QLabel* m_title = nullptr;
+    ElidedLabel* m_title = nullptr;
     QToolButton* m_importExport = nullptr;
     QToolButton* m_bulkActions = nullptr;
     QToolButton* m_addStudent = nullptr;
