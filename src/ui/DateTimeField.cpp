@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // Longer pasted text is not a value in any of our formats.
@@ -445,6 +447,33 @@ QAbstractSpinBox::StepEnabled DateTimeField::stepEnabled() const
     if (!m_typing)
         return QDateTimeEdit::stepEnabled();
     return isReadOnly() ? StepNone : (StepUpEnabled | StepDownEnabled);
+}
+
+bool DateTimeField::typedDatesTaken(QWidget* sheet)
+{
+    DateTimeField* refused = nullptr;
+    std::pair<int, int> refusedAt;
+    for (DateTimeField* field : sheet->findChildren<DateTimeField*>()) {
+        if (field->m_typing) {
+            // Saved with the focus still in the field (a shortcut, a default button): the typing
+            // ends here as if the focus had left, and goes on from the same part.
+            const int part = field->m_typing->part();
+            field->endTyping();
+            field->beginTyping(part);
+        }
+        if (field->m_hint.isEmpty() || !field->isVisibleTo(sheet) || !field->isEnabled())
+            continue;
+        const QPoint at = field->mapTo(sheet, QPoint());
+        if (!refused || std::pair(at.y(), at.x()) < refusedAt) {
+            refused = field;
+            refusedAt = {at.y(), at.x()};
+        }
+    }
+    if (!refused)
+        return true;
+    // The hint stays until a value is taken; the focus going in leaves it in place.
+    refused->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void DateTimeField::focusInEvent(QFocusEvent* event)

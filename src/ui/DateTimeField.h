@@ -39,6 +39,13 @@ public:
     // Why the last typed text was not taken; empty while there is nothing to say.
     QString hint() const { return m_hint; }
 
+    // Asked before a sheet saves what its fields hold: whether every date field shown in sheet
+    // holds what was typed into it. A field that refused the text typed since its last value
+    // keeps that value, which is not what the advisor meant to save: the first such field from
+    // the top then takes the focus with its hint showing, and the answer is false, so that the
+    // sheet saves nothing. A typing still going on ends first, so that it counts as well.
+    static bool typedDatesTaken(QWidget* sheet);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/SheetFooter.h"
 
+#include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
 #include "ui/Theme.h"
 #include "ui/TypeScale.h"
@@ -11,6 +12,7 @@
 
 SheetFooter::SheetFooter(QWidget* sheet, Deletion deletion, int sideMargin)
     : QWidget(sheet)
+    , m_sheet(sheet)
     , m_error(new ErrorRow(this))
     , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
     , m_save(new QPushButton(QStringLiteral("Save"), this))
@@ -46,6 +48,11 @@ SheetFooter::SheetFooter(QWidget* sheet, Deletion deletion, int sideMargin)
     buttons->addWidget(m_save);
     body->addLayout(buttons);
     column->addLayout(body);
+
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (DateTimeField::typedDatesTaken(m_sheet))
+            emit saveRequested();
+    });
 }
 
 void SheetFooter::setError(const QString& message)

@@ -8,7 +8,8 @@ class QPushButton;
 // The footer of an editor sheet, under the scrolling form: a divider, then the error row
 // (hidden while there is no message) above the button row, which holds an optional "Delete"
 // in red at the leading edge, then "Cancel" and the default button "Save" at the trailing
-// edge. Return presses Save; the sheet connects the buttons to its own actions.
+// edge. Return presses Save. The sheet connects saveRequested() (never Save's own clicked()),
+// Cancel and Delete to its own actions.
 class SheetFooter : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +31,14 @@ public:
     // The message shown, or empty while the row is hidden.
     QString error() const;
 
+signals:
+    // Save was pressed (a click, Space, Return) and the sheet may save: every date field of the
+    // sheet holds what was typed into it. When one refused the typed text, that field has the
+    // focus and its hint shows instead, and nothing is emitted (DateTimeField::typedDatesTaken).
+    void saveRequested();
+
 private:
+    QWidget* m_sheet;
     ErrorRow* m_error;
     QPushButton* m_delete = nullptr;
     QPushButton* m_cancel;

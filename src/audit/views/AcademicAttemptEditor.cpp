@@ -137,7 +137,7 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     if (QPushButton* remove = m_footer->deleteButton())
         connect(remove, &QPushButton::clicked, this, &AcademicAttemptEditor::confirmDelete);
     connect(m_footer->cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_footer->saveButton(), &QPushButton::clicked, this, &AcademicAttemptEditor::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &AcademicAttemptEditor::save);
 
     connect(m_code, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_draft.code = text;

@@ -149,7 +149,7 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     m_footer = new SheetFooter(this, SheetFooter::Deletion::none, padding);
     column->addWidget(m_footer);
     connect(m_footer->cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_footer->saveButton(), &QPushButton::clicked, this, &AuditAdjustmentEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &AuditAdjustmentEditorView::save);
 
     fillGroupPicker();
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int index) {

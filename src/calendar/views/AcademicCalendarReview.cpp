@@ -102,7 +102,7 @@ AcademicCalendarReview::AcademicCalendarReview(const CalendarReconciliation::Rev
     connect(m_selectAll, &QPushButton::clicked, this, &AcademicCalendarReview::selectAll);
     connect(m_clearAll, &QPushButton::clicked, this, &AcademicCalendarReview::clearAll);
     connect(m_footer->cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_footer->saveButton(), &QPushButton::clicked, this, &AcademicCalendarReview::saveRequested);
+    connect(m_footer, &SheetFooter::saveRequested, this, &AcademicCalendarReview::saveRequested);
     updateCount();
     m_filter->lineEdit()->setFocus();
 }

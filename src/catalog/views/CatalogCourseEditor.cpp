@@ -121,7 +121,7 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
         this, isAdding() ? SheetFooter::Deletion::none : SheetFooter::Deletion::offered, sideMargin);
     frame.column->addWidget(m_footer);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(saveButton(), &QPushButton::clicked, this, &CatalogCourseEditor::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &CatalogCourseEditor::save);
     if (deleteButton())
         connect(deleteButton(), &QPushButton::clicked, this, &CatalogCourseEditor::requestDeletion);
     m_year->setFocus();

@@ -51,6 +51,7 @@ public:
     // nothing could take the link the sheet says so under the button.
     void openMail();
     // The record button: logs one bulk interaction per student and reports the count or the error.
+    // The button runs it only while the date field holds what was typed into it.
     void recordBulkInteraction();
     // "Cancel".
     void cancel();

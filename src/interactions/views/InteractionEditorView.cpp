@@ -158,7 +158,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     // The sheet opens with the cursor in its first field.
     m_subject->setFocus(Qt::OtherFocusReason);
 
-    connect(saveButton(), &QPushButton::clicked, this, &InteractionEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &InteractionEditorView::save);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_removeUnavailable, &QPushButton::clicked, this, &InteractionEditorView::removeUnavailableLinks);
 

@@ -111,7 +111,7 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     m_footer = new SheetFooter(this);
     frame.column->addWidget(m_footer);
 
-    connect(saveButton(), &QPushButton::clicked, this, &MatterEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &MatterEditorView::save);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.title = text; });
     connect(m_category, &QComboBox::activated, this,

@@ -72,7 +72,7 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     m_footer = new SheetFooter(this);
     frame.column->addWidget(m_footer);
 
-    connect(saveButton(), &QPushButton::clicked, this, &TaskEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &TaskEditorView::save);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_nextAction, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_draft.nextAction = text; });

@@ -87,7 +87,7 @@ PartnerContactEditorView::PartnerContactEditorView(ModelContext& context, const 
     saveButton()->setText(isAdding() ? QStringLiteral("Add") : QStringLiteral("Save"));
     frame.column->addWidget(m_footer);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(saveButton(), &QPushButton::clicked, this, &PartnerContactEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &PartnerContactEditorView::save);
     saveButton()->setEnabled(m_fields.canSave());
     m_lines.value(QStringLiteral("Name"))->setFocus();
 }

@@ -138,7 +138,7 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
     saveButton()->setText(isAdding() ? QStringLiteral("Add") : QStringLiteral("Save"));
     frame.column->addWidget(m_footer);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(saveButton(), &QPushButton::clicked, this, &PartnerEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &PartnerEditorView::save);
     updateSaveButton();
     name->setFocus();
 }

@@ -73,7 +73,7 @@ CapstoneDetailsView::CapstoneDetailsView(ModelContext& context, const QUuid& stu
     m_footer = new SheetFooter(this);
     frame.column->addWidget(m_footer);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(saveButton(), &QPushButton::clicked, this, &CapstoneDetailsView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &CapstoneDetailsView::save);
 
     connect(m_title, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_fields.capstoneTitle = text; });

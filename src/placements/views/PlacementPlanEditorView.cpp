@@ -117,7 +117,7 @@ PlacementPlanEditorView::PlacementPlanEditorView(ModelContext& context, const QU
     m_footer = new SheetFooter(this);
     frame.column->addWidget(m_footer);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(saveButton(), &QPushButton::clicked, this, &PlacementPlanEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &PlacementPlanEditorView::save);
 
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_fields.kind = allCases<PlacementKind>().value(index, PlacementKind::capstone);

@@ -111,7 +111,7 @@ PracticumEditorView::PracticumEditorView(ModelContext& context, PracticumPlaceme
     saveButton()->setText(isEditing() ? QStringLiteral("Save") : QStringLiteral("Add"));
     frame.column->addWidget(m_footer);
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(saveButton(), &QPushButton::clicked, this, &PracticumEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &PracticumEditorView::save);
 
     connect(m_type, &SegmentedPicker::currentChanged, this, [this](int index) {
         m_draft.kind = index == 1 ? PracticumKind::coop : PracticumKind::capstone;

@@ -79,7 +79,7 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
         m_fields.lastUpdated = QDateTime(day, m_fields.lastUpdated.time());
     });
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(saveButton(), &QPushButton::clicked, this, &ProgramSOPEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &ProgramSOPEditorView::save);
     updateSaveButton();
     m_title->setFocus();
 }

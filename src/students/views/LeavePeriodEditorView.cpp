@@ -116,7 +116,7 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     if (QPushButton* remove = m_footer->deleteButton())
         connect(remove, &QPushButton::clicked, this, &LeavePeriodEditorView::confirmDelete);
     connect(m_footer->cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_footer->saveButton(), &QPushButton::clicked, this, &LeavePeriodEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &LeavePeriodEditorView::save);
     column->addWidget(m_footer);
 
     connect(m_requestedDate, &DateTimeField::dateChanged, this, [this](QDate day) {

@@ -79,7 +79,7 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     if (QPushButton* remove = m_footer->deleteButton())
         connect(remove, &QPushButton::clicked, this, &PlannedTermEditorView::confirmDelete);
     connect(m_footer->cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_footer->saveButton(), &QPushButton::clicked, this, &PlannedTermEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &PlannedTermEditorView::save);
     column->addWidget(m_footer);
 
     connect(m_termField, &QLineEdit::textEdited, this, [this](const QString& text) {

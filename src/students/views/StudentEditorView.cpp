@@ -110,7 +110,7 @@ StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid>
 
     // Escape rejects the dialog (Cancel); Return presses the default button (Save).
     connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(saveButton(), &QPushButton::clicked, this, &StudentEditorView::save);
+    connect(m_footer, &SheetFooter::saveRequested, this, &StudentEditorView::save);
     connect(&m_context, &ModelContext::changed, this, &StudentEditorView::rebuildPickers);
     rebuildPickers();
     updateWithdrawalRow();

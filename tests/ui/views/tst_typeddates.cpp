@@ -19,6 +19,7 @@
 #include "students/views/PlannedTermEditorView.h"
 #include "students/views/StudentEditorView.h"
 #include "ui/DateTimeField.h"
+#include "ui/ErrorRow.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/LinkButton.h"
 #include "ui/OptionalDateField.h"
@@ -84,7 +85,9 @@ struct OpenScreen {
     OptionalDateField* optional = nullptr; // the row around the picker, where there is one
     // The control Tab reaches next, below the field (after an optional date's Clear button).
     QWidget* below = nullptr;
-    // Presses the sheet's Save (or its Record button); none where nothing is saved.
+    // The sheet's Save (or its Record button); none where nothing is saved.
+    QPushButton* saveButton = nullptr;
+    // Presses it.
     std::function<void()> save;
     // The date the record holds (or, for a screen, the date it shows).
     std::function<std::optional<QDateTime>()> saved;
@@ -135,7 +138,7 @@ struct Desk {
                                                        : QStringLiteral("Graduation Date"));
             out.below = expected ? firstOf(optionalRow(sheet, QStringLiteral("Graduation Date")))
                                  : sheet->textField(QStringLiteral("Total Credits Earned"));
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saveButton = sheet->saveButton();
             Student* s = student;
             out.saved = [s, expected] {
                 return expected ? s->expectedGraduationDate() : s->graduationDate();
@@ -149,7 +152,7 @@ struct Desk {
             out.window.reset(sheet);
             out.optional = sheet->startDateField();
             out.below = sheet->notesField();
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saveButton = sheet->saveButton();
             out.saved = [term] { return term->startDate(); };
             break;
         }
@@ -191,7 +194,7 @@ struct Desk {
                 (leave->*rows.at(index).setDate)(date);
             auto* sheet = new LeavePeriodEditorView(*ctx, student->id(), leave->id());
             out.window.reset(sheet);
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saveButton = sheet->saveButton();
             if (index == 0) {
                 out.picker = sheet->requestedDateField();
                 out.below = firstOf(sheet->requestedStartField());
@@ -217,7 +220,7 @@ struct Desk {
             out.window.reset(sheet);
             out.picker = sheet->dateEdit();
             out.below = sheet->kindPicker();
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saveButton = sheet->saveButton();
             out.saved = [interaction] { return std::optional(interaction->date()); };
             break;
         }
@@ -229,7 +232,7 @@ struct Desk {
             out.window.reset(sheet);
             out.picker = sheet->dateEdit();
             out.below = sheet->kindPicker();
-            out.save = [sheet] { sheet->recordButton()->click(); };
+            out.saveButton = sheet->recordButton();
             ModelContext* context = ctx.get();
             out.saved = [context]() -> std::optional<QDateTime> {
                 const QList<Interaction*> recorded = context->fetchOrEmpty<Interaction>();
@@ -245,7 +248,7 @@ struct Desk {
             out.window.reset(sheet);
             out.optional = sheet->dateField();
             out.below = sheet->decidedByField();
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saveButton = sheet->saveButton();
             out.saved = [decision] { return decision->decisionDate(); };
             break;
         }
@@ -257,7 +260,7 @@ struct Desk {
             out.window.reset(sheet);
             out.picker = sheet->openedEdit();
             out.below = sheet->summaryEdit();
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saveButton = sheet->saveButton();
             out.saved = [matter] { return std::optional(matter->openedDate()); };
             break;
         }
@@ -271,7 +274,7 @@ struct Desk {
             out.window.reset(sheet);
             out.optional = sheet->dueDateField();
             out.below = sheet->notesEdit();
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saveButton = sheet->saveButton();
             out.saved = [task] { return task->dueDate(); };
             break;
         }
@@ -283,7 +286,7 @@ struct Desk {
             out.window.reset(sheet);
             out.optional = sheet->confirmationDateField();
             out.below = sheet->confirmationDetailsField();
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saveButton = sheet->saveButton();
             out.saved = [plan] { return plan->confirmationDate(); };
             break;
         }
@@ -295,7 +298,7 @@ struct Desk {
             out.picker = sheet->lastUpdatedPicker();
             // The last field of the form: then the footer.
             out.below = sheet->cancelButton();
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saveButton = sheet->saveButton();
             out.saved = [sop] { return std::optional(sop->lastUpdated()); };
             break;
         }
@@ -330,13 +333,17 @@ struct Desk {
             out.window.reset(sheet);
             out.picker = row->dateField();
             out.below = row->sourceLink();
-            out.save = [sheet] { sheet->saveButton()->click(); };
+            // As the calendar screen does, which stores the selection.
+            QObject::connect(sheet, &AcademicCalendarReview::saveRequested, sheet, &QDialog::accept);
+            out.saveButton = sheet->saveButton();
             out.saved = [sheet] { return std::optional(sheet->events().first().date); };
             break;
         }
         }
         if (out.optional)
             out.picker = out.optional->picker();
+        if (out.saveButton)
+            out.save = [button = out.saveButton] { button->click(); };
         (void)ctx->save();
         return out;
     }
@@ -386,6 +393,8 @@ private slots:
     void everyDateFieldTakesATypedDate();
     void typedDateLandsWhole_data();
     void typedDateLandsWhole();
+    void refusedDateStopsAClickedSave_data();
+    void refusedDateStopsAClickedSave();
 };
 
 void TestTypedDates::everyDateFieldTakesATypedDate_data()
@@ -610,6 +619,76 @@ void TestTypedDates::typedDateLandsWhole()
     // A date alone keeps the time of day it had (the start of the day where "Set date" set it).
     if (!(picker->displayedSections() & QDateTimeEdit::TimeSections_Mask))
         QCOMPARE(saved->toLocalTime().time(), viaSetDate ? QTime(0, 0) : stored.time());
+}
+
+void TestTypedDates::refusedDateStopsAClickedSave_data()
+{
+    QTest::addColumn<Field>("field");
+
+    // Every sheet with a date field, by the kind of field.
+    QTest::newRow("date: leave, Requested date") << Field::leaveRequestedDate;
+    QTest::newRow("date: matter, Opened") << Field::matterOpened;
+    QTest::newRow("date: Program SOP, Last updated") << Field::sopLastUpdated;
+    QTest::newRow("date: calendar review, Date") << Field::calendarReviewDate;
+    QTest::newRow("optional date: leave, Requested start") << Field::leaveRequestedStart;
+    QTest::newRow("optional date: planned term, Term start date") << Field::plannedTermStart;
+    QTest::newRow("optional date: audit decision, Decision date") << Field::auditDecisionDate;
+    QTest::newRow("optional date: task, Due date") << Field::taskDueDate;
+    QTest::newRow("optional date: placement plan, Confirmation date") << Field::planConfirmationDate;
+    QTest::newRow("optional date and time: student, Graduation Date") << Field::studentGraduation;
+    QTest::newRow("date and time: interaction") << Field::interactionDate;
+    QTest::newRow("date and time: Bulk Actions") << Field::bulkInteractionDate;
+}
+
+// An impossible date typed, then Save clicked with the mouse: the focus leaving the field shows
+// the hint, and the save does not happen. The sheet stays open with the focus back in the field;
+// a date typed next is taken and saved as usual.
+void TestTypedDates::refusedDateStopsAClickedSave()
+{
+    QFETCH(Field, field);
+
+    Desk desk;
+    OpenScreen open = desk.open(field, false);
+    auto* sheet = qobject_cast<QDialog*>(open.window.get());
+    DateTimeField* picker = open.picker;
+    QVERIFY(sheet);
+    QVERIFY(open.saveButton);
+    QVERIFY(showAndActivate(sheet));
+    const std::optional<QDateTime> before = open.saved();
+    const bool withTime = picker->displayedSections() & QDateTimeEdit::TimeSections_Mask;
+
+    picker->setFocus(Qt::TabFocusReason);
+    typeOnFocus(withTime ? QStringLiteral("Feb 30, 2027 3:30 PM") : QStringLiteral("Feb 30, 2027"));
+    QCOMPARE(QApplication::focusWidget(), picker);
+    QTest::mouseClick(open.saveButton, Qt::LeftButton);
+
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(sheet->result(), int(QDialog::Rejected));
+    QCOMPARE(open.saved(), before);
+    QCOMPARE(QApplication::focusWidget(), picker);
+    QVERIFY2(picker->hint().startsWith(QStringLiteral("“Feb")), qPrintable(picker->hint()));
+    bool hintShown = false;
+    for (const ErrorRow* line : sheet->findChildren<ErrorRow*>())
+        hintShown = hintShown || (line->isVisible() && line->text() == picker->hint());
+    QVERIFY(hintShown);
+
+    // Clicked again without a new date: still nothing saved.
+    QTest::mouseClick(open.saveButton, Qt::LeftButton);
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(open.saved(), before);
+
+    // A date the field takes clears the refusal; the next click saves it.
+    picker->setFocus(Qt::TabFocusReason);
+    const QString typed = withTime ? QStringLiteral("Jan 4, 2027 3:30 PM") : QStringLiteral("Jan 4, 2027");
+    typeOnFocus(typed);
+    QCOMPARE(picker->hint(), QString());
+    QTest::mouseClick(open.saveButton, Qt::LeftButton);
+    // Bulk Actions stays open after recording, until Cancel.
+    if (field != Field::bulkInteractionDate)
+        QCOMPARE(sheet->result(), int(QDialog::Accepted));
+    const std::optional<QDateTime> saved = open.saved();
+    QVERIFY(saved);
+    QCOMPARE(displayLocale().toString(saved->toLocalTime(), picker->displayFormat()), typed);
 }
 
 QTEST_MAIN(TestTypedDates)
