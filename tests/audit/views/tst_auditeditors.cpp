@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -217,7 +218,9 @@ void TestAuditEditors::attemptEditorSavesAndTabFollows()
     // Each Edit opens a fresh sheet on the attempt as stored; a grade-only change adds no note.
     const QString note = m_student->timelineReviewReason();
     history()->editButtons().first()->click();
-    AcademicAttemptEditor* first = m_view->attemptEditor();
+    // Held by QPointer: once the first sheet is gone a new one may take its address.
+    const QPointer<AcademicAttemptEditor> first = m_view->attemptEditor();
+    QVERIFY(first);
     QVERIFY(first->isEditing());
     QCOMPARE(first->windowTitle(), QStringLiteral("Edit course attempt"));
     QCOMPARE(first->creditsField()->text(), QStringLiteral("3"));
@@ -225,7 +228,8 @@ void TestAuditEditors::attemptEditorSavesAndTabFollows()
     QTRY_VERIFY(!m_view->attemptEditor());
     history()->editButtons().first()->click();
     AcademicAttemptEditor* second = m_view->attemptEditor();
-    QVERIFY(second && second != first);
+    QVERIFY(second);
+    QVERIFY(!first);
     retype(second->gradeField(), QStringLiteral("B"));
     second->saveButton()->click();
     QCOMPARE(m_student->courseAttempts().first()->grade(), QStringLiteral("B"));
