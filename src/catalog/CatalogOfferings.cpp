@@ -7,64 +7,75 @@
 
 namespace CatalogOfferings {
 
-std::optional<QString> saveChanges(ModelContext& context)
+namespace {
+
+// The store's refusal worded after the screen's prefix.
+SaveError prefixed(const QString& prefix, const StoreError& error)
 {
-    if (auto saved = context.save(); !saved)
-        return QStringLiteral("Couldn't save your changes: ") + saved.error().text();
-    return std::nullopt;
+    return SaveError(error, prefix + error.text());
 }
 
-std::optional<QString> addTerm(ModelContext& context, const QUuid& courseId, QDate today,
-                               CourseOffering** added)
+} // namespace
+
+Result<void, SaveError> saveChanges(ModelContext& context)
+{
+    if (auto saved = context.save(); !saved)
+        return fail(prefixed(QStringLiteral("Couldn't save your changes: "), saved.error()));
+    return {};
+}
+
+Result<CourseOffering*, SaveError> addTerm(ModelContext& context, const QUuid& courseId, const QDateTime& now)
 {
     CatalogCourse* course = context.find<CatalogCourse>(courseId);
     if (!course)
-        return std::nullopt;
+        return static_cast<CourseOffering*>(nullptr);
     auto* offering =
-        context.create<CourseOffering>(AcademicTerm::containing(today).title(), QString(), QString());
+        context.create<CourseOffering>(AcademicTerm::containing(now.date()).title(), QString(), QString());
+    offering->setLocalModified(now);
     offering->setCourse(course);
-    if (added)
-        *added = offering;
-    return saveChanges(context);
+    if (auto saved = saveChanges(context); !saved)
+        return fail(saved.error());
+    return offering;
 }
 
-std::optional<QString> importSyllabus(ModelContext& context, const QUuid& offeringId, const QString& path)
+Result<void, SaveError> importSyllabus(ModelContext& context, const QUuid& offeringId, const QString& path,
+                                       const QDateTime& now)
 {
     CourseOffering* offering = context.find<CourseOffering>(offeringId);
     if (!offering)
-        return std::nullopt;
+        return {};
     auto loaded = SyllabusStore::load(path);
     if (!loaded)
-        return loaded.error().text();
+        return fail(SaveError(loaded.error().text()));
     const ContextSnapshot before = context.snapshot();
-    offering->attachSyllabus(loaded->data, loaded->fileName);
+    offering->attachSyllabus(loaded->data, loaded->fileName, now);
     if (auto saved = context.saveOrRestore(before); !saved)
-        return saved.error().text();
-    return std::nullopt;
+        return fail(SaveError(saved.error()));
+    return {};
 }
 
-std::optional<QString> removeSyllabus(ModelContext& context, const QUuid& offeringId)
+Result<void, SaveError> removeSyllabus(ModelContext& context, const QUuid& offeringId, const QDateTime& now)
 {
     CourseOffering* offering = context.find<CourseOffering>(offeringId);
     if (!offering)
-        return std::nullopt;
+        return {};
     const ContextSnapshot before = context.snapshot();
-    offering->removeSyllabus();
+    offering->removeSyllabus(now);
     if (auto saved = context.saveOrRestore(before); !saved)
-        return QStringLiteral("Couldn't remove the syllabus: ") + saved.error().text();
-    return std::nullopt;
+        return fail(prefixed(QStringLiteral("Couldn't remove the syllabus: "), saved.error()));
+    return {};
 }
 
-std::optional<QString> deleteTerm(ModelContext& context, const QUuid& offeringId)
+Result<void, SaveError> deleteTerm(ModelContext& context, const QUuid& offeringId)
 {
     CourseOffering* offering = context.find<CourseOffering>(offeringId);
     if (!offering)
-        return std::nullopt;
+        return {};
     const ContextSnapshot before = context.snapshot();
     context.remove(offering);
     if (auto saved = context.saveOrRestore(before); !saved)
-        return QStringLiteral("Couldn't delete the term: ") + saved.error().text();
-    return std::nullopt;
+        return fail(prefixed(QStringLiteral("Couldn't delete the term: "), saved.error()));
+    return {};
 }
 
 Result<std::optional<QString>, QString> syllabusToOpen(ModelContext& context, const QUuid& offeringId,

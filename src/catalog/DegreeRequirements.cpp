@@ -126,6 +126,102 @@ QString nextCatalogYear(const QString& label, int currentYear)
     return QStringLiteral("%1-%2").arg(year).arg(year + 1);
 }
 
+Result<void, SaveError> saveChanges(ModelContext& context)
+{
+    if (auto saved = context.save(); !saved)
+        return fail(SaveError(saved.error()));
+    return {};
+}
+
+RequirementGroup* insertRequirementGroup(ModelContext& context, const QString& year,
+                                         const QString& concentration)
+{
+    const qsizetype after =
+        visibleGroups(context.fetchOrEmpty<RequirementGroup>(), year, concentration).size();
+    return context.create<RequirementGroup>(year, concentration, QStringLiteral("New requirement"), 1,
+                                            qint64(after));
+}
+
+Result<void, SaveError> deleteGroup(ModelContext& context, const QUuid& groupId)
+{
+    RequirementGroup* group = context.find<RequirementGroup>(groupId);
+    if (!group)
+        return {};
+    context.remove(group);
+    return saveChanges(context);
+}
+
+Result<void, SaveError> addCourse(ModelContext& context, RequirementGroup& group, CatalogCourse& course)
+{
+    if (!containsCourse(group, course))
+        group.setCourses(group.courses() + QList<CatalogCourse*>{&course});
+    return saveChanges(context);
+}
+
+Result<void, SaveError> removeCourse(ModelContext& context, RequirementGroup& group,
+                                     const CatalogCourse& course)
+{
+    QList<CatalogCourse*> kept;
+    for (CatalogCourse* c : group.courses()) {
+        if (c->id() != course.id())
+            kept.append(c);
+    }
+    group.setCourses(kept);
+    return saveChanges(context);
+}
+
+Result<void, SaveError> addConcentration(ModelContext& context, const QString& year,
+                                         const QString& concentration, const QString& name)
+{
+    const QList<RequirementGroup*> groups = context.fetchOrEmpty<RequirementGroup>();
+    if (concentrations(groups).contains(name))
+        return fail(SaveError(QStringLiteral("A concentration named “%1” already exists.").arg(name)));
+    for (const RequirementGroup* source : groups) {
+        if (source->catalogYear() != year || source->concentration() != concentration)
+            continue;
+        auto* copy = context.create<RequirementGroup>(year, name, source->name(), source->requiredCount(),
+                                                      source->sortIndex());
+        copy->setCourses(source->courses());
+    }
+    if (auto saved = context.save(); !saved)
+        return fail(
+            SaveError(saved.error(), QStringLiteral("Could not add concentration: ") + saved.error().text()));
+    return {};
+}
+
+Result<QString, SaveError> startNewCohort(ModelContext& context, int currentYear)
+{
+    const QList<CatalogCourse*> catalog = context.fetchOrEmpty<CatalogCourse>();
+    const QString source = latestCatalogYear(CatalogBrowsing::catalogYears(catalog));
+    const QString target = nextCatalogYear(source, currentYear);
+    QHash<QUuid, CatalogCourse*> copies;
+    for (const CatalogCourse* course : catalog) {
+        if (course->catalogYear() != source)
+            continue;
+        copies.insert(course->id(), context.create<CatalogCourse>(
+                                        target, normalizedCourseCode(course->courseCode()),
+                                        course->courseTitle(), course->credits(), course->campus(),
+                                        course->modality(), course->notes(), course->courseDescription()));
+    }
+    for (const RequirementGroup* group : context.fetchOrEmpty<RequirementGroup>()) {
+        if (group->catalogYear() != source)
+            continue;
+        auto* copy = context.create<RequirementGroup>(target, group->concentration(), group->name(),
+                                                      group->requiredCount(), group->sortIndex());
+        QList<CatalogCourse*> courses;
+        for (const CatalogCourse* course : group->courses()) {
+            // A listed course of another year has no copy and is left out.
+            if (CatalogCourse* mapped = copies.value(course->id()))
+                courses.append(mapped);
+        }
+        copy->setCourses(courses);
+    }
+    if (auto saved = context.save(); !saved)
+        return fail(SaveError(saved.error(), QStringLiteral("Could not add the %1 catalog: ").arg(target) +
+                                                 saved.error().text()));
+    return target;
+}
+
 } // namespace DegreeRequirements
 
 using namespace DegreeRequirements;
@@ -176,45 +272,33 @@ QList<RequirementGroup*> RequirementsEditor::visibleGroups() const
 
 RequirementGroup* RequirementsEditor::addRequirementGroup()
 {
-    auto* group = m_context.create<RequirementGroup>(activeYear(), m_selectedConcentration,
-                                                     QStringLiteral("New requirement"), 1,
-                                                     qint64(visibleGroups().size()));
+    RequirementGroup* group = insertRequirementGroup(m_context, activeYear(), m_selectedConcentration);
+    // A refused save leaves the group pending, listed with the others.
     saveChanges();
     return group;
 }
 
 void RequirementsEditor::saveChanges()
 {
-    if (auto saved = m_context.save(); !saved)
-        m_saveError = saved.error().text();
-    else
-        m_saveError.reset();
+    keepError(DegreeRequirements::saveChanges(m_context));
 }
 
 void RequirementsEditor::deleteGroup(RequirementGroup* group)
 {
     if (!group || group->isDeleted())
         return;
-    m_context.remove(group);
-    saveChanges();
+    keepError(DegreeRequirements::deleteGroup(m_context, group->id()));
 }
 
 void RequirementsEditor::addCourse(RequirementGroup& group, CatalogCourse& course)
 {
-    if (!containsCourse(group, course))
-        group.setCourses(group.courses() + QList<CatalogCourse*>{&course});
-    (void)m_context.save();
+    // A refused save is not shown: the changed list stays pending.
+    (void)DegreeRequirements::addCourse(m_context, group, course);
 }
 
 void RequirementsEditor::removeCourse(RequirementGroup& group, const CatalogCourse& course)
 {
-    QList<CatalogCourse*> kept;
-    for (CatalogCourse* c : group.courses()) {
-        if (c->id() != course.id())
-            kept.append(c);
-    }
-    group.setCourses(kept);
-    (void)m_context.save();
+    (void)DegreeRequirements::removeCourse(m_context, group, course);
 }
 
 void RequirementsEditor::confirmNewConcentration(const QString& typedName)
@@ -226,56 +310,17 @@ void RequirementsEditor::confirmNewConcentration(const QString& typedName)
 
 void RequirementsEditor::addConcentration(const QString& name)
 {
-    if (concentrations().contains(name)) {
-        m_saveError = QStringLiteral("A concentration named “%1” already exists.").arg(name);
-        return;
-    }
-    const QString year = activeYear();
-    for (const RequirementGroup* source : groups()) {
-        if (source->catalogYear() != year || source->concentration() != m_selectedConcentration)
-            continue;
-        auto* copy = m_context.create<RequirementGroup>(year, name, source->name(), source->requiredCount(),
-                                                        source->sortIndex());
-        copy->setCourses(source->courses());
-    }
-    if (auto saved = m_context.save(); !saved) {
-        m_saveError = QStringLiteral("Could not add concentration: ") + saved.error().text();
-        return;
-    }
-    m_selectedConcentration = name;
-    m_saveError.reset();
+    const auto added =
+        DegreeRequirements::addConcentration(m_context, activeYear(), m_selectedConcentration, name);
+    keepError(added);
+    if (added)
+        m_selectedConcentration = name;
 }
 
 void RequirementsEditor::startNewCohort(int currentYear)
 {
-    const QString source = latestCatalogYear();
-    const QString target = nextCatalogYear(source, currentYear);
-    QHash<QUuid, CatalogCourse*> copies;
-    for (const CatalogCourse* course : catalog()) {
-        if (course->catalogYear() != source)
-            continue;
-        copies.insert(course->id(), m_context.create<CatalogCourse>(
-                                        target, normalizedCourseCode(course->courseCode()),
-                                        course->courseTitle(), course->credits(), course->campus(),
-                                        course->modality(), course->notes(), course->courseDescription()));
-    }
-    for (const RequirementGroup* group : groups()) {
-        if (group->catalogYear() != source)
-            continue;
-        auto* copy = m_context.create<RequirementGroup>(target, group->concentration(), group->name(),
-                                                        group->requiredCount(), group->sortIndex());
-        QList<CatalogCourse*> courses;
-        for (const CatalogCourse* course : group->courses()) {
-            // A listed course of another year has no copy and is left out.
-            if (CatalogCourse* mapped = copies.value(course->id()))
-                courses.append(mapped);
-        }
-        copy->setCourses(courses);
-    }
-    if (auto saved = m_context.save(); !saved) {
-        m_saveError = QStringLiteral("Could not add the %1 catalog: ").arg(target) + saved.error().text();
-        return;
-    }
-    m_selectedYear = target;
-    m_saveError.reset();
+    const auto started = DegreeRequirements::startNewCohort(m_context, currentYear);
+    keepError(started);
+    if (started)
+        m_selectedYear = *started;
 }

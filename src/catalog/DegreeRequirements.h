@@ -4,12 +4,17 @@
 // concentration at a time, their editing, adding a concentration by copying the selected one,
 // and starting a new cohort by copying the latest catalog year.
 //
-// Failed saves here leave the change pending in the context (it is stored by the next save that
-// succeeds) and are only reported through saveError().
+// The save transactions have the one shape (the context first, a SaveError whose text() is the
+// message the tab shows), but undo nothing when the store refuses: what they wrote stays pending
+// in the context and is stored by the next save that succeeds. None of them stamps a moment.
+
+#include "model/Result.h"
+#include "model/SaveError.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <optional>
 
@@ -45,10 +50,39 @@ QString requiredCountLabel(qint64 count);
 // characters that read as a decimal integer Y, "Y-(Y+1)"; otherwise built from currentYear.
 QString nextCatalogYear(const QString& label, int currentYear);
 
+// Saves the context; the store's message, without prefix.
+Result<void, SaveError> saveChanges(ModelContext& context);
+// Inserts a group "New requirement" requiring 1 course for year and concentration, after the
+// pair's groups (its sort index is their number), and returns it. Saves nothing: adding a group is
+// this, then saveChanges, after which the group is there whether the save was refused or not.
+RequirementGroup* insertRequirementGroup(ModelContext& context, const QString& year,
+                                         const QString& concentration);
+// Deletes the group (its courses and decisions stay), then saves. A group already gone is left
+// so, and nothing is saved.
+Result<void, SaveError> deleteGroup(ModelContext& context, const QUuid& groupId);
+// Appends the course unless the group holds one with its id already, then saves.
+Result<void, SaveError> addCourse(ModelContext& context, RequirementGroup& group, CatalogCourse& course);
+// Removes every course with the course's id from the group only, then saves.
+Result<void, SaveError> removeCourse(ModelContext& context, RequirementGroup& group,
+                                     const CatalogCourse& course);
+// Copies the groups of year and concentration under name, in the same year (the same courses,
+// names, counts and sort indexes), and saves. A name any group of any year uses, or "No
+// concentration", is refused before anything is written ("A concentration named “…” already
+// exists."); a refused save says "Could not add concentration: " and the reason.
+Result<void, SaveError> addConcentration(ModelContext& context, const QString& year,
+                                         const QString& concentration, const QString& name);
+// Copies every course and every group of the latest catalog year into the next year
+// (nextCatalogYear; currentYear, the calendar year the screen read, stands in for a label without
+// a four-digit year), each copied group listing the copied courses (offerings and audit decisions
+// are not copied), and saves. Returns the new year's label; a refused save says "Could not add the
+// … catalog: " and the reason.
+Result<QString, SaveError> startNewCohort(ModelContext& context, int currentYear);
+
 } // namespace DegreeRequirements
 
 // The state of the Requirements settings (the chosen year and concentration, the last error)
-// and its operations on the context. Everything it lists is read live from the context.
+// and its operations on the context, each the save transaction of the same name above with the
+// tab's selection. Everything it lists is read live from the context.
 class RequirementsEditor {
 public:
     explicit RequirementsEditor(ModelContext& context);
@@ -98,4 +132,13 @@ private:
     std::optional<QString> m_selectedYear;
     QString m_selectedConcentration = DegreeRequirements::noConcentration;
     std::optional<QString> m_saveError;
+
+    // Keeps the failure's message, or clears the last one after a success.
+    template<typename T> void keepError(const Result<T, SaveError>& outcome)
+    {
+        if (outcome)
+            m_saveError.reset();
+        else
+            m_saveError = outcome.error().text();
+    }
 };

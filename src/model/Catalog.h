@@ -108,10 +108,10 @@ public:
 
     // True when syllabus data is present, even with no bytes.
     bool hasSyllabus() const { return d.syllabusData.present; }
-    // Replaces the syllabus (data, then file name) and stamps localModified. Saves nothing.
-    void attachSyllabus(const QByteArray& data, const QString& fileName);
-    // Clears data and file name and stamps localModified. Saves nothing.
-    void removeSyllabus();
+    // Replaces the syllabus (data, then file name) and stamps localModified with now. Saves nothing.
+    void attachSyllabus(const QByteArray& data, const QString& fileName, const QDateTime& now);
+    // Clears data and file name and stamps localModified with now. Saves nothing.
+    void removeSyllabus(const QDateTime& now);
 
 private:
     friend class ModelContext;

@@ -766,17 +766,17 @@ void CourseOffering::setCourse(CatalogCourse* course)
 {
     RA::setParent(this, &CourseOfferingData::course, course, RA::courseOfferings);
 }
-void CourseOffering::attachSyllabus(const QByteArray& data, const QString& fileName)
+void CourseOffering::attachSyllabus(const QByteArray& data, const QString& fileName, const QDateTime& now)
 {
     setSyllabusData(data);
     setSyllabusFileName(fileName);
-    setLocalModified(QDateTime::currentDateTime());
+    setLocalModified(now);
 }
-void CourseOffering::removeSyllabus()
+void CourseOffering::removeSyllabus(const QDateTime& now)
 {
     setSyllabusData(std::nullopt);
     setSyllabusFileName(QString());
-    setLocalModified(QDateTime::currentDateTime());
+    setLocalModified(now);
 }
 void CourseOffering::linkInverses()
 {

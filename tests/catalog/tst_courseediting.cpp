@@ -203,7 +203,8 @@ void TestCourseEditing::deleteTakesOfferingsAndLeavesGroups()
     CatalogCourse* other = c.course("2025-2026", "VORN 5105");
     auto* offering = c.ctx->create<CourseOffering>("Fall 2025", "01", "Lee");
     offering->setCourse(course);
-    offering->attachSyllabus(QByteArray("pdf"), QStringLiteral("s.pdf"));
+    offering->attachSyllabus(QByteArray("pdf"), QStringLiteral("s.pdf"),
+                             QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
     auto* group = c.ctx->create<RequirementGroup>("2025-2026", "No concentration", "Core", 1, 0);
     group->setCourses({course, other});
 

@@ -265,7 +265,8 @@ void TestDegreeRequirements::cohortCopyOnATwoYearStore()
     freeText->setCampusRaw(QStringLiteral("Main campus"));
     auto* offering = r.ctx->create<CourseOffering>("Fall 2025", "01", "Lee");
     offering->setCourse(intro);
-    offering->attachSyllabus(QByteArray("pdf"), QStringLiteral("s.pdf"));
+    offering->attachSyllabus(QByteArray("pdf"), QStringLiteral("s.pdf"),
+                             QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
     RequirementGroup* core = r.group("2025-2026", noConcentration, "Core", 0, {freeText, old, intro});
     r.group("2025-2026", "Analytics", "Methods", 3, {intro});
     r.group("2024-2025", noConcentration, "Old core", 0, {old});

@@ -24,6 +24,9 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, qint64 size)
     return path;
 }
 
+// The moment the actions are said to run at.
+const QDateTime now(QDate(2026, 3, 14), QTime(10, 30));
+
 mode_t modeOf(const QString& path)
 {
     struct stat info {};
@@ -42,7 +45,7 @@ struct Offerings {
         auto* o = ctx->create<CourseOffering>("Fall 2025", "01", "Lee");
         o->setCourse(course);
         if (data)
-            o->attachSyllabus(*data, fileName);
+            o->attachSyllabus(*data, fileName, now.addDays(-30));
         if (!ctx->save())
             qFatal("cannot save the test store");
         return o;
@@ -164,7 +167,7 @@ void TestSyllabusStore::temporaryCopyIsPrivateAndRewritten()
     // Opening again rewrites the one file, and an executable leftover loses its x bits.
     QVERIFY(QFile::setPermissions(**copy,
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther));
-    offering->attachSyllabus(QByteArray("second"), QStringLiteral("outline.pdf"));
+    offering->attachSyllabus(QByteArray("second"), QStringLiteral("outline.pdf"), now);
     QVERIFY(SyllabusStore::temporaryCopy(*offering, temp.path()));
     QCOMPARE(QDir(offeringFolder).entryList(QDir::Files), QStringList{"outline.pdf"});
     QFile file(**copy);
@@ -231,23 +234,31 @@ void TestSyllabusStore::importKeepsThePreviousSyllabusOnRefusalOrFailedSave()
     CourseOffering* offering = o.offering(QStringLiteral("old.pdf"), QByteArray("old"));
     const QUuid id = offering->id();
 
-    QCOMPARE(CatalogOfferings::importSyllabus(*o.ctx, id, writeFile(dir, "empty.pdf", 0)),
-             std::optional<QString>(QStringLiteral("“empty.pdf” is empty.")));
+    const QDateTime stamped = offering->localModified();
+    const auto refused = CatalogOfferings::importSyllabus(*o.ctx, id, writeFile(dir, "empty.pdf", 0), now);
+    QVERIFY(!refused);
+    QCOMPARE(refused.error().text(), QStringLiteral("“empty.pdf” is empty."));
+    QVERIFY(!refused.error().storeError());
     QCOMPARE(offering->syllabusData(), std::optional<QByteArray>("old"));
 
     const QString fresh = writeFile(dir, "new.rtf", 4);
     o.ctx->setSaveFailureForTesting(true);
-    const auto failed = CatalogOfferings::importSyllabus(*o.ctx, id, fresh);
-    QVERIFY(failed && !failed->isEmpty());
+    const auto failed = CatalogOfferings::importSyllabus(*o.ctx, id, fresh, now);
+    QVERIFY(!failed);
+    QVERIFY(failed.error().storeError());
+    // The store's own message, without a prefix.
+    QCOMPARE(failed.error().text(), failed.error().storeError()->text());
     QCOMPARE(offering->syllabusData(), std::optional<QByteArray>("old"));
     QCOMPARE(offering->syllabusFileName(), QStringLiteral("old.pdf"));
+    QCOMPARE(offering->localModified(), stamped);
 
     o.ctx->setSaveFailureForTesting(false);
-    QCOMPARE(CatalogOfferings::importSyllabus(*o.ctx, id, fresh), std::nullopt);
+    QVERIFY(CatalogOfferings::importSyllabus(*o.ctx, id, fresh, now));
     QCOMPARE(offering->syllabusData(), std::optional<QByteArray>(QByteArray(4, '\0')));
     QCOMPARE(offering->syllabusFileName(), QStringLiteral("new.rtf"));
+    QCOMPARE(offering->localModified(), now);
     // An offering deleted meanwhile is skipped.
-    QCOMPARE(CatalogOfferings::importSyllabus(*o.ctx, QUuid::createUuid(), fresh), std::nullopt);
+    QVERIFY(CatalogOfferings::importSyllabus(*o.ctx, QUuid::createUuid(), fresh, now));
 }
 
 void TestSyllabusStore::removeDeleteAndAddTerm()
@@ -255,32 +266,43 @@ void TestSyllabusStore::removeDeleteAndAddTerm()
     Offerings o;
     CourseOffering* offering = o.offering(QStringLiteral("old.pdf"), QByteArray("old"));
     o.ctx->setSaveFailureForTesting(true);
-    const auto removeFailed = CatalogOfferings::removeSyllabus(*o.ctx, offering->id());
-    QVERIFY(removeFailed && removeFailed->startsWith(QStringLiteral("Couldn't remove the syllabus: ")));
+    const auto removeFailed = CatalogOfferings::removeSyllabus(*o.ctx, offering->id(), now);
+    QVERIFY(!removeFailed);
+    QVERIFY(removeFailed.error().text().startsWith(QStringLiteral("Couldn't remove the syllabus: ")));
     QVERIFY(offering->hasSyllabus());
     QCOMPARE(offering->syllabusFileName(), QStringLiteral("old.pdf"));
 
     // A failed deletion deletes nothing and takes back no other unsaved change.
     o.course->setCourseTitle(QStringLiteral("Unsaved title"));
     const auto deleteFailed = CatalogOfferings::deleteTerm(*o.ctx, offering->id());
-    QVERIFY(deleteFailed && deleteFailed->startsWith(QStringLiteral("Couldn't delete the term: ")));
+    QVERIFY(!deleteFailed);
+    QVERIFY(deleteFailed.error().text().startsWith(QStringLiteral("Couldn't delete the term: ")));
     QVERIFY(!offering->isDeleted());
     QCOMPARE(o.course->courseTitle(), QStringLiteral("Unsaved title"));
 
-    // A term added in March is that spring's; kept in the context when its save fails.
-    CourseOffering* added = nullptr;
-    const auto addFailed = CatalogOfferings::addTerm(*o.ctx, o.course->id(), QDate(2026, 3, 14), &added);
-    QVERIFY(addFailed && addFailed->startsWith(QStringLiteral("Couldn't save your changes: ")));
-    QVERIFY(added && !added->isDeleted());
+    // A term added in March is that spring's, stamped at the moment given; kept in the context
+    // when its save fails.
+    const auto addFailed = CatalogOfferings::addTerm(*o.ctx, o.course->id(), now);
+    QVERIFY(!addFailed);
+    QVERIFY(addFailed.error().text().startsWith(QStringLiteral("Couldn't save your changes: ")));
+    QCOMPARE(o.course->offerings().size(), 2);
+    CourseOffering* added = o.course->offerings().last() == offering ? o.course->offerings().first()
+                                                                     : o.course->offerings().last();
+    QVERIFY(!added->isDeleted());
     QCOMPARE(added->term(), QStringLiteral("Spring 2026"));
     QCOMPARE(added->section(), QString());
-    QCOMPARE(added->course(), o.course);
+    QCOMPARE(added->localModified(), now);
 
     o.ctx->setSaveFailureForTesting(false);
-    QCOMPARE(CatalogOfferings::removeSyllabus(*o.ctx, offering->id()), std::nullopt);
+    QVERIFY(CatalogOfferings::removeSyllabus(*o.ctx, offering->id(), now));
     QVERIFY(!offering->hasSyllabus());
-    QCOMPARE(CatalogOfferings::deleteTerm(*o.ctx, offering->id()), std::nullopt);
+    QCOMPARE(offering->localModified(), now);
+    QVERIFY(CatalogOfferings::deleteTerm(*o.ctx, offering->id()));
     QCOMPARE(o.course->offerings(), QList<CourseOffering*>{added});
+    // The course is gone: nothing is added, and that is no failure.
+    const auto none = CatalogOfferings::addTerm(*o.ctx, QUuid::createUuid(), now);
+    QVERIFY(none);
+    QVERIFY(!*none);
 }
 
 QTEST_MAIN(TestSyllabusStore)

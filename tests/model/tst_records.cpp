@@ -310,11 +310,13 @@ private slots:
         QCOMPARE(attempt.courseCode(), QStringLiteral("VORN 5101"));
 
         auto* o = ctx->create<CourseOffering>(QStringLiteral("Fall 2025"), QString(), QString());
-        const QDateTime stamped = o->localModified();
-        QTest::qWait(5);
-        o->removeSyllabus();
-        QVERIFY(o->localModified() > stamped);
-        o->attachSyllabus(QByteArray(), QStringLiteral("empty.pdf"));
+        // Removing a syllabus the offering does not have still stamps the moment given.
+        const QDateTime removedAt = at(3, 2, 9);
+        o->removeSyllabus(removedAt);
+        QCOMPARE(o->localModified(), removedAt);
+        const QDateTime attachedAt = at(3, 4, 10);
+        o->attachSyllabus(QByteArray(), QStringLiteral("empty.pdf"), attachedAt);
+        QCOMPARE(o->localModified(), attachedAt);
         QVERIFY(o->hasSyllabus());
         const QUuid id = o->id();
         QVERIFY(ctx->save());
@@ -323,7 +325,7 @@ private slots:
         auto* loaded = ctx->find<CourseOffering>(id);
         QVERIFY(loaded->hasSyllabus());
         QCOMPARE(loaded->syllabusFileName(), QStringLiteral("empty.pdf"));
-        loaded->removeSyllabus();
+        loaded->removeSyllabus(at(3, 5, 11));
         QVERIFY(ctx->save());
         ctx.reset();
         ctx = store.open();

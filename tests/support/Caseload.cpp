@@ -395,7 +395,8 @@ private:
                         QStringLiteral("Syllabus of %1, %2.")
                             .arg(course->courseCode(), term.title())
                             .toUtf8(),
-                        QStringLiteral("%1 %2 syllabus.txt").arg(course->courseCode(), term.title()));
+                        QStringLiteral("%1 %2 syllabus.txt").arg(course->courseCode(), term.title()),
+                        m_o.now);
             }
         }
     }

@@ -43,6 +43,14 @@ QComboBox* picker(const QString& name, QWidget* parent)
     return combo;
 }
 
+// The alert's message for an action's outcome: none when it went well.
+template<typename T> std::optional<QString> failureText(const Result<T, SaveError>& outcome)
+{
+    if (outcome)
+        return std::nullopt;
+    return outcome.error().text();
+}
+
 } // namespace
 
 CatalogView::CatalogView(const ViewEnvironment& environment, QWidget* parent)
@@ -248,7 +256,7 @@ void CatalogView::toggleExpanded(const QUuid& courseId)
 void CatalogView::addTerm(const QUuid& courseId)
 {
     const std::optional<QString> failure =
-        CatalogOfferings::addTerm(m_context, courseId, QDate::currentDate());
+        failureText(CatalogOfferings::addTerm(m_context, courseId, QDateTime::currentDateTime()));
     // The new row grows in now, not at the next redraw.
     refresh(true);
     showMessage(failure);
@@ -286,7 +294,8 @@ void CatalogView::importSyllabus(const std::optional<QString>& path)
     // A cancelled pick changes nothing and says nothing.
     if (!path)
         return;
-    showMessage(CatalogOfferings::importSyllabus(m_context, target, *path));
+    showMessage(failureText(
+        CatalogOfferings::importSyllabus(m_context, target, *path, QDateTime::currentDateTime())));
 }
 
 void CatalogView::openSyllabus(const QUuid& offeringId)
@@ -302,7 +311,8 @@ void CatalogView::openSyllabus(const QUuid& offeringId)
 
 void CatalogView::removeSyllabus(const QUuid& offeringId)
 {
-    showMessage(CatalogOfferings::removeSyllabus(m_context, offeringId));
+    showMessage(
+        failureText(CatalogOfferings::removeSyllabus(m_context, offeringId, QDateTime::currentDateTime())));
 }
 
 void CatalogView::requestTermDeletion(const QUuid& offeringId)
@@ -326,7 +336,7 @@ void CatalogView::requestTermDeletion(const QUuid& offeringId)
 
 void CatalogView::deleteTerm(const QUuid& offeringId)
 {
-    const std::optional<QString> failure = CatalogOfferings::deleteTerm(m_context, offeringId);
+    const std::optional<QString> failure = failureText(CatalogOfferings::deleteTerm(m_context, offeringId));
     // The deleted row shrinks away now, not at the next redraw.
     refresh(true);
     showMessage(failure);
@@ -334,7 +344,7 @@ void CatalogView::deleteTerm(const QUuid& offeringId)
 
 void CatalogView::saveChanges()
 {
-    showMessage(CatalogOfferings::saveChanges(m_context));
+    showMessage(failureText(CatalogOfferings::saveChanges(m_context)));
 }
 
 void CatalogView::showMessage(const std::optional<QString>& message)

@@ -397,7 +397,7 @@ void TestCatalogView::termDeletionAsksFirst()
     CatalogCourse* course = s.course("2025-2026", "VORN 5101");
     CourseOffering* plain = s.offering(course, "Fall 2025", "01");
     CourseOffering* withSyllabus = s.offering(course, "Spring 2026", "01");
-    withSyllabus->attachSyllabus("x", QStringLiteral("s.pdf"));
+    withSyllabus->attachSyllabus("x", QStringLiteral("s.pdf"), QDateTime::currentDateTime());
     s.save();
     CatalogView& view = s.open();
     CatalogCourseCard* card = s.expanded(course);
@@ -485,7 +485,7 @@ void TestCatalogView::everyControlIsReachableByKeyboard()
     Screen s;
     CatalogCourse* course = s.course("2025-2026", "VORN 5101");
     CourseOffering* offering = s.offering(course, "Fall 2025", "01");
-    offering->attachSyllabus("x", QStringLiteral("s.pdf"));
+    offering->attachSyllabus("x", QStringLiteral("s.pdf"), QDateTime::currentDateTime());
     CourseOffering* bare = s.offering(course, "Spring 2025", "01");
     s.save();
     CatalogView& view = s.open();
