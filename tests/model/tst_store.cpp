@@ -1023,6 +1023,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("These are my notes, not a database.\n");
         } else {
+            // Our stores carry our mark from their creation; a file without it is another's.
+            if (kind == int(StoreError::Kind::WrongVersion))
+                QVERIFY(execSql(store.path(), "PRAGMA application_id=1330796110;"));
             QVERIFY(execSql(store.path(), setupSql.constData(), pendingWal));
         }
         const QString wal = store.path() + QStringLiteral("-wal");
