@@ -61,6 +61,14 @@ QString copyOf(const QString& fixture, const QTemporaryDir& dir)
     return copy;
 }
 
+// A copy of the 1.0.0 fixture brought to this build's version, as a user's store is after its
+// first open: where the next version's step starts. An empty text when it cannot be made.
+QString currentStore(const QTemporaryDir& dir)
+{
+    const QString path = copyOf(fixturePath(fixtureVersion), dir);
+    return !path.isEmpty() && ModelContext::open(path) ? path : QString();
+}
+
 // Rows of one query, each value typed ("i:", "t:", "b:" with the bytes' hash, "null").
 QStringList queryRows(sqlite3* db, const QByteArray& sql, const QString& skipColumn = {})
 {
@@ -184,8 +192,9 @@ QList<qsizetype> rowCounts(const QMap<QString, QStringList>& contents)
     return counts;
 }
 
-const QString nextColumn = QStringLiteral("linkedIn");
-const QByteArray addNextColumn = "ALTER TABLE \"Partner\" ADD COLUMN \"linkedIn\" TEXT NOT NULL DEFAULT '';";
+const QString nextColumn = QStringLiteral("nextVersionNote");
+const QByteArray addNextColumn =
+    "ALTER TABLE \"Partner\" ADD COLUMN \"nextVersionNote\" TEXT NOT NULL DEFAULT '';";
 
 // A version after this build's, as the next schema change will make it: this build's history and
 // one more step, which adds an optional text to Partner unless other steps are given.
@@ -262,13 +271,14 @@ private slots:
         QCOMPARE(shape(path), shape(fresh));
     }
 
-    // The next version's step runs once, at the first open: the column is there with its default
-    // in every row, every other value of every table is as it was, the records load and a new
-    // partner saves. The store then records the new version, which this build refuses.
+    // The next version's step runs once, at the first open of a user's store: the column is
+    // there with its default in every row, every other value of every table is as it was, the
+    // records load and a new partner saves. The store then records the new version, which this
+    // build refuses.
     void nextVersionAddsItsColumnAndKeepsEveryRecord()
     {
         QTemporaryDir dir;
-        const QString path = copyOf(fixturePath(fixtureVersion), dir);
+        const QString path = currentStore(dir);
         QVERIFY(!path.isEmpty());
         const QMap<QString, QStringList> before = contents(path);
         const SchemaHistory next = nextVersion();
@@ -290,18 +300,18 @@ private slots:
         const Sqlite db(path);
         QCOMPARE(
             db.rows("SELECT type, \"notnull\", dflt_value FROM pragma_table_info('Partner') WHERE name = "
-                    "'linkedIn'"),
+                    "'nextVersionNote'"),
             QStringList(QStringLiteral("type=t:TEXT|notnull=i:1|dflt_value=t:''")));
-        QCOMPARE(db.rows("SELECT DISTINCT linkedIn FROM Partner"),
-                 QStringList(QStringLiteral("linkedIn=t:")));
+        QCOMPARE(db.rows("SELECT DISTINCT nextVersionNote FROM Partner"),
+                 QStringList(QStringLiteral("nextVersionNote=t:")));
 
         QMap<QString, QStringList> after = contents(path, QStringLiteral("Partner"), nextColumn);
         const QStringList partnersAfter = after.take(QStringLiteral("Partner"));
         QCOMPARE(partnersAfter.size(), before.value(QStringLiteral("Partner")).size() + 1);
         QMap<QString, QStringList> unchanged = before;
         unchanged.remove(QStringLiteral("Partner"));
-        unchanged[QStringLiteral("orvane_metadata")].replaceInStrings(u"value=t:" + fixtureVersion,
-                                                                      u"value=t:" + next.current);
+        unchanged[QStringLiteral("orvane_metadata")].replaceInStrings(
+            u"value=t:" + ModelContext::schemaVersion(), u"value=t:" + next.current);
         QCOMPARE(after, unchanged);
         for (const QString& row : before.value(QStringLiteral("Partner")))
             QVERIFY(partnersAfter.contains(row));
@@ -322,20 +332,20 @@ private slots:
         QCOMPARE(fileHash(path), upgraded);
     }
 
-    // A step that fails rolls back every step before it: the file is byte for byte the fixture,
+    // A step that fails rolls back every step before it: the file is byte for byte as it was,
     // the error names both versions and SQLite's reason, and the store opens under this build.
     void failedStepLeavesTheStoreAsItWas_data()
     {
         QTest::addColumn<QList<QByteArray>>("steps");
         QTest::addColumn<QString>("reason");
         QTest::newRow("a NOT NULL column without a DEFAULT")
-            << QList<QByteArray>{"ALTER TABLE \"Partner\" ADD COLUMN \"linkedIn\" TEXT NOT NULL;"}
+            << QList<QByteArray>{"ALTER TABLE \"Partner\" ADD COLUMN \"nextVersionNote\" TEXT NOT NULL;"}
             << QStringLiteral("Cannot add a NOT NULL column with default value NULL");
         QTest::newRow("the second statement of a step")
             << QList<QByteArray>{addNextColumn + "UPDATE \"NoSuchTable\" SET x = 1;"}
             << QStringLiteral("no such table: NoSuchTable");
         QTest::newRow("a later step") << QList<QByteArray>{addNextColumn, addNextColumn}
-                                      << QStringLiteral("duplicate column name: linkedIn");
+                                      << QStringLiteral("duplicate column name: nextVersionNote");
     }
 
     void failedStepLeavesTheStoreAsItWas()
@@ -343,17 +353,19 @@ private slots:
         QFETCH(QList<QByteArray>, steps);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString path = copyOf(fixturePath(fixtureVersion), dir);
+        const QString path = currentStore(dir);
         QVERIFY(!path.isEmpty());
+        const QByteArray before = fileHash(path);
         const SchemaHistory next = nextVersion(steps);
         auto opened = ModelContext::open(path, next);
         QVERIFY(!opened);
         QCOMPARE(opened.error().kind, StoreError::Kind::UpgradeFailed);
-        QCOMPARE(opened.error().text(),
-                 QStringLiteral("Couldn't bring the data store at “%1” from version %2 to version %3: %4. It "
-                                "has been left as it is.")
-                     .arg(QDir::toNativeSeparators(path), fixtureVersion, next.current, reason));
-        QCOMPARE(fileHash(path), fileHash(fixturePath(fixtureVersion)));
+        QCOMPARE(
+            opened.error().text(),
+            QStringLiteral("Couldn't bring the data store at “%1” from version %2 to version %3: %4. It "
+                           "has been left as it is.")
+                .arg(QDir::toNativeSeparators(path), ModelContext::schemaVersion(), next.current, reason));
+        QCOMPARE(fileHash(path), before);
         QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
         QVERIFY(ModelContext::open(path));
     }
