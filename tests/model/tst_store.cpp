@@ -1079,7 +1079,7 @@ private slots:
                            nullptr);
         QCOMPARE(sqlite3_step(s), SQLITE_ROW);
         QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
-                 QStringLiteral("1.0.0"));
+                 ModelContext::schemaVersion());
         sqlite3_finalize(s);
         sqlite3_close(db);
         QVERIFY(ModelContext::open(path)); // and it reopens

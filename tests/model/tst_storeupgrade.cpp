@@ -1,6 +1,7 @@
 #include "Caseload.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
+#include "model/Result.h"
 #include "model/SchemaHistory.h"
 
 #include <QCryptographicHash>
@@ -62,11 +63,15 @@ QString copyOf(const QString& fixture, const QTemporaryDir& dir)
 }
 
 // A copy of the 1.0.0 fixture brought to this build's version, as a user's store is after its
-// first open: where the next version's step starts. An empty text when it cannot be made.
-QString currentStore(const QTemporaryDir& dir)
+// first open: where the next version's step starts. Why not, when it cannot be made.
+Result<QString, QString> currentStore(const QTemporaryDir& dir)
 {
     const QString path = copyOf(fixturePath(fixtureVersion), dir);
-    return !path.isEmpty() && ModelContext::open(path) ? path : QString();
+    if (path.isEmpty())
+        return fail(QStringLiteral("The fixture could not be copied."));
+    if (auto opened = ModelContext::open(path); !opened)
+        return fail(opened.error().text());
+    return path;
 }
 
 // Rows of one query, each value typed ("i:", "t:", "b:" with the bytes' hash, "null").
@@ -278,8 +283,9 @@ private slots:
     void nextVersionAddsItsColumnAndKeepsEveryRecord()
     {
         QTemporaryDir dir;
-        const QString path = currentStore(dir);
-        QVERIFY(!path.isEmpty());
+        const auto store = currentStore(dir);
+        QVERIFY2(store, store ? "" : qPrintable(store.error()));
+        const QString path = *store;
         const QMap<QString, QStringList> before = contents(path);
         const SchemaHistory next = nextVersion();
         QUuid partnerId;
@@ -353,8 +359,9 @@ private slots:
         QFETCH(QList<QByteArray>, steps);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString path = currentStore(dir);
-        QVERIFY(!path.isEmpty());
+        const auto store = currentStore(dir);
+        QVERIFY2(store, store ? "" : qPrintable(store.error()));
+        const QString path = *store;
         const QByteArray before = fileHash(path);
         const SchemaHistory next = nextVersion(steps);
         auto opened = ModelContext::open(path, next);
