@@ -251,9 +251,9 @@ int importPeakOnce(const QString& kind, const QString& path, const QString& stor
             }
             stepDone("read");
             rows = payloads->size();
-            const auto imported = ProgramSOPTransfer::importPayloads(*payloads, context, now);
+            const auto imported = ProgramSOPTransfer::importPayloads(context, *payloads, now);
             if (!imported)
-                error = imported.error();
+                error = imported.error().text();
             stepDone("save");
             return;
         }

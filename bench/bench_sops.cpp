@@ -62,7 +62,7 @@ BENCH_SCENARIO("exchange.sop.reimport")
             const auto payloads = ProgramSOPTransfer::readFile(file);
             if (!payloads)
                 return;
-            const auto counts = ProgramSOPTransfer::importPayloads(*payloads, ctx, now);
+            const auto counts = ProgramSOPTransfer::importPayloads(ctx, *payloads, now);
             ok = counts && counts->added == expectAdded && counts->updated == expectUpdated;
         });
         return ok ? std::optional(ms) : std::nullopt;

@@ -251,11 +251,11 @@ void storeChangesAt(int students)
             break;
         }
     }
+    const QDateTime now = QDateTime::currentDateTime();
     changeOn(students, ctx, SidebarSection::tracker, QStringLiteral("task ticked"),
-             [&](int) { return task && bool(toggleTaskCompletion(ctx, *task)); });
+             [&](int) { return task && bool(toggleTaskCompletion(ctx, *task, now)); });
 
     // A card in one of the board's columns, moved to a neighbouring column and back.
-    const QDateTime now = QDateTime::currentDateTime();
     const QList<AcademicTerm> terms = PlanningBoard::visibleTerms(now.date(), 0);
     PracticumPlacement* moving = nullptr;
     std::optional<AcademicTerm> from, to;
@@ -268,8 +268,8 @@ void storeChangesAt(int students)
             if (other == *term)
                 continue;
             // A move the rules allow both ways.
-            if (PracticumPlanner::move(card, other, ctx, QTimeZone::systemTimeZone(), now) &&
-                PracticumPlanner::move(card, *term, ctx, QTimeZone::systemTimeZone(), now)) {
+            if (PracticumPlanner::move(ctx, card, other, QTimeZone::systemTimeZone(), now) &&
+                PracticumPlanner::move(ctx, card, *term, QTimeZone::systemTimeZone(), now)) {
                 moving = card;
                 from = *term;
                 to = other;
@@ -280,7 +280,7 @@ void storeChangesAt(int students)
             break;
     }
     changeOn(students, ctx, SidebarSection::practicaPlanning, QStringLiteral("card moved"), [&](int run) {
-        return moving && bool(PracticumPlanner::move(moving, run % 2 ? *from : *to, ctx,
+        return moving && bool(PracticumPlanner::move(ctx, moving, run % 2 ? *from : *to,
                                                      QTimeZone::systemTimeZone(), now));
     });
 }

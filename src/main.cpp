@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 namespace {
 
 int run(int& argc, char* argv[])
@@ -45,5 +47,8 @@ int run(int& argc, char* argv[])
 int main(int argc, char* argv[])
 {
     LocalTimeZone::pinProcessTimeZone();
+    // Past a file-size limit (ulimit -f) a write then fails with "File too large", which every
+    // writer reports, instead of the signal ending the application.
+    std::signal(SIGXFSZ, SIG_IGN);
     return run(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
 #include <optional>
@@ -135,8 +136,21 @@ int main(int argc, char* argv[])
     if (!arguments)
         return 2;
     capMemory(arguments->limits.maxMemoryBytes);
-    // Past the cap the reader ends quietly; the application sees it end without an answer.
-    std::set_new_handler([] { std::_Exit(3); });
+    // Past the cap the reader ends quietly with the status that tells the application it ran out of
+    // memory: an operator new that fails, or a failed allocation thrown as std::bad_alloc (Qt's
+    // containers) that nothing catches.
+    std::set_new_handler([] { std::_Exit(Frames::outOfMemoryExitCode); });
+    std::set_terminate([] {
+        if (const std::exception_ptr thrown = std::current_exception()) {
+            try {
+                std::rethrow_exception(thrown);
+            } catch (const std::bad_alloc&) {
+                std::_Exit(Frames::outOfMemoryExitCode);
+            } catch (...) {
+            }
+        }
+        std::abort();
+    });
 
     // A wider pipe wakes the application less often while the pages stream to it.
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);

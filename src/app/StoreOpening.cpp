@@ -11,11 +11,9 @@ Result<std::shared_ptr<ModelContext>, QString> openApplicationStore(QThread* hom
     if (!opened)
         return fail(opened.error().text());
     std::shared_ptr<ModelContext> context = std::move(*opened);
+    // The seed stays pending: the application's automatic save stores it (and tells when it
+    // cannot); if the process ends first, the next launch seeds again.
     seedCatalogIfNeeded(*context);
-    // The seed is written at once. A refused save leaves it pending in memory; it reaches the
-    // disk with the next save, or, if the process ends first, the next launch seeds again.
-    if (context->hasChanges())
-        (void)context->save();
     if (home)
         context->moveToThread(home); // with its pending change notification
     return context;

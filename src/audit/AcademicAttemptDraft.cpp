@@ -95,24 +95,23 @@ void fill(AcademicAttemptDraft& draft, const CatalogCourse& course)
     draft.credits = decimalText(course.credits());
 }
 
-Result<SaveOutcome> save(ModelContext& context, Student& student, CourseAttempt* attempt,
-                         const AcademicAttemptDraft& draft, const QDateTime& now)
+Result<SaveOutcome, SaveError> save(ModelContext& context, Student& student, CourseAttempt* attempt,
+                                    const AcademicAttemptDraft& draft, const QDateTime& now)
 {
     if (const auto message = draft.validationMessage())
-        return fail(*message);
+        return fail(SaveError(*message));
     const Decimal credits = *draft.parsedCredits();
 
     const std::optional<AcademicAttemptDraft> previous =
         attempt ? std::optional(AcademicAttemptDraft::of(attempt)) : std::nullopt;
     const Decimal previousCredits = attempt ? attempt->credits() : Decimal();
-    const QString previousReason = student.timelineReviewReason();
-    const QDateTime previousModified = student.localModified();
 
     // An existing attempt that the draft would leave as it is: nothing to write.
     const AcademicAttemptDraft after = draft.written(credits);
     if (previous && *previous == after)
         return SaveOutcome::unchanged;
 
+    const ContextSnapshot before = context.snapshot();
     CourseAttempt* target = attempt;
     if (!target) {
         target = context.create<CourseAttempt>(QString(), QString(), QString(), Decimal(3),
@@ -127,47 +126,30 @@ Result<SaveOutcome> save(ModelContext& context, Student& student, CourseAttempt*
         student.setLocalModified(now);
     else
         student.flagTimelineReview(u"Course attempt " % target->courseCode() % u' ' %
-                                   (attempt ? u"changed" : u"added") %
-                                   u"; review graduation and placement timing.");
+                                       (attempt ? u"changed" : u"added") %
+                                       u"; review graduation and placement timing.",
+                                   now);
 
-    auto saved = context.save();
-    if (saved)
-        return SaveOutcome::saved;
-
-    if (previous) {
-        target->setCourseCode(previous->code);
-        target->setCourseTitle(previous->title);
-        target->setTerm(previous->term);
-        target->setStatus(previous->status);
-        target->setGrade(previous->grade);
-        target->setNotes(previous->notes);
-        target->setCredits(previousCredits);
-    } else {
-        target->setStudent(nullptr);
-        context.remove(target);
-    }
-    student.setTimelineReviewReason(previousReason);
-    student.setLocalModified(previousModified);
-    return fail(u"Could not save the course attempt: " % saved.error().text() %
-                u" Your draft is retained for retry. This attempt and its timeline metadata were restored; "
-                u"unrelated pending changes were not rolled back.");
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(SaveError(
+            saved.error(), u"Could not save the course attempt: " % saved.error().text() %
+                               u" Your draft is retained for retry. This attempt and its timeline metadata "
+                               u"were restored; unrelated pending changes were not rolled back."));
+    return SaveOutcome::saved;
 }
 
-Result<void> remove(ModelContext& context, Student& student, CourseAttempt& attempt)
+Result<void, SaveError> remove(ModelContext& context, Student& student, CourseAttempt& attempt,
+                               const QDateTime& now)
 {
     const QString label =
         attempt.courseCode().isEmpty() ? QStringLiteral("course attempt") : attempt.courseCode();
-    const QString previousReason = student.timelineReviewReason();
-    const QDateTime previousModified = student.localModified();
+    const ContextSnapshot before = context.snapshot();
     context.remove(&attempt);
-    student.flagTimelineReview(u"Removed " % label % u"; review graduation and placement timing.");
-    auto saved = context.save();
-    if (saved)
-        return {};
-    context.rollback();
-    student.setTimelineReviewReason(previousReason);
-    student.setLocalModified(previousModified);
-    return fail(u"Could not delete the course attempt: " % saved.error().text());
+    student.flagTimelineReview(u"Removed " % label % u"; review graduation and placement timing.", now);
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(
+            SaveError(saved.error(), u"Could not delete the course attempt: " % saved.error().text()));
+    return {};
 }
 
 } // namespace AcademicAttemptEditing

@@ -9,6 +9,7 @@
 #include "model/Decimal.h"
 #include "model/Enums.h"
 #include "model/Result.h"
+#include "model/SaveError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -77,16 +78,17 @@ enum class SaveOutcome {
 // timing-review note; a change of title, grade or notes only stamps the student's localModified
 // with now. An invalid draft writes nothing and fails with its validation message.
 //
-// When the save fails the context is not rolled back: the attempt gets its previous values back
-// (a new attempt is unlinked and deleted), the student's note and stamp are restored, and the
-// error is "Could not save the course attempt: <store error> Your draft is retained for retry. …".
-Result<SaveOutcome> save(ModelContext& context, Student& student, CourseAttempt* attempt,
-                         const AcademicAttemptDraft& draft, const QDateTime& now);
+// When the save fails the context is not rolled back: everything the call wrote is put back (a
+// new attempt is gone again, the student's note and stamp are as before) and the error is "Could
+// not save the course attempt: <store error> Your draft is retained for retry. …".
+Result<SaveOutcome, SaveError> save(ModelContext& context, Student& student, CourseAttempt* attempt,
+                                    const AcademicAttemptDraft& draft, const QDateTime& now);
 
 // Deletes the attempt, appends "Removed <code or course attempt>; review graduation and
-// placement timing." to the student's note and saves. When the save fails the context is rolled
-// back, the student's note and stamp are set back, and the error is "Could not delete the course
-// attempt: <store error>".
-Result<void> remove(ModelContext& context, Student& student, CourseAttempt& attempt);
+// placement timing." (dated now) to the student's note and saves. When the save fails the attempt
+// is back, the student's note and stamp are set back, and the error is "Could not delete the
+// course attempt: <store error>".
+Result<void, SaveError> remove(ModelContext& context, Student& student, CourseAttempt& attempt,
+                               const QDateTime& now);
 
 } // namespace AcademicAttemptEditing

@@ -120,16 +120,17 @@ QString groupOutsideCatalogNote(const AuditAdjustment* decision, const QList<Req
            u"Saving without choosing a requirement leaves the decision unassigned.";
 }
 
-Result<void> save(ModelContext& context, Student& student, AuditAdjustment* decision,
-                  const AuditDecisionDraft& form, const QList<RequirementGroup*>& offeredGroups,
-                  const QDateTime& now)
+Result<void, SaveError> save(ModelContext& context, Student& student, AuditAdjustment* decision,
+                             const AuditDecisionDraft& form, const QList<RequirementGroup*>& offeredGroups,
+                             const QDateTime& now)
 {
     if (const auto message = form.validationMessage())
-        return fail(*message);
+        return fail(SaveError(*message));
     const auto credits = form.parsedCredits();
     if (!credits)
-        return fail(creditsMessage);
+        return fail(SaveError(creditsMessage));
 
+    const ContextSnapshot before = context.snapshot();
     AuditAdjustment* target = decision;
     if (!target) {
         target = context.create<AuditAdjustment>(form.kind);
@@ -155,22 +156,20 @@ Result<void> save(ModelContext& context, Student& student, AuditAdjustment* deci
     target->setRationale(form.rationale);
     student.setLocalModified(now);
 
-    auto saved = context.save();
-    if (saved)
-        return {};
-    context.rollback();
-    return fail(saved.error().text());
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return {};
 }
 
-Result<void> remove(ModelContext& context, Student& student, AuditAdjustment& decision, const QDateTime& now)
+Result<void, SaveError> remove(ModelContext& context, Student& student, AuditAdjustment& decision,
+                               const QDateTime& now)
 {
+    const ContextSnapshot before = context.snapshot();
     context.remove(&decision);
     student.setLocalModified(now);
-    auto saved = context.save();
-    if (saved)
-        return {};
-    context.rollback();
-    return fail(saved.error().text());
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return {};
 }
 
 } // namespace AuditDecisionEditing

@@ -7,6 +7,7 @@
 #include "model/Decimal.h"
 #include "model/Enums.h"
 #include "model/Result.h"
+#include "model/SaveError.h"
 #include "model/StoreError.h"
 
 #include <QDateTime>
@@ -78,13 +79,14 @@ QString groupOutsideCatalogNote(const AuditAdjustment* decision, const QList<Req
 // student's localModified with now and saves the context. The group is the offered group with the
 // selected id, else none; a substitution or allocation keeps its course normalised, the others
 // trimmed; only transfer credit keeps credits. An invalid form writes nothing and fails with its
-// message; a refused save rolls the context back and fails with the store's error text.
-Result<void> save(ModelContext& context, Student& student, AuditAdjustment* decision,
-                  const AuditDecisionDraft& form, const QList<RequirementGroup*>& offeredGroups,
-                  const QDateTime& now);
+// message; a refused save puts back what the call wrote and fails with the store's error.
+Result<void, SaveError> save(ModelContext& context, Student& student, AuditAdjustment* decision,
+                             const AuditDecisionDraft& form, const QList<RequirementGroup*>& offeredGroups,
+                             const QDateTime& now);
 
 // Deletes the decision, stamps the student's localModified with now and saves; a refused save
-// rolls the context back and fails with the store's error text.
-Result<void> remove(ModelContext& context, Student& student, AuditAdjustment& decision, const QDateTime& now);
+// puts the decision and the stamp back and fails with the store's error.
+Result<void, SaveError> remove(ModelContext& context, Student& student, AuditAdjustment& decision,
+                               const QDateTime& now);
 
 } // namespace AuditDecisionEditing

@@ -24,12 +24,16 @@ QStringList whiteSpaceWords(const QString& text)
 
 TranscriptImportError importError(TranscriptImportError::Kind kind)
 {
-    return TranscriptImportError{kind, {}};
+    TranscriptImportError error;
+    error.kind = kind;
+    return error;
 }
 
 TranscriptImportError fileNotRead(const OutsideFileError& error)
 {
-    return TranscriptImportError{TranscriptImportError::Kind::fileNotRead, error.text()};
+    TranscriptImportError failure = importError(TranscriptImportError::Kind::fileNotRead);
+    failure.fileErrorText = error.text();
+    return failure;
 }
 
 TranscriptImportError stoppedBy(PdfExtraction::Stop stop)
@@ -96,6 +100,10 @@ QString TranscriptImportError::text() const
     case Kind::tooMuchText:
         return QStringLiteral("The transcript holds more text than is read, so it was not read. Use the "
                               "paste-text option with the transcript text.");
+    case Kind::readerFailed:
+        return PdfExtraction::readerFailureText(readerFailure) +
+               QStringLiteral(", so the transcript was not read. Use the paste-text option with the "
+                              "transcript text.");
     }
     return {};
 }
@@ -173,10 +181,16 @@ Result<QString, TranscriptImportError> transcriptTextOf(const PdfExtraction::Out
     case PdfExtraction::ReadError::Kind::fileNotRead:
         return fail(fileNotRead(error.fileError));
     case PdfExtraction::ReadError::Kind::notAPdf:
-    case PdfExtraction::ReadError::Kind::failed:
+        return fail(importError(TranscriptImportError::Kind::couldNotOpen));
+    case PdfExtraction::ReadError::Kind::readerMissing:
+    case PdfExtraction::ReadError::Kind::readerNotStarted:
+    case PdfExtraction::ReadError::Kind::outOfMemory:
+    case PdfExtraction::ReadError::Kind::readerStopped:
         break;
     }
-    return fail(importError(TranscriptImportError::Kind::couldNotOpen));
+    TranscriptImportError failure = importError(TranscriptImportError::Kind::readerFailed);
+    failure.readerFailure = error.kind;
+    return fail(failure);
 }
 
 QString transcriptCodeKey(const QString& sourceCourse)
@@ -276,9 +290,9 @@ void recordCourseAttempt(const ParsedTranscriptCourse& course, Student& student,
     attempt->setStudent(&student);
 }
 
-Result<TranscriptImportApplied, StoreError> applyTranscriptImport(const QList<TranscriptImportItem>& items,
-                                                                  Student& student, ModelContext& context,
-                                                                  const QDateTime& now)
+Result<TranscriptImportApplied, SaveError> applyTranscriptImport(ModelContext& context,
+                                                                 const QList<TranscriptImportItem>& items,
+                                                                 Student& student, const QDateTime& now)
 {
     TranscriptImportApplied applied;
     bool unfinishedWork = false;
@@ -299,7 +313,7 @@ Result<TranscriptImportApplied, StoreError> applyTranscriptImport(const QList<Tr
         return applied;
 
     if (unfinishedWork) {
-        student.flagTimelineReview(transcriptImportReviewReason());
+        student.flagTimelineReview(transcriptImportReviewReason(), now);
         applied.addedReviewNote = true;
     }
     student.setLocalModified(now);
@@ -323,8 +337,9 @@ TranscriptImportOutcome importSelectedTranscriptItems(ModelContext& context, con
         outcome.errorText = QStringLiteral("Import could not be saved: This student is no longer available.");
         return outcome;
     }
-    const auto applied = applyTranscriptImport(items, *student, context, now);
+    const auto applied = applyTranscriptImport(context, items, *student, now);
     if (!applied) {
+        // Everything else was saved just above: the rollback takes back this import alone.
         context.rollback();
         outcome.errorText = QStringLiteral("Import could not be saved: ") + applied.error().text();
         return outcome;

@@ -10,6 +10,7 @@
 
 #include "audit/TranscriptParser.h"
 #include "model/Result.h"
+#include "model/SaveError.h"
 #include "model/StoreError.h"
 #include "platform/PdfExtraction.h"
 #include "platform/PdfExtractionProcess.h"
@@ -35,14 +36,19 @@ struct TranscriptImportError {
         tookTooLong,
         cancelled,
         fileNotRead,
-        tooMuchText
+        tooMuchText,
+        readerFailed
     };
     Kind kind = Kind::couldNotOpen;
     QString fileErrorText; // fileNotRead: why the file was not read (OutsideFileError::text())
+    // readerFailed: why the PDF reader ended without an answer (readerMissing, readerNotStarted,
+    // outOfMemory or readerStopped).
+    PdfExtraction::ReadError::Kind readerFailure = PdfExtraction::ReadError::Kind::readerStopped;
 
     // "The transcript could not be opened as a PDF.", "No text could be extracted …", "No courses
-    // were recognized …", the reason the file was not read, and the reasons a reading of the PDF
-    // was stopped.
+    // were recognized …", the reason the file was not read, the reasons a reading of the PDF was
+    // stopped, and why the PDF reader ended without an answer ("The PDF reader ran out of memory,
+    // so the transcript was not read. …").
     QString text() const;
     friend bool operator==(const TranscriptImportError&, const TranscriptImportError&) = default;
 };
@@ -102,7 +108,8 @@ Result<QString, TranscriptImportError> transcriptTextFromPdf(const QByteArray& p
 PdfExtraction::Run* readTranscriptFile(const QString& path, QObject* parent,
                                        const PdfExtraction::Limits& limits = transcriptReadingLimits());
 // The transcript text of such a run's outcome, with the errors of extractTranscriptText; a reader
-// that ended without an answer (a crash, its memory cap) counts as a file that cannot be opened.
+// that ended without an answer (missing, not started, out of memory, crashed or killed) is
+// readerFailed, never a file that is not a PDF.
 Result<QString, TranscriptImportError> transcriptTextOf(const PdfExtraction::Outcome& outcome);
 
 // One item per course, in order: a transfer course is already recorded when one of the student's
@@ -124,11 +131,12 @@ struct TranscriptImportApplied {
 // Records the items that are selected and new (transfer credit with recordTransferCredit, the rest
 // with recordCourseAttempt). With none, returns {0, false} and writes nothing. Otherwise stamps the
 // student's localModified with now, adds the timing-review note when an in-progress or withdrawn
-// attempt was recorded, and saves the context once. On an error (a failed requirement-group fetch
-// or a failed save) the records inserted so far stay in the context: the caller rolls back.
-Result<TranscriptImportApplied, StoreError> applyTranscriptImport(const QList<TranscriptImportItem>& items,
-                                                                  Student& student, ModelContext& context,
-                                                                  const QDateTime& now);
+// attempt was recorded (dated now), and saves the context once. On an error (a failed
+// requirement-group fetch or a failed save) the records inserted so far stay in the context: the
+// caller, which saved everything else just before, rolls back.
+Result<TranscriptImportApplied, SaveError> applyTranscriptImport(ModelContext& context,
+                                                                 const QList<TranscriptImportItem>& items,
+                                                                 Student& student, const QDateTime& now);
 
 // Inserts one approved transfer-credit decision for the course, decided by "Institution", placed in
 // the group transferCreditGroup chooses from every requirement group of the context (none when no

@@ -40,6 +40,9 @@ QString ImportError::text() const
     case Kind::tooMuchText:
         return QStringLiteral("The calendar holds more text than is read, so it was not read. The existing "
                               "calendar has not been changed.");
+    case Kind::readerFailed:
+        return PdfExtraction::readerFailureText(readerFailure) +
+               QStringLiteral(", so the calendar was not read. The existing calendar has not been changed.");
     }
     return {};
 }
@@ -351,7 +354,7 @@ ImportResult widen(EventsResult result)
 }
 
 // Reads source in a reader process owned by context and hands the dates to done on context's thread.
-// unreadable is the error of bytes that are not a PDF (or of a reader that ended without an answer).
+// unreadable is the error of bytes that are not a PDF; a reader that ended without an answer says why.
 void readInBackground(QObject* context, const PdfExtraction::Source& source, const QString& sourceURL,
                       const PdfExtraction::Limits& reading, ImportError unreadable, Completion done,
                       Progress progress)
@@ -371,10 +374,14 @@ void readInBackground(QObject* context, const PdfExtraction::Source& source, con
         case PdfExtraction::ReadError::Kind::fileNotRead:
             return done(fail(ImportFailure(error.fileError.text())));
         case PdfExtraction::ReadError::Kind::notAPdf:
-        case PdfExtraction::ReadError::Kind::failed:
+            return done(fail(ImportFailure(unreadable)));
+        case PdfExtraction::ReadError::Kind::readerMissing:
+        case PdfExtraction::ReadError::Kind::readerNotStarted:
+        case PdfExtraction::ReadError::Kind::outOfMemory:
+        case PdfExtraction::ReadError::Kind::readerStopped:
             break;
         }
-        done(fail(ImportFailure(unreadable)));
+        done(fail(ImportFailure(ImportError::readerFailed(error.kind))));
     });
 }
 

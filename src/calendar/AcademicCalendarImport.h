@@ -34,9 +34,13 @@ struct ImportError {
         tookTooLong,
         cancelled,
         unreadableChosenPDF,
-        tooMuchText
+        tooMuchText,
+        readerFailed
     };
     Kind kind = Kind::unreadablePDF;
+    // readerFailed: why the PDF reader ended without an answer (readerMissing, readerNotStarted,
+    // outOfMemory or readerStopped).
+    PdfExtraction::ReadError::Kind readerFailure = PdfExtraction::ReadError::Kind::readerStopped;
 
     static ImportError invalidURL() { return {Kind::invalidURL}; }
     static ImportError noPDF() { return {Kind::noPDF}; }
@@ -48,6 +52,7 @@ struct ImportError {
     static ImportError cancelled() { return {Kind::cancelled}; }
     static ImportError unreadableChosenPDF() { return {Kind::unreadableChosenPDF}; }
     static ImportError tooMuchText() { return {Kind::tooMuchText}; }
+    static ImportError readerFailed(PdfExtraction::ReadError::Kind why) { return {Kind::readerFailed, why}; }
 
     // The text shown to the advisor.
     QString text() const;
@@ -109,8 +114,8 @@ using Progress = std::function<void(int page, int pageCount)>;
 
 // Reads a downloaded PDF in a reader process within reading, reporting progress, and calls done on
 // context's thread with the dates of parsePDF, or tooManyPages, tookTooLong or tooMuchText when the
-// reading was stopped. Destroying context ends the reader at once: neither progress nor done is called
-// afterwards.
+// reading was stopped, or readerFailed when the reader ended without an answer. Destroying context ends the
+// reader at once: neither progress nor done is called afterwards.
 void parsePDFInBackground(const QByteArray& pdf, const QString& source, QObject* context, Completion done,
                           const PdfExtraction::Limits& reading = Limits().reading, Progress progress = {});
 

@@ -22,6 +22,15 @@ CatalogCourseDraft CatalogCourseDraft::of(const CatalogCourse* course)
 
 namespace CatalogCourseEditing {
 
+namespace {
+
+SaveError existingChangesError(const StoreError& error)
+{
+    return SaveError(error, QStringLiteral("Could not save existing changes: ") + error.text());
+}
+
+} // namespace
+
 std::optional<Decimal> parseCredits(const QString& text)
 {
     return Decimal::fromText(text.trimmed());
@@ -40,23 +49,23 @@ bool hasDuplicate(const QList<CatalogCourse*>& catalog, const std::optional<QUui
     return false;
 }
 
-Result<CatalogCourse*, QString> save(ModelContext& context, const std::optional<QUuid>& courseId,
-                                     const CatalogCourseDraft& fields)
+Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optional<QUuid>& courseId,
+                                       const CatalogCourseDraft& fields)
 {
     const QString year = fields.year.trimmed();
     const QString code = normalizedCourseCode(fields.code);
     const QString title = fields.title.trimmed();
     const std::optional<Decimal> credits = parseCredits(fields.credits);
     if (year.isEmpty() || code.isEmpty() || title.isEmpty() || !credits || *credits <= Decimal(0))
-        return fail(incompleteMessage);
+        return fail(SaveError(incompleteMessage));
     if (courseId && !context.find<CatalogCourse>(*courseId))
-        return fail(unavailableMessage);
+        return fail(SaveError(unavailableMessage));
     if (hasDuplicate(context.fetchOrEmpty<CatalogCourse>(), courseId, year, code, fields.campus))
-        return fail(duplicateMessage);
+        return fail(SaveError(duplicateMessage));
 
     // Changes made elsewhere are stored first, so that a rollback below undoes only this save.
     if (auto saved = context.save(); !saved)
-        return fail(QStringLiteral("Could not save existing changes: ") + saved.error().text());
+        return fail(existingChangesError(saved.error()));
 
     CatalogCourse* course = courseId ? context.find<CatalogCourse>(*courseId)
                                      : context.create<CatalogCourse>(year, code, fields.title);
@@ -70,15 +79,16 @@ Result<CatalogCourse*, QString> save(ModelContext& context, const std::optional<
     course->setNotes(fields.notes);
     if (auto saved = context.save(); !saved) {
         context.rollback();
-        return fail(QStringLiteral("Could not save the catalog course: ") + saved.error().text());
+        return fail(SaveError(saved.error(),
+                              QStringLiteral("Could not save the catalog course: ") + saved.error().text()));
     }
     return course;
 }
 
-Result<void, QString> deleteCourse(ModelContext& context, const QUuid& courseId)
+Result<void, SaveError> deleteCourse(ModelContext& context, const QUuid& courseId)
 {
     if (auto saved = context.save(); !saved)
-        return fail(QStringLiteral("Could not save existing changes: ") + saved.error().text());
+        return fail(existingChangesError(saved.error()));
     // A course deleted meanwhile elsewhere is already gone: nothing is left to do.
     CatalogCourse* course = context.find<CatalogCourse>(courseId);
     if (!course)
@@ -86,7 +96,8 @@ Result<void, QString> deleteCourse(ModelContext& context, const QUuid& courseId)
     context.remove(course);
     if (auto saved = context.save(); !saved) {
         context.rollback();
-        return fail(QStringLiteral("Could not delete the catalog course: ") + saved.error().text());
+        return fail(SaveError(saved.error(), QStringLiteral("Could not delete the catalog course: ") +
+                                                 saved.error().text()));
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "model/Decimal.h"
 #include "model/Enums.h"
 #include "model/Result.h"
+#include "model/SaveError.h"
 
 #include <QList>
 #include <QString>
@@ -52,13 +53,14 @@ bool hasDuplicate(const QList<CatalogCourse*>& catalog, const std::optional<QUui
 
 // Save: validates the fields, refuses a duplicate, saves what is pending in the context, then
 // writes the fields into the course with courseId (or a new course, inserted, when none) and
-// saves. A failed final save rolls the context back. Returns the course, or the message to show.
-Result<CatalogCourse*, QString> save(ModelContext& context, const std::optional<QUuid>& courseId,
-                                     const CatalogCourseDraft& fields);
+// saves. A failed final save rolls the context back, which takes back this save alone: nothing
+// else can be pending after the first save. Returns the course, or the error to show.
+Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optional<QUuid>& courseId,
+                                       const CatalogCourseDraft& fields);
 
 // Delete: saves what is pending, then deletes the course (its offerings and syllabi with it; the
-// groups that listed it lose it) and saves; a failed save rolls the context back. A course that
-// is no longer in the context counts as deleted.
-Result<void, QString> deleteCourse(ModelContext& context, const QUuid& courseId);
+// groups that listed it lose it) and saves; a failed save rolls the context back, as Save does. A
+// course that is no longer in the context counts as deleted.
+Result<void, SaveError> deleteCourse(ModelContext& context, const QUuid& courseId);
 
 } // namespace CatalogCourseEditing

@@ -7,29 +7,6 @@
 
 namespace CatalogOfferings {
 
-namespace {
-
-struct StoredSyllabus {
-    std::optional<QByteArray> data;
-    QString fileName;
-    bool unreadable = false; // the stored bytes could not be read: left as they are on restore
-
-    static StoredSyllabus of(const CourseOffering& offering)
-    {
-        std::optional<QByteArray> data = offering.syllabusData();
-        const bool unreadable = !data && offering.blobReadError().has_value();
-        return {std::move(data), offering.syllabusFileName(), unreadable};
-    }
-    void restore(CourseOffering& offering) const
-    {
-        if (!unreadable)
-            offering.setSyllabusData(data);
-        offering.setSyllabusFileName(fileName);
-    }
-};
-
-} // namespace
-
 std::optional<QString> saveChanges(ModelContext& context)
 {
     if (auto saved = context.save(); !saved)
@@ -56,15 +33,13 @@ std::optional<QString> importSyllabus(ModelContext& context, const QUuid& offeri
     CourseOffering* offering = context.find<CourseOffering>(offeringId);
     if (!offering)
         return std::nullopt;
-    const StoredSyllabus previous = StoredSyllabus::of(*offering);
     auto loaded = SyllabusStore::load(path);
     if (!loaded)
         return loaded.error().text();
+    const ContextSnapshot before = context.snapshot();
     offering->attachSyllabus(loaded->data, loaded->fileName);
-    if (auto saved = context.save(); !saved) {
-        previous.restore(*offering);
+    if (auto saved = context.saveOrRestore(before); !saved)
         return saved.error().text();
-    }
     return std::nullopt;
 }
 
@@ -73,12 +48,10 @@ std::optional<QString> removeSyllabus(ModelContext& context, const QUuid& offeri
     CourseOffering* offering = context.find<CourseOffering>(offeringId);
     if (!offering)
         return std::nullopt;
-    const StoredSyllabus previous = StoredSyllabus::of(*offering);
+    const ContextSnapshot before = context.snapshot();
     offering->removeSyllabus();
-    if (auto saved = context.save(); !saved) {
-        previous.restore(*offering);
+    if (auto saved = context.saveOrRestore(before); !saved)
         return QStringLiteral("Couldn't remove the syllabus: ") + saved.error().text();
-    }
     return std::nullopt;
 }
 
@@ -87,11 +60,10 @@ std::optional<QString> deleteTerm(ModelContext& context, const QUuid& offeringId
     CourseOffering* offering = context.find<CourseOffering>(offeringId);
     if (!offering)
         return std::nullopt;
+    const ContextSnapshot before = context.snapshot();
     context.remove(offering);
-    if (auto saved = context.save(); !saved) {
-        context.rollback();
+    if (auto saved = context.saveOrRestore(before); !saved)
         return QStringLiteral("Couldn't delete the term: ") + saved.error().text();
-    }
     return std::nullopt;
 }
 

@@ -28,14 +28,16 @@ std::optional<QString> addTerm(ModelContext& context, const QUuid& courseId, QDa
                                CourseOffering** added = nullptr);
 
 // Reads the file at path and stores it as the offering's syllabus, replacing any earlier one, and
-// saves. A refused file or a failed save puts the previous syllabus back; the message is the
-// refusal's or the store's own, without prefix.
+// saves. A refused file changes nothing; a failed save puts the offering back as it was (its
+// other pending edits included); the message is the refusal's or the store's own, without prefix.
 std::optional<QString> importSyllabus(ModelContext& context, const QUuid& offeringId, const QString& path);
 
-// Clears the offering's syllabus and saves; a failed save puts it back.
+// Clears the offering's syllabus and saves; a failed save puts the offering back as it was.
 std::optional<QString> removeSyllabus(ModelContext& context, const QUuid& offeringId);
 
-// Deletes the offering (with its syllabus) and saves; a failed save rolls the whole context back.
+// Stores what is pending, then deletes the offering (with its syllabus) and saves. A refused save
+// deletes nothing: either it stored nothing and the pending changes stay, or only the delete is
+// taken back. The message is "Couldn't delete the term: " and the reason.
 std::optional<QString> deleteTerm(ModelContext& context, const QUuid& offeringId);
 
 // The temporary copy to open for the offering's syllabus: its path, none when the offering has no

@@ -9,21 +9,21 @@
 
 namespace DashboardActions {
 
-Result<void, StoreError> markTaskDone(ModelContext& context, const QUuid& taskID)
+Result<void, SaveError> markTaskDone(ModelContext& context, const QUuid& taskID, const QDateTime& now)
 {
     AdvisingTask* task = context.find<AdvisingTask>(taskID);
     if (!task || !isOpen(task->status()))
         return {};
     // On an open task the completion toggle is exactly "done, completed now", with its restore.
-    return toggleTaskCompletion(context, *task);
+    return toggleTaskCompletion(context, *task, now);
 }
 
-Result<void, StoreError> markReviewed(ModelContext& context, const QUuid& studentID, const QDateTime& now)
+Result<void, SaveError> markReviewed(ModelContext& context, const QUuid& studentID, const QDateTime& now)
 {
     Student* student = context.find<Student>(studentID);
     if (!student)
         return {};
-    return markTimelineReviewed(*student, context, now);
+    return markTimelineReviewed(context, *student, now);
 }
 
 } // namespace DashboardActions

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -36,6 +37,54 @@ void syncFolder(const QString& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Writes every byte to the open file descriptor fd and makes it durable; otherwise the system's
+// reason. Written here rather than through QFile: when the file system takes only part of a write
+// (a full disk, a file-size limit), QFile reports the short write without a reason ("Unknown
+// error"), while the next write(2) says why ("No space left on device", "File too large").
+std::optional<QString> writeAllAndSync(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return systemErrorText(errno);
+        }
+        if (written == 0)
+            return systemErrorText(ENOSPC);
+        data += written;
+        left -= written;
+    }
+    if (::fsync(fd) != 0)
+        return systemErrorText(errno);
+    return std::nullopt;
+}
+
+// The folders that making folder would create, the deepest first (none when it exists).
+QStringList missingFolders(const QString& folder)
+{
+    QStringList missing;
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!path.isEmpty() && !QFileInfo::exists(path)) {
+        missing.append(path);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return missing;
+}
+
+// Removes the folders a failed write made, deepest first. rmdir(2) removes only an empty folder, so
+// nothing that another program put there meanwhile is lost.
+void removeFolders(const QStringList& made)
+{
+    for (const QString& folder : made)
+        ::rmdir(QFile::encodeName(folder).constData());
 }
 
 } // namespace
@@ -79,10 +128,9 @@ Result<void, QString> writeFileAtomically(const QString& path, const QByteArray&
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(cannotSave(name, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    if (const std::optional<QString> reason = writeAllAndSync(file.handle(), bytes)) {
         file.cancelWriting();
-        return fail(cannotSave(name, reason));
+        return fail(cannotSave(name, *reason));
     }
     if (!file.commit())
         return fail(cannotSave(name, file.errorString()));
@@ -105,28 +153,37 @@ Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QStri
         return fail(u"The folder " + quotedName(folderName) +
                     u" couldn\u2019t be created because a file with the same name already exists.");
     }
+    // What this write creates and removes again when it fails: the folders it makes and its
+    // temporary files. Nothing that was there before is touched.
+    const QStringList made = missingFolders(folder);
+    std::vector<std::pair<QString, std::unique_ptr<QTemporaryFile>>> staged;
+    const auto failed = [&](const QString& message) {
+        staged.clear(); // removes the temporary files
+        removeFolders(made);
+        return Result<void, QString>(fail(message));
+    };
     if (!QDir().mkpath(folder))
-        return fail(u"The folder " + quotedName(folderName) + u" couldn\u2019t be created.");
+        return failed(u"The folder " + quotedName(folderName) + u" couldn\u2019t be created.");
     const QDir dir(folder);
 
-    // Every file in full under a temporary name first; they are removed if anything fails.
-    std::vector<std::pair<QString, std::unique_ptr<QTemporaryFile>>> staged;
+    // Every file in full under a temporary name first.
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         auto temp =
             std::make_unique<QTemporaryFile>(dir.filePath(u'.' + it.key() + QStringLiteral(".XXXXXX")));
         if (!temp->open())
-            return fail(cannotSave(it.key(), temp->errorString()));
-        if (temp->write(it.value()) != it.value().size() || !temp->flush() || ::fsync(temp->handle()) != 0)
-            return fail(cannotSave(it.key(), temp->errorString()));
+            return failed(cannotSave(it.key(), temp->errorString()));
+        const std::optional<QString> reason = writeAllAndSync(temp->handle(), it.value());
         temp->close();
         staged.emplace_back(it.key(), std::move(temp));
+        if (reason)
+            return failed(cannotSave(it.key(), *reason));
     }
 
     for (auto& [name, temp] : staged) {
         const QByteArray from = QFile::encodeName(temp->fileName());
         const QByteArray to = QFile::encodeName(dir.filePath(name));
         if (std::rename(from.constData(), to.constData()) != 0)
-            return fail(cannotSave(name, systemErrorText(errno)));
+            return failed(cannotSave(name, systemErrorText(errno)));
         temp->setAutoRemove(false);
     }
     syncFolder(folder);

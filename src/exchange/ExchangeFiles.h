@@ -70,17 +70,19 @@ Result<void, QString> checkExportedSize(const QString& name, qint64 bytes, qsize
 Result<void, QString> checkExportedCSV(const QString& name, const QString& text, FileLimits limits);
 
 // Writes bytes to path through QSaveFile. Fails with "The file “name” couldn’t be saved: " and
-// the file system's reason.
+// the file system's reason ("File too large", "No space left on device", …); an existing file of
+// that name is then left as it was.
 Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Writes every entry (file name → bytes) into folder, creating the folder and any missing parents
 // (an existing folder is used, its other files kept). Every file is first written in full under a
 // temporary name in the folder; only when all of them are written are they renamed to their
 // names, each replacing a file of that name. The files are readable by their owner only, like
-// the store they come from. When the folder cannot be made or any file cannot be
-// written, the temporary files are removed and nothing of the folder has changed; the error says
-// why. (A rename that fails after others succeeded is reported too; the files renamed before it
-// stay.)
+// the store they come from. When the folder cannot be made or any file cannot be written, the
+// temporary files and the folders this call made are removed, so nothing is left that was not
+// there before and nothing that was there has changed; the error names the file and the file
+// system's reason. (A rename that fails after others succeeded is reported too; the files renamed
+// before it stay.)
 Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files);
 // The same for text files (file name → text), each written in UTF-8.
 Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<QString, QString>& files);

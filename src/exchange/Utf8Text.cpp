@@ -131,8 +131,10 @@ Result<QString, QString> readUtf8TextFile(const QString& path, qint64 limit)
         });
     if (!read)
         return fail(read.error().text());
-    // A sequence still cut off at the end of the file.
-    if (!carried.isEmpty())
+    // A sequence still cut off at the end of the file. Not when a piece was refused already: what
+    // is carried then is the start of that refused piece, and decoding it again would name its
+    // offset instead of the bad byte's.
+    if (!invalidAt && !carried.isEmpty())
         decodePiece(carried);
     if (invalidAt)
         return fail(notUtf8Message(*invalidAt));

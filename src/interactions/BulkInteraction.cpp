@@ -21,13 +21,6 @@ QString BulkInteractionError::text() const
     return {};
 }
 
-QString RecordError::text() const
-{
-    if (const auto* bulk = bulkError())
-        return bulk->text();
-    return std::get<StoreError>(cause).text();
-}
-
 bool isUsableEmailAddress(const QString& address)
 {
     if (address.isEmpty())
@@ -127,14 +120,14 @@ QStringList usableAddresses(const QList<Student*>& students)
     return addresses;
 }
 
-Result<int, RecordError> record(const Draft& draft, const QList<QUuid>& studentIDs,
-                                const std::optional<QString>& advisorName, ModelContext& ctx,
-                                const QDateTime& now)
+Result<int, SaveError> record(ModelContext& ctx, const Draft& draft, const QList<QUuid>& studentIDs,
+                              const std::optional<QString>& advisorName, const QDateTime& now)
 {
     using Kind = BulkInteractionError::Kind;
+    const auto refused = [](Kind kind) { return fail(SaveError(BulkInteractionError{kind}.text())); };
     const QString subject = draft.subject.trimmed();
     if (subject.isEmpty())
-        return fail(RecordError(BulkInteractionError{Kind::blankSubject}));
+        return refused(Kind::blankSubject);
 
     // The sheet kept ids across event-loop turns; only students still in the context are logged.
     QList<Student*> students;
@@ -144,23 +137,12 @@ Result<int, RecordError> record(const Draft& draft, const QList<QUuid>& studentI
             students.append(student);
     }
     if (students.isEmpty())
-        return fail(RecordError(BulkInteractionError{Kind::noRecipients}));
+        return refused(Kind::noRecipients);
     if (draft.date > now && draft.outcome != InteractionOutcome::scheduled)
-        return fail(RecordError(BulkInteractionError{Kind::futureRequiresScheduled}));
+        return refused(Kind::futureRequiresScheduled);
 
     const QString notes = loggedNotes(draft.notes, advisorName);
-
-    struct Snapshot {
-        QDateTime localModified;
-        QList<Interaction*> interactions;
-    };
-    QList<Snapshot> snapshots;
-    snapshots.reserve(students.size());
-    for (const Student* student : students)
-        snapshots.append({student->localModified(), student->interactions()});
-
-    QList<Interaction*> created;
-    created.reserve(students.size());
+    const ContextSnapshot before = ctx.snapshot();
     for (Student* student : students) {
         auto interaction = std::make_unique<Interaction>(draft.date, draft.kind);
         interaction->setDirection(draft.direction);
@@ -168,24 +150,12 @@ Result<int, RecordError> record(const Draft& draft, const QList<QUuid>& studentI
         interaction->setSubject(subject);
         interaction->setNotes(notes);
         interaction->setIsBulk(true);
-        Interaction* inserted = ctx.insert(std::move(interaction));
-        inserted->setStudent(student);
-        student->setLocalModified(QDateTime::currentDateTime());
-        created.append(inserted);
+        ctx.insert(std::move(interaction))->setStudent(student);
+        student->setLocalModified(now);
     }
-
-    if (auto saved = ctx.save(); !saved) {
-        for (Interaction* interaction : created) {
-            interaction->setStudent(nullptr);
-            ctx.remove(interaction);
-        }
-        for (qsizetype i = 0; i < students.size(); ++i) {
-            students[i]->setLocalModified(snapshots[i].localModified);
-            students[i]->setInteractions(snapshots[i].interactions);
-        }
-        return fail(RecordError(saved.error()));
-    }
-    return int(created.size());
+    if (auto saved = ctx.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return int(students.size());
 }
 
 } // namespace BulkInteraction

@@ -6,7 +6,7 @@
 
 #include "model/Enums.h"
 #include "model/Result.h"
-#include "model/StoreError.h"
+#include "model/SaveError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,7 +16,6 @@
 #include <QUuid>
 
 #include <optional>
-#include <variant>
 
 class ModelContext;
 class Student;
@@ -47,23 +46,6 @@ struct BulkInteractionError {
 
     QString text() const;
     friend bool operator==(const BulkInteractionError&, const BulkInteractionError&) = default;
-};
-
-// The failure of record(): a validation error, or the context's save error.
-struct RecordError {
-    std::variant<BulkInteractionError, StoreError> cause;
-
-    RecordError() = default;
-    RecordError(BulkInteractionError error)
-        : cause(error)
-    {}
-    RecordError(StoreError error)
-        : cause(std::move(error))
-    {}
-
-    QString text() const;
-    const BulkInteractionError* bulkError() const { return std::get_if<BulkInteractionError>(&cause); }
-    const StoreError* storeError() const { return std::get_if<StoreError>(&cause); }
 };
 
 // Whether a (trimmed) text may be used as a recipient: not empty, exactly one "@" that is
@@ -100,11 +82,10 @@ QStringList usableAddresses(const QList<Student*>& students);
 // Logs one bulk interaction per student in one save and returns how many were created.
 // Students are given by id and looked up again in ctx: an id whose student has been deleted
 // (or never existed) is skipped. Errors, before anything changes: blankSubject, then
-// noRecipients (no live student), then futureRequiresScheduled. When the save fails, every
-// created interaction is unlinked and deleted, each student's interactions and localModified
-// are put back, and the store's error is returned.
-Result<int, RecordError> record(const Draft& draft, const QList<QUuid>& studentIDs,
-                                const std::optional<QString>& advisorName, ModelContext& ctx,
-                                const QDateTime& now);
+// noRecipients (no live student), then futureRequiresScheduled. Each student's localModified
+// becomes now. When the save fails, everything the call wrote is put back (no created interaction
+// remains, every student has its interactions and stamp back) and the store's error is returned.
+Result<int, SaveError> record(ModelContext& ctx, const Draft& draft, const QList<QUuid>& studentIDs,
+                              const std::optional<QString>& advisorName, const QDateTime& now);
 
 } // namespace BulkInteraction

@@ -30,13 +30,6 @@ QString InteractionEditingError::text() const
     return {};
 }
 
-QString InteractionSaveError::text() const
-{
-    if (const auto* editing = editingError())
-        return editing->text();
-    return std::get<StoreError>(cause).text();
-}
-
 InteractionDraft InteractionDraft::forNew(const QDateTime& date)
 {
     InteractionDraft draft;
@@ -103,29 +96,30 @@ template<typename T> bool isLiveIn(const T* record, const ModelContext& ctx)
 
 } // namespace
 
-Result<void, InteractionSaveError> saveInteraction(const InteractionDraft& draft, const QUuid& studentID,
-                                                   ModelContext& ctx, const QDateTime& now)
+Result<void, SaveError> saveInteraction(ModelContext& ctx, const InteractionDraft& draft,
+                                        const QUuid& studentID, const QDateTime& now)
 {
     using Kind = InteractionEditingError::Kind;
+    const auto refused = [](Kind kind) { return fail(SaveError(InteractionEditingError{kind}.text())); };
     if (auto valid = draft.validate(now); !valid)
-        return fail(InteractionSaveError(valid.error()));
+        return fail(SaveError(valid.error().text()));
 
     // Everything the screen held is looked up again by id.
     auto students =
         ctx.fetch<Student>([&](const Student* s) { return s->id() == studentID && isLiveIn(s, ctx); });
     if (!students)
-        return fail(InteractionSaveError(students.error()));
+        return fail(students.error());
     if (students->size() != 1)
-        return fail(InteractionSaveError(InteractionEditingError{Kind::unavailableStudent}));
+        return refused(Kind::unavailableStudent);
     Student* student = students->first();
 
     auto existing =
         ctx.fetch<Interaction>([&](const Interaction* i) { return i->id() == draft.id && isLiveIn(i, ctx); });
     if (!existing)
-        return fail(InteractionSaveError(existing.error()));
+        return fail(existing.error());
     if (draft.isNew ? !existing->isEmpty()
                     : (existing->size() != 1 || existing->first()->student() != student))
-        return fail(InteractionSaveError(InteractionEditingError{Kind::unavailableInteraction}));
+        return refused(Kind::unavailableInteraction);
 
     auto found = ctx.fetch<AdvisingMatter>(
         [&](const AdvisingMatter* m) {
@@ -136,48 +130,31 @@ Result<void, InteractionSaveError> saveInteraction(const InteractionDraft& draft
             return uuidText(a->id()) < uuidText(b->id());
         });
     if (!found)
-        return fail(InteractionSaveError(found.error()));
+        return fail(found.error());
     const QList<AdvisingMatter*> matters = *found;
     QSet<QUuid> foundIDs;
     for (const AdvisingMatter* matter : matters)
         foundIDs.insert(matter->id());
     if (matters.size() != draft.matterIDs.size() || foundIDs != draft.matterIDs)
-        return fail(InteractionSaveError(InteractionEditingError{Kind::unavailableMatters}));
+        return refused(Kind::unavailableMatters);
 
     InteractionDraft working = draft;
     working.subject = draft.subject.trimmed();
-    const QDateTime previousModified = student->localModified();
 
+    const ContextSnapshot before = ctx.snapshot();
     if (!draft.isNew) {
-        Interaction* interaction = existing->first();
-        const InteractionDraft snapshot = InteractionDraft::forExisting(*interaction);
-        const QList<AdvisingMatter*> previousMatters = interaction->matters();
-        working.apply(*interaction, matters);
-        student->setLocalModified(QDateTime::currentDateTime());
-        if (auto saved = ctx.save(); !saved) {
-            snapshot.apply(*interaction, previousMatters);
-            student->setLocalModified(previousModified);
-            return fail(InteractionSaveError(saved.error()));
-        }
-        return {};
+        working.apply(*existing->first(), matters);
+    } else {
+        auto record = std::make_unique<Interaction>(working.date, working.kind);
+        record->setId(working.id);
+        // Links to the context's matters are made once the record has joined the context.
+        working.apply(*record, {});
+        Interaction* interaction = ctx.insert(std::move(record));
+        interaction->setMatters(matters);
+        interaction->setStudent(student);
     }
-
-    const QList<Interaction*> previousInteractions = student->interactions();
-    auto record = std::make_unique<Interaction>(working.date, working.kind);
-    record->setId(working.id);
-    // Links to the context's matters are made once the record has joined the context.
-    working.apply(*record, {});
-    Interaction* interaction = ctx.insert(std::move(record));
-    interaction->setMatters(matters);
-    interaction->setStudent(student);
-    student->setLocalModified(QDateTime::currentDateTime());
-    if (auto saved = ctx.save(); !saved) {
-        interaction->setMatters({});
-        interaction->setStudent(nullptr);
-        ctx.remove(interaction);
-        student->setInteractions(previousInteractions);
-        student->setLocalModified(previousModified);
-        return fail(InteractionSaveError(saved.error()));
-    }
+    student->setLocalModified(now);
+    if (auto saved = ctx.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return {};
 }

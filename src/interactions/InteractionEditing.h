@@ -8,15 +8,13 @@
 #include "interactions/ContactQualification.h"
 #include "model/Enums.h"
 #include "model/Result.h"
-#include "model/StoreError.h"
+#include "model/SaveError.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QUuid>
-
-#include <variant>
 
 class AdvisingMatter;
 class Interaction;
@@ -35,27 +33,6 @@ struct InteractionEditingError {
     // The exact text shown after the screen's own prefix.
     QString text() const;
     friend bool operator==(const InteractionEditingError&, const InteractionEditingError&) = default;
-};
-
-// The failure of saveInteraction(): an editing error, or the context's own fetch or save error.
-struct InteractionSaveError {
-    std::variant<InteractionEditingError, StoreError> cause;
-
-    InteractionSaveError() = default;
-    InteractionSaveError(InteractionEditingError error)
-        : cause(error)
-    {}
-    InteractionSaveError(StoreError error)
-        : cause(std::move(error))
-    {}
-
-    QString text() const;
-    // The editing error, or nullptr when the context failed.
-    const InteractionEditingError* editingError() const
-    {
-        return std::get_if<InteractionEditingError>(&cause);
-    }
-    const StoreError* storeError() const { return std::get_if<StoreError>(&cause); }
 };
 
 struct InteractionDraft {
@@ -92,9 +69,9 @@ struct InteractionDraft {
 // Saves the draft for the student with studentID in ctx: validates it, fetches the student, the
 // interaction (by the draft's id) and the linked matters again and checks that they are live
 // records of ctx belonging to that student, then writes the interaction (subject trimmed),
-// stamps the student's localModified with the clock's time and saves once. When the save fails,
-// exactly what this call changed is undone (a new interaction is unlinked and deleted, an edited
-// one gets its fields and links back, the student its interactions and localModified) and the
-// store's error is returned. The caller's draft is never changed.
-Result<void, InteractionSaveError> saveInteraction(const InteractionDraft& draft, const QUuid& studentID,
-                                                   ModelContext& ctx, const QDateTime& now);
+// stamps the student's localModified with now and saves once. When the save fails, exactly what
+// this call wrote is put back (a new interaction is gone again, an edited one has its fields and
+// links back, the student its stamp) and the store's error is returned. The caller's draft is
+// never changed.
+Result<void, SaveError> saveInteraction(ModelContext& ctx, const InteractionDraft& draft,
+                                        const QUuid& studentID, const QDateTime& now);

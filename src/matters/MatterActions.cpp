@@ -3,60 +3,39 @@
 #include "model/Advising.h"
 #include "model/ModelContext.h"
 
-Result<void, StoreError> applyMatterStatus(ModelContext& ctx, AdvisingMatter& matter, MatterStatus status)
+namespace {
+
+// Runs write, then saves; a refused save puts back what write did.
+template<typename Write> Result<void, SaveError> writeAndSave(ModelContext& ctx, Write write)
 {
-    const MatterStatus statusBefore = matter.status();
-    const std::optional<QDateTime> resolvedBefore = matter.resolvedDate();
-    const QDateTime stampBefore = matter.localModified();
-    const QList<MatterEvent*> eventsBefore = matter.events();
-
-    matter.changeStatus(status, QString());
-    auto saved = ctx.save();
-    if (saved)
-        return saved;
-
-    QList<MatterEvent*> kept;
-    QList<MatterEvent*> added;
-    for (MatterEvent* event : matter.events())
-        (eventsBefore.contains(event) ? kept : added).append(event);
-    matter.setStatus(statusBefore);
-    matter.setResolvedDate(resolvedBefore);
-    matter.setLocalModified(stampBefore);
-    if (!added.isEmpty()) {
-        matter.setEvents(kept);
-        for (MatterEvent* event : added)
-            ctx.remove(event);
-    }
-    return saved;
+    const ContextSnapshot before = ctx.snapshot();
+    write();
+    if (auto saved = ctx.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return {};
 }
 
-Result<void, StoreError> deleteMatter(ModelContext& ctx, AdvisingMatter& matter)
+} // namespace
+
+Result<void, SaveError> applyMatterStatus(ModelContext& ctx, AdvisingMatter& matter, MatterStatus status,
+                                          const QDateTime& now)
 {
-    ctx.remove(&matter);
-    auto saved = ctx.save();
-    if (!saved)
-        ctx.rollback();
-    return saved;
+    return writeAndSave(ctx, [&] { matter.changeStatus(status, QString(), now); });
 }
 
-Result<void, StoreError> toggleTaskCompletion(ModelContext& ctx, AdvisingTask& task)
+Result<void, SaveError> deleteMatter(ModelContext& ctx, AdvisingMatter& matter)
 {
-    const TaskStatus statusBefore = task.status();
-    const std::optional<QDateTime> completedBefore = task.completedDate();
-    task.updateStatus(statusBefore == TaskStatus::done ? TaskStatus::toDo : TaskStatus::done);
-    auto saved = ctx.save();
-    if (!saved) {
-        task.setStatus(statusBefore);
-        task.setCompletedDate(completedBefore);
-    }
-    return saved;
+    return writeAndSave(ctx, [&] { ctx.remove(&matter); });
 }
 
-Result<void, StoreError> deleteTask(ModelContext& ctx, AdvisingTask& task)
+Result<void, SaveError> toggleTaskCompletion(ModelContext& ctx, AdvisingTask& task, const QDateTime& now)
 {
-    ctx.remove(&task);
-    auto saved = ctx.save();
-    if (!saved)
-        ctx.rollback();
-    return saved;
+    return writeAndSave(ctx, [&] {
+        task.updateStatus(task.status() == TaskStatus::done ? TaskStatus::toDo : TaskStatus::done, now);
+    });
+}
+
+Result<void, SaveError> deleteTask(ModelContext& ctx, AdvisingTask& task)
+{
+    return writeAndSave(ctx, [&] { ctx.remove(&task); });
 }

@@ -2,29 +2,31 @@
 
 // The one-click writes of a matter card: the status menu, deleting a matter, the task completion
 // toggle and deleting a task. Each writes the record it is given (a live record of ctx, looked up
-// again by the caller) and saves the context at once. On a failed save the status change and the
-// toggle undo only their own changes; the deletions roll the context back, as the card promises.
-// Every failure returns the store's error, whose text the card shows.
+// again by the caller) and saves the context at once. On a failed save each puts back exactly
+// what it wrote (a deleted matter or task is back, with what was deleted with it) and returns the
+// store's error, whose text the card shows; other pending changes of the context stay.
 
 #include "model/Enums.h"
 #include "model/Result.h"
-#include "model/StoreError.h"
+#include "model/SaveError.h"
+
+#include <QDateTime>
 
 class AdvisingMatter;
 class AdvisingTask;
 class ModelContext;
 
-// AdvisingMatter::changeStatus with an empty note, then a save (also when the status is the same
-// and nothing changed). On failure the status, resolved date and stamp are put back and the
-// history event the change added (found by identity, not by position) is taken off and deleted.
-Result<void, StoreError> applyMatterStatus(ModelContext& ctx, AdvisingMatter& matter, MatterStatus status);
+// AdvisingMatter::changeStatus with an empty note at now, then a save (also when the status is the
+// same and nothing changed).
+Result<void, SaveError> applyMatterStatus(ModelContext& ctx, AdvisingMatter& matter, MatterStatus status,
+                                          const QDateTime& now);
 
-// Deletes the matter (its tasks and history go with it) and saves; rolls ctx back on failure.
-Result<void, StoreError> deleteMatter(ModelContext& ctx, AdvisingMatter& matter);
+// Deletes the matter (its tasks and history go with it) and saves.
+Result<void, SaveError> deleteMatter(ModelContext& ctx, AdvisingMatter& matter);
 
-// Done becomes "To do", every other status "Done" (through updateStatus), then a save; the
-// matter's stamp is not touched. On failure the status and completion date are put back.
-Result<void, StoreError> toggleTaskCompletion(ModelContext& ctx, AdvisingTask& task);
+// Done becomes "To do", every other status "Done" (through updateStatus at now), then a save; the
+// matter's stamp is not touched.
+Result<void, SaveError> toggleTaskCompletion(ModelContext& ctx, AdvisingTask& task, const QDateTime& now);
 
-// Deletes the task and saves; rolls ctx back on failure.
-Result<void, StoreError> deleteTask(ModelContext& ctx, AdvisingTask& task);
+// Deletes the task and saves.
+Result<void, SaveError> deleteTask(ModelContext& ctx, AdvisingTask& task);

@@ -115,150 +115,99 @@ void writeMatterFields(AdvisingMatter& matter, const MatterDraft& draft, const Q
 
 } // namespace
 
-Result<void, MatterSaveError> saveMatterDraft(const MatterDraft& draft, ModelContext& ctx)
+Result<void, SaveError> saveMatterDraft(ModelContext& ctx, const MatterDraft& draft, const QDateTime& now)
 {
     using Kind = MatterEditingError::Kind;
     if (auto valid = draft.validate(); !valid)
-        return fail(MatterSaveError(valid.error()));
+        return fail(SaveError(valid.error().text()));
 
     auto students = lookUp<Student>(ctx, *draft.studentID);
     if (!students)
-        return fail(MatterSaveError(students.error()));
+        return fail(students.error());
     if (students->size() != 1)
-        return fail(MatterSaveError(MatterEditingError{Kind::unavailableStudent}));
+        return fail(SaveError(MatterEditingError{Kind::unavailableStudent}.text()));
     Student* student = students->first();
 
     auto matters = lookUp<AdvisingMatter>(ctx, draft.id);
     if (!matters)
-        return fail(MatterSaveError(matters.error()));
+        return fail(matters.error());
     const bool identityHolds =
         draft.isNew ? matters->isEmpty() : matters->size() == 1 && matters->first()->student() == student;
     if (!identityHolds)
-        return fail(MatterSaveError(MatterEditingError{Kind::unavailableMatter}));
+        return fail(SaveError(MatterEditingError{Kind::unavailableMatter}.text()));
 
     const QString title = draft.title.trimmed();
-    const QDateTime previousStudentStamp = student->localModified();
-
+    const ContextSnapshot before = ctx.snapshot();
     if (!draft.isNew) {
         AdvisingMatter* matter = matters->first();
-        const MatterDraft before = MatterDraft::make(matter, std::nullopt, MatterCategory::other, {});
-        const MatterStatus statusBefore = matter->status();
-        const std::optional<QDateTime> resolvedBefore = matter->resolvedDate();
-        const QList<MatterEvent*> eventsBefore = matter->events();
-        const QDateTime stampBefore = matter->localModified();
-
         writeMatterFields(*matter, draft, title);
         if (draft.status != matter->status())
-            matter->changeStatus(draft.status, QString());
+            matter->changeStatus(draft.status, QString(), now);
         else
-            matter->setLocalModified(QDateTime::currentDateTime());
-        student->setLocalModified(QDateTime::currentDateTime());
-
-        if (auto saved = ctx.save(); !saved) {
-            // The events this save added, found by identity (the list has no meaningful order).
-            QList<MatterEvent*> added;
-            for (MatterEvent* event : matter->events()) {
-                if (!eventsBefore.contains(event))
-                    added.append(event);
-            }
-            writeMatterFields(*matter, before, before.title);
-            matter->setStatus(statusBefore);
-            matter->setResolvedDate(resolvedBefore);
-            matter->setEvents(eventsBefore);
-            matter->setLocalModified(stampBefore);
-            student->setLocalModified(previousStudentStamp);
-            for (MatterEvent* event : added)
-                ctx.remove(event);
-            return fail(MatterSaveError(saved.error()));
-        }
-        return {};
+            matter->setLocalModified(now);
+    } else {
+        auto record = std::make_unique<AdvisingMatter>(title, draft.category);
+        record->setId(draft.id);
+        record->setSummary(draft.summary);
+        record->setOpenedDate(draft.openedDate);
+        record->setOutcome(draft.outcome);
+        record->setLinks(draft.links);
+        record->setStatus(draft.status);
+        record->setResolvedDate(isOpen(draft.status) ? std::nullopt : std::optional(now));
+        record->setLocalModified(now);
+        ctx.insert(std::move(record))->setStudent(student);
     }
+    student->setLocalModified(now);
 
-    auto record = std::make_unique<AdvisingMatter>(title, draft.category);
-    record->setId(draft.id);
-    record->setSummary(draft.summary);
-    record->setOpenedDate(draft.openedDate);
-    record->setOutcome(draft.outcome);
-    record->setLinks(draft.links);
-    record->setStatus(draft.status);
-    record->setResolvedDate(isOpen(draft.status) ? std::nullopt
-                                                 : std::optional(QDateTime::currentDateTime()));
-    record->setLocalModified(QDateTime::currentDateTime());
-    AdvisingMatter* matter = ctx.insert(std::move(record));
-    matter->setStudent(student);
-    student->setLocalModified(QDateTime::currentDateTime());
-    if (auto saved = ctx.save(); !saved) {
-        matter->setStudent(nullptr);
-        ctx.remove(matter);
-        return fail(MatterSaveError(saved.error()));
-    }
+    if (auto saved = ctx.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return {};
 }
 
-Result<void, TaskSaveError> saveTaskDraft(const TaskDraft& draft, const QUuid& matterID, ModelContext& ctx)
+Result<void, SaveError> saveTaskDraft(ModelContext& ctx, const TaskDraft& draft, const QUuid& matterID,
+                                      const QDateTime& now)
 {
     using Kind = TaskEditingError::Kind;
     if (auto valid = draft.validate(); !valid)
-        return fail(TaskSaveError(valid.error()));
+        return fail(SaveError(valid.error().text()));
 
     auto matters = lookUp<AdvisingMatter>(ctx, matterID);
     if (!matters)
-        return fail(TaskSaveError(matters.error()));
+        return fail(matters.error());
     if (matters->size() != 1)
-        return fail(TaskSaveError(TaskEditingError{Kind::unavailableMatter}));
+        return fail(SaveError(TaskEditingError{Kind::unavailableMatter}.text()));
     AdvisingMatter* matter = matters->first();
 
     auto tasks = lookUp<AdvisingTask>(ctx, draft.id);
     if (!tasks)
-        return fail(TaskSaveError(tasks.error()));
+        return fail(tasks.error());
     const bool identityHolds =
         draft.isNew ? tasks->isEmpty() : tasks->size() == 1 && tasks->first()->matter() == matter;
     if (!identityHolds)
-        return fail(TaskSaveError(TaskEditingError{Kind::unavailableTask}));
+        return fail(SaveError(TaskEditingError{Kind::unavailableTask}.text()));
 
     const QString nextAction = draft.nextAction.trimmed();
-    const QDateTime matterStampBefore = matter->localModified();
-
+    const ContextSnapshot before = ctx.snapshot();
     if (!draft.isNew) {
         AdvisingTask* task = tasks->first();
-        const TaskDraft before = TaskDraft::make(task);
-        const std::optional<QDateTime> completedBefore = task->completedDate();
-
         task->setNextAction(nextAction);
         task->setDueDate(draft.dueDate);
         task->setResponsiblePerson(draft.responsiblePerson);
         task->setNotes(draft.notes);
-        task->updateStatus(draft.status);
-        matter->setLocalModified(QDateTime::currentDateTime());
-
-        if (auto saved = ctx.save(); !saved) {
-            task->setNextAction(before.nextAction);
-            task->setDueDate(before.dueDate);
-            task->setStatus(before.status);
-            task->setCompletedDate(completedBefore);
-            task->setResponsiblePerson(before.responsiblePerson);
-            task->setNotes(before.notes);
-            matter->setLocalModified(matterStampBefore);
-            return fail(TaskSaveError(saved.error()));
-        }
-        return {};
+        task->updateStatus(draft.status, now);
+    } else {
+        auto record = std::make_unique<AdvisingTask>(nextAction, draft.dueDate, draft.responsiblePerson);
+        record->setId(draft.id);
+        record->setNotes(draft.notes);
+        record->updateStatus(draft.status, now);
+        AdvisingTask* task = ctx.insert(std::move(record));
+        QList<AdvisingTask*> withTask = matter->tasks();
+        withTask.append(task);
+        matter->setTasks(withTask);
     }
+    matter->setLocalModified(now);
 
-    auto record = std::make_unique<AdvisingTask>(nextAction, draft.dueDate, draft.responsiblePerson);
-    record->setId(draft.id);
-    record->setNotes(draft.notes);
-    record->updateStatus(draft.status);
-    AdvisingTask* task = ctx.insert(std::move(record));
-    QList<AdvisingTask*> withTask = matter->tasks();
-    withTask.append(task);
-    matter->setTasks(withTask);
-    matter->setLocalModified(QDateTime::currentDateTime());
-    if (auto saved = ctx.save(); !saved) {
-        QList<AdvisingTask*> without = matter->tasks();
-        without.removeIf([&](const AdvisingTask* t) { return t->id() == draft.id; });
-        matter->setTasks(without);
-        ctx.remove(task);
-        return fail(TaskSaveError(saved.error()));
-    }
+    if (auto saved = ctx.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return {};
 }

@@ -2,20 +2,19 @@
 
 // MatterDraft and TaskDraft, the editable copies of one advising matter and one task, and the two
 // transactions that write them into the store. The editor sheets change only their draft; a save
-// validates it, looks every record up again by id, writes, stamps the modification times and
-// saves the context once. A failed save undoes exactly what the call changed (the context is
+// validates it, looks every record up again by id, writes, stamps the modification times with now
+// and saves the context once. A failed save puts back exactly what the call wrote (the context is
 // never rolled back, so unrelated unsaved changes survive) and returns the store's own error.
 
 #include "model/Enums.h"
 #include "model/Result.h"
-#include "model/StoreError.h"
+#include "model/SaveError.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
 
 #include <optional>
-#include <variant>
 
 class AdvisingMatter;
 class AdvisingTask;
@@ -38,33 +37,6 @@ struct TaskEditingError {
     QString text() const;
     friend bool operator==(const TaskEditingError&, const TaskEditingError&) = default;
 };
-
-// The failure of a save transaction: an editing error, or the context's own fetch or save error
-// passed through unchanged.
-template<typename E> struct EditingFailure {
-    std::variant<E, StoreError> cause;
-
-    EditingFailure() = default;
-    EditingFailure(E error)
-        : cause(error)
-    {}
-    EditingFailure(StoreError error)
-        : cause(std::move(error))
-    {}
-
-    QString text() const
-    {
-        if (const E* editing = editingError())
-            return editing->text();
-        return std::get<StoreError>(cause).text();
-    }
-    // The editing error, or nullptr when the context failed.
-    const E* editingError() const { return std::get_if<E>(&cause); }
-    const StoreError* storeError() const { return std::get_if<StoreError>(&cause); }
-};
-
-using MatterSaveError = EditingFailure<MatterEditingError>;
-using TaskSaveError = EditingFailure<TaskEditingError>;
 
 struct MatterDraft {
     QUuid id;
@@ -114,17 +86,16 @@ struct TaskDraft {
 // unavailableStudent (not exactly one live student has the draft's student id), unavailableMatter
 // (an existing draft whose matter is gone or belongs to another student or to none; a new draft
 // whose id is taken) or a fetch error. Only the title is trimmed. A status change appends one
-// history event and sets or clears resolvedDate; a new matter saved closed gets resolvedDate and
-// no history. Stamps the matter's and the student's localModified. On a failed save an existing
-// matter gets every changed value back and loses the event it gained; a new one is unlinked and
-// deleted (the student keeps its new stamp).
-Result<void, MatterSaveError> saveMatterDraft(const MatterDraft& draft, ModelContext& ctx);
+// history event dated now and sets or clears resolvedDate; a new matter saved closed gets
+// resolvedDate now and no history. Stamps the matter's and the student's localModified with now.
+// On a failed save everything the call wrote is put back (a new matter is gone again).
+Result<void, SaveError> saveMatterDraft(ModelContext& ctx, const MatterDraft& draft, const QDateTime& now);
 
 // Saves a task draft of the matter with matterID into ctx. Fails with the validation error,
 // unavailableMatter (not exactly one live matter has matterID), unavailableTask (an existing task
 // that is gone or belongs to another matter or to none; a new draft whose id is taken) or a fetch
 // error. Only the next action is trimmed; the status is always applied through updateStatus, so a
-// task saved as done gets a new completion date. Stamps the matter's localModified. On a failed
-// save an existing task gets its values and the matter its stamp back; a new task is taken off
-// the matter and deleted (the matter keeps its new stamp).
-Result<void, TaskSaveError> saveTaskDraft(const TaskDraft& draft, const QUuid& matterID, ModelContext& ctx);
+// task saved as done is completed now. Stamps the matter's localModified with now. On a failed
+// save everything the call wrote is put back (a new task is gone again).
+Result<void, SaveError> saveTaskDraft(ModelContext& ctx, const TaskDraft& draft, const QUuid& matterID,
+                                      const QDateTime& now);

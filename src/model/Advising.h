@@ -56,12 +56,12 @@ public:
 
     // The links text split into lines, each trimmed of spaces and tabs; blank lines dropped.
     QStringList linkList() const;
-    // Moves to a new status with one history event (note, or "Status changed from X to Y"
-    // when the note is empty); sets resolvedDate to now for resolved and cancelled and clears
-    // it otherwise, and stamps localModified. Nothing happens
-    // when the status is unchanged. The event joins this matter's context (or is inserted
-    // with the matter later). Saves nothing.
-    void changeStatus(MatterStatus newStatus, const QString& note);
+    // Moves to a new status with one history event dated now (note, or "Status changed from X
+    // to Y" when the note is empty); sets resolvedDate to now for resolved and cancelled and
+    // clears it otherwise, and stamps localModified with now. Nothing happens when the status is
+    // unchanged. The event joins this matter's context (or is inserted with the matter later).
+    // Saves nothing.
+    void changeStatus(MatterStatus newStatus, const QString& note, const QDateTime& now);
 
 private:
     friend class ModelContext;
@@ -139,10 +139,9 @@ public:
     void setMatter(AdvisingMatter* matter);
 
     // Open and due strictly before the start of now's day in zone.
-    bool isOverdue(const QDateTime& now = QDateTime::currentDateTime(),
-                   const QTimeZone& zone = localTimeZone()) const;
+    bool isOverdue(const QDateTime& now, const QTimeZone& zone = localTimeZone()) const;
     // Sets status; completedDate becomes now for done and none otherwise. Saves nothing.
-    void updateStatus(TaskStatus status);
+    void updateStatus(TaskStatus status, const QDateTime& now);
 
 private:
     friend class ModelContext;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMetaObject>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -58,6 +59,33 @@ runSteps(sqlite::Database& db, const std::vector<SchemaStep>& steps, const QStri
 }
 
 } // namespace
+
+// What a snapshot keeps of one record: its values and state before the first write, delete or
+// insert since the snapshot's start (for an insert, only that it is new).
+struct KeptRecord {
+    Record* record = nullptr;
+    std::shared_ptr<const void> values;
+    QUuid id;
+    quint8 state = 0;
+    quint8 blobDirty = 0;
+    bool inserted = false;
+    bool rowDirty = false;
+    bool linksDirty = false;
+    bool pending = false;
+    bool snapshotTaken = false;
+};
+
+struct ContextSnapshot::Journal {
+    ModelContext* context = nullptr; // none once the context is gone
+    std::vector<KeptRecord> kept;
+    QSet<const Record*> seen;
+
+    void startAgain()
+    {
+        kept.clear();
+        seen.clear();
+    }
+};
 
 QString StoreError::text() const
 {
@@ -115,6 +143,8 @@ ModelContext::ModelContext()
 
 ModelContext::~ModelContext()
 {
+    for (ContextSnapshot::Journal* journal : std::as_const(m_snapshots))
+        journal->context = nullptr;
     // Statements before the database.
     m_schema.reset();
     m_db.reset();
@@ -272,6 +302,7 @@ bool ModelContext::adopt(std::unique_ptr<Record> record)
     const int type = int(r->m_type);
     r->m_context = this;
     r->m_state = Record::State::New;
+    keepForSnapshots(r, true);
     r->m_pk = m_nextPk[type]++;
     if (m_byIdBuilt[type])
         m_byId[type].insert(r->m_id, r);
@@ -289,6 +320,7 @@ void ModelContext::remove(Record* r)
 {
     if (!r || r->m_context != this || r->isDeleted())
         return;
+    keepForSnapshots(r);
     if (r->m_wasStored && !r->m_snapshotTaken) {
         r->takeSnapshot();
         r->m_snapshotTaken = true;
@@ -426,6 +458,9 @@ Result<void, StoreError> ModelContext::save()
         r->dropSnapshot();
     }
     m_pending.clear();
+    // What was written is stored: a snapshot taken before puts back only what comes after.
+    for (ContextSnapshot::Journal* journal : std::as_const(m_snapshots))
+        journal->startAgain();
     return {};
 }
 
@@ -628,6 +663,8 @@ void ModelContext::rollback()
         r->m_blobDirty = 0;
     }
     m_pending.clear();
+    for (ContextSnapshot::Journal* journal : std::as_const(m_snapshots))
+        journal->startAgain();
     for (quint64& count : m_typeChanges)
         ++count;
     for (int type = 0; type < recordTypeCount; ++type) {
@@ -654,27 +691,91 @@ void ModelContext::relinkInverses()
     }
 }
 
-RecordSnapshot ModelContext::snapshot(Record& record) const
+ContextSnapshot::ContextSnapshot(std::unique_ptr<Journal> journal)
+    : m_journal(std::move(journal))
+{}
+
+ContextSnapshot::~ContextSnapshot()
 {
-    Q_ASSERT(record.m_context == this);
-    RecordSnapshot snapshot;
-    snapshot.m_record = &record;
-    snapshot.m_values = record.copyValues();
-    snapshot.m_blobDirty = record.m_blobDirty;
-    return snapshot;
+    if (m_journal && m_journal->context)
+        m_journal->context->m_snapshots.removeOne(m_journal.get());
 }
 
-void ModelContext::restore(const RecordSnapshot& snapshot)
+ContextSnapshot ModelContext::snapshot()
 {
-    Record* r = snapshot.m_record;
-    if (!r || r->m_context != this || r->isDeleted() || !snapshot.m_values)
+    auto journal = std::make_unique<ContextSnapshot::Journal>();
+    journal->context = this;
+    m_snapshots.append(journal.get());
+    return ContextSnapshot(std::move(journal));
+}
+
+void ModelContext::keepInSnapshots(Record* r, bool inserted)
+{
+    for (ContextSnapshot::Journal* journal : std::as_const(m_snapshots)) {
+        if (journal->seen.contains(r))
+            continue;
+        journal->seen.insert(r);
+        KeptRecord kept;
+        kept.record = r;
+        kept.inserted = inserted;
+        if (!inserted) {
+            kept.values = r->copyValues();
+            kept.id = r->m_id;
+            kept.state = quint8(r->m_state);
+            kept.blobDirty = r->m_blobDirty;
+            kept.rowDirty = r->m_rowDirty;
+            kept.linksDirty = r->m_linksDirty;
+            kept.pending = r->m_pending;
+            kept.snapshotTaken = r->m_snapshotTaken;
+        }
+        journal->kept.push_back(std::move(kept));
+    }
+}
+
+void ModelContext::restore(const ContextSnapshot& snapshot)
+{
+    ContextSnapshot::Journal* journal = snapshot.m_journal.get();
+    if (!journal || journal->context != this || journal->kept.empty())
         return;
-    r->aboutToWrite();
-    r->putValues(snapshot.m_values.get());
-    // A byte field written since the snapshot is back to what it was, loaded or not: it is
-    // written at the next save only if it was waiting to be then.
-    r->m_blobDirty = snapshot.m_blobDirty;
-    // The relationships may name other records than before: the inverse lists follow the
-    // stored sides again.
+    for (const KeptRecord& kept : journal->kept) {
+        Record* r = kept.record;
+        if (kept.inserted) {
+            // Gone again, as a tombstone, like an insert that rollback() undoes.
+            r->m_state = Record::State::Deleted;
+            r->m_rowDirty = r->m_linksDirty = r->m_pending = false;
+            r->m_blobDirty = 0;
+        } else {
+            r->putValues(kept.values.get());
+            r->m_id = kept.id;
+            r->m_state = Record::State(kept.state);
+            r->m_blobDirty = kept.blobDirty;
+            r->m_rowDirty = kept.rowDirty;
+            r->m_linksDirty = kept.linksDirty;
+            r->m_pending = kept.pending;
+            // The stored values kept for rollback() were taken since the snapshot: the record
+            // is back to them, or to changes that were pending before and kept their own.
+            if (r->m_snapshotTaken && !kept.snapshotTaken)
+                r->dropSnapshot();
+            r->m_snapshotTaken = kept.snapshotTaken;
+        }
+        ++r->m_revision;
+        const int type = int(r->m_type);
+        ++m_typeChanges[type];
+        m_byId[type].clear();
+        m_byIdBuilt[type] = false;
+    }
+    m_pending.removeIf([](const Record* r) { return !r->m_pending; });
+    // Relationships may name other records than before, and deleted records are back: the
+    // inverse lists follow the stored sides again.
     relinkInverses();
+    journal->startAgain();
+    markChanged();
+}
+
+Result<void, StoreError> ModelContext::saveOrRestore(const ContextSnapshot& before)
+{
+    auto saved = save();
+    if (!saved)
+        restore(before);
+    return saved;
 }

@@ -36,14 +36,21 @@ struct StoreSchema;
 struct LoadIndex;
 class RecordMemory;
 
-// The values one record held at a moment, changes still pending included, kept so that work on
-// that record alone can be undone (ModelContext::snapshot() and restore()).
-class RecordSnapshot {
+// The context as it stood at a moment, kept so that the work done since can be put back
+// (ModelContext::snapshot() and restore()). It costs nothing until something is written: then
+// each record's values and state are kept once, before its first write, delete or insert since.
+// Keep it on the stack of the transaction that takes it; it stops keeping when destroyed.
+class ContextSnapshot {
+public:
+    ContextSnapshot(const ContextSnapshot&) = delete;
+    ContextSnapshot& operator=(const ContextSnapshot&) = delete;
+    ~ContextSnapshot();
+
 private:
     friend class ModelContext;
-    Record* m_record = nullptr;
-    std::shared_ptr<const void> m_values;
-    quint8 m_blobDirty = 0;
+    struct Journal;
+    explicit ContextSnapshot(std::unique_ptr<Journal> journal);
+    std::unique_ptr<Journal> m_journal;
 };
 
 class ModelContext : public QObject {
@@ -155,21 +162,28 @@ public:
     bool hasChanges() const { return !m_pending.isEmpty(); }
 
     // Writes every pending change in one transaction. On failure nothing reaches the disk and
-    // every change stays pending (the caller may retry, undo its own work or rollback()).
+    // every change stays pending (the caller may retry, or restore() its snapshot).
     Result<void, StoreError> save();
 
     // Returns every record to its stored state: unsaved inserts become tombstones, deleted
-    // stored records come back, changed values and relationships are restored.
+    // stored records come back, changed values and relationships are restored. It discards every
+    // pending change, whoever made it: only for a transaction that saved everything pending just
+    // before it wrote, so that nothing else can be (the imports, the catalog course editor).
     void rollback();
 
-    // The values record holds now (every stored field and relationship, unsaved ones included).
-    // record must belong to this context.
-    RecordSnapshot snapshot(Record& record) const;
-    // Puts a snapshot's values back into its record, whatever was written to it since, and
-    // nothing else: other records and the changes the record had pending before the snapshot
-    // stay as they are. The record stays pending for the next save. This is how a refused save
-    // undoes its own edit of a record. Ignored when the record has been deleted since.
-    void restore(const RecordSnapshot& snapshot);
+    // Starts keeping what the context holds now, pending changes included, so that restore() can
+    // put back whatever is written from here on. How every save transaction undoes its own work
+    // when its save is refused: take the snapshot before the first write, restore it when save()
+    // fails. A save that succeeds while the snapshot lives makes what it stored the new start.
+    [[nodiscard]] ContextSnapshot snapshot();
+    // Puts back everything written to the context since the snapshot (or its last successful
+    // save), and nothing else: changed records get their values, relationships and pending state
+    // back, records inserted since become tombstones, records deleted since (cascades included)
+    // are live again. Changes that were pending before the snapshot stay pending, as they were.
+    // The snapshot then starts again from the restored state.
+    void restore(const ContextSnapshot& snapshot);
+    // save(), and when it fails restore(before) as well: the last step of a save transaction.
+    Result<void, StoreError> saveOrRestore(const ContextSnapshot& before);
 
     // Test hooks: make fetch()/fetchCount() fail, or make save() fail before it writes.
     void setFetchFailureForTesting(bool fail) { m_failFetches = fail; }
@@ -181,8 +195,18 @@ signals:
 
 private:
     friend class Record;
+    friend class ContextSnapshot;
     friend struct StoreSchema;
     ModelContext();
+
+    // Keeps r's values and state in every open snapshot that has not seen it since its start;
+    // inserted says r is joining the context now.
+    void keepForSnapshots(Record* r, bool inserted = false)
+    {
+        if (!m_snapshots.isEmpty())
+            keepInSnapshots(r, inserted);
+    }
+    void keepInSnapshots(Record* r, bool inserted);
 
     bool adopt(std::unique_ptr<Record> record);
     void markPending(Record* r);
@@ -228,6 +252,8 @@ private:
     mutable std::array<bool, recordTypeCount> m_byIdBuilt{};
     std::array<qint64, recordTypeCount> m_nextPk{};
     QList<Record*> m_pending;
+    // The open snapshots' journals (owned by their ContextSnapshot).
+    QList<ContextSnapshot::Journal*> m_snapshots;
     std::array<quint64, recordTypeCount> m_typeChanges{};
     mutable QHash<const Record*, StoreError> m_blobErrors;
     bool m_changeQueued = false;

@@ -35,6 +35,7 @@ void Record::aboutToWrite(bool row)
     ++m_revision;
     if (!m_context)
         return;
+    m_context->keepForSnapshots(this);
     if (m_wasStored && !m_snapshotTaken) {
         takeSnapshot();
         m_snapshotTaken = true;

@@ -11,7 +11,9 @@
 using RA = RecordAccess;
 
 namespace {
-QDateTime now()
+// The stamps a record starts with when it is constructed, before whoever creates it writes the
+// moments it means. Every save transaction stamps with the now it is given.
+QDateTime constructionTime()
 {
     return QDateTime::currentDateTime();
 }
@@ -45,8 +47,8 @@ template<typename T> void removeAll(ModelContext& ctx, const QList<T*>& list)
 Student::Student()
     : RecordWith(staticType, true)
 {
-    d.localCreated = now();
-    d.localModified = now();
+    d.localCreated = constructionTime();
+    d.localModified = constructionTime();
 }
 
 std::optional<QByteArray> Student::photoData() const
@@ -179,9 +181,9 @@ void Student::setInterests(const QList<HealthInformaticsInterest>& interests)
     setInterestsRaw(titles.join(u','));
 }
 
-void Student::flagTimelineReview(const QString& reason)
+void Student::flagTimelineReview(const QString& reason, const QDateTime& now)
 {
-    const QString day = abbreviatedDateText(now().date());
+    const QString day = abbreviatedDateText(std::optional(now));
     constexpr qsizetype limit = textLimit(RecordType::Student, "timelineReviewReason");
     QString entry = day + QStringLiteral(": ") + reason;
     entry.truncate(limit);
@@ -192,7 +194,7 @@ void Student::flagTimelineReview(const QString& reason)
         kept = lineEnd < 0 ? QStringView() : kept.mid(lineEnd + 1);
     }
     setTimelineReviewReason(kept.isEmpty() ? entry : kept.toString() + u'\n' + entry);
-    setLocalModified(now());
+    setLocalModified(now);
 }
 
 bool Student::matchesSearch(const QString& query) const
@@ -279,7 +281,7 @@ void PlannedTerm::applyDeleteRules(ModelContext&)
 LeavePeriod::LeavePeriod()
     : RecordWith(staticType, true)
 {
-    d.requestedDate = now();
+    d.requestedDate = constructionTime();
 }
 void LeavePeriod::setStudent(Student* student)
 {
@@ -366,7 +368,7 @@ void AuditAdjustment::applyDeleteRules(ModelContext&)
 AdvisingMatter::AdvisingMatter(const QString& title, MatterCategory category)
     : RecordWith(staticType, true)
 {
-    d.openedDate = now();
+    d.openedDate = constructionTime();
     d.localModified = d.openedDate;
     setTitle(title);
     setCategory(category);
@@ -410,7 +412,7 @@ QStringList AdvisingMatter::linkList() const
     return nonBlankLines(d.links);
 }
 
-void AdvisingMatter::changeStatus(MatterStatus newStatus, const QString& note)
+void AdvisingMatter::changeStatus(MatterStatus newStatus, const QString& note, const QDateTime& now)
 {
     const MatterStatus old = d.status;
     if (old == newStatus)
@@ -418,7 +420,7 @@ void AdvisingMatter::changeStatus(MatterStatus newStatus, const QString& note)
     const QString text = note.isEmpty() ? QStringLiteral("Status changed from ") + ::title(old) +
                                               QStringLiteral(" to ") + ::title(newStatus)
                                         : note;
-    auto event = std::make_unique<MatterEvent>(now(), text);
+    auto event = std::make_unique<MatterEvent>(now, text);
     event->setStatusChange(newStatus);
     MatterEvent* raw = event.get();
     if (context())
@@ -429,8 +431,8 @@ void AdvisingMatter::changeStatus(MatterStatus newStatus, const QString& note)
     events.append(raw);
     setEvents(events);
     setStatus(newStatus);
-    setResolvedDate(isOpen(newStatus) ? std::nullopt : std::optional(now()));
-    setLocalModified(now());
+    setResolvedDate(isOpen(newStatus) ? std::nullopt : std::optional(now));
+    setLocalModified(now);
 }
 
 MatterEvent::MatterEvent(const QDateTime& date, const QString& note)
@@ -481,10 +483,10 @@ bool AdvisingTask::isOverdue(const QDateTime& now, const QTimeZone& zone) const
     return *d.dueDate < startOfToday;
 }
 
-void AdvisingTask::updateStatus(TaskStatus status)
+void AdvisingTask::updateStatus(TaskStatus status, const QDateTime& now)
 {
     setStatus(status);
-    setCompletedDate(status == TaskStatus::done ? std::optional(now()) : std::nullopt);
+    setCompletedDate(status == TaskStatus::done ? std::optional(now) : std::nullopt);
 }
 
 // ---- Interactions --------------------------------------------------------------------------
@@ -492,7 +494,6 @@ void AdvisingTask::updateStatus(TaskStatus status)
 Interaction::Interaction(const QDateTime& date, InteractionKind kind)
     : RecordWith(staticType, true)
 {
-    d.date = now();
     setDate(date);
     setKind(kind);
 }
@@ -591,7 +592,7 @@ void PlacementPlan::applyDeleteRules(ModelContext&)
 PracticumPlacement::PracticumPlacement(PracticumKind kind, const QString& term)
     : RecordWith(staticType, true)
 {
-    d.localModified = now();
+    d.localModified = constructionTime();
     setKind(kind);
     setTerm(term);
 }
@@ -745,7 +746,7 @@ void CatalogCourse::applyDeleteRules(ModelContext& ctx)
 CourseOffering::CourseOffering(const QString& term, const QString& section, const QString& instructor)
     : RecordWith(staticType, true)
 {
-    d.localModified = now();
+    d.localModified = constructionTime();
     setTerm(term);
     setSection(section);
     setInstructor(instructor);
@@ -769,13 +770,13 @@ void CourseOffering::attachSyllabus(const QByteArray& data, const QString& fileN
 {
     setSyllabusData(data);
     setSyllabusFileName(fileName);
-    setLocalModified(now());
+    setLocalModified(QDateTime::currentDateTime());
 }
 void CourseOffering::removeSyllabus()
 {
     setSyllabusData(std::nullopt);
     setSyllabusFileName(QString());
-    setLocalModified(now());
+    setLocalModified(QDateTime::currentDateTime());
 }
 void CourseOffering::linkInverses()
 {
@@ -837,7 +838,6 @@ ProgramSOP::ProgramSOP(const QString& title, const QString& summary, const QStri
                        const QStringList& steps, const QDateTime& lastUpdated)
     : RecordWith(staticType, true)
 {
-    d.lastUpdated = now();
     setTitle(title);
     setSummary(summary);
     setUrl(url);

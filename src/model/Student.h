@@ -141,10 +141,10 @@ public:
     void setInterests(const QList<HealthInformaticsInterest>& interests);
     // True when timelineReviewReason is not empty.
     bool needsTimelineReview() const { return !d.timelineReviewReason.isEmpty(); }
-    // Appends "<Mmm d, yyyy>: reason" as a new line of timelineReviewReason and stamps
-    // localModified. Saves nothing. The note stays within its text limit: its oldest lines are
-    // dropped to make room (an entry longer than the whole limit is cut short).
-    void flagTimelineReview(const QString& reason);
+    // Appends "<Mmm d, yyyy>: reason" (now's local day) as a new line of timelineReviewReason and
+    // stamps localModified with now. Saves nothing. The note stays within its text limit: its
+    // oldest lines are dropped to make room (an entry longer than the whole limit is cut short).
+    void flagTimelineReview(const QString& reason, const QDateTime& now);
     // Case-insensitive containment of query in the joined searchable texts; an empty query
     // matches every student.
     bool matchesSearch(const QString& query) const;

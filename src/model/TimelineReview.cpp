@@ -3,17 +3,12 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 
-Result<void, StoreError> markTimelineReviewed(Student& student, ModelContext& context, const QDateTime& now)
+Result<void, SaveError> markTimelineReviewed(ModelContext& context, Student& student, const QDateTime& now)
 {
-    const QString reason = student.timelineReviewReason();
-    const QDateTime modified = student.localModified();
+    const ContextSnapshot before = context.snapshot();
     student.setTimelineReviewReason(QString());
     student.setLocalModified(now);
-    auto saved = context.save();
-    if (!saved) {
-        student.setTimelineReviewReason(reason);
-        student.setLocalModified(modified);
+    if (auto saved = context.saveOrRestore(before); !saved)
         return fail(saved.error());
-    }
     return {};
 }

@@ -62,15 +62,14 @@ QString deleteContactActionTitle(const PartnerContact& contact)
                                     : QStringLiteral("Delete ") + contact.name();
 }
 
-Result<void, QString> deleteAndSave(ModelContext& context, Record* record)
+Result<void, SaveError> deleteAndSave(ModelContext& context, Record* record)
 {
     if (!record || record->isDeleted())
         return {};
+    const ContextSnapshot before = context.snapshot();
     context.remove(record);
-    if (auto saved = context.save(); !saved) {
-        context.rollback();
-        return fail(saved.error().text());
-    }
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return {};
 }
 

@@ -4,6 +4,7 @@
 // deletion confirmations, and the deletion itself.
 
 #include "model/Result.h"
+#include "model/SaveError.h"
 
 #include <QList>
 #include <QString>
@@ -33,8 +34,8 @@ QString deletePartnerMessage(const Partner& partner);
 QString deleteContactActionTitle(const PartnerContact& contact);
 
 // Deletes a partner (with its contacts; its cards, plans and capstone students lose the link) or
-// a contact, and saves. When the save fails the context is rolled back, so the record is back,
-// and the store's error text is returned.
-Result<void, QString> deleteAndSave(ModelContext& context, Record* record);
+// a contact, and saves. When the save fails the record is back with everything its deletion
+// changed, and the store's error is returned; other pending changes of the context stay.
+Result<void, SaveError> deleteAndSave(ModelContext& context, Record* record);
 
 } // namespace PartnerDirectory

@@ -95,60 +95,39 @@ Result<QByteArray, StudentPhoto::PhotoError> loadLogo(const QUrl& url)
     return StudentPhoto::importFile(url.toLocalFile(), true);
 }
 
-Result<Partner*, QString> savePartner(ModelContext& context, std::optional<QUuid> partnerId,
-                                      const PartnerDraft& fields)
+Result<Partner*, SaveError> savePartner(ModelContext& context, std::optional<QUuid> partnerId,
+                                        const PartnerDraft& fields)
 {
-    Partner* partner = nullptr;
-    std::optional<PartnerDraft> before;
-    if (partnerId) {
-        partner = context.find<Partner>(*partnerId);
-        if (!partner)
-            return fail(QStringLiteral("This partner is no longer available."));
-        before = PartnerDraft::of(partner);
-        fields.writeTo(*partner);
-    } else {
-        auto fresh = std::make_unique<Partner>(QString());
-        fields.writeTo(*fresh);
-        partner = context.insert(std::move(fresh));
-    }
-    if (auto saved = context.save(); !saved) {
-        if (before)
-            before->writeTo(*partner);
-        else
-            context.remove(partner);
-        return fail(saved.error().text());
-    }
+    Partner* partner = partnerId ? context.find<Partner>(*partnerId) : nullptr;
+    if (partnerId && !partner)
+        return fail(SaveError(QStringLiteral("This partner is no longer available.")));
+    const ContextSnapshot before = context.snapshot();
+    if (!partner)
+        partner = context.insert(std::make_unique<Partner>(QString()));
+    fields.writeTo(*partner);
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return partner;
 }
 
-Result<PartnerContact*, QString> saveContact(ModelContext& context, const QUuid& partnerId,
-                                             std::optional<QUuid> contactId,
-                                             const PartnerContactDraft& fields)
+Result<PartnerContact*, SaveError> saveContact(ModelContext& context, const QUuid& partnerId,
+                                               std::optional<QUuid> contactId,
+                                               const PartnerContactDraft& fields)
 {
     Partner* partner = context.find<Partner>(partnerId);
     if (!partner)
-        return fail(QStringLiteral("This partner is no longer available."));
-    PartnerContact* contact = nullptr;
-    std::optional<PartnerContactDraft> before;
-    if (contactId) {
-        contact = context.find<PartnerContact>(*contactId);
-        if (!contact)
-            return fail(QStringLiteral("This contact is no longer available."));
-        before = PartnerContactDraft::of(contact, contact->contactType());
-        fields.writeTo(*contact);
-    } else {
-        auto fresh = std::make_unique<PartnerContact>(QString(), PartnerContactType::other);
-        fields.writeTo(*fresh);
-        contact = context.insert(std::move(fresh));
+        return fail(SaveError(QStringLiteral("This partner is no longer available.")));
+    PartnerContact* contact = contactId ? context.find<PartnerContact>(*contactId) : nullptr;
+    if (contactId && !contact)
+        return fail(SaveError(QStringLiteral("This contact is no longer available.")));
+    const ContextSnapshot before = context.snapshot();
+    if (!contact) {
+        contact = context.insert(std::make_unique<PartnerContact>(QString(), PartnerContactType::other));
         contact->setPartner(partner);
     }
-    if (auto saved = context.save(); !saved) {
-        if (before)
-            before->writeTo(*contact);
-        else
-            context.remove(contact);
-        return fail(saved.error().text());
-    }
+    fields.writeTo(*contact);
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return contact;
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/Enums.h"
 #include "model/Result.h"
+#include "model/SaveError.h"
 #include "students/StudentPhoto.h"
 
 #include <QByteArray>
@@ -71,17 +72,17 @@ namespace PartnerEditing {
 Result<QByteArray, StudentPhoto::PhotoError> loadLogo(const QUrl& url);
 
 // Writes the fields, exactly as typed, into the partner with partnerId (or a new partner, inserted,
-// when none) and saves. Touches nothing but the partner's own values. When the save fails, a new
-// partner is deleted again and an existing one gets its previous values back, and the store's error
-// text is returned; a partner that is no longer in the store is reported, not written.
-Result<Partner*, QString> savePartner(ModelContext& context, std::optional<QUuid> partnerId,
-                                      const PartnerDraft& fields);
+// when none) and saves. Touches nothing but the partner's own values. When the save fails,
+// everything the call wrote is put back (a new partner is gone again) and the store's error is
+// returned; a partner that is no longer in the store is reported, not written.
+Result<Partner*, SaveError> savePartner(ModelContext& context, std::optional<QUuid> partnerId,
+                                        const PartnerDraft& fields);
 
 // Writes the fields, exactly as typed, into the contact with contactId, or into a new contact of
-// the partner when none, and saves; undoes its own changes on a failed save as savePartner does.
-// An existing contact keeps its partner.
-Result<PartnerContact*, QString> saveContact(ModelContext& context, const QUuid& partnerId,
-                                             std::optional<QUuid> contactId,
-                                             const PartnerContactDraft& fields);
+// the partner when none, and saves; puts back its own writes on a failed save as savePartner
+// does. An existing contact keeps its partner.
+Result<PartnerContact*, SaveError> saveContact(ModelContext& context, const QUuid& partnerId,
+                                               std::optional<QUuid> contactId,
+                                               const PartnerContactDraft& fields);
 
 } // namespace PartnerEditing

@@ -103,55 +103,15 @@ void CapstoneDraft::removeDocument()
 
 namespace CapstoneDetails {
 
-namespace {
-
-// The student's values that save() writes, to put back by hand when the save fails.
-struct StudentValues {
-    QString capstoneTitle;
-    QString preceptor;
-    Partner* capstonePartner = nullptr;
-    QDateTime localModified;
-    bool documentKept = false; // the document's bytes were read and can be written back
-    std::optional<QByteArray> documentData;
-    QString documentName;
-
-    void writeTo(Student& student) const
-    {
-        student.setCapstoneTitle(capstoneTitle);
-        student.setPreceptor(preceptor);
-        student.setCapstonePartner(capstonePartner);
-        if (documentKept) {
-            student.setCapstoneDocumentData(documentData);
-            student.setCapstoneDocumentName(documentName);
-        }
-        student.setLocalModified(localModified);
-    }
-};
-
-} // namespace
-
-Result<void, QString> save(ModelContext& context, const QUuid& studentID, const CapstoneDraft& fields,
-                           const QDateTime& now)
+Result<void, SaveError> save(ModelContext& context, const QUuid& studentID, const CapstoneDraft& fields,
+                             const QDateTime& now)
 {
     Student* student = context.find<Student>(studentID);
     if (!student)
-        return fail(QStringLiteral("This student is no longer available."));
+        return fail(SaveError(QStringLiteral("This student is no longer available.")));
     Partner* partner = fields.partnerID ? context.find<Partner>(*fields.partnerID) : nullptr;
 
-    const bool nothingElsePending = !context.hasChanges();
-    StudentValues before{student->capstoneTitle(),
-                         student->preceptor(),
-                         student->capstonePartner(),
-                         student->localModified(),
-                         false,
-                         std::nullopt,
-                         QString()};
-    if (fields.documentChanged && !nothingElsePending) {
-        before.documentData = student->capstoneDocumentData();
-        before.documentKept = before.documentData || !student->blobReadError();
-        before.documentName = student->capstoneDocumentName();
-    }
-
+    const ContextSnapshot before = context.snapshot();
     student->setCapstoneTitle(fields.capstoneTitle);
     student->setPreceptor(fields.preceptor);
     student->setCapstonePartner(partner);
@@ -161,13 +121,8 @@ Result<void, QString> save(ModelContext& context, const QUuid& studentID, const 
     }
     student->setLocalModified(now);
 
-    if (auto saved = context.save(); !saved) {
-        if (nothingElsePending)
-            context.rollback();
-        else
-            before.writeTo(*student);
-        return fail(saved.error().text());
-    }
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return {};
 }
 

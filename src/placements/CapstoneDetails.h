@@ -6,6 +6,7 @@
 // saving changes nothing. Main thread only.
 
 #include "model/Result.h"
+#include "model/SaveError.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -87,12 +88,10 @@ namespace CapstoneDetails {
 
 // Writes the fields into the student with studentID (the title and preceptor as typed, the partner
 // found again by id, none when it is gone; the document only when it changed), sets its
-// localModified to now and saves once. When the save fails, what this call changed is undone and
-// the store's error text is returned: when nothing else was waiting to be saved the context is
-// rolled back, so the student is exactly as stored; otherwise the student gets its previous values
-// back by hand (a stored document whose bytes could not be read cannot be put back that way, and a
-// replacement of it stays unsaved in the context). A student no longer in the context is reported.
-Result<void, QString> save(ModelContext& context, const QUuid& studentID, const CapstoneDraft& fields,
-                           const QDateTime& now);
+// localModified to now and saves once. When the save fails, everything the call wrote is put back
+// (the student's stored document too, read or not) and the store's error is returned; other
+// pending changes of the context stay. A student no longer in the context is reported.
+Result<void, SaveError> save(ModelContext& context, const QUuid& studentID, const CapstoneDraft& fields,
+                             const QDateTime& now);
 
 } // namespace CapstoneDetails

@@ -31,52 +31,6 @@ PlacementPlanDraft PlacementPlanDraft::of(const PlacementPlan* plan)
 
 namespace PlacementPlanEditing {
 
-namespace {
-
-// Everything save() writes into an existing plan, to put back when the save fails.
-struct PlanValues {
-    PlacementKind kind;
-    PlacementStatus status;
-    QString targetTerm;
-    QString interests;
-    QString preferences;
-    Partner* confirmedPartner;
-    QList<Partner*> potentialPartners;
-    std::optional<QDateTime> confirmationDate;
-    QString confirmationDetails;
-    QString notes;
-
-    static PlanValues of(const PlacementPlan& plan)
-    {
-        return {plan.kind(),
-                plan.status(),
-                plan.targetTerm(),
-                plan.interests(),
-                plan.preferences(),
-                plan.confirmedPartner(),
-                plan.potentialPartners(),
-                plan.confirmationDate(),
-                plan.confirmationDetails(),
-                plan.notes()};
-    }
-
-    void writeTo(PlacementPlan& plan) const
-    {
-        plan.setKind(kind);
-        plan.setStatus(status);
-        plan.setTargetTerm(targetTerm);
-        plan.setInterests(interests);
-        plan.setPreferences(preferences);
-        plan.setConfirmedPartner(confirmedPartner);
-        plan.setPotentialPartners(potentialPartners);
-        plan.setConfirmationDate(confirmationDate);
-        plan.setConfirmationDetails(confirmationDetails);
-        plan.setNotes(notes);
-    }
-};
-
-} // namespace
-
 QList<Partner*> sortedPartners(const ModelContext& context)
 {
     QList<Partner*> partners = context.fetchOrEmpty<Partner>();
@@ -92,12 +46,12 @@ QString partnerTitle(const Partner& partner)
     return partner.name().isEmpty() ? QStringLiteral("Untitled partner") : partner.name();
 }
 
-Result<PlacementPlan*, QString> save(ModelContext& context, const QUuid& studentID,
-                                     const PlacementPlanDraft& fields, const QDateTime& now)
+Result<PlacementPlan*, SaveError> save(ModelContext& context, const QUuid& studentID,
+                                       const PlacementPlanDraft& fields, const QDateTime& now)
 {
     Student* student = context.find<Student>(studentID);
     if (!student)
-        return fail(QStringLiteral("This student is no longer available."));
+        return fail(SaveError(QStringLiteral("This student is no longer available.")));
 
     const QList<Partner*> listed = sortedPartners(context);
     Partner* confirmed = nullptr;
@@ -113,12 +67,9 @@ Result<PlacementPlan*, QString> save(ModelContext& context, const QUuid& student
             potential.append(partner);
     }
 
-    const QDateTime previousStamp = student->localModified();
+    const ContextSnapshot before = context.snapshot();
     PlacementPlan* plan = student->placementPlan();
-    std::optional<PlanValues> before;
-    if (plan) {
-        before = PlanValues::of(*plan);
-    } else {
+    if (!plan) {
         plan = context.insert(std::make_unique<PlacementPlan>());
         plan->setStudent(student);
     }
@@ -135,14 +86,8 @@ Result<PlacementPlan*, QString> save(ModelContext& context, const QUuid& student
     plan->setNotes(fields.notes);
     student->setLocalModified(now);
 
-    if (auto saved = context.save(); !saved) {
-        if (before)
-            before->writeTo(*plan);
-        else
-            context.remove(plan); // unlinks it from the student and the partners
-        student->setLocalModified(previousStamp);
-        return fail(saved.error().text());
-    }
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return plan;
 }
 

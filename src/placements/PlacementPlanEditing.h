@@ -6,6 +6,7 @@
 
 #include "model/Enums.h"
 #include "model/Result.h"
+#include "model/SaveError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -52,10 +53,10 @@ QString partnerTitle(const Partner& partner);
 // newlines, the other texts and the date as given, the confirmed partner and the potential
 // partners resolved among sortedPartners() (ids of no listed partner are dropped; potential
 // partners in that list's order), and the student's localModified set to now. When the save
-// fails, exactly what this call changed is undone (a new plan is unlinked and deleted, an existing
-// one gets its values and partners back, the student its stamp) and the store's error text is
-// returned. A student that is no longer in the context is reported, not written.
-Result<PlacementPlan*, QString> save(ModelContext& context, const QUuid& studentID,
-                                     const PlacementPlanDraft& fields, const QDateTime& now);
+// fails, exactly what this call wrote is put back (a new plan is gone again, an existing one has
+// its values and partners back, the student its stamp) and the store's error is returned. A
+// student that is no longer in the context is reported, not written.
+Result<PlacementPlan*, SaveError> save(ModelContext& context, const QUuid& studentID,
+                                       const PlacementPlanDraft& fields, const QDateTime& now);
 
 } // namespace PlacementPlanEditing

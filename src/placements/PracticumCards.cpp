@@ -31,29 +31,27 @@ std::optional<QString> ineligibility(const Student& student, PracticumKind kind,
     return std::nullopt;
 }
 
-Failure<CardChangeError> refused(const QString& message)
+Failure<SaveError> refused(const QString& message)
 {
-    return fail(CardChangeError{PlanningError::notAllowed(message)});
+    return fail(SaveError(message));
 }
 
-Failure<CardChangeError> unavailable()
+Failure<SaveError> unavailable()
 {
-    return fail(CardChangeError{PlanningError::unavailable()});
+    return fail(SaveError(unavailableCardMessage));
+}
+
+// Runs write on the card, then saves; a refused save puts back what write did.
+template<typename Write> Result<void, SaveError> writeAndSave(ModelContext& context, Write write)
+{
+    const ContextSnapshot before = context.snapshot();
+    write();
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return {};
 }
 
 } // namespace
-
-QString PlanningError::text() const
-{
-    return kind == Kind::notAllowed ? message : QStringLiteral("This card is no longer available.");
-}
-
-QString CardChangeError::text() const
-{
-    if (const PlanningError* planning = refusal())
-        return planning->text();
-    return std::get<StoreError>(reason).text();
-}
 
 QList<PracticumPlacement*> otherCards(const Student& student, const std::optional<QUuid>& leaveOut)
 {
@@ -134,8 +132,8 @@ std::optional<QString> cardProblem(const PracticumPlacement& card, const QTimeZo
                           card.allowsDifferentPartner(), card.id(), judge);
 }
 
-Result<void, CardChangeError> move(PracticumPlacement* card, AcademicTerm term, ModelContext& context,
-                                   const QTimeZone& zone, const QDateTime& now)
+Result<void, SaveError> move(ModelContext& context, PracticumPlacement* card, AcademicTerm term,
+                             const QTimeZone& zone, const QDateTime& now)
 {
     if (!usable(card, context))
         return unavailable();
@@ -150,20 +148,14 @@ Result<void, CardChangeError> move(PracticumPlacement* card, AcademicTerm term, 
                                       card->allowsDifferentPartner(), card->id()))
         return refused(*problem);
 
-    const QString keptTerm = card->term();
-    const QDateTime keptModified = card->localModified();
-    card->setTerm(term.title());
-    card->setLocalModified(now);
-    if (auto saved = context.save(); !saved) {
-        card->setTerm(keptTerm);
-        card->setLocalModified(keptModified);
-        return fail(CardChangeError{saved.error()});
-    }
-    return {};
+    return writeAndSave(context, [&] {
+        card->setTerm(term.title());
+        card->setLocalModified(now);
+    });
 }
 
-Result<void, CardChangeError> assignStudent(Student* student, PracticumPlacement* card, ModelContext& context,
-                                            const QTimeZone& zone, const QDateTime& now)
+Result<void, SaveError> assignStudent(ModelContext& context, Student* student, PracticumPlacement* card,
+                                      const QTimeZone& zone, const QDateTime& now)
 {
     if (!usable(card, context) || (student && !usable(student, context)))
         return unavailable();
@@ -180,20 +172,14 @@ Result<void, CardChangeError> assignStudent(Student* student, PracticumPlacement
             return refused(*problem);
     }
 
-    Student* keptStudent = card->student();
-    const QDateTime keptModified = card->localModified();
-    card->setStudent(student);
-    card->setLocalModified(now);
-    if (auto saved = context.save(); !saved) {
-        card->setStudent(keptStudent);
-        card->setLocalModified(keptModified);
-        return fail(CardChangeError{saved.error()});
-    }
-    return {};
+    return writeAndSave(context, [&] {
+        card->setStudent(student);
+        card->setLocalModified(now);
+    });
 }
 
-Result<void, CardChangeError> assignPartner(Partner* partner, PracticumPlacement* card, ModelContext& context,
-                                            const QDateTime& now)
+Result<void, SaveError> assignPartner(ModelContext& context, Partner* partner, PracticumPlacement* card,
+                                      const QDateTime& now)
 {
     if (!usable(card, context) || (partner && !usable(partner, context)))
         return unavailable();
@@ -203,16 +189,18 @@ Result<void, CardChangeError> assignPartner(Partner* partner, PracticumPlacement
             return refused(*problem);
     }
 
-    Partner* keptPartner = card->partner();
-    const QDateTime keptModified = card->localModified();
-    card->setPartner(partner);
-    card->setLocalModified(now);
-    if (auto saved = context.save(); !saved) {
-        card->setPartner(keptPartner);
-        card->setLocalModified(keptModified);
-        return fail(CardChangeError{saved.error()});
-    }
-    return {};
+    return writeAndSave(context, [&] {
+        card->setPartner(partner);
+        card->setLocalModified(now);
+    });
+}
+
+Result<void, SaveError> deleteCard(ModelContext& context, const QUuid& cardId)
+{
+    PracticumPlacement* card = context.find<PracticumPlacement>(cardId);
+    if (!card)
+        return {};
+    return writeAndSave(context, [&] { context.remove(card); });
 }
 
 } // namespace PracticumPlanner

@@ -4,15 +4,15 @@
 // makes to a card: move it to a term, give it a student, give it a partner. Every change runs the
 // timing and eligibility rules of placements/PracticumPlanner.h and the pairing rule of a
 // confirmed co-op with the student's capstone in the next term, then writes the card and saves
-// the context once. A refused change writes nothing; a failed save puts back what the change
-// wrote (unsaved) and hands back the store's error. Main thread only.
+// the context once. A refused change writes nothing and fails with the rule's sentence; a failed
+// save puts back what the change wrote and hands back the store's error. Main thread only.
 //
 // The card editor's draft and its save are in placements/PracticumDraft.h.
 
 #include "model/AcademicTerm.h"
 #include "model/Enums.h"
 #include "model/Result.h"
-#include "model/StoreError.h"
+#include "model/SaveError.h"
 #include "placements/PracticumPlanner.h"
 
 #include <QDateTime>
@@ -22,7 +22,6 @@
 #include <QUuid>
 
 #include <optional>
-#include <variant>
 
 class ModelContext;
 class Partner;
@@ -31,34 +30,9 @@ class Student;
 
 namespace PracticumPlanner {
 
-// The refusal of a card change.
-struct PlanningError {
-    enum class Kind {
-        notAllowed,  // a rule refused the change; message is the rule's sentence
-        unavailable, // the card (or a record it was to be linked to) is deleted or in another context
-    };
-
-    Kind kind = Kind::unavailable;
-    QString message;
-
-    static PlanningError notAllowed(const QString& message) { return {Kind::notAllowed, message}; }
-    static PlanningError unavailable() { return {Kind::unavailable, {}}; }
-
-    // What every screen shows: the message, or "This card is no longer available.".
-    QString text() const;
-
-    friend bool operator==(const PlanningError&, const PlanningError&) = default;
-};
-
-// Why a card change or a draft save did not happen: a refusal, or the store's failed save.
-struct CardChangeError {
-    std::variant<PlanningError, StoreError> reason;
-
-    // The refusal, or null for a failed save.
-    const PlanningError* refusal() const { return std::get_if<PlanningError>(&reason); }
-    // The text shown to the advisor, with no prefix.
-    QString text() const;
-};
+// What a card change fails with when the card, or a record it was to be linked to, is deleted or
+// belongs to another context.
+inline const QString unavailableCardMessage = QStringLiteral("This card is no longer available.");
 
 // The student's cards other than the card with id leaveOut (none leaves nothing out), without
 // deleted cards, in the order of the student's list.
@@ -84,23 +58,27 @@ std::optional<QString> cardProblem(const PracticumPlacement& card, const QTimeZo
                                    EligibilityJudge* judge = nullptr);
 
 // Moves card to term: timing, eligibility and pairing are checked for the new term, then term
-// (written as the term's title) and localModified (now) are saved. A failed save puts both back.
-// The card must belong to context and not be deleted (else unavailable).
-Result<void, CardChangeError> move(PracticumPlacement* card, AcademicTerm term, ModelContext& context,
-                                   const QTimeZone& zone, const QDateTime& now);
+// (written as the term's title) and localModified (now) are saved. The card must belong to context
+// and not be deleted (else unavailable).
+Result<void, SaveError> move(ModelContext& context, PracticumPlacement* card, AcademicTerm term,
+                             const QTimeZone& zone, const QDateTime& now);
 
 // Gives card the student (none takes the student off). With a readable card term: the timing and
 // eligibility refusals for the new student carry "<full name>: " in front; the pairing refusal
 // (checked with or without a student) comes alone. A card with an unreadable term takes any
-// student. A failed save puts the student and localModified back. The card, and the student when
-// given, must belong to context and not be deleted (else unavailable).
-Result<void, CardChangeError> assignStudent(Student* student, PracticumPlacement* card, ModelContext& context,
-                                            const QTimeZone& zone, const QDateTime& now);
+// student. The card, and the student when given, must belong to context and not be deleted (else
+// unavailable).
+Result<void, SaveError> assignStudent(ModelContext& context, Student* student, PracticumPlacement* card,
+                                      const QTimeZone& zone, const QDateTime& now);
 
 // Gives card the partner (none unlinks it). Only the pairing rule is checked (with a readable
-// card term). A failed save puts the partner and localModified back. The card, and the partner
-// when given, must belong to context and not be deleted (else unavailable).
-Result<void, CardChangeError> assignPartner(Partner* partner, PracticumPlacement* card, ModelContext& context,
-                                            const QDateTime& now);
+// card term). The card, and the partner when given, must belong to context and not be deleted
+// (else unavailable).
+Result<void, SaveError> assignPartner(ModelContext& context, Partner* partner, PracticumPlacement* card,
+                                      const QDateTime& now);
+
+// Deletes the card with cardId and saves; its student and partner are not touched. A card that is
+// no longer in the context counts as deleted.
+Result<void, SaveError> deleteCard(ModelContext& context, const QUuid& cardId);
 
 } // namespace PracticumPlanner

@@ -5,9 +5,6 @@
 #include "model/Placement.h"
 #include "model/Student.h"
 
-using PracticumPlanner::CardChangeError;
-using PracticumPlanner::PlanningError;
-
 namespace {
 
 bool usable(const Record* record, const ModelContext& context)
@@ -49,37 +46,6 @@ std::optional<QString> PracticumDraft::validationMessage(const std::optional<QUu
                                             editedCardId, judge);
 }
 
-Result<PracticumPlacement*, CardChangeError> PracticumDraft::save(PracticumPlacement* card,
-                                                                  ModelContext& context,
-                                                                  const QTimeZone& zone,
-                                                                  const QDateTime& now) const
-{
-    const std::optional<QUuid> editedId = card ? std::optional(card->id()) : std::nullopt;
-    if (auto problem = validationMessage(editedId, zone))
-        return fail(CardChangeError{PlanningError::notAllowed(*problem)});
-    if ((card && !usable(card, context)) || (student && !usable(student, context)) ||
-        (partner && !usable(partner, context)))
-        return fail(CardChangeError{PlanningError::unavailable()});
-
-    if (card) {
-        const RecordSnapshot before = context.snapshot(*card);
-        apply(*card, now);
-        if (auto saved = context.save(); !saved) {
-            context.restore(before);
-            return fail(CardChangeError{saved.error()});
-        }
-        return card;
-    }
-
-    PracticumPlacement* created = context.create<PracticumPlacement>(kind, term.title());
-    apply(*created, now);
-    if (auto saved = context.save(); !saved) {
-        context.remove(created);
-        return fail(CardChangeError{saved.error()});
-    }
-    return created;
-}
-
 void PracticumDraft::apply(PracticumPlacement& card, const QDateTime& now) const
 {
     card.setKind(kind);
@@ -92,3 +58,27 @@ void PracticumDraft::apply(PracticumPlacement& card, const QDateTime& now) const
     card.setProjectDescription(projectDescription.trimmed());
     card.setLocalModified(now);
 }
+
+namespace PracticumPlanner {
+
+Result<PracticumPlacement*, SaveError> saveDraft(ModelContext& context, const PracticumDraft& draft,
+                                                 PracticumPlacement* card, const QTimeZone& zone,
+                                                 const QDateTime& now)
+{
+    const std::optional<QUuid> editedId = card ? std::optional(card->id()) : std::nullopt;
+    if (auto problem = draft.validationMessage(editedId, zone))
+        return fail(SaveError(*problem));
+    if ((card && !usable(card, context)) || (draft.student && !usable(draft.student, context)) ||
+        (draft.partner && !usable(draft.partner, context)))
+        return fail(SaveError(unavailableCardMessage));
+
+    const ContextSnapshot before = context.snapshot();
+    PracticumPlacement* target =
+        card ? card : context.create<PracticumPlacement>(draft.kind, draft.term.title());
+    draft.apply(*target, now);
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return target;
+}
+
+} // namespace PracticumPlanner

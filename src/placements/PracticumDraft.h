@@ -1,9 +1,9 @@
 #pragma once
 
 // PracticumDraft: the editable copy of one placement card that the card editor works on, with
-// its validation (the first rule the draft would break) and its save, which checks the rules
-// again, writes the card and saves the context once, restoring the card or removing a new one
-// when the save fails. Main thread only.
+// its validation (the first rule the draft would break) and its save transaction, which checks
+// the rules again, writes the card and saves the context once, putting back what it wrote when
+// the save fails. Main thread only.
 
 #include "model/AcademicTerm.h"
 #include "model/Enums.h"
@@ -45,16 +45,20 @@ struct PracticumDraft {
     std::optional<QString> validationMessage(const std::optional<QUuid>& editedCardId, const QTimeZone& zone,
                                              PracticumPlanner::EligibilityJudge* judge = nullptr) const;
 
-    // Validates (a refusal writes nothing), then writes the draft into card, or into a new card
-    // inserted into context when card is null, stamps localModified with now and saves. An existing
-    // card must belong to context and not be deleted, and so must the draft's student and partner
-    // (else unavailable). When the save fails, an existing card gets all its previous values back
-    // (left unsaved) and a new card is deleted again; the store's error is returned. Returns the
-    // saved card, owned by context.
-    Result<PracticumPlacement*, PracticumPlanner::CardChangeError>
-    save(PracticumPlacement* card, ModelContext& context, const QTimeZone& zone, const QDateTime& now) const;
-
     // Writes every field into card (the term as its title, the texts trimmed of whitespace and
     // newlines) and stamps localModified with now. Saves nothing.
     void apply(PracticumPlacement& card, const QDateTime& now) const;
 };
+
+namespace PracticumPlanner {
+
+// Validates (a refusal writes nothing), then writes the draft into card, or into a new card
+// inserted into context when card is null, stamps localModified with now and saves. An existing
+// card must belong to context and not be deleted, and so must the draft's student and partner
+// (else unavailable). When the save fails, everything the call wrote is put back (a new card is
+// gone again) and the store's error is returned. Returns the saved card, owned by context.
+Result<PracticumPlacement*, SaveError> saveDraft(ModelContext& context, const PracticumDraft& draft,
+                                                 PracticumPlacement* card, const QTimeZone& zone,
+                                                 const QDateTime& now);
+
+} // namespace PracticumPlanner

@@ -25,6 +25,10 @@ enum class Tag : char {
     notAPdf = 'n',   // the bytes do not open as a PDF
 };
 
+// The reader's exit status when it ran out of memory under its cap (an allocation failed) before it
+// could send its last frame.
+inline constexpr int outOfMemoryExitCode = 3;
+
 struct Frame {
     Tag tag = Tag::end;
     QByteArray payload;

@@ -14,6 +14,7 @@ namespace PdfExtraction {
 namespace {
 
 std::atomic<int> readers = 0; // reader processes started and not yet reaped
+std::optional<QString> programForTesting;
 
 // How long a killed reader is waited for. SIGKILL ends it at once unless the kernel holds it in a
 // read of a hung file system.
@@ -64,6 +65,31 @@ QString readerProgram()
     return {};
 }
 
+void setReaderProgramForTesting(const std::optional<QString>& program)
+{
+    programForTesting = program;
+}
+
+QString readerFailureText(ReadError::Kind kind)
+{
+    switch (kind) {
+    case ReadError::Kind::readerMissing:
+        return QStringLiteral("The PDF reader could not be started because the installation is incomplete "
+                              "(orvane-pdf-reader is missing)");
+    case ReadError::Kind::readerNotStarted:
+        return QStringLiteral("The PDF reader could not be started");
+    case ReadError::Kind::outOfMemory:
+        return QStringLiteral("The PDF reader ran out of memory");
+    case ReadError::Kind::readerStopped:
+        return QStringLiteral("The PDF reader stopped unexpectedly");
+    case ReadError::Kind::notAPdf:
+    case ReadError::Kind::stopped:
+    case ReadError::Kind::fileNotRead:
+        break;
+    }
+    return {};
+}
+
 int readersRunning()
 {
     return readers.load();
@@ -77,9 +103,9 @@ Run::Run(const Source& source, Output output, const Limits& limits, QObject* par
     , m_maxOutputBytes(limits.maxOutputBytes)
     , m_receiver(std::make_unique<Receiver>(limits.maxOutputBytes))
 {
-    const QString program = readerProgram();
+    const QString program = programForTesting ? *programForTesting : readerProgram();
     if (program.isEmpty()) {
-        finish(fail(errorOf(ReadError::Kind::failed)));
+        finish(fail(errorOf(ReadError::Kind::readerMissing)));
         return;
     }
     QStringList arguments{
@@ -109,7 +135,7 @@ Run::Run(const Source& source, Output output, const Limits& limits, QObject* par
     connect(m_process, &QProcess::finished, this, &Run::processEnded);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            finish(fail(errorOf(ReadError::Kind::failed)));
+            finish(fail(errorOf(ReadError::Kind::readerNotStarted)));
     });
 
     m_budget->setSingleShot(true);
@@ -192,7 +218,7 @@ void Run::take()
             return finish(fail(errorOf(ReadError::Kind::notAPdf)));
         }
         // A frame that does not belong here: the reader is not one this build knows.
-        return finish(fail(errorOf(ReadError::Kind::failed)));
+        return finish(fail(errorOf(ReadError::Kind::readerStopped)));
     }
     if (frames.oversized())
         finish(fail(stoppedBy(Stop::tooMuchText)));
@@ -203,7 +229,10 @@ void Run::processEnded()
     take(); // what it wrote last
     if (std::exchange(m_counted, false))
         --readers;
-    finish(fail(errorOf(ReadError::Kind::failed))); // when it ended without its last frame
+    // When it ended without its last frame: it ran out of memory, or it crashed or was killed.
+    const bool outOfMemory = m_process->exitStatus() == QProcess::NormalExit &&
+                             m_process->exitCode() == Frames::outOfMemoryExitCode;
+    finish(fail(errorOf(outOfMemory ? ReadError::Kind::outOfMemory : ReadError::Kind::readerStopped)));
 }
 
 void Run::finish(Outcome outcome)

@@ -44,12 +44,15 @@ enum class Output { pageTexts, positionedPages };
 // Why a reading gave no pages.
 struct ReadError {
     enum class Kind {
-        notAPdf,     // the bytes do not open as a PDF
-        stopped,     // stop says why
-        fileNotRead, // fileError says why
-        failed,      // the reader ended without an answer: it could not start, ran out of memory or crashed
+        notAPdf,          // the bytes do not open as a PDF
+        stopped,          // stop says why
+        fileNotRead,      // fileError says why
+        readerMissing,    // no reader program was found: the installation is incomplete
+        readerNotStarted, // the reader program is there but could not be started
+        outOfMemory,      // the reader ran out of memory under its cap
+        readerStopped,    // the reader ended without an answer: it crashed, was killed or is not ours
     };
-    Kind kind = Kind::failed;
+    Kind kind = Kind::readerStopped;
     Stop stop = Stop::cancelled;
     OutsideFileError fileError;
 };
@@ -106,5 +109,15 @@ int readersRunning();
 // The reader program: orvane-pdf-reader under ../libexec/orvane/ of the running program's folder, or
 // beside it, or where this build put it. Empty when none is found.
 QString readerProgram();
+
+// Test hook: the runs started from now on start program in place of the reader (an empty text: as if
+// none were found); none puts the search back.
+void setReaderProgramForTesting(const std::optional<QString>& program);
+
+// Why a reader ended without an answer, as the first words of a message: "The PDF reader could not
+// be started because the installation is incomplete (orvane-pdf-reader is missing)", "The PDF reader
+// could not be started", "The PDF reader ran out of memory" or "The PDF reader stopped unexpectedly",
+// for the kinds readerMissing, readerNotStarted, outOfMemory and readerStopped (empty for the others).
+QString readerFailureText(ReadError::Kind kind);
 
 } // namespace PdfExtraction

@@ -19,20 +19,16 @@ bool ProgramSOPDraft::canSave() const
 
 namespace ProgramSOPEditing {
 
-Result<ProgramSOP*, QString> save(ModelContext& context, std::optional<QUuid> sopId,
-                                  const ProgramSOPDraft& fields, const QDateTime& now)
+Result<ProgramSOP*, SaveError> save(ModelContext& context, std::optional<QUuid> sopId,
+                                    const ProgramSOPDraft& fields, const QDateTime& now)
 {
-    ProgramSOP* sop = nullptr;
-    std::optional<ProgramSOPDraft> before;
-    if (sopId) {
-        sop = context.find<ProgramSOP>(*sopId);
-        if (!sop)
-            return fail(QStringLiteral("This SOP is no longer available."));
-        before = ProgramSOPDraft::of(sop, now);
-    } else {
+    ProgramSOP* sop = sopId ? context.find<ProgramSOP>(*sopId) : nullptr;
+    if (sopId && !sop)
+        return fail(SaveError(QStringLiteral("This SOP is no longer available.")));
+    const ContextSnapshot before = context.snapshot();
+    if (!sop)
         sop =
             context.insert(std::make_unique<ProgramSOP>(QString(), QString(), QString(), QStringList(), now));
-    }
 
     sop->setTitle(fields.title.trimmed());
     sop->setSummary(fields.summary.trimmed());
@@ -40,18 +36,8 @@ Result<ProgramSOP*, QString> save(ModelContext& context, std::optional<QUuid> so
     sop->setStepsText(fields.stepsText);
     sop->setLastUpdated(fields.lastUpdated);
 
-    if (auto saved = context.save(); !saved) {
-        if (before) {
-            sop->setTitle(before->title);
-            sop->setSummary(before->summary);
-            sop->setUrl(before->url);
-            sop->setStepsText(before->stepsText);
-            sop->setLastUpdated(before->lastUpdated);
-        } else {
-            context.remove(sop);
-        }
-        return fail(saved.error().text());
-    }
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return sop;
 }
 

@@ -3,6 +3,7 @@
 // The values of the SOP editor and the save that writes them.
 
 #include "model/Result.h"
+#include "model/SaveError.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,10 +32,10 @@ namespace ProgramSOPEditing {
 
 // Writes the fields into the procedure with id sopId, or into a new procedure (created with
 // lastUpdated now and inserted) when sopId is none, and saves. Title, summary and url are stored
-// trimmed of white space and newlines, stepsText exactly as typed. When the save fails, a new
-// procedure is deleted again and an existing one gets its previous values back, and the store's
-// error text is returned; a procedure that is no longer in the store is reported, not written.
-Result<ProgramSOP*, QString> save(ModelContext& context, std::optional<QUuid> sopId,
-                                  const ProgramSOPDraft& fields, const QDateTime& now);
+// trimmed of white space and newlines, stepsText exactly as typed. When the save fails, everything
+// the call wrote is put back (a new procedure is gone again) and the store's error is returned; a
+// procedure that is no longer in the store is reported, not written.
+Result<ProgramSOP*, SaveError> save(ModelContext& context, std::optional<QUuid> sopId,
+                                    const ProgramSOPDraft& fields, const QDateTime& now);
 
 } // namespace ProgramSOPEditing

@@ -238,27 +238,6 @@ QUuid fileId(const QString& text)
     return text.size() == 36 ? QUuid::fromString(text) : QUuid();
 }
 
-struct SOPValues {
-    QString title;
-    QString summary;
-    QString url;
-    QString stepsText;
-    QDateTime lastUpdated;
-
-    static SOPValues of(const ProgramSOP& sop)
-    {
-        return {sop.title(), sop.summary(), sop.url(), sop.stepsText(), sop.lastUpdated()};
-    }
-    void writeTo(ProgramSOP& sop) const
-    {
-        sop.setTitle(title);
-        sop.setSummary(summary);
-        sop.setUrl(url);
-        sop.setStepsText(stepsText);
-        sop.setLastUpdated(lastUpdated);
-    }
-};
-
 // The stored procedures by their current title, each title's in the order the store returned
 // them, kept up to date as the import renames them: finding the first one of a title takes
 // constant time, so an import is linear in the file.
@@ -384,8 +363,8 @@ Result<void, QString> writeFile(const QString& path, const QByteArray& bytes)
     return {};
 }
 
-Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& payloads, ModelContext& context,
-                                             const QDateTime& now)
+Result<ImportCounts, SaveError> importPayloads(ModelContext& context,
+                                               const QList<ProgramSOPPayload>& payloads, const QDateTime& now)
 {
     // The stored procedures, fetched once: additions of this import are never matched by title.
     const QList<ProgramSOP*> stored = context.fetchOrEmpty<ProgramSOP>();
@@ -396,9 +375,7 @@ Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& pay
     StoredTitles titles(stored);
     // Additions that carry a file id: a second entry with the same id updates the first one's record.
     QHash<QUuid, ProgramSOP*> addedById;
-    QList<ProgramSOP*> added;
-    QSet<const ProgramSOP*> remembered;              // added, or with its values kept in before
-    QList<std::pair<ProgramSOP*, SOPValues>> before; // each updated record's values, once
+    const ContextSnapshot before = context.snapshot();
 
     ImportCounts counts;
     for (const ProgramSOPPayload& payload : payloads) {
@@ -418,10 +395,6 @@ Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& pay
 
         if (target) {
             ++counts.updated;
-            if (!remembered.contains(target)) {
-                remembered.insert(target);
-                before.append({target, SOPValues::of(*target)});
-            }
         } else {
             auto fresh = std::make_unique<ProgramSOP>(QString(), QString(), QString(), QStringList(), now);
             if (!id.isNull())
@@ -429,8 +402,6 @@ Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& pay
             target = context.insert(std::move(fresh));
             if (!id.isNull())
                 addedById.insert(id, target);
-            added.append(target);
-            remembered.insert(target);
             ++counts.added;
         }
 
@@ -449,13 +420,8 @@ Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& pay
         target->setLastUpdated(ProgramSOPValues::parseSOPDate(payload.lastUpdated).value_or(now));
     }
 
-    if (auto saved = context.save(); !saved) {
-        for (ProgramSOP* sop : added)
-            context.remove(sop);
-        for (const auto& [sop, values] : before)
-            values.writeTo(*sop);
-        return fail(saved.error().text());
-    }
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return counts;
 }
 

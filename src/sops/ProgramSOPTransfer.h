@@ -5,6 +5,7 @@
 // case-insensitive title order; read back by merging into the store.
 
 #include "model/Result.h"
+#include "model/SaveError.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -83,10 +84,10 @@ struct ImportCounts {
 // one with that id (a later entry of the file with the same id then updates that addition, so
 // ids stay unique); an entry without a usable id updates the first stored procedure whose title
 // equals its trimmed title exactly, or adds one. Texts are trimmed, steps trimmed with blank ones
-// dropped, and an unreadable "lastUpdated" becomes now. When the save fails, the additions are
-// deleted and the updated procedures get their previous values back, and the store's error
-// text is returned.
-Result<ImportCounts, QString> importPayloads(const QList<ProgramSOPPayload>& payloads, ModelContext& context,
-                                             const QDateTime& now);
+// dropped, and an unreadable "lastUpdated" becomes now. When the save fails, everything the call
+// wrote is put back (no addition remains, the updated procedures have their values back) and the
+// store's error is returned.
+Result<ImportCounts, SaveError>
+importPayloads(ModelContext& context, const QList<ProgramSOPPayload>& payloads, const QDateTime& now);
 
 } // namespace ProgramSOPTransfer

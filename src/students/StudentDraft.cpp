@@ -160,44 +160,44 @@ QString EditingError::text() const
                           "and reopen the student.");
 }
 
-QString SaveError::text() const
-{
-    return std::visit([](const auto& e) { return e.text(); }, error);
-}
-
-Result<QUuid, SaveError> save(const StudentDraft& draft, Student* existing, ModelContext& context)
+Result<QUuid, SaveError> save(ModelContext& context, const StudentDraft& draft, Student* existing,
+                              const QDateTime& now)
 {
     if (existing && (existing->context() != &context || existing->isDeleted() || existing->id() != draft.id))
-        return fail(SaveError{EditingError{}});
+        return fail(SaveError(EditingError{}.text()));
 
     auto students = context.fetch<Student>();
     if (!students)
-        return fail(SaveError{students.error()});
+        return fail(students.error());
     auto values = draft.validate(*students);
     if (!values)
-        return fail(SaveError{values.error()});
+        return fail(SaveError(values.error().text()));
 
-    if (existing) {
-        const RecordSnapshot before = context.snapshot(*existing);
-        draft.apply(*existing, *values);
-        existing->setLocalModified(QDateTime::currentDateTime());
-        if (auto saved = context.save(); !saved) {
-            context.restore(before);
-            return fail(SaveError{saved.error()});
-        }
-        return draft.id;
+    const ContextSnapshot before = context.snapshot();
+    Student* student = existing;
+    if (!student) {
+        auto created = std::make_unique<Student>();
+        created->setId(draft.id);
+        created->setLocalCreated(now);
+        student = context.insert(std::move(created));
     }
-
-    auto created = std::make_unique<Student>();
-    created->setId(draft.id);
-    draft.apply(*created, *values);
-    created->setLocalModified(QDateTime::currentDateTime());
-    Student* inserted = context.insert(std::move(created));
-    if (auto saved = context.save(); !saved) {
-        context.remove(inserted);
-        return fail(SaveError{saved.error()});
-    }
+    draft.apply(*student, *values);
+    student->setLocalModified(now);
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
     return draft.id;
+}
+
+Result<void, SaveError> remove(ModelContext& context, const QUuid& id)
+{
+    Student* student = context.find<Student>(id);
+    if (!student)
+        return {};
+    const ContextSnapshot before = context.snapshot();
+    context.remove(student);
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return {};
 }
 
 } // namespace StudentEditing

@@ -7,7 +7,7 @@
 #include "model/Decimal.h"
 #include "model/Enums.h"
 #include "model/Result.h"
-#include "model/StoreError.h"
+#include "model/SaveError.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -115,16 +115,17 @@ struct EditingError {
     friend bool operator==(const EditingError&, const EditingError&) = default;
 };
 
-// Any failure of save(): the stale-record error, the draft's messages or the store's own error.
-struct SaveError {
-    std::variant<EditingError, StudentDraft::ValidationError, StoreError> error;
-    // The user-facing description of whichever error it holds.
-    QString text() const;
-};
+// Saves draft into existing (or into a new student, created now, when existing is null) in
+// context, stamps its localModified with now and returns the saved student's id. Fails before writing with
+// the stale-record error, the fetch error or the draft's messages. On a refused save everything the call
+// wrote is put back (a new student is removed again) and the store's error is returned; other pending changes
+// of the context stay as they are.
+Result<QUuid, SaveError> save(ModelContext& context, const StudentDraft& draft, Student* existing,
+                              const QDateTime& now);
 
-// Saves draft into existing (or into a new student when existing is null) in context and
-// returns the saved student's id. On a refused save the edited student is left with exactly
-// its stored values and stamp (a new student is removed again); the context is not rolled back.
-Result<QUuid, SaveError> save(const StudentDraft& draft, Student* existing, ModelContext& context);
+// Deletes the student with id (its linked records go with it) and saves. On a refused save the
+// student and every record deleted with it are back, and nothing else is undone. A student that is
+// no longer in the context counts as deleted.
+Result<void, SaveError> remove(ModelContext& context, const QUuid& id);
 
 } // namespace StudentEditing

@@ -41,11 +41,6 @@ QString capstoneDocumentText(const Student& student)
                                                     : student.capstoneDocumentName();
 }
 
-Result<void, StoreError> markStudentReviewed(Student& student, ModelContext& context, const QDateTime& now)
-{
-    return markTimelineReviewed(student, context, now);
-}
-
 QString valueText(const QString& text)
 {
     return text.isEmpty() ? emDash : text;

@@ -24,11 +24,6 @@ bool studentHasCapstoneDetails(const Student& student);
 // The capstone card's document text: the document's name, or "Attached" when it has none.
 QString capstoneDocumentText(const Student& student);
 
-// Clears the timing-review notes, stamps localModified with now and saves the context once. When
-// the save fails both values are put back and the store's error is returned; nothing else is
-// undone.
-Result<void, StoreError> markStudentReviewed(Student& student, ModelContext& context, const QDateTime& now);
-
 // The page's value texts. Every empty or missing value shows "—".
 QString valueText(const QString& text);
 // "MMM d, yyyy" in US English, no time.

@@ -27,37 +27,6 @@ bool differ(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b
     return a && *a != *b;
 }
 
-struct StudentNote {
-    QString reason;
-    QDateTime modified;
-
-    static StudentNote of(const Student& s) { return {s.timelineReviewReason(), s.localModified()}; }
-    void restore(Student& s) const
-    {
-        s.setTimelineReviewReason(reason);
-        s.setLocalModified(modified);
-    }
-};
-
-// Saves the context. On failure undoes only this save's own changes, so other pending changes
-// survive: an added record is unlinked and deleted, an edited one gets its previous values back
-// (restoreEdited), and the student's note and stamp are put back.
-template<typename R, typename RestoreEdited>
-Result<R*, QString> saveOrUndo(ModelContext& context, Student& student, R* record, bool adding,
-                               const StudentNote& note, RestoreEdited restoreEdited)
-{
-    auto saved = context.save();
-    if (saved)
-        return record;
-    if (adding) {
-        record->setStudent(nullptr);
-        context.remove(record);
-    } else {
-        restoreEdited();
-    }
-    note.restore(student);
-    return fail(saved.error().text());
-}
 } // namespace
 
 namespace StudyPlan {
@@ -106,11 +75,6 @@ QString dateRangeText(const std::optional<QDateTime>& first, const std::optional
     return dateText(first) + QStringLiteral(" – ") + dateText(second);
 }
 
-Result<void, StoreError> markReviewed(ModelContext& context, Student& student, const QDateTime& now)
-{
-    return markTimelineReviewed(student, context, now);
-}
-
 } // namespace StudyPlan
 
 // ---- Planned terms --------------------------------------------------------------------------
@@ -146,47 +110,38 @@ QString removedReason(const QString& storedTerm)
     return QStringLiteral("Removed %1 from study plan; review graduation and placement timing.").arg(label);
 }
 
-Result<PlannedTerm*, QString> save(ModelContext& context, Student& student, PlannedTerm* existing,
-                                   const PlannedTermDraft& draft)
+Result<PlannedTerm*, SaveError> save(ModelContext& context, Student& student, PlannedTerm* existing,
+                                     const PlannedTermDraft& draft, const QDateTime& now)
 {
     if (!draft.canSave())
-        return fail(QString());
-    const bool adding = existing == nullptr;
+        return fail(SaveError(QString()));
+    const ContextSnapshot before = context.snapshot();
     PlannedTerm* record = existing;
-    if (adding) {
+    if (!record) {
         record = context.insert(std::make_unique<PlannedTerm>(QString(), std::nullopt, StudyPace::fullTime));
         record->setStudent(&student);
     }
-    const PlannedTermDraft before = PlannedTermDraft::from(*record);
-    const StudentNote note = StudentNote::of(student);
-
     const QString trimmed = draft.term.trimmed();
     record->setTerm(trimmed);
     record->setStartDate(draft.startDate);
     record->setPace(draft.pace);
     record->setNotes(draft.notes);
-    student.flagTimelineReview(savedReason(trimmed, adding));
-
-    return saveOrUndo(context, student, record, adding, note, [&] {
-        record->setTerm(before.term);
-        record->setStartDate(before.startDate);
-        record->setPace(before.pace);
-        record->setNotes(before.notes);
-    });
+    student.flagTimelineReview(savedReason(trimmed, existing == nullptr), now);
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return record;
 }
 
-Result<void, QString> remove(ModelContext& context, Student& student, PlannedTerm& term)
+Result<void, SaveError> remove(ModelContext& context, Student& student, PlannedTerm& term,
+                               const QDateTime& now)
 {
-    const StudentNote note = StudentNote::of(student);
+    const ContextSnapshot before = context.snapshot();
     const QString label = term.term();
     context.remove(&term);
-    student.flagTimelineReview(removedReason(label));
-    auto saved = context.save();
-    if (saved)
-        return {};
-    context.rollback();
-    note.restore(student);
-    return fail(saved.error().text());
+    student.flagTimelineReview(removedReason(label), now);
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return {};
 }
 
 } // namespace PlannedTermEditing
@@ -253,43 +208,42 @@ void write(LeavePeriod& leave, const LeaveDraft& draft)
 }
 } // namespace
 
-Result<LeavePeriod*, QString> save(ModelContext& context, Student& student, LeavePeriod* existing,
-                                   const LeaveDraft& draft, const QDateTime& now)
+Result<LeavePeriod*, SaveError> save(ModelContext& context, Student& student, LeavePeriod* existing,
+                                     const LeaveDraft& draft, const QDateTime& now)
 {
     if (auto message = draft.validationMessage())
-        return fail(*message);
-    const bool adding = existing == nullptr;
+        return fail(SaveError(*message));
+    const ContextSnapshot before = context.snapshot();
     LeavePeriod* record = existing;
-    if (adding) {
+    if (!record) {
         record = context.insert(std::make_unique<LeavePeriod>());
         record->setStudent(&student);
     }
-    const LeaveDraft before = LeaveDraft::from(*record);
-    const StudentNote note = StudentNote::of(student);
+    const LeaveDraft previous = LeaveDraft::from(*record);
 
     write(*record, draft);
-    const bool flag = draft.status == LeaveStatus::approved || draft.status != before.status ||
-                      differ(draft.approvedStart, before.approvedStart) ||
-                      differ(draft.approvedEnd, before.approvedEnd) ||
-                      differ(draft.expectedReturn, before.expectedReturn);
+    const bool flag = draft.status == LeaveStatus::approved || draft.status != previous.status ||
+                      differ(draft.approvedStart, previous.approvedStart) ||
+                      differ(draft.approvedEnd, previous.approvedEnd) ||
+                      differ(draft.expectedReturn, previous.expectedReturn);
     if (flag)
-        student.flagTimelineReview(savedReason(draft.status));
+        student.flagTimelineReview(savedReason(draft.status), now);
     else
         student.setLocalModified(now);
-
-    return saveOrUndo(context, student, record, adding, note, [&] { write(*record, before); });
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return record;
 }
 
-Result<void, QString> remove(ModelContext& context, Student& student, LeavePeriod& leave,
-                             const QDateTime& now)
+Result<void, SaveError> remove(ModelContext& context, Student& student, LeavePeriod& leave,
+                               const QDateTime& now)
 {
+    const ContextSnapshot before = context.snapshot();
     context.remove(&leave);
     student.setLocalModified(now);
-    auto saved = context.save();
-    if (saved)
-        return {};
-    context.rollback();
-    return fail(saved.error().text());
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(saved.error());
+    return {};
 }
 
 } // namespace LeaveEditing

@@ -1,9 +1,10 @@
 #pragma once
 
 // A student's study plan and leave of absence as the Study & leave tab and its two editors show
-// and change them: the display orders, the date texts, "Mark reviewed", and the drafts with their
-// save and delete transactions. Every save and delete here runs on the given (main) context; a
-// failed save puts back by hand exactly what it changed, a failed delete rolls the context back.
+// and change them: the display orders, the date texts and the drafts with their save and delete
+// transactions. Every save and delete here runs on the given (main) context; when its save is
+// refused it puts back exactly what it wrote (a deleted record is back) and returns the store's
+// error, and other pending changes of the context stay as they are.
 //
 // Timing-review notes: saving or removing a planned term always appends a note; saving a leave
 // appends one when it is approved or its status, approved dates or expected return changed, and
@@ -12,7 +13,7 @@
 #include "model/Enums.h"
 #include "model/Moments.h"
 #include "model/Result.h"
-#include "model/StoreError.h"
+#include "model/SaveError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -41,10 +42,6 @@ QString dateText(const std::optional<QDateTime>& date);
 // "<first> – <second>", each side a date text.
 QString dateRangeText(const std::optional<QDateTime>& first, const std::optional<QDateTime>& second);
 
-// Empties the student's timing-review note, stamps localModified with now and saves. When the
-// save fails both values are put back (the context is not rolled back) and the error returned.
-Result<void, StoreError> markReviewed(ModelContext& context, Student& student, const QDateTime& now);
-
 } // namespace StudyPlan
 
 // The editable fields of one planned term.
@@ -71,16 +68,15 @@ QString savedReason(const QString& trimmedTerm, bool added);
 QString removedReason(const QString& storedTerm);
 
 // Writes the draft into existing (or into a new term of the student when null: inserted and
-// linked), with the term trimmed and the notes as typed, appends the note and saves. Returns the
-// written term. On a failed save every change is undone (a new term leaves the student and the
-// context) and the store's error is returned. A draft that cannot be saved changes nothing and
-// fails with an empty text.
-Result<PlannedTerm*, QString> save(ModelContext& context, Student& student, PlannedTerm* existing,
-                                   const PlannedTermDraft& draft);
+// linked), with the term trimmed and the notes as typed, appends the note (dated now) and saves.
+// Returns the written term. A draft that cannot be saved changes nothing and fails with an empty
+// text.
+Result<PlannedTerm*, SaveError> save(ModelContext& context, Student& student, PlannedTerm* existing,
+                                     const PlannedTermDraft& draft, const QDateTime& now);
 
-// Deletes the term, appends the removal note and saves. On failure the context is rolled back,
-// the student's note and stamp are put back and the store's error is returned.
-Result<void, QString> remove(ModelContext& context, Student& student, PlannedTerm& term);
+// Deletes the term, appends the removal note (dated now) and saves.
+Result<void, SaveError> remove(ModelContext& context, Student& student, PlannedTerm& term,
+                               const QDateTime& now);
 
 } // namespace PlannedTermEditing
 
@@ -117,14 +113,12 @@ QString savedReason(LeaveStatus status);
 // Writes the draft into existing (or a new leave of the student when null), then appends the
 // note when the new status is approved or the status, approved start, approved end or expected
 // return changed (a new leave compares against a fresh request), else stamps localModified with
-// now; then saves. On a failed save every change is undone and the store's error returned. A draft
-// with a validation message changes nothing and fails with that message.
-Result<LeavePeriod*, QString> save(ModelContext& context, Student& student, LeavePeriod* existing,
-                                   const LeaveDraft& draft, const QDateTime& now);
+// now; then saves. A draft with a validation message changes nothing and fails with that message.
+Result<LeavePeriod*, SaveError> save(ModelContext& context, Student& student, LeavePeriod* existing,
+                                     const LeaveDraft& draft, const QDateTime& now);
 
-// Deletes the leave, stamps localModified with now and saves (no note). On failure the context
-// is rolled back and the store's error returned.
-Result<void, QString> remove(ModelContext& context, Student& student, LeavePeriod& leave,
-                             const QDateTime& now);
+// Deletes the leave, stamps localModified with now and saves (no note).
+Result<void, SaveError> remove(ModelContext& context, Student& student, LeavePeriod& leave,
+                               const QDateTime& now);
 
 } // namespace LeaveEditing

@@ -1,61 +1,269 @@
 #include "ui/DateTimeField.h"
 
+#include "ui/ErrorRow.h"
+#include "ui/Theme.h"
+
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace {
 
-// Longer typed text is not a whole value in any of our formats.
-constexpr qsizetype typedLimit = 64;
+// Longer pasted text is not a value in any of our formats.
+constexpr qsizetype pasteLimit = 64;
 
-bool isModifierKey(int key)
+using State = DateTyping::Reading::State;
+
+QString notTakenText(State state, QString typed, QString kept)
 {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-        return true;
-    default:
-        return false;
+    // A date in the line is never broken across two lines.
+    typed.replace(u' ', QChar::Nbsp);
+    kept.replace(u' ', QChar::Nbsp);
+    switch (state) {
+    case State::incomplete:
+        return QStringLiteral("“%1” is not a whole date; the field keeps %2.").arg(typed, kept);
+    case State::outOfRange:
+        return QStringLiteral("“%1” is outside the dates this field takes; it keeps %2.").arg(typed, kept);
+    case State::impossible:
+    case State::whole:
+        break;
     }
+    return QStringLiteral("“%1” is not a date; the field keeps %2.").arg(typed, kept);
 }
 
 } // namespace
 
-DateTimeField::DateTimeField(QWidget* parent)
+DateTimeField::DateTimeField(Components components, QWidget* parent)
     : QDateTimeEdit(parent)
 {
-    setUp();
-}
-
-DateTimeField::DateTimeField(const QDateTime& value, QWidget* parent)
-    : QDateTimeEdit(value, parent)
-{
-    setUp();
-}
-
-void DateTimeField::setUp()
-{
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    // A click in the text places the caret: typing starts over from there.
+    setDisplayFormat(components == Components::date ? QStringLiteral("MMM d, yyyy")
+                                                    : QStringLiteral("MMM d, yyyy h:mm AP"));
+    setCalendarPopup(true);
+    // The field reads every key itself; an input method would write past it.
+    lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
     lineEdit()->installEventFilter(this);
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (m_taking)
+            return;
+        // A value from elsewhere (the calendar popup, a step, the screen): typing starts again
+        // from it, and what was said about earlier typing no longer holds.
+        clearHint();
+        if (m_typing)
+            beginTyping(m_typing->part());
+    });
+}
+
+QWidget* DateTimeField::withHint()
+{
+    if (m_box)
+        return m_box;
+    m_box = new QWidget(parentWidget());
+    auto* column = new QVBoxLayout(m_box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(this);
+    column->addWidget(new ErrorRow(m_box));
+    setHintLine(static_cast<ErrorRow*>(column->itemAt(1)->widget()));
+    // A form row's label hands the focus on to the field.
+    m_box->setFocusProxy(this);
+    return m_box;
+}
+
+void DateTimeField::setHintLine(ErrorRow* line)
+{
+    m_hintLine = line;
+    if (m_hintLine) {
+        m_hintLine->setText(m_hint);
+        m_hintLine->setVisible(!m_hint.isEmpty());
+    }
+}
+
+void DateTimeField::showHint(const QString& text)
+{
+    m_hint = text;
+    setAccessibleDescription(text);
+    if (m_hintLine) {
+        m_hintLine->setText(text);
+        m_hintLine->show();
+    }
+}
+
+void DateTimeField::clearHint()
+{
+    if (m_hint.isEmpty())
+        return;
+    m_hint.clear();
+    setAccessibleDescription(QString());
+    if (m_hintLine) {
+        m_hintLine->hide();
+        m_hintLine->setText(QString());
+    }
+}
+
+void DateTimeField::showInvalid(bool invalid)
+{
+    if (invalid == m_invalidShown)
+        return;
+    m_invalidShown = invalid;
+    if (invalid) {
+        // Only the text colour is set: every other colour still follows the field's palette.
+        QPalette red;
+        red.setColor(QPalette::Text, Theme::red.resolve(palette()));
+        lineEdit()->setPalette(red);
+    } else {
+        lineEdit()->setPalette(QPalette());
+    }
+}
+
+void DateTimeField::changeEvent(QEvent* event)
+{
+    QDateTimeEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_invalidShown) {
+        m_invalidShown = false;
+        showInvalid(true);
+    }
+}
+
+QString DateTimeField::shownText(const QDateTime& value) const
+{
+    return locale().toString(value, displayFormat());
+}
+
+void DateTimeField::beginTyping(int part)
+{
+    m_typing = isReadOnly() ? std::nullopt : DateTyping::forFormat(displayFormat());
+    // A format the field does not type itself is left to the date edit.
+    if (!m_typing || m_typing->partCount() != sectionCount()) {
+        m_typing.reset();
+        return;
+    }
+    m_typing->begin(dateTime(), part);
+    render();
+}
+
+void DateTimeField::endTyping()
+{
+    // The typing ends: what was typed and not taken is said on the hint line, and the field
+    // shows its value again.
+    m_typing->settle();
+    m_part = m_typing->part();
+    const QString typed = m_typing->text();
+    const QString kept = shownText(dateTime());
+    const State state = m_typing->read(minimumDateTime(), maximumDateTime()).state;
+    if (typed != kept && state != State::whole)
+        showHint(notTakenText(state, typed, kept));
+    m_typing.reset();
+    showInvalid(false);
+    const QSignalBlocker block(lineEdit());
+    lineEdit()->setText(kept);
+    m_shown = kept;
+}
+
+void DateTimeField::followShownText()
+{
+    // Something other than typing changed the text or the caret (the value set with the signals
+    // blocked, a part selected by the program, an edit from the context menu): follow it.
+    if (lineEdit()->text() != m_shown) {
+        beginTyping(m_typing->partAt(lineEdit()->cursorPosition()));
+        return;
+    }
+    const int selectionStart = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : -1;
+    if (lineEdit()->cursorPosition() != m_shownCursor || selectionStart != m_shownSelectionStart) {
+        m_typing->placeCaret(
+            m_typing->partAt(selectionStart >= 0 ? selectionStart : lineEdit()->cursorPosition()));
+        render();
+    }
+}
+
+void DateTimeField::render()
+{
+    const QString text = m_typing->text();
+    {
+        const QSignalBlocker block(lineEdit());
+        if (lineEdit()->text() != text) {
+            m_rendering = true;
+            lineEdit()->setText(text);
+            m_rendering = false;
+        }
+        const int part = m_typing->part();
+        const int start = m_typing->partStart(part);
+        const int length = m_typing->partLength(part);
+        if (m_typing->isAllSelected())
+            lineEdit()->selectAll();
+        else if (m_typing->isPartSelected() && length > 0)
+            lineEdit()->setSelection(start, length);
+        else
+            lineEdit()->setCursorPosition(start + length);
+    }
+    m_shown = text;
+    m_shownCursor = lineEdit()->cursorPosition();
+    m_shownSelectionStart = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : -1;
+    const State state = m_typing->read(minimumDateTime(), maximumDateTime()).state;
+    showInvalid(state == State::impossible || state == State::outOfRange);
+}
+
+QValidator::State DateTimeField::validate(QString& input, int& position) const
+{
+    // The line edit checks the text it is given against the date edit's reading, which puts a
+    // day the month has not back into the month: what the field shows while typing stands as it
+    // is.
+    if (m_rendering)
+        return QValidator::Intermediate;
+    return QDateTimeEdit::validate(input, position);
+}
+
+void DateTimeField::take(const QDateTime& value)
+{
+    if (value == dateTime())
+        return;
+    m_taking = true;
+    setDateTime(value);
+    m_taking = false;
+}
+
+void DateTimeField::edited()
+{
+    // The value is always either the typed text, once it reads as a whole date, or the value the
+    // typing began with: never a date on the way to another.
+    const DateTyping::Reading read = m_typing->read(minimumDateTime(), maximumDateTime());
+    if (read.state == State::whole) {
+        take(read.value);
+        clearHint();
+    } else {
+        take(m_typing->before());
+    }
+    render();
+}
+
+void DateTimeField::paste()
+{
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.isEmpty() || text.size() > pasteLimit)
+        return;
+    const QDateTime read = locale().toDateTime(text, displayFormat());
+    QDateTime value = dateTime();
+    if (read.isValid()) {
+        value.setDate(read.date());
+        if (displayedSections() & TimeSections_Mask)
+            value.setTime(read.time());
+    }
+    if (!read.isValid() || !value.isValid() || value < minimumDateTime() || value > maximumDateTime()) {
+        showHint(notTakenText(read.isValid() ? State::outOfRange : State::impossible, text,
+                              shownText(dateTime())));
+        return;
+    }
+    setDateTime(value);
 }
 
 bool DateTimeField::event(QEvent* event)
 {
-    // The date edit steps through its parts with Tab and with a typed separator alike, both
-    // through focusNextPrevChild(). Only Tab leaves the field: taken here, before the key
-    // reaches that path, so that a separator still moves to the next part while typing.
+    // Only Tab leaves the field (the date edit would step through its parts with it).
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
@@ -70,135 +278,208 @@ bool DateTimeField::event(QEvent* event)
 
 bool DateTimeField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
-        startTyping();
-    return QDateTimeEdit::eventFilter(watched, event);
+    if (watched != lineEdit() || !m_typing)
+        return QDateTimeEdit::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A click selects the part under the pointer, so that typing replaces it.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        followShownText();
+        if (m_typing && mouse->button() == Qt::LeftButton) {
+            m_typing->settle();
+            m_typing->placeCaret(m_typing->partAt(lineEdit()->cursorPositionAt(mouse->position().toPoint())));
+            render();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        // No dragging a selection across the parts, no pasting with the middle button.
+        return true;
+    default:
+        return QDateTimeEdit::eventFilter(watched, event);
+    }
 }
 
 void DateTimeField::keyPressEvent(QKeyEvent* event)
 {
-    const QString text = event->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
-                       !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    if (!typed) {
-        // Shift on its way to a capital or a colon is part of the typing; any other key moves
-        // the caret or edits in place.
-        if (!isModifierKey(event->key()))
-            startTyping();
+    if (m_typing)
+        followShownText();
+    if (!m_typing) {
         QDateTimeEdit::keyPressEvent(event);
         return;
     }
-
-    if (m_typed.isEmpty())
-        m_valueBeforeTyping = dateTime();
-    if (m_typed.size() <= typedLimit)
-        m_typed += text;
-    if (typedMonthElsewhere()) {
-        // A date typed from its start where the caret was on a later part (after a click
-        // there): the letters so far are undone where they went and typed again at the month.
-        event->accept();
-        setDateTime(m_valueBeforeTyping);
-        selectPart(0);
-        for (const QChar c : std::as_const(m_typed)) {
-            const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - u'A') : Qt::Key_unknown;
-            QKeyEvent again(QEvent::KeyPress, key, event->modifiers(), QString(c));
-            typeIntoPart(&again);
-        }
-    } else {
-        typeIntoPart(event);
-    }
-    takeWholeValue();
-}
-
-void DateTimeField::typeIntoPart(QKeyEvent* event)
-{
-    const bool separator = !event->text().at(0).isLetterOrNumber();
-    // A full part moves on by itself: the separator typed after it is not a second step.
-    if (separator && m_partJustEntered) {
-        event->accept();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    event->accept();
+    if (event->matches(QKeySequence::SelectAll)) {
+        m_typing->selectAll();
+        render();
         return;
     }
-    const int before = currentSectionIndex();
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        lineEdit()->copy();
+        return;
+    }
+
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (event->modifiers() & Qt::AltModifier)
+            break;
+        m_typing->settle();
+        m_typing->placeCaret(event->key() == Qt::Key_Home ? 0
+                             : event->key() == Qt::Key_End
+                                 ? m_typing->partCount() - 1
+                                 : m_typing->part() + (event->key() == Qt::Key_Left ? -1 : 1));
+        render();
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (command)
+            break;
+        if (event->key() == Qt::Key_Delete)
+            m_typing->clearPart();
+        else
+            m_typing->backspace();
+        edited();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        m_typing->settle();
+        const bool taken = m_typing->text() == shownText(dateTime());
+        const int part = m_typing->part();
+        endTyping();
+        // Return carries only a date the field took on to the sheet's default button.
+        if (taken)
+            QDateTimeEdit::keyPressEvent(event);
+        beginTyping(part);
+        return;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (command)
+            break;
+        stepBy(event->key() == Qt::Key_Up       ? 1
+               : event->key() == Qt::Key_Down   ? -1
+               : event->key() == Qt::Key_PageUp ? 10
+                                                : -10);
+        return;
+    default:
+        if (!command && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            for (const QChar c : event->text())
+                m_typing->type(c);
+            edited();
+            return;
+        }
+        break;
+    }
+    if (command) {
+        // The line edit's own editing commands (undo, cut, delete a word, …) would write past the
+        // parts: they do nothing here, and the key goes on to the window's shortcuts.
+        event->ignore();
+        return;
+    }
+    // Escape, the calendar popup's keys and the like.
     QDateTimeEdit::keyPressEvent(event);
-    m_partJustEntered = currentSectionIndex() != before;
 }
 
-bool DateTimeField::typedMonthElsewhere() const
+void DateTimeField::stepBy(int steps)
 {
-    if (sectionAt(0) != MonthSection || !displayFormat().contains(QStringLiteral("MMM")) ||
-        currentSectionIndex() == 0 || m_typed.size() > typedLimit)
-        return false;
-    for (const QChar c : m_typed)
-        if (!c.isLetter())
-            return false;
-    // The AM/PM part takes the letters of its own texts.
-    if (currentSection() == AmPmSection && (locale().amText().startsWith(m_typed, Qt::CaseInsensitive) ||
-                                            locale().pmText().startsWith(m_typed, Qt::CaseInsensitive)))
-        return false;
-    for (int month = 1; month <= 12; ++month)
-        if (locale().monthName(month, QLocale::ShortFormat).startsWith(m_typed, Qt::CaseInsensitive))
-            return true;
-    return false;
+    if (!m_typing) {
+        QDateTimeEdit::stepBy(steps);
+        return;
+    }
+    // A typed text not taken is given up first (and said why); the step goes from the value.
+    const int part = m_typing->part();
+    const DateTyping::PartKind kind = m_typing->kind(part);
+    endTyping();
+    const QDateTime value = dateTime();
+    QDate date = value.date();
+    QTime time = value.time();
+    using Kind = DateTyping::PartKind;
+    switch (kind) {
+    case Kind::monthName:
+    case Kind::month:
+        date = date.addMonths(steps);
+        break;
+    case Kind::day:
+        date = QDate(date.year(), date.month(), std::clamp(date.day() + steps, 1, date.daysInMonth()));
+        break;
+    case Kind::year:
+        date = date.addYears(steps);
+        break;
+    case Kind::hour12:
+    case Kind::hour24:
+        time = QTime(std::clamp(time.hour() + steps, 0, 23), time.minute(), time.second());
+        break;
+    case Kind::minute:
+        time = QTime(time.hour(), std::clamp(time.minute() + steps, 0, 59), time.second());
+        break;
+    case Kind::second:
+        time = QTime(time.hour(), time.minute(), std::clamp(time.second() + steps, 0, 59));
+        break;
+    case Kind::amPm:
+        if (steps % 2 != 0)
+            time = time.addSecs(time.hour() < 12 ? 12 * 3600 : -12 * 3600);
+        break;
+    }
+    QDateTime stepped = value;
+    stepped.setDate(date);
+    stepped.setTime(time);
+    if (stepped.isValid())
+        setDateTime(std::clamp(stepped, minimumDateTime(), maximumDateTime()));
+    beginTyping(part);
+}
+
+QAbstractSpinBox::StepEnabled DateTimeField::stepEnabled() const
+{
+    if (!m_typing)
+        return QDateTimeEdit::stepEnabled();
+    return isReadOnly() ? StepNone : (StepUpEnabled | StepDownEnabled);
 }
 
 void DateTimeField::focusInEvent(QFocusEvent* event)
 {
-    startTyping();
     // Shift+Tab, like Tab, starts on the first part, where a date is typed from.
     if (event->reason() == Qt::BacktabFocusReason) {
         QFocusEvent forward(event->type(), Qt::TabFocusReason);
         QDateTimeEdit::focusInEvent(&forward);
-        return;
+    } else {
+        QDateTimeEdit::focusInEvent(event);
     }
-    QDateTimeEdit::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        // Back where it was (a click then selects the part under the pointer).
+        beginTyping(m_part);
+        break;
+    default:
+        beginTyping(0);
+        break;
+    }
 }
 
 void DateTimeField::focusOutEvent(QFocusEvent* event)
 {
-    startTyping();
+    if (m_typing)
+        endTyping();
     QDateTimeEdit::focusOutEvent(event);
 }
 
-bool DateTimeField::focusNextPrevChild(bool next)
+void DateTimeField::hideEvent(QHideEvent* event)
 {
-    // Reached here by a typed separator or Ctrl+Left/Right (Tab is taken in event()): move
-    // between the parts, and stay in the field past the first or the last.
-    const int target = currentSectionIndex() + (next ? 1 : -1);
-    if (target < 0 || target >= sectionCount())
-        return true;
-    return QDateTimeEdit::focusNextPrevChild(next);
-}
-
-void DateTimeField::startTyping()
-{
-    m_typed.clear();
-    m_partJustEntered = false;
-}
-
-void DateTimeField::selectPart(int index)
-{
-    setCurrentSectionIndex(index);
-    setSelectedSection(sectionAt(index));
-}
-
-void DateTimeField::takeWholeValue()
-{
-    // The parts take the typed text one key at a time, which a value can defeat on the way (a
-    // day the month shown has not, a year that is not yet whole): once the typed text reads as
-    // a whole value, as the field shows it, that value is the one kept.
-    if (m_typed.size() > typedLimit)
-        return;
-    const QString format = displayFormat();
-    const QDateTime whole = locale().toDateTime(m_typed, format);
-    if (!whole.isValid() || locale().toString(whole, format) != m_typed)
-        return;
-    QDateTime value = dateTime();
-    value.setDate(whole.date());
-    if (displayedSections() & TimeSections_Mask)
-        value.setTime(whole.time());
-    if (!value.isValid() || value == dateTime() || value < minimumDateTime() || value > maximumDateTime())
-        return;
-    const int part = currentSectionIndex();
-    setDateTime(value);
-    selectPart(part);
+    // A field hidden on purpose (an optional date cleared) has nothing more to say.
+    if (!event->spontaneous())
+        clearHint();
+    QDateTimeEdit::hideEvent(event);
 }

@@ -1,23 +1,43 @@
 #pragma once
 
+#include "ui/DateTyping.h"
+
 #include <QDateTimeEdit>
 
-// A date (or date and time) field for forms, shown in the en_US locale. Tab and Shift+Tab move to
-// the next and previous control, as in every other field, instead of stepping through the date's
-// parts; the parts are reached with Left and Right, changed with Up and Down, or typed as the
-// field shows them. Keyboard focus, whether it came by Tab or Shift+Tab, starts on the first part.
+#include <optional>
+
+class ErrorRow;
+
+// The one date (or date and time) field of the application, shown in the en_US locale as
+// "MMM d, yyyy" or "MMM d, yyyy h:mm AP", with a calendar popup.
 //
-// Typing never leaves the field: a space, comma or colon typed after a part moves on to the next
-// part, once, whether the part was finished by the separator or was already full, and stays on the
-// last part at the end. A whole value typed as the field shows it ("Dec 20, 2026", "Dec 20, 2026
-// 3:45 PM") is taken as a whole, wherever the caret was when typing began: the letters of a month
-// name typed on a later part go to the month, and the typed text, once it reads as a whole value,
-// is the value kept.
+// Keyboard: Tab and Shift+Tab move to the next and previous control, as in every other field, and
+// the focus that comes in by either starts on the first part. Left and Right (Home, End) move
+// between the parts, Up and Down step the part the caret is in. A click selects the part under
+// the pointer. Typing replaces the selected part (a click in the year, then "2027", gives 2027)
+// and goes on part by part as ui/DateTyping says, so that a whole value typed as the field shows
+// it ("Jan 4, 2027", "Jan 4, 2027 3:30 PM") lands whole, wherever the caret was.
+//
+// The field takes what is typed as soon as it reads as a whole date it can hold. Anything else
+// (an impossible date such as "Feb 30, 2027", a part left empty, a date outside its range) never
+// becomes another date: the field holds the value it had when the typing began, shows an
+// impossible date in red while it is typed and, once the typing ends (the focus leaves, Return, a
+// step with Up or Down), shows the value it kept and says why on its hint line.
 class DateTimeField : public QDateTimeEdit {
     Q_OBJECT
 public:
-    explicit DateTimeField(QWidget* parent = nullptr);
-    explicit DateTimeField(const QDateTime& value, QWidget* parent = nullptr);
+    enum class Components { date, dateAndTime };
+
+    explicit DateTimeField(Components components = Components::date, QWidget* parent = nullptr);
+
+    // The field above its hint line (hidden while there is nothing to say), for a form row or a
+    // toolbar: add this in place of the field. Made on the first call, which moves the field into
+    // it; later calls return the same widget.
+    QWidget* withHint();
+    // Shows the hint on line, placed by the caller, instead (a field that is part of a wider row).
+    void setHintLine(ErrorRow* line);
+    // Why the last typed text was not taken; empty while there is nothing to say.
+    QString hint() const { return m_hint; }
 
 protected:
     bool event(QEvent* event) override;
@@ -25,21 +45,38 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString& input, int& position) const override;
 
 private:
-    void setUp();
-    void startTyping();
-    void typeIntoPart(QKeyEvent* event);
-    bool typedMonthElsewhere() const;
-    void selectPart(int index);
-    void takeWholeValue();
+    void beginTyping(int part);
+    void endTyping();
+    void followShownText();
+    void edited();
+    void take(const QDateTime& value);
+    void paste();
+    void render();
+    QString shownText(const QDateTime& value) const;
+    void showHint(const QString& text);
+    void clearHint();
+    void showInvalid(bool invalid);
 
-    // The characters typed since the focus came in or the caret was last placed by other means.
-    QString m_typed;
-    QDateTime m_valueBeforeTyping;
-    // Set while the current part was reached by typing (the previous part filled up, or a
-    // separator moved on) and nothing is typed in it yet: separators typed now are the ones
-    // between the parts, already passed.
-    bool m_partJustEntered = false;
+    // Set while the field has the focus and its format is one it types itself.
+    std::optional<DateTyping> m_typing;
+    // The part the caret was last in, where it comes back to after the calendar popup.
+    int m_part = 0;
+    // What the field last put in its line edit, to notice when something else changed it.
+    QString m_shown;
+    int m_shownCursor = 0;
+    int m_shownSelectionStart = -1;
+    bool m_taking = false;
+    bool m_rendering = false;
+    bool m_invalidShown = false;
+
+    QString m_hint;
+    ErrorRow* m_hintLine = nullptr;
+    QWidget* m_box = nullptr;
 };

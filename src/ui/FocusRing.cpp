@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +36,27 @@ bool takesTyping(const QWidget* widget)
     if (const auto* combo = qobject_cast<const QComboBox*>(widget))
         return combo->isEditable();
     return false;
+}
+
+// A list that takes the focus by keyboard shows it on its current row: when that row is out of
+// view (the list scrolled away from it) the first row in view becomes current, without changing
+// the selection, so the focus lands where the user is looking and not on a row off screen. A
+// popup's list (an open combo box) is left as it is.
+void showCurrentRow(QAbstractItemView* view)
+{
+    if (!view->model() || !view->selectionModel() || (view->window()->windowType() == Qt::Popup))
+        return;
+    const QRect shown = view->viewport()->rect();
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && view->visualRect(current).intersects(shown))
+        return;
+    for (int y = 0; y < std::min(shown.height(), 64); ++y) {
+        const QModelIndex top = view->indexAt(QPoint(shown.center().x(), y));
+        if (top.isValid()) {
+            view->selectionModel()->setCurrentIndex(top, QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -96,6 +118,8 @@ void followFocus()
         pointerFocused() = pointer ? now : nullptr;
         if (!now || pointer)
             return;
+        if (auto* view = qobject_cast<QAbstractItemView*>(now))
+            showCurrentRow(view);
         for (QWidget* w = now->parentWidget(); w; w = w->parentWidget()) {
             auto* scroll = qobject_cast<QScrollArea*>(w);
             if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(now))

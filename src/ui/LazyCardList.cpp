@@ -245,15 +245,22 @@ void LazyCardList::pageFrom(int row, int direction, const QString& name)
     // The window moves a page, and the focus goes to the row at the focused row's place in it.
     attachToScrollArea();
     computeOffsets();
-    const int page = m_scroll ? m_scroll->verticalScrollBar()->pageStep() : visibleRect().height();
-    const int y = m_offsets[size_t(row)] + direction * std::max(1, page);
+    const QRect before = visibleRect();
+    const int page = std::max(1, m_scroll ? m_scroll->verticalScrollBar()->pageStep() : before.height());
+    const int into = std::clamp(m_offsets[size_t(row)] - before.top(), 0, std::max(0, before.height() - 1));
     if (m_scroll) {
         QScrollBar* bar = m_scroll->verticalScrollBar();
         bar->setValue(bar->value() + direction * page);
     }
     updateRows();
     computeOffsets();
-    int target = rowAt(y);
+    // That place is looked up in the window as it stands after the move: the rows measured on the
+    // way change the offsets, and a row found by its offset from before can lie outside the new
+    // window, so that bringing it into view would undo the page. A window that could not move (at
+    // either end) passes the focus a page's height on.
+    const QRect after = visibleRect();
+    int target = after.top() != before.top() ? rowAt(after.top() + into)
+                                             : rowAt(m_offsets[size_t(row)] + direction * page);
     if (target == row)
         target = std::clamp(row + direction, 0, int(m_keys.size()) - 1);
     // Rows without a control are passed over towards the end the page moved to, else back.

@@ -2,6 +2,7 @@
 
 #include "ui/LiteralText.h"
 #include "ui/OpenExternally.h"
+#include "ui/ReturnPress.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -16,6 +17,7 @@ LinkButton::LinkButton(const QString& text, QWidget* parent)
     setAccessibleName(text);
     setAutoDefault(false);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    pressOnReturn(this);
 }
 
 LinkButton::LinkButton(const QString& text, const QUrl& url, QWidget* parent)

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QUrl>
 
-// A text link: a flat button drawn in the accent (link) colour, underlined while hovered or
-// focused, reachable by Tab and pressed with Space. Made with an address, it opens it in the
+// A text link: a flat button drawn in the accent (link) colour, underlined while hovered, one Tab
+// stop showing the focus ring, and pressed with Space or Return. Made with an address, it opens it in the
 // default browser (or says that nothing could) and shows it as its tooltip; made without one, it only emits
 // clicked() (a link-style button that navigates inside the application).
 class LinkButton : public QPushButton {

@@ -1,35 +1,37 @@
 #include "ui/OptionalDateField.h"
 
-#include "ui/DateTimeField.h"
+#include "ui/ErrorRow.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 OptionalDateField::OptionalDateField(const QString& label, Components components, QWidget* parent)
     : QWidget(parent)
     , m_label(label)
     , m_set(new QPushButton(QStringLiteral("Set date"), this))
-    , m_picker(new DateTimeField(this))
+    , m_picker(new DateTimeField(components, this))
     , m_clear(new QToolButton(this))
+    , m_hint(new ErrorRow(this))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    auto* row = new QHBoxLayout;
     row->addWidget(m_set);
     row->addWidget(m_picker);
     row->addWidget(m_clear);
     row->addStretch(1);
+    column->addLayout(row);
+    column->addWidget(m_hint);
 
-    m_picker->setCalendarPopup(true);
     m_picker->setAccessibleName(label);
-    m_picker->setDisplayFormat(components == Components::date ? QStringLiteral("MMM d, yyyy")
-                                                              : QStringLiteral("MMM d, yyyy h:mm AP"));
-    m_picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_picker->setHintLine(m_hint);
 
     m_clear->setAutoRaise(true);
     m_clear->setToolTip(QStringLiteral("Clear"));

@@ -1,23 +1,26 @@
 #pragma once
 
+#include "ui/DateTimeField.h"
+
 #include <QDateTime>
 #include <QWidget>
 
 #include <optional>
 
-class QDateTimeEdit;
+class ErrorRow;
 class QPushButton;
 class QToolButton;
 
 // The editor of an optional date, for a form row labelled label(): "Set date" while no date is
-// set (it sets the start of today), otherwise a date picker and a "Clear" button. Tab moves from
-// the picker to Clear (the picker's parts are reached with Left and Right). The focus stays in
-// the field as it changes: "Set date" hands it to the picker, on its first part, so that a date
-// typed next goes there whole; Clear hands it back to "Set date".
+// set (it sets the start of today), otherwise the date field (ui/DateTimeField) and a "Clear"
+// button, with the field's hint line under them. Tab moves from the field to Clear (the field's
+// parts are reached with Left and Right) and then on down the form. The focus stays in the row as
+// it changes: "Set date" hands it to the field, on its first part, so that a date typed next goes
+// there whole; Clear hands it back to "Set date".
 class OptionalDateField : public QWidget {
     Q_OBJECT
 public:
-    enum class Components { date, dateAndTime };
+    using Components = DateTimeField::Components;
 
     OptionalDateField(const QString& label, Components components = Components::date,
                       QWidget* parent = nullptr);
@@ -29,7 +32,7 @@ public:
 
     QPushButton* setDateButton() const { return m_set; }
     QToolButton* clearButton() const { return m_clear; }
-    QDateTimeEdit* picker() const { return m_picker; }
+    DateTimeField* picker() const { return m_picker; }
 
 signals:
     // The user set, changed or cleared the date.
@@ -45,6 +48,7 @@ private:
     QString m_label;
     std::optional<QDateTime> m_date;
     QPushButton* m_set;
-    QDateTimeEdit* m_picker;
+    DateTimeField* m_picker;
     QToolButton* m_clear;
+    ErrorRow* m_hint;
 };

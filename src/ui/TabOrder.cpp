@@ -13,11 +13,11 @@ void collect(QLayout* layout, QList<QWidget*>& out);
 
 void collectWidget(QWidget* widget, QList<QWidget*>& out)
 {
-    // Only widgets hidden on purpose are left out: one just added to a layout is shown a moment
-    // later.
-    if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
-        return;
-    if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+    // Hidden and disabled widgets are put in their place too (Tab passes over them while they
+    // are): one shown later, such as the date field and Clear button of an optional date once
+    // "Set date" is pressed, then sits where its layout shows it and Tab goes on from it to the
+    // control below, not to wherever it was first built.
+    if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
         out.append(widget);
     if (QLayout* layout = widget->layout())
         collect(layout, out);

@@ -39,8 +39,9 @@ private slots:
             auto opened = openApplicationStore();
             QVERIFY(opened);
             QCOMPARE(*(*opened)->fetchCount<CatalogCourse>(), 13);
-            QVERIFY(!(*opened)->hasChanges()); // the seed is on disk
+            QVERIFY((*opened)->hasChanges()); // the seed waits for the automatic save
             QCOMPARE(countSidebarBadges(**opened, QDateTime::currentDateTime()).tracker, 0);
+            QVERIFY((*opened)->save());
         }
         auto reopened = openApplicationStore();
         QVERIFY(reopened);

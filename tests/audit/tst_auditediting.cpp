@@ -22,10 +22,10 @@ Decimal dec(const char* text)
     return *Decimal::fromText(QString::fromLatin1(text));
 }
 
-// The line flagTimelineReview appends today.
+// The line flagTimelineReview appends on the day of the edit (the tests' m_now).
 QString todayNote(const QString& reason)
 {
-    return abbreviatedDateText(QDate::currentDate()) + QStringLiteral(": ") + reason;
+    return QStringLiteral("Mar 9, 2026: ") + reason;
 }
 
 const QString refused = QStringLiteral("Couldn't save changes to the data store: The save was refused.");
@@ -52,7 +52,7 @@ private slots:
     void decisionValidation_data();
     void decisionValidation();
     void decisionWriting();
-    void failedDecisionWritesRollBack();
+    void failedDecisionWritesAreUndone();
     void auditFollowsEverySave();
 
 private:
@@ -238,7 +238,7 @@ void TestAuditEditing::attemptSaveNotesAndStamps()
 
     // An invalid draft writes nothing.
     moved.code = QStringLiteral("VORN");
-    QCOMPARE(save(*m_ctx, *m_student, attempt, moved, m_now).error(), courseCodeMessage);
+    QCOMPARE(save(*m_ctx, *m_student, attempt, moved, m_now).error().text(), courseCodeMessage);
     QVERIFY(!m_ctx->hasChanges());
 }
 
@@ -269,7 +269,7 @@ void TestAuditEditing::failedAttemptSaveRestoresExactly()
     m_ctx->setSaveFailureForTesting(true);
     const auto failed = save(*m_ctx, *m_student, attempt, changed, m_now);
     QVERIFY(!failed);
-    QCOMPARE(failed.error(),
+    QCOMPARE(failed.error().text(),
              QStringLiteral("Could not save the course attempt: ") + refused +
                  QStringLiteral(" Your draft is retained for retry. This attempt and its timeline "
                                 "metadata were restored; unrelated pending changes were not rolled "
@@ -304,15 +304,15 @@ void TestAuditEditing::failedAttemptDeleteKeepsIt()
     QVERIFY(m_ctx->save());
 
     m_ctx->setSaveFailureForTesting(true);
-    const auto failed = AcademicAttemptEditing::remove(*m_ctx, *m_student, *attempt);
-    QCOMPARE(failed.error(), QStringLiteral("Could not delete the course attempt: ") + refused);
+    const auto failed = AcademicAttemptEditing::remove(*m_ctx, *m_student, *attempt, m_now);
+    QCOMPARE(failed.error().text(), QStringLiteral("Could not delete the course attempt: ") + refused);
     QVERIFY(!attempt->isDeleted());
     QVERIFY(m_student->courseAttempts().contains(attempt));
     QCOMPARE(m_student->timelineReviewReason(), QString());
     QCOMPARE(m_student->localModified(), m_stamp);
 
     m_ctx->setSaveFailureForTesting(false);
-    QVERIFY(AcademicAttemptEditing::remove(*m_ctx, *m_student, *unnamed));
+    QVERIFY(AcademicAttemptEditing::remove(*m_ctx, *m_student, *unnamed, m_now));
     QVERIFY(unnamed->isDeleted());
     QCOMPARE(m_student->timelineReviewReason(),
              todayNote(QStringLiteral("Removed course attempt; review graduation and placement timing.")));
@@ -472,7 +472,7 @@ void TestAuditEditing::decisionWriting()
     QCOMPARE(attemptCodes(*m_student), (QStringList{"VORN 5101", "VORN 6201"}));
 }
 
-void TestAuditEditing::failedDecisionWritesRollBack()
+void TestAuditEditing::failedDecisionWritesAreUndone()
 {
     using namespace AuditDecisionEditing;
     const QList<RequirementGroup*> offered =
@@ -487,13 +487,13 @@ void TestAuditEditing::failedDecisionWritesRollBack()
     m_ctx->setSaveFailureForTesting(true);
     AuditDecisionDraft changed = AuditDecisionDraft::of(d, QString());
     changed.creditsText = QStringLiteral("6");
-    QCOMPARE(save(*m_ctx, *m_student, d, changed, offered, m_now).error(), refused);
+    QCOMPARE(save(*m_ctx, *m_student, d, changed, offered, m_now).error().text(), refused);
     QCOMPARE(d->credits(), Decimal(3));
     QVERIFY(!save(*m_ctx, *m_student, nullptr, form, offered, m_now));
     QCOMPARE(m_student->auditAdjustments(), QList<AuditAdjustment*>{d});
     QCOMPARE(m_student->localModified(), m_stamp);
 
-    QCOMPARE(remove(*m_ctx, *m_student, *d, m_now).error(), refused);
+    QCOMPARE(remove(*m_ctx, *m_student, *d, m_now).error().text(), refused);
     QVERIFY(!d->isDeleted());
     QCOMPARE(m_student->auditAdjustments(), QList<AuditAdjustment*>{d});
     QCOMPARE(m_student->localModified(), m_stamp);
@@ -542,7 +542,7 @@ void TestAuditEditing::auditFollowsEverySave()
     QVERIFY(AuditDecisionEditing::remove(*m_ctx, *m_student, *d, m_now));
     QCOMPARE(audit().completedCredits, Decimal(0));
 
-    QVERIFY(AcademicAttemptEditing::remove(*m_ctx, *m_student, *attempt));
+    QVERIFY(AcademicAttemptEditing::remove(*m_ctx, *m_student, *attempt, m_now));
     QCOMPARE(audit().plannedCredits, Decimal(0));
 }
 

@@ -122,6 +122,8 @@ class TestTranscriptImport : public QObject {
 private slots:
     void extraction_data();
     void extraction();
+    void readerFailuresNameTheirCause_data();
+    void readerFailuresNameTheirCause();
     void readingLimits_data();
     void readingLimits();
     void dispositions_data();
@@ -223,6 +225,39 @@ void TestTranscriptImport::extraction()
     QSignalSpy ended(run, &PdfExtraction::Run::finished);
     QVERIFY(ended.wait(30'000));
     check(transcriptTextOf(run->outcome()));
+}
+
+// A reader that ended without an answer is never reported as a file that is not a PDF.
+void TestTranscriptImport::readerFailuresNameTheirCause_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    using K = PdfExtraction::ReadError::Kind;
+    const QString after = QStringLiteral(
+        ", so the transcript was not read. Use the paste-text option with the transcript text.");
+    QTest::newRow("missing") << int(K::readerMissing)
+                             << QStringLiteral(
+                                    "The PDF reader could not be started because the installation is "
+                                    "incomplete (orvane-pdf-reader is missing)") +
+                                    after;
+    QTest::newRow("not started") << int(K::readerNotStarted)
+                                 << QStringLiteral("The PDF reader could not be started") + after;
+    QTest::newRow("out of memory") << int(K::outOfMemory)
+                                   << QStringLiteral("The PDF reader ran out of memory") + after;
+    QTest::newRow("crashed or killed")
+        << int(K::readerStopped) << QStringLiteral("The PDF reader stopped unexpectedly") + after;
+}
+
+void TestTranscriptImport::readerFailuresNameTheirCause()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    PdfExtraction::ReadError error;
+    error.kind = PdfExtraction::ReadError::Kind(kind);
+    const auto read = transcriptTextOf(PdfExtraction::Outcome(fail(error)));
+    QVERIFY(!read);
+    QCOMPARE(read.error().kind, TranscriptImportError::Kind::readerFailed);
+    QCOMPARE(read.error().text(), text);
 }
 
 void TestTranscriptImport::readingLimits_data()
@@ -447,7 +482,7 @@ void TestTranscriptImport::onlyCompletedCourseworkAddsNoNote()
     };
     auto items = f.itemsOf(courses);
     items[2].isSelected = false;
-    const auto applied = applyTranscriptImport(items, *f.student, *f.ctx, now);
+    const auto applied = applyTranscriptImport(*f.ctx, items, *f.student, now);
     QVERIFY(applied);
     QCOMPARE(applied->count, 2);
     QCOMPARE(applied->addedReviewNote, false);
@@ -487,7 +522,7 @@ void TestTranscriptImport::nothingSelectedWritesNothing()
     Fixture f;
     auto items = f.itemsOf({course(QStringLiteral("VORN"), QStringLiteral("5101"))});
     items[0].isSelected = false;
-    const auto applied = applyTranscriptImport(items, *f.student, *f.ctx, now);
+    const auto applied = applyTranscriptImport(*f.ctx, items, *f.student, now);
     QVERIFY(applied);
     QCOMPARE(applied->count, 0);
     QCOMPARE(f.student->localModified(), earlier);

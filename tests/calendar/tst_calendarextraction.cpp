@@ -490,6 +490,49 @@ private slots:
         QCOMPARE(received->error().text(), message);
     }
 
+    // A reader that ran out of memory (or crashed, or is missing) is never called a file that is
+    // not a PDF, downloaded or chosen.
+    void readerFailureNamesItsCause()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chosen.pdf"));
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4 whatever");
+        pdf.close();
+        QFile reader(dir.filePath(QStringLiteral("reader")));
+        QVERIFY(reader.open(QIODevice::WriteOnly));
+        reader.write("#!/bin/sh\nexit 3\n"); // as the reader ends when it runs out of memory
+        reader.close();
+        QVERIFY(reader.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        PdfExtraction::setReaderProgramForTesting(reader.fileName());
+        QObject context;
+        std::optional<ImportResult> chosen;
+        std::optional<ImportResult> downloaded;
+        importChosenPDF(path, &context, [&](const ImportResult& r) { chosen = r; });
+        parsePDFInBackground("%PDF-1.4", QStringLiteral("https://r.example/a.pdf"), &context,
+                             [&](const ImportResult& r) { downloaded = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(chosen.has_value() && downloaded.has_value(), 30'000);
+        PdfExtraction::setReaderProgramForTesting(std::nullopt);
+        const QString outOfMemory = QStringLiteral(
+            "The PDF reader ran out of memory, so the calendar was not read. The existing calendar has not "
+            "been changed.");
+        for (const std::optional<ImportResult>& received : {chosen, downloaded}) {
+            QVERIFY(!*received);
+            QCOMPARE(received->error().importError,
+                     ImportError::readerFailed(PdfExtraction::ReadError::Kind::outOfMemory));
+            QCOMPARE(received->error().text(), outOfMemory);
+        }
+        QCOMPARE(ImportError::readerFailed(PdfExtraction::ReadError::Kind::readerMissing).text(),
+                 QStringLiteral("The PDF reader could not be started because the installation is incomplete "
+                                "(orvane-pdf-reader is missing), so the calendar was not read. The existing "
+                                "calendar has not been changed."));
+        QCOMPARE(
+            ImportError::readerFailed(PdfExtraction::ReadError::Kind::readerStopped).text(),
+            QStringLiteral("The PDF reader stopped unexpectedly, so the calendar was not read. The existing "
+                           "calendar has not been changed."));
+    }
+
     // A page that holds Poppler for minutes ends the import at the budget, with the time message.
     void heldPageEndsAtTheBudget()
     {

@@ -90,7 +90,8 @@ void TestCourseEditing::incompleteFieldsAreRefused()
     Catalog c;
     const auto saved = CatalogCourseEditing::save(*c.ctx, std::nullopt, typed);
     QVERIFY(!saved);
-    QCOMPARE(saved.error(), QStringLiteral("Enter a year, course code, title, and a positive credit value."));
+    QCOMPARE(saved.error().text(),
+             QStringLiteral("Enter a year, course code, title, and a positive credit value."));
     QCOMPARE(c.ctx->fetchOrEmpty<CatalogCourse>().size(), 0);
 }
 
@@ -118,7 +119,7 @@ void TestCourseEditing::duplicateRule()
     const auto saved = CatalogCourseEditing::save(*c.ctx, std::nullopt, typed);
     QCOMPARE(!saved, duplicate);
     if (duplicate)
-        QCOMPARE(saved.error(),
+        QCOMPARE(saved.error().text(),
                  QStringLiteral(
                      "A course with this code, year, and campus already exists. Edit that entry instead."));
 }
@@ -136,7 +137,7 @@ void TestCourseEditing::savedValuesAreTrimmedAsTheRulesSay()
     f.credits = QStringLiteral(" 1.5 ");
     f.modality = CourseModality::synchronousOnline;
     const auto saved = CatalogCourseEditing::save(*c.ctx, std::nullopt, f);
-    QVERIFY2(saved, saved ? "" : qPrintable(saved.error()));
+    QVERIFY2(saved, saved ? "" : qPrintable(saved.error().text()));
     CatalogCourse* course = *saved;
     QCOMPARE(course->catalogYear(), QStringLiteral("2025-2026"));
     QCOMPARE(course->courseCode(), QStringLiteral("VORN 5101"));
@@ -165,11 +166,11 @@ void TestCourseEditing::failedSaves()
     course->setNotes(QStringLiteral("pending elsewhere"));
     c.ctx->setSaveFailureForTesting(true);
     auto saved = CatalogCourseEditing::save(*c.ctx, std::nullopt, fields("2025-2026", "VORN 5200"));
-    QVERIFY(saved.error().startsWith(QStringLiteral("Could not save existing changes: ")));
+    QVERIFY(saved.error().text().startsWith(QStringLiteral("Could not save existing changes: ")));
     QCOMPARE(c.ctx->fetchOrEmpty<CatalogCourse>().size(), 1);
     QCOMPARE(course->notes(), QStringLiteral("pending elsewhere"));
     auto deleted = CatalogCourseEditing::deleteCourse(*c.ctx, course->id());
-    QVERIFY(deleted.error().startsWith(QStringLiteral("Could not save existing changes: ")));
+    QVERIFY(deleted.error().text().startsWith(QStringLiteral("Could not save existing changes: ")));
     QVERIFY(!course->isDeleted());
 
     // With nothing else pending, the failed final save is rolled back.
@@ -177,21 +178,21 @@ void TestCourseEditing::failedSaves()
     QVERIFY(c.ctx->save());
     c.ctx->setSaveFailureForTesting(true);
     saved = CatalogCourseEditing::save(*c.ctx, std::nullopt, fields("2025-2026", "VORN 5200"));
-    QVERIFY(saved.error().startsWith(QStringLiteral("Could not save the catalog course: ")));
+    QVERIFY(saved.error().text().startsWith(QStringLiteral("Could not save the catalog course: ")));
     QCOMPARE(c.ctx->fetchOrEmpty<CatalogCourse>().size(), 1);
     CatalogCourseDraft changed = CatalogCourseDraft::of(course);
     changed.title = QStringLiteral("Changed");
     QVERIFY(!CatalogCourseEditing::save(*c.ctx, course->id(), changed));
     QCOMPARE(course->courseTitle(), QStringLiteral("Stored"));
     deleted = CatalogCourseEditing::deleteCourse(*c.ctx, course->id());
-    QVERIFY(deleted.error().startsWith(QStringLiteral("Could not delete the catalog course: ")));
+    QVERIFY(deleted.error().text().startsWith(QStringLiteral("Could not delete the catalog course: ")));
     QVERIFY(!course->isDeleted());
     QVERIFY(!c.ctx->hasChanges());
 
     // A course deleted meanwhile is reported, not written.
     c.ctx->setSaveFailureForTesting(false);
     c.ctx->remove(course);
-    QCOMPARE(CatalogCourseEditing::save(*c.ctx, course->id(), changed).error(),
+    QCOMPARE(CatalogCourseEditing::save(*c.ctx, course->id(), changed).error().text(),
              QStringLiteral("This catalog course is no longer available."));
 }
 

@@ -260,12 +260,12 @@ void TestSyllabusStore::removeDeleteAndAddTerm()
     QVERIFY(offering->hasSyllabus());
     QCOMPARE(offering->syllabusFileName(), QStringLiteral("old.pdf"));
 
-    // A failed deletion rolls back every unsaved change, not only the deletion.
+    // A failed deletion deletes nothing and takes back no other unsaved change.
     o.course->setCourseTitle(QStringLiteral("Unsaved title"));
     const auto deleteFailed = CatalogOfferings::deleteTerm(*o.ctx, offering->id());
     QVERIFY(deleteFailed && deleteFailed->startsWith(QStringLiteral("Couldn't delete the term: ")));
     QVERIFY(!offering->isDeleted());
-    QCOMPARE(o.course->courseTitle(), QStringLiteral("Foundations"));
+    QCOMPARE(o.course->courseTitle(), QStringLiteral("Unsaved title"));
 
     // A term added in March is that spring's; kept in the context when its save fails.
     CourseOffering* added = nullptr;

@@ -548,7 +548,7 @@ private slots:
         QVERIFY(s.ctx->save());
 
         s.ctx->setSaveFailureForTesting(true);
-        auto failed = DashboardActions::markTaskDone(*s.ctx, task->id());
+        auto failed = DashboardActions::markTaskDone(*s.ctx, task->id(), springNow);
         QVERIFY(!failed);
         QVERIFY(!failed.error().text().isEmpty());
         QCOMPARE(task->status(), TaskStatus::toDo);
@@ -560,9 +560,9 @@ private slots:
         QCOMPARE(s.build(springNow).timelineReviewStudents.size(), 1);
 
         s.ctx->setSaveFailureForTesting(false);
-        QVERIFY(DashboardActions::markTaskDone(*s.ctx, task->id()));
+        QVERIFY(DashboardActions::markTaskDone(*s.ctx, task->id(), springNow));
         QCOMPARE(task->status(), TaskStatus::done);
-        QVERIFY(task->completedDate());
+        QCOMPARE(task->completedDate(), std::optional(springNow));
         QCOMPARE(m->localModified(), matterStamp);
         QVERIFY(m->events().isEmpty());
         QVERIFY(DashboardActions::markReviewed(*s.ctx, ana->id(), springNow));
@@ -575,7 +575,7 @@ private slots:
         QCOMPARE(after.unresolvedMatters.first().openTaskCount, 0);
 
         // A task that is no longer open is left as it is.
-        QVERIFY(DashboardActions::markTaskDone(*s.ctx, task->id()));
+        QVERIFY(DashboardActions::markTaskDone(*s.ctx, task->id(), springNow));
         QCOMPARE(task->status(), TaskStatus::done);
     }
 };

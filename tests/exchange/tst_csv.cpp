@@ -56,6 +56,8 @@ private slots:
     void rowsOutliveTheirTableAndText();
     void decodesStrictUtf8_data();
     void decodesStrictUtf8();
+    void refusalNamesTheBadByteInAnyPiece_data();
+    void refusalNamesTheBadByteInAnyPiece();
     void readsTextFiles();
 };
 
@@ -331,6 +333,46 @@ void TestCsv::decodesStrictUtf8()
             QCOMPARE(read.error(), message(padding + badOffset));
         }
     }
+}
+
+// A file read piece by piece names the offset of its bad byte, also when a valid character
+// straddles the end of a piece before it.
+void TestCsv::refusalNamesTheBadByteInAnyPiece_data()
+{
+    QTest::addColumn<qint64>("at");        // where a valid character starts
+    QTest::addColumn<QByteArray>("valid"); // that character
+    QTest::addColumn<qint64>("bad");       // where the byte that is not UTF-8 is
+    const qint64 piece = outsideFilePieceBytes;
+    const QByteArray e = "\xC3\xA9", euro = "\xE2\x82\xAC", smile = "\xF0\x9F\x98\x80";
+    QTest::newRow("é across the first end, bad byte later in the piece") << piece - 1 << e << piece + 10;
+    QTest::newRow("é across the first end, bad byte just after it") << piece - 1 << e << piece + 1;
+    QTest::newRow("€ across the first end, bad byte at the next end") << piece - 2 << euro << 2 * piece - 1;
+    QTest::newRow("emoji across the first end, bad byte in the third piece")
+        << piece - 3 << smile << 2 * piece + 5;
+    QTest::newRow("é across the second end, bad byte after it") << 2 * piece - 1 << e << 2 * piece + 3;
+    QTest::newRow("é in the first piece, bad byte in the second") << qint64(10) << e << piece + 1;
+}
+
+void TestCsv::refusalNamesTheBadByteInAnyPiece()
+{
+    QFETCH(qint64, at);
+    QFETCH(QByteArray, valid);
+    QFETCH(qint64, bad);
+    QByteArray bytes(3 * outsideFilePieceBytes, 'x');
+    bytes.replace(at, valid.size(), valid);
+    bytes[bad] = '\xFF';
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("students.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const auto read = readUtf8TextFile(path, maxStudentsFileBytes);
+    QVERIFY(!read);
+    QCOMPARE(
+        read.error(),
+        QStringLiteral("The file is not valid UTF-8 text (the bytes at offset %1 are not UTF-8).").arg(bad));
+    QCOMPARE(qint64(firstInvalidUtf8Offset(bytes)), bad);
 }
 
 void TestCsv::readsTextFiles()

@@ -38,7 +38,7 @@ struct Fixture {
     }
 };
 
-QString errorText(const Result<int, BulkInteraction::RecordError>& result)
+QString errorText(const Result<int, SaveError>& result)
 {
     return result ? QString() : result.error().text();
 }
@@ -200,10 +200,10 @@ void TestBulkInteraction::validation()
     BulkInteraction::Draft d = draft(subject);
     d.date = now.addSecs(offsetSecs);
     d.outcome = outcome;
-    const auto recorded = BulkInteraction::record(d, f.ids.mid(0, students), std::nullopt, *f.ctx, now);
+    const auto recorded = BulkInteraction::record(*f.ctx, d, f.ids.mid(0, students), std::nullopt, now);
     if (error) {
         QVERIFY(!recorded);
-        QCOMPARE(recorded.error().bulkError()->kind, *error);
+        QCOMPARE(recorded.error().text(), BulkInteraction::BulkInteractionError{*error}.text());
         QVERIFY(!f.ctx->hasChanges());
     } else {
         QVERIFY2(recorded.ok(), qPrintable(errorText(recorded)));
@@ -242,11 +242,10 @@ void TestBulkInteraction::fiveStudentsInOneSaveWithoutCountingAsContact()
     QList<ContactStatus> statuses;
     for (const Student* s : f.students)
         statuses.append(ContactStatus::compute(*s, now, 3));
-    const QDateTime before = QDateTime::currentDateTime();
 
     BulkInteraction::Draft d = draft(QStringLiteral("  Registration opens  "));
     d.outcome = InteractionOutcome::studentResponded; // even a "responded" bulk message never counts
-    const auto recorded = BulkInteraction::record(d, f.ids, QStringLiteral("Vale"), *f.ctx, now);
+    const auto recorded = BulkInteraction::record(*f.ctx, d, f.ids, QStringLiteral("Vale"), now);
     QVERIFY2(recorded.ok(), qPrintable(errorText(recorded)));
     QCOMPARE(*recorded, 5);
     QVERIFY(!f.ctx->hasChanges());
@@ -259,7 +258,7 @@ void TestBulkInteraction::fiveStudentsInOneSaveWithoutCountingAsContact()
         QCOMPARE(logged->subject(), QStringLiteral("Registration opens"));
         QCOMPARE(logged->notes(), QStringLiteral("Logged by Vale"));
         QCOMPARE(logged->kind(), InteractionKind::email);
-        QVERIFY(s->localModified() >= before);
+        QCOMPARE(s->localModified(), now);
         QCOMPARE(ContactStatus::compute(*s, now, 3), statuses[i]);
     }
 }
@@ -277,7 +276,7 @@ void TestBulkInteraction::failedSaveRestoresEveryStudent()
 
     f.ctx->setSaveFailureForTesting(true);
     const auto recorded =
-        BulkInteraction::record(draft(QStringLiteral("Hi")), f.ids, std::nullopt, *f.ctx, now);
+        BulkInteraction::record(*f.ctx, draft(QStringLiteral("Hi")), f.ids, std::nullopt, now);
     QVERIFY(!recorded);
     QVERIFY(recorded.error().storeError());
     QCOMPARE(*f.ctx->fetchCount<Interaction>(), count);
@@ -294,15 +293,15 @@ void TestBulkInteraction::deletedStudentsAreSkipped()
     QVERIFY(f.ctx->save());
 
     const auto recorded =
-        BulkInteraction::record(draft(QStringLiteral("Hi")), f.ids, std::nullopt, *f.ctx, now);
+        BulkInteraction::record(*f.ctx, draft(QStringLiteral("Hi")), f.ids, std::nullopt, now);
     QVERIFY(recorded);
     QCOMPARE(*recorded, 2);
     QVERIFY(f.students[1]->interactions().isEmpty());
 
-    const auto none = BulkInteraction::record(draft(QStringLiteral("Hi")), {f.ids[1], QUuid::createUuid()},
-                                              std::nullopt, *f.ctx, now);
+    const auto none = BulkInteraction::record(*f.ctx, draft(QStringLiteral("Hi")),
+                                              {f.ids[1], QUuid::createUuid()}, std::nullopt, now);
     QVERIFY(!none);
-    QCOMPARE(none.error().bulkError()->kind, Kind::noRecipients);
+    QCOMPARE(none.error().text(), BulkInteraction::BulkInteractionError{Kind::noRecipients}.text());
 }
 
 QTEST_GUILESS_MAIN(TestBulkInteraction)

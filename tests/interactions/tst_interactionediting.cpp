@@ -115,10 +115,10 @@ void TestInteractionEditing::validation()
     draft.outcome = outcome;
     const qsizetype before = f.interactionCount();
 
-    const auto saved = saveInteraction(draft, f.ana->id(), *f.ctx, now);
+    const auto saved = saveInteraction(*f.ctx, draft, f.ana->id(), now);
     if (error) {
         QVERIFY(!saved);
-        QCOMPARE(saved.error().editingError()->kind, *error);
+        QCOMPARE(saved.error().text(), InteractionEditingError{*error}.text());
         QCOMPARE(f.interactionCount(), before);
         QVERIFY(!f.ctx->hasChanges());
     } else {
@@ -179,13 +179,12 @@ void TestInteractionEditing::newInteractionIsStoredAndLinked()
     draft.kind = InteractionKind::email;
     draft.matterIDs = {f.anaLeave->id(), f.anaCourses->id()};
     const InteractionDraft original = draft;
-    const QDateTime before = QDateTime::currentDateTime();
 
-    const auto saved = saveInteraction(draft, f.ana->id(), *f.ctx, now);
+    const auto saved = saveInteraction(*f.ctx, draft, f.ana->id(), now);
     QVERIFY2(saved.ok(), qPrintable(saved.error().text()));
     QCOMPARE(draft, original);
     QVERIFY(!f.ctx->hasChanges());
-    QVERIFY(f.ana->localModified() >= before);
+    QCOMPARE(f.ana->localModified(), now);
 
     // What reached the store, read back through a fresh context.
     const QString path = f.ctx->path();
@@ -216,7 +215,7 @@ void TestInteractionEditing::editKeepsIdentityAndCanClearLinks()
     draft.outcome = InteractionOutcome::studentResponded;
     draft.matterIDs.clear();
 
-    const auto saved = saveInteraction(draft, f.ana->id(), *f.ctx, now);
+    const auto saved = saveInteraction(*f.ctx, draft, f.ana->id(), now);
     QVERIFY2(saved.ok(), qPrintable(saved.error().text()));
     QCOMPARE(f.anaCall->subject(), QStringLiteral("Revised"));
     QCOMPARE(f.anaCall->outcome(), InteractionOutcome::studentResponded);
@@ -281,10 +280,9 @@ void TestInteractionEditing::identityChecks()
     draft.subject = QStringLiteral("Changed");
     const qsizetype before = f.interactionCount();
 
-    const auto saved = saveInteraction(draft, studentID, *f.ctx, now);
+    const auto saved = saveInteraction(*f.ctx, draft, studentID, now);
     QVERIFY(!saved);
-    QVERIFY(saved.error().editingError());
-    QCOMPARE(saved.error().editingError()->kind, error);
+    QVERIFY(!saved.error().storeError());
     QCOMPARE(saved.error().text(), InteractionEditingError{error}.text());
     QVERIFY(!f.ctx->hasChanges());
     QCOMPARE(f.interactionCount(), before);
@@ -303,7 +301,7 @@ void TestInteractionEditing::failedSaveOfNewInteractionLeavesNothing()
     draft.matterIDs = {f.anaLeave->id()};
 
     f.ctx->setSaveFailureForTesting(true);
-    const auto saved = saveInteraction(draft, f.ana->id(), *f.ctx, now);
+    const auto saved = saveInteraction(*f.ctx, draft, f.ana->id(), now);
     QVERIFY(!saved);
     QVERIFY(saved.error().storeError());
     QCOMPARE(saved.error().storeError()->kind, StoreError::Kind::SaveFailed);
@@ -315,7 +313,7 @@ void TestInteractionEditing::failedSaveOfNewInteractionLeavesNothing()
 
     // The advisor corrects nothing and saves again once the store accepts it.
     f.ctx->setSaveFailureForTesting(false);
-    QVERIFY(saveInteraction(draft, f.ana->id(), *f.ctx, now).ok());
+    QVERIFY(saveInteraction(*f.ctx, draft, f.ana->id(), now).ok());
     QCOMPARE(f.ana->interactions().size(), 2);
 }
 
@@ -331,7 +329,7 @@ void TestInteractionEditing::failedSaveOfEditRestoresInteraction()
     draft.matterIDs = {f.anaLeave->id()};
 
     f.ctx->setSaveFailureForTesting(true);
-    QVERIFY(!saveInteraction(draft, f.ana->id(), *f.ctx, now));
+    QVERIFY(!saveInteraction(*f.ctx, draft, f.ana->id(), now));
     QCOMPARE(InteractionDraft::forExisting(*f.anaCall), before);
     QCOMPARE(f.anaCall->matters(), QList<AdvisingMatter*>{f.anaCourses});
     QVERIFY(f.anaLeave->interactions().isEmpty());
@@ -342,7 +340,7 @@ void TestInteractionEditing::fetchErrorReachesCaller()
 {
     Fixture f;
     f.ctx->setFetchFailureForTesting(true);
-    const auto saved = saveInteraction(f.newDraft(), f.ana->id(), *f.ctx, now);
+    const auto saved = saveInteraction(*f.ctx, f.newDraft(), f.ana->id(), now);
     QVERIFY(!saved);
     QVERIFY(saved.error().storeError());
     QCOMPARE(saved.error().storeError()->kind, StoreError::Kind::ReadFailed);

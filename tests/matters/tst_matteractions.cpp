@@ -12,6 +12,7 @@ Q_DECLARE_METATYPE(TaskStatus)
 namespace {
 
 const QDateTime longAgo(QDate(2020, 1, 1), QTime(9, 0));
+const QDateTime now(QDate(2026, 12, 2), QTime(11, 0));
 
 QDateTime at(int day, int hour = 9)
 {
@@ -23,9 +24,11 @@ struct Fixture {
     std::unique_ptr<ModelContext> ctx = store.open();
     AdvisingMatter* matter = nullptr;
 
+    Student* student = nullptr;
+
     Fixture()
     {
-        auto* student = ctx->create<Student>();
+        student = ctx->create<Student>();
         student->setFirstName(QStringLiteral("Ada"));
         matter = ctx->create<AdvisingMatter>(QStringLiteral("Overload"), MatterCategory::courseSelection);
         matter->setStudent(student);
@@ -57,7 +60,7 @@ class TestMatterActions : public QObject {
 private slots:
     void statusMenuRecordsHistory();
     void failedStatusChangeRemovesItsOwnEvent();
-    void deletionsRollBackOnFailure();
+    void failedDeletionsPutBackOnlyThemselves();
     void completionToggle_data();
     void completionToggle();
     void taskAndHistoryOrders();
@@ -68,18 +71,19 @@ void TestMatterActions::statusMenuRecordsHistory()
 {
     Fixture f;
     // The status it already has: no event, no new dates.
-    QVERIFY(applyMatterStatus(*f.ctx, *f.matter, MatterStatus::open));
+    QVERIFY(applyMatterStatus(*f.ctx, *f.matter, MatterStatus::open, now));
     QVERIFY(f.matter->events().isEmpty());
     QCOMPARE(f.matter->resolvedDate(), std::nullopt);
     QCOMPARE(f.matter->localModified(), longAgo);
 
-    QVERIFY(applyMatterStatus(*f.ctx, *f.matter, MatterStatus::resolved));
+    QVERIFY(applyMatterStatus(*f.ctx, *f.matter, MatterStatus::resolved, now));
     QCOMPARE(f.matter->events().size(), 1);
     QCOMPARE(f.matter->events().first()->note(), QStringLiteral("Status changed from Open to Resolved"));
-    QVERIFY(f.matter->resolvedDate().has_value());
-    QVERIFY(f.matter->localModified() > longAgo);
+    QCOMPARE(f.matter->events().first()->date(), now);
+    QCOMPARE(f.matter->resolvedDate(), std::optional(now));
+    QCOMPARE(f.matter->localModified(), now);
 
-    QVERIFY(applyMatterStatus(*f.ctx, *f.matter, MatterStatus::open));
+    QVERIFY(applyMatterStatus(*f.ctx, *f.matter, MatterStatus::open, now));
     QCOMPARE(sortedEvents(*f.matter).size(), 2);
     QCOMPARE(f.matter->resolvedDate(), std::nullopt);
     QStringList notes;
@@ -101,24 +105,25 @@ void TestMatterActions::failedStatusChangeRemovesItsOwnEvent()
     QVERIFY(f.ctx->save());
 
     // An earlier change still waiting for a save: its event must survive the card's failure.
-    f.matter->changeStatus(MatterStatus::waiting, QString());
+    f.matter->changeStatus(MatterStatus::waiting, QString(), longAgo);
     QCOMPARE(f.matter->events().size(), 2);
     MatterEvent* pendingEvent = f.matter->events().constLast();
-    // The relationship's order carries no meaning: list the pending event first.
-    f.matter->setEvents({pendingEvent, older});
     const QList<MatterEvent*> listed = f.matter->events();
     const QDateTime stamp = f.matter->localModified();
     const auto resolved = f.matter->resolvedDate();
 
     f.ctx->setSaveFailureForTesting(true);
-    const auto result = applyMatterStatus(*f.ctx, *f.matter, MatterStatus::cancelled);
+    const auto result = applyMatterStatus(*f.ctx, *f.matter, MatterStatus::cancelled, now);
     QVERIFY(!result);
-    QCOMPARE(result.error().kind, StoreError::Kind::SaveFailed);
+    QVERIFY(result.error().storeError());
+    QCOMPARE(result.error().storeError()->kind, StoreError::Kind::SaveFailed);
     QCOMPARE(f.matter->status(), MatterStatus::waiting);
     QCOMPARE(f.matter->resolvedDate(), resolved);
     QCOMPARE(f.matter->localModified(), stamp);
-    // Exactly the event of this change is gone; the others keep their places.
-    QCOMPARE(f.matter->events(), listed);
+    // Exactly the event of this change is gone; the others stay (in no particular order).
+    const QList<MatterEvent*> events = f.matter->events();
+    QCOMPARE(QSet<MatterEvent*>(events.cbegin(), events.cend()),
+             QSet<MatterEvent*>(listed.cbegin(), listed.cend()));
     QVERIFY(!older->isDeleted());
     QVERIFY(!pendingEvent->isDeleted());
     QCOMPARE(*f.ctx->fetchCount<MatterEvent>(), 2);
@@ -129,13 +134,15 @@ void TestMatterActions::failedStatusChangeRemovesItsOwnEvent()
     QCOMPARE(*f.store.open()->fetchCount<MatterEvent>(), 2);
 }
 
-void TestMatterActions::deletionsRollBackOnFailure()
+void TestMatterActions::failedDeletionsPutBackOnlyThemselves()
 {
     Fixture f;
     AdvisingTask* task = f.task(QStringLiteral("Email registrar"));
     auto* event = f.ctx->create<MatterEvent>(longAgo, QStringLiteral("Intake"));
     event->setMatter(f.matter);
     QVERIFY(f.ctx->save());
+    // A change made elsewhere and not saved yet: the failed deletions must leave it.
+    f.student->setPreferredName(QStringLiteral("Pending elsewhere"));
 
     f.ctx->setSaveFailureForTesting(true);
     QVERIFY(!deleteTask(*f.ctx, *task));
@@ -143,8 +150,12 @@ void TestMatterActions::deletionsRollBackOnFailure()
     QCOMPARE(f.matter->tasks(), QList<AdvisingTask*>{task});
     QVERIFY(!deleteMatter(*f.ctx, *f.matter));
     QVERIFY(!f.matter->isDeleted());
+    QVERIFY(!task->isDeleted());
+    QCOMPARE(f.matter->tasks(), QList<AdvisingTask*>{task});
     QCOMPARE(f.matter->events().size(), 1);
-    QVERIFY(!f.ctx->hasChanges());
+    QCOMPARE(f.student->matters(), QList<AdvisingMatter*>{f.matter});
+    QCOMPARE(f.student->preferredName(), QStringLiteral("Pending elsewhere"));
+    QVERIFY(f.ctx->hasChanges());
 
     f.ctx->setSaveFailureForTesting(false);
     QVERIFY(deleteTask(*f.ctx, *task));
@@ -178,17 +189,14 @@ void TestMatterActions::completionToggle()
     QVERIFY(f.ctx->save());
 
     f.ctx->setSaveFailureForTesting(true);
-    QVERIFY(!toggleTaskCompletion(*f.ctx, *task));
+    QVERIFY(!toggleTaskCompletion(*f.ctx, *task, now));
     QCOMPARE(task->status(), from);
     QCOMPARE(task->completedDate(), from == TaskStatus::done ? std::optional(longAgo) : std::nullopt);
 
     f.ctx->setSaveFailureForTesting(false);
-    const QDateTime before = QDateTime::currentDateTime();
-    QVERIFY(toggleTaskCompletion(*f.ctx, *task));
+    QVERIFY(toggleTaskCompletion(*f.ctx, *task, now));
     QCOMPARE(task->status(), to);
-    QCOMPARE(task->completedDate().has_value(), to == TaskStatus::done);
-    if (task->completedDate())
-        QVERIFY(*task->completedDate() >= before);
+    QCOMPARE(task->completedDate(), to == TaskStatus::done ? std::optional(now) : std::nullopt);
     QCOMPARE(f.matter->localModified(), longAgo);
 }
 

@@ -8,6 +8,7 @@
 namespace {
 
 const QDateTime longAgo(QDate(2020, 1, 1), QTime(9, 0));
+const QDateTime now(QDate(2026, 3, 2), QTime(10, 0));
 
 QString matterText(MatterEditingError::Kind kind)
 {
@@ -135,10 +136,10 @@ void TestMatterEditing::validationComesBeforeLookup()
     TempStore store;
     auto ctx = store.open();
     ctx->setFetchFailureForTesting(true);
-    const auto saved = saveMatterDraft(draft, *ctx);
+    const auto saved = saveMatterDraft(*ctx, draft, now);
     QVERIFY(!saved);
     if (!expected.isEmpty()) {
-        QVERIFY(saved.error().editingError());
+        QVERIFY(!saved.error().storeError());
         QCOMPARE(saved.error().text(), expected);
     } else {
         QVERIFY(saved.error().storeError());
@@ -146,8 +147,8 @@ void TestMatterEditing::validationComesBeforeLookup()
 
     TaskDraft task = TaskDraft::make(nullptr);
     task.nextAction = QStringLiteral(" \n ");
-    const auto taskSaved = saveTaskDraft(task, QUuid::createUuid(), *ctx);
-    QVERIFY(!taskSaved && taskSaved.error().editingError());
+    const auto taskSaved = saveTaskDraft(*ctx, task, QUuid::createUuid(), now);
+    QVERIFY(!taskSaved && !taskSaved.error().storeError());
     QCOMPARE(taskSaved.error().text(), QStringLiteral("Enter a nonblank next action."));
 }
 
@@ -158,8 +159,7 @@ void TestMatterEditing::newMatterIsTrimmedLinkedAndStamped()
     draft.summary = QStringLiteral("  keep my spaces  ");
     draft.links = QStringLiteral(" https://example.edu/form \n");
     draft.category = MatterCategory::courseSelection;
-    const QDateTime before = QDateTime::currentDateTime();
-    QVERIFY(saveMatterDraft(draft, *f.ctx));
+    QVERIFY(saveMatterDraft(*f.ctx, draft, now));
 
     auto* matter = f.ctx->find<AdvisingMatter>(draft.id);
     QVERIFY(matter);
@@ -170,8 +170,8 @@ void TestMatterEditing::newMatterIsTrimmedLinkedAndStamped()
     QCOMPARE(matter->openedDate(), longAgo);
     QCOMPARE(matter->resolvedDate(), std::nullopt);
     QVERIFY(matter->events().isEmpty());
-    QVERIFY(matter->localModified() >= before);
-    QVERIFY(f.student->localModified() >= before);
+    QCOMPARE(matter->localModified(), now);
+    QCOMPARE(f.student->localModified(), now);
 
     // It is in the store.
     const QUuid id = draft.id;
@@ -189,10 +189,9 @@ void TestMatterEditing::newMatterSavedClosedHasResolvedDateAndNoHistory()
     Fixture f;
     MatterDraft draft = f.newDraft(QStringLiteral("Withdrawn request"));
     draft.status = MatterStatus::cancelled;
-    const QDateTime before = QDateTime::currentDateTime();
-    QVERIFY(saveMatterDraft(draft, *f.ctx));
+    QVERIFY(saveMatterDraft(*f.ctx, draft, now));
     const auto* matter = f.ctx->find<AdvisingMatter>(draft.id);
-    QVERIFY(matter->resolvedDate() && *matter->resolvedDate() >= before);
+    QCOMPARE(matter->resolvedDate(), std::optional(now));
     QVERIFY(matter->events().isEmpty());
     QCOMPARE(*f.ctx->fetchCount<MatterEvent>(), 0);
 }
@@ -200,23 +199,21 @@ void TestMatterEditing::newMatterSavedClosedHasResolvedDateAndNoHistory()
 void TestMatterEditing::statusChangesWriteHistoryAndResolvedDate()
 {
     Fixture f;
-    const QDateTime before = QDateTime::currentDateTime();
-
     MatterDraft draft = MatterDraft::make(f.matter, std::nullopt, MatterCategory::other, {});
     draft.status = MatterStatus::resolved;
     draft.outcome = QStringLiteral("Approved by the registrar");
-    QVERIFY(saveMatterDraft(draft, *f.ctx));
+    QVERIFY(saveMatterDraft(*f.ctx, draft, now));
     QCOMPARE(f.matter->events().size(), 1);
     const MatterEvent* first = f.matter->events().first();
     QCOMPARE(first->note(), QStringLiteral("Status changed from Open to Resolved"));
     QCOMPARE(first->statusChange(), std::optional(MatterStatus::resolved));
-    QVERIFY(first->date() >= before);
-    QVERIFY(f.matter->resolvedDate() && *f.matter->resolvedDate() >= before);
+    QCOMPARE(first->date(), now);
+    QCOMPARE(f.matter->resolvedDate(), std::optional(now));
     QCOMPARE(f.matter->outcome(), QStringLiteral("Approved by the registrar"));
 
     draft = MatterDraft::make(f.matter, std::nullopt, MatterCategory::other, {});
     draft.status = MatterStatus::inProgress;
-    QVERIFY(saveMatterDraft(draft, *f.ctx));
+    QVERIFY(saveMatterDraft(*f.ctx, draft, now));
     QCOMPARE(f.matter->events().size(), 2);
     QStringList notes;
     for (const MatterEvent* e : f.matter->events())
@@ -231,11 +228,11 @@ void TestMatterEditing::statusChangesWriteHistoryAndResolvedDate()
     QVERIFY(f.ctx->save());
     draft = MatterDraft::make(f.matter, std::nullopt, MatterCategory::other, {});
     draft.summary = QStringLiteral("Waiting on the syllabus");
-    QVERIFY(saveMatterDraft(draft, *f.ctx));
+    QVERIFY(saveMatterDraft(*f.ctx, draft, now));
     QCOMPARE(f.matter->events().size(), 2);
     QCOMPARE(f.matter->resolvedDate(), std::optional(longAgo));
-    QVERIFY(f.matter->localModified() > longAgo);
-    QVERIFY(f.student->localModified() > longAgo);
+    QCOMPARE(f.matter->localModified(), now);
+    QCOMPARE(f.student->localModified(), now);
 }
 
 void TestMatterEditing::staleRecordsAreRefused_data()
@@ -308,13 +305,13 @@ void TestMatterEditing::staleRecordsAreRefused()
     const bool pending = f.ctx->hasChanges();
     QString message;
     if (taskCase) {
-        const auto saved = saveTaskDraft(taskDraft, matterID, *f.ctx);
-        QVERIFY(!saved && saved.error().editingError());
+        const auto saved = saveTaskDraft(*f.ctx, taskDraft, matterID, now);
+        QVERIFY(!saved && !saved.error().storeError());
         message = saved.error().text();
         QCOMPARE(task->nextAction(), QStringLiteral("Email registrar"));
     } else {
-        const auto saved = saveMatterDraft(matterDraft, *f.ctx);
-        QVERIFY(!saved && saved.error().editingError());
+        const auto saved = saveMatterDraft(*f.ctx, matterDraft, now);
+        QVERIFY(!saved && !saved.error().storeError());
         message = saved.error().text();
         QCOMPARE(f.matter->title(), QStringLiteral("Transfer credit"));
     }
@@ -326,7 +323,7 @@ void TestMatterEditing::fetchErrorPassesThrough()
 {
     Fixture f;
     f.ctx->setFetchFailureForTesting(true);
-    const auto saved = saveMatterDraft(f.newDraft(QStringLiteral("x")), *f.ctx);
+    const auto saved = saveMatterDraft(*f.ctx, f.newDraft(QStringLiteral("x")), now);
     QVERIFY(!saved);
     QVERIFY(saved.error().storeError());
     QCOMPARE(saved.error().storeError()->kind, StoreError::Kind::ReadFailed);
@@ -336,7 +333,7 @@ void TestMatterEditing::failedSaveOfExistingMatterRestoresSnapshot()
 {
     Fixture f;
     // History as stored: one earlier event. The matter is resolved with a resolved date.
-    f.matter->changeStatus(MatterStatus::resolved, QString());
+    f.matter->changeStatus(MatterStatus::resolved, QString(), longAgo);
     f.matter->setLocalModified(longAgo);
     f.matter->setResolvedDate(longAgo);
     QVERIFY(f.ctx->save());
@@ -354,7 +351,7 @@ void TestMatterEditing::failedSaveOfExistingMatterRestoresSnapshot()
     draft.links = QStringLiteral("new link");
     draft.status = MatterStatus::cancelled;
     f.ctx->setSaveFailureForTesting(true);
-    const auto saved = saveMatterDraft(draft, *f.ctx);
+    const auto saved = saveMatterDraft(*f.ctx, draft, now);
     QVERIFY(!saved);
     QVERIFY(saved.error().storeError());
     QCOMPARE(saved.error().storeError()->kind, StoreError::Kind::SaveFailed);
@@ -391,12 +388,12 @@ void TestMatterEditing::failedSaveOfNewMatterLeavesNoTrace()
     Fixture f;
     const MatterDraft draft = f.newDraft(QStringLiteral("Leave request"));
     f.ctx->setSaveFailureForTesting(true);
-    const QDateTime before = QDateTime::currentDateTime();
-    QVERIFY(!saveMatterDraft(draft, *f.ctx));
+    QVERIFY(!saveMatterDraft(*f.ctx, draft, now));
     QCOMPARE(f.ctx->find<AdvisingMatter>(draft.id), nullptr);
     QCOMPARE(f.student->matters(), QList<AdvisingMatter*>{f.matter});
     QCOMPARE(*f.ctx->fetchCount<AdvisingMatter>(), 1);
-    QVERIFY(f.student->localModified() >= before); // the parent keeps its new stamp
+    QCOMPARE(f.student->localModified(), longAgo); // the parent's stamp is put back too
+    QVERIFY(!f.ctx->hasChanges());
 
     f.ctx->setSaveFailureForTesting(false);
     QVERIFY(f.ctx->save());
@@ -407,32 +404,31 @@ void TestMatterEditing::failedSaveOfNewMatterLeavesNoTrace()
 void TestMatterEditing::taskSavesKeepCompletionInStep()
 {
     Fixture f;
-    const QDateTime before = QDateTime::currentDateTime();
     TaskDraft draft = TaskDraft::make(nullptr);
     draft.nextAction = QStringLiteral("  Send the form\n");
     draft.responsiblePerson = QStringLiteral(" Registrar ");
     draft.status = TaskStatus::done;
-    QVERIFY(saveTaskDraft(draft, f.matter->id(), *f.ctx));
+    QVERIFY(saveTaskDraft(*f.ctx, draft, f.matter->id(), now));
     auto* task = f.ctx->find<AdvisingTask>(draft.id);
     QVERIFY(task);
     QCOMPARE(task->matter(), f.matter);
     QCOMPARE(f.matter->tasks(), QList<AdvisingTask*>{task});
     QCOMPARE(task->nextAction(), QStringLiteral("Send the form"));
     QCOMPARE(task->responsiblePerson(), QStringLiteral(" Registrar "));
-    QVERIFY(task->completedDate() && *task->completedDate() >= before);
-    QVERIFY(f.matter->localModified() >= before);
+    QCOMPARE(task->completedDate(), std::optional(now));
+    QCOMPARE(f.matter->localModified(), now);
     QCOMPARE(f.student->localModified(), longAgo); // a task save never stamps the student
 
     // Done again: a new completion date, not the earlier one.
     task->setCompletedDate(longAgo);
     QVERIFY(f.ctx->save());
     draft = TaskDraft::make(task);
-    QVERIFY(saveTaskDraft(draft, f.matter->id(), *f.ctx));
-    QVERIFY(task->completedDate() && *task->completedDate() >= before);
+    QVERIFY(saveTaskDraft(*f.ctx, draft, f.matter->id(), now));
+    QCOMPARE(task->completedDate(), std::optional(now));
 
     // Back to "To do": no completion date.
     draft.status = TaskStatus::toDo;
-    QVERIFY(saveTaskDraft(draft, f.matter->id(), *f.ctx));
+    QVERIFY(saveTaskDraft(*f.ctx, draft, f.matter->id(), now));
     QCOMPARE(task->completedDate(), std::nullopt);
 }
 
@@ -443,7 +439,7 @@ void TestMatterEditing::failedTaskSavesUndoOnlyTheirOwnChanges()
                                              QStringLiteral("Advisor"));
     task->setMatter(f.matter);
     task->setNotes(QStringLiteral("notes"));
-    task->updateStatus(TaskStatus::done);
+    task->updateStatus(TaskStatus::done, longAgo);
     task->setCompletedDate(longAgo);
     f.matter->setLocalModified(longAgo);
     QVERIFY(f.ctx->save());
@@ -455,7 +451,7 @@ void TestMatterEditing::failedTaskSavesUndoOnlyTheirOwnChanges()
     edit.responsiblePerson = QString();
     edit.notes = QString();
     f.ctx->setSaveFailureForTesting(true);
-    QVERIFY(!saveTaskDraft(edit, f.matter->id(), *f.ctx));
+    QVERIFY(!saveTaskDraft(*f.ctx, edit, f.matter->id(), now));
     QCOMPARE(task->nextAction(), QStringLiteral("Call student"));
     QCOMPARE(task->dueDate(), std::optional(longAgo));
     QCOMPARE(task->status(), TaskStatus::done);
@@ -466,12 +462,11 @@ void TestMatterEditing::failedTaskSavesUndoOnlyTheirOwnChanges()
 
     TaskDraft fresh = TaskDraft::make(nullptr);
     fresh.nextAction = QStringLiteral("New");
-    const QDateTime before = QDateTime::currentDateTime();
-    const auto saved = saveTaskDraft(fresh, f.matter->id(), *f.ctx);
+    const auto saved = saveTaskDraft(*f.ctx, fresh, f.matter->id(), now);
     QVERIFY(!saved && saved.error().storeError());
     QCOMPARE(f.matter->tasks(), QList<AdvisingTask*>{task});
     QCOMPARE(f.ctx->find<AdvisingTask>(fresh.id), nullptr);
-    QVERIFY(f.matter->localModified() >= before); // the parent keeps its new stamp
+    QCOMPARE(f.matter->localModified(), longAgo); // the parent's stamp is put back too
 }
 
 QTEST_GUILESS_MAIN(TestMatterEditing)

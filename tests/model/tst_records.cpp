@@ -56,14 +56,14 @@ private slots:
                  QStringLiteral("Bioinformatics & genomics,Telehealth & remote monitoring"));
 
         QVERIFY(!s.needsTimelineReview());
-        s.flagTimelineReview(QStringLiteral("Leave approved."));
-        s.flagTimelineReview(QStringLiteral("Term dropped."));
+        const QDateTime now(QDate(2026, 3, 4), QTime(9, 30));
+        s.flagTimelineReview(QStringLiteral("Leave approved."), now);
+        s.flagTimelineReview(QStringLiteral("Term dropped."), now);
         const QStringList lines = s.timelineReviewReason().split(u'\n');
         QCOMPARE(lines.size(), 2);
-        const QString today = QLocale(QLocale::English, QLocale::UnitedStates)
-                                  .toString(QDate::currentDate(), QStringLiteral("MMM d, yyyy"));
-        QCOMPARE(lines[0], today + QStringLiteral(": Leave approved."));
-        QCOMPARE(lines[1], today + QStringLiteral(": Term dropped."));
+        QCOMPARE(lines[0], QStringLiteral("Mar 4, 2026: Leave approved."));
+        QCOMPARE(lines[1], QStringLiteral("Mar 4, 2026: Term dropped."));
+        QCOMPARE(s.localModified(), now);
         QVERIFY(s.needsTimelineReview());
 
         s.setMsItemID(QStringLiteral("7781"));
@@ -108,18 +108,21 @@ private slots:
         auto ctx = store.open();
         QVERIFY(ctx);
         auto* m = ctx->create<AdvisingMatter>(QStringLiteral("Leave"), MatterCategory::leaveOfAbsence);
-        m->changeStatus(MatterStatus::open, QStringLiteral("ignored"));
+        const QDateTime now(QDate(2026, 3, 4), QTime(9, 30));
+        m->changeStatus(MatterStatus::open, QStringLiteral("ignored"), now);
         QVERIFY(m->events().isEmpty());
 
-        m->changeStatus(MatterStatus::resolved, QString());
+        m->changeStatus(MatterStatus::resolved, QString(), now);
         QCOMPARE(m->events().size(), 1);
         MatterEvent* e = m->events().first();
+        QCOMPARE(e->date(), now);
+        QCOMPARE(m->localModified(), now);
         QCOMPARE(e->note(), QStringLiteral("Status changed from Open to Resolved"));
         QCOMPARE(e->statusChange(), MatterStatus::resolved);
         QCOMPARE(e->matter(), m);
-        QVERIFY(m->resolvedDate().has_value());
+        QCOMPARE(m->resolvedDate(), std::optional(now));
 
-        m->changeStatus(MatterStatus::inProgress, QStringLiteral(" "));
+        m->changeStatus(MatterStatus::inProgress, QStringLiteral(" "), now);
         QCOMPARE(m->events().last()->note(), QStringLiteral(" "));
         QCOMPARE(m->resolvedDate(), std::nullopt);
         const QUuid id = m->id();
@@ -130,7 +133,7 @@ private slots:
 
         // Before the matter is inserted, its events wait for it.
         auto detached = std::make_unique<AdvisingMatter>(QString(), MatterCategory::other);
-        detached->changeStatus(MatterStatus::waiting, QString());
+        detached->changeStatus(MatterStatus::waiting, QString(), now);
         auto* inserted = ctx->insert(std::move(detached));
         QCOMPARE(*ctx->fetchCount<MatterEvent>(), 3);
         QCOMPARE(inserted->events().first()->note(), QStringLiteral("Status changed from Open to Waiting"));
@@ -165,9 +168,9 @@ private slots:
         QCOMPARE(t.responsiblePerson(), QString());
         t.setStatus(TaskStatus(status));
         QTEST(t.isOverdue(at(3, 4, 15)), "overdue");
-        t.updateStatus(TaskStatus::done);
-        QVERIFY(t.completedDate().has_value());
-        t.updateStatus(TaskStatus::waiting);
+        t.updateStatus(TaskStatus::done, at(3, 4, 15));
+        QCOMPARE(t.completedDate(), std::optional(at(3, 4, 15)));
+        t.updateStatus(TaskStatus::waiting, at(3, 4, 15));
         QCOMPARE(t.completedDate(), std::nullopt);
     }
 

@@ -116,6 +116,70 @@ private slots:
             QVERIFY(existing->courses().isEmpty());
     }
 
+    // The same seed record has the same id in every store (so a backup of one seeded store matches
+    // the seed of another), derived from its catalog year and code, or year, concentration and name.
+    void seedRecordsHaveTheSameIdsInEveryStore()
+    {
+        QList<QStringList> idsPerStore;
+        for (int i = 0; i < 2; ++i) {
+            TempStore store;
+            auto ctx = store.open();
+            QVERIFY(ctx);
+            seedCatalogIfNeeded(*ctx);
+            QStringList ids;
+            for (const CatalogCourse* c : ctx->fetchOrEmpty<CatalogCourse>()) {
+                QCOMPARE(c->id(), seedCourseID(c->catalogYear(), c->courseCode()));
+                ids.append(c->id().toString());
+            }
+            for (const RequirementGroup* g : ctx->fetchOrEmpty<RequirementGroup>()) {
+                QCOMPARE(g->id(), seedGroupID(g->catalogYear(), g->concentration(), g->name()));
+                ids.append(g->id().toString());
+            }
+            QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 20);
+            idsPerStore.append(ids);
+        }
+        QCOMPARE(idsPerStore.at(0), idsPerStore.at(1));
+        // Another year's seed records are other records.
+        QVERIFY(seedCourseID("2025-2026", "VORN 5101") != seedCourseID("2026-2027", "VORN 5101"));
+        QVERIFY(seedGroupID("2025-2026", "No concentration", "Capstone") !=
+                seedGroupID("2025-2026", "No concentrationCapstone", ""));
+    }
+
+    // After the advisor deleted every course and group, the seed comes back with the same ids (the
+    // deleted records give theirs up at the save); a seed record whose id a live record already
+    // holds gets a fresh one, so that no two records share an id.
+    void reseedingReusesOrFreesTheIds()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        seedCatalogIfNeeded(*ctx);
+        QVERIFY(ctx->save());
+        for (CatalogCourse* c : ctx->fetchOrEmpty<CatalogCourse>())
+            ctx->remove(c);
+        for (RequirementGroup* g : ctx->fetchOrEmpty<RequirementGroup>())
+            ctx->remove(g);
+        seedCatalogIfNeeded(*ctx);
+        QCOMPARE(*ctx->fetchCount<CatalogCourse>(), 13);
+        QCOMPARE(*ctx->fetchCount<RequirementGroup>(), 7);
+        QVERIFY(ctx->find<CatalogCourse>(seedCourseID("2025-2026", "VORN 5101")));
+        QVERIFY(ctx->save());
+
+        seedRequirementGroupsForYear(*ctx, QStringLiteral("2025-2026")); // a second set beside the first
+        const auto capstones = ctx->fetchOrEmpty<RequirementGroup>(
+            [](const RequirementGroup* g) { return g->name() == QLatin1String("Capstone"); });
+        QCOMPARE(capstones.size(), 2);
+        QCOMPARE(capstones.at(0)->id(), seedGroupID("2025-2026", "No concentration", "Capstone"));
+        QVERIFY(capstones.at(1)->id() != capstones.at(0)->id());
+        QCOMPARE(capstones.at(1)->courses().size(), 1);
+        QVERIFY(ctx->save());
+        ctx.reset();
+        ctx = store.open();
+        QVERIFY(ctx);
+        QCOMPARE(*ctx->fetchCount<CatalogCourse>(), 13);
+        QCOMPARE(*ctx->fetchCount<RequirementGroup>(), 14);
+    }
+
     void failedCountAddsNothing()
     {
         TempStore store;

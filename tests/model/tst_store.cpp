@@ -1,3 +1,4 @@
+#include "Caseload.h"
 #include "TempStore.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
@@ -862,10 +863,11 @@ private slots:
         QCOMPARE(*ctx->fetchCount<Student>(), 3);
     }
 
-    // A refused save puts back one record as it was just before the edit: changes it had pending
-    // before stay, other records keep theirs, links and their inverse lists agree again, and a
-    // photo written by the edit is not stored by the next save.
-    void restoreUndoesOnlyTheEditAfterTheSnapshot()
+    // restore() puts back everything written since the snapshot and nothing else: edits, inserts
+    // and deletes with their cascades and nullified links are undone, while changes that were
+    // pending before the snapshot stay pending; links and inverse lists agree again, and a photo
+    // written since is not stored by the next save.
+    void restorePutsBackExactlyTheWorkSinceTheSnapshot()
     {
         TempStore store;
         auto ctx = store.open();
@@ -886,20 +888,28 @@ private slots:
         auto* card = ctx->find<PracticumPlacement>(ids["card"]);
         auto* partner = ctx->find<Partner>(ids["partner"]);
         auto* partner2 = ctx->find<Partner>(ids["partner2"]);
+        auto* matter = ctx->find<AdvisingMatter>(ids["matter"]);
+        auto* interaction = ctx->find<Interaction>(ids["interaction"]);
+        auto* plan = ctx->find<PlacementPlan>(ids["plan"]);
+        const QList<qsizetype> countsBefore = caseload::recordCounts(*ctx);
 
         s->setFirstName(QStringLiteral("Pending"));
         card->setTerm(QStringLiteral("Spring 2027"));
-        const RecordSnapshot student = ctx->snapshot(*s);
-        const RecordSnapshot cardBefore = ctx->snapshot(*card);
+        const ContextSnapshot before = ctx->snapshot();
 
         s->setFirstName(QStringLiteral("Edited"));
         s->setPhotoData(QByteArray("edited"));
         card->setStudent(other);
         card->setPartner(partner2);
         card->setTerm(QStringLiteral("Fall 2027"));
-        other->setLastName(QStringLiteral("Kept"));
-        ctx->restore(student);
-        ctx->restore(cardBefore);
+        other->setLastName(QStringLiteral("Changed"));
+        ctx->remove(matter);   // its task and event go with it; the interaction loses it
+        ctx->remove(partner2); // the card and the plan lose it
+        auto* added = ctx->create<Student>();
+        auto* attempt = ctx->create<CourseAttempt>(QStringLiteral("VORN 1"), QString(), QString(), Decimal(3),
+                                                   CourseAttemptStatus::planned);
+        attempt->setStudent(s);
+        ctx->restore(before);
 
         QCOMPARE(s->firstName(), QStringLiteral("Pending"));
         QCOMPARE(card->term(), QStringLiteral("Spring 2027"));
@@ -907,18 +917,40 @@ private slots:
         QCOMPARE(card->partner(), partner);
         QCOMPARE(s->practicumPlacements(), QList<PracticumPlacement*>{card});
         QVERIFY(other->practicumPlacements().isEmpty());
-        QCOMPARE(partner->practicumPlacements(), QList<PracticumPlacement*>{card});
-        QVERIFY(partner2->practicumPlacements().isEmpty());
-        QCOMPARE(other->lastName(), QStringLiteral("Kept"));
+        QCOMPARE(other->lastName(), QString());
+        QVERIFY(!matter->isDeleted());
+        QCOMPARE(ctx->find<AdvisingMatter>(ids["matter"]), matter);
+        QCOMPARE(matter->tasks().size(), 1);
+        QCOMPARE(matter->events().size(), 1);
+        QCOMPARE(interaction->matters(), QList<AdvisingMatter*>{matter});
+        QCOMPARE(matter->interactions(), QList<Interaction*>{interaction});
+        QVERIFY(!partner2->isDeleted());
+        QCOMPARE(plan->potentialPartners().size(), 2);
+        QVERIFY(added->isDeleted());
+        QVERIFY(attempt->isDeleted());
+        QCOMPARE(s->courseAttempts().size(), 1);
+        QCOMPARE(caseload::recordCounts(*ctx), countsBefore);
         QCOMPARE(inconsistency(*ctx), QString());
+        QVERIFY(ctx->hasChanges()); // the changes made before the snapshot
 
+        // A successful save starts the snapshot again: only what follows it is put back.
         QVERIFY(ctx->save());
+        s->setPreferredName(QStringLiteral("Saved"));
+        QVERIFY(ctx->save());
+        s->setPreferredName(QStringLiteral("Unsaved"));
+        ctx->restore(before);
+        QCOMPARE(s->preferredName(), QStringLiteral("Saved"));
+        QVERIFY(!ctx->hasChanges());
+
         const QUuid id = s->id();
         ctx.reset();
         ctx = store.open();
         Student* reopened = ctx->find<Student>(id);
         QCOMPARE(reopened->firstName(), QStringLiteral("Pending"));
         QCOMPARE(reopened->photoData(), std::optional(QByteArray("stored")));
+        QCOMPARE(ctx->find<PracticumPlacement>(ids["card"])->term(), QStringLiteral("Spring 2027"));
+        QVERIFY(ctx->find<AdvisingMatter>(ids["matter"]));
+        QCOMPARE(caseload::recordCounts(*ctx), countsBefore);
     }
 
     void fetchSeesUnsavedInsertsAndNoDeletedRecords()

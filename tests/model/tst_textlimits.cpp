@@ -80,19 +80,19 @@ const QList<EditorField>& editorFields()
              StudentDraft draft;
              draft.firstName = QString(maxShortTextLength, u'F');
              draft.lastName = text;
-             return outcome(StudentEditing::save(draft, nullptr, ctx));
+             return outcome(StudentEditing::save(ctx, draft, nullptr, now));
          }},
         {"student editor / preferred name", textLimit(T::Student, "preferredName"), "Preferred Name",
          [](ModelContext& ctx, const World& w, const QString& text) {
              StudentDraft draft(&studentOf(ctx, w));
              draft.preferredName = text;
-             return outcome(StudentEditing::save(draft, &studentOf(ctx, w), ctx));
+             return outcome(StudentEditing::save(ctx, draft, &studentOf(ctx, w), now));
          }},
         {"student editor / support requested", textLimit(T::Student, "supportRequested"), "Support Requested",
          [](ModelContext& ctx, const World& w, const QString& text) {
              StudentDraft draft(&studentOf(ctx, w));
              draft.supportRequested = text;
-             return outcome(StudentEditing::save(draft, &studentOf(ctx, w), ctx));
+             return outcome(StudentEditing::save(ctx, draft, &studentOf(ctx, w), now));
          }},
         {"partner editor / name", textLimit(T::Partner, "name"), "Name",
          [](ModelContext& ctx, const World&, const QString& text) {
@@ -117,14 +117,14 @@ const QList<EditorField>& editorFields()
          [](ModelContext& ctx, const World& w, const QString& text) {
              MatterDraft draft = MatterDraft::make(nullptr, w.studentID, MatterCategory::other, now);
              draft.title = text;
-             return outcome(saveMatterDraft(draft, ctx));
+             return outcome(saveMatterDraft(ctx, draft, now));
          }},
         {"matter editor / outcome", textLimit(T::AdvisingMatter, "outcome"), "Outcome",
          [](ModelContext& ctx, const World& w, const QString& text) {
              MatterDraft draft = MatterDraft::make(ctx.find<AdvisingMatter>(w.matterID), w.studentID,
                                                    MatterCategory::other, now);
              draft.outcome = text;
-             return outcome(saveMatterDraft(draft, ctx));
+             return outcome(saveMatterDraft(ctx, draft, now));
          }},
         {"task editor / responsible person", textLimit(T::AdvisingTask, "responsiblePerson"),
          "Responsible Person",
@@ -132,13 +132,13 @@ const QList<EditorField>& editorFields()
              TaskDraft draft = TaskDraft::make(nullptr);
              draft.nextAction = QStringLiteral("Call");
              draft.responsiblePerson = text;
-             return outcome(saveTaskDraft(draft, w.matterID, ctx));
+             return outcome(saveTaskDraft(ctx, draft, w.matterID, now));
          }},
         {"interaction editor / subject", textLimit(T::Interaction, "subject"), "Subject",
          [](ModelContext& ctx, const World& w, const QString& text) {
              InteractionDraft draft = InteractionDraft::forNew(now);
              draft.subject = text;
-             return outcome(saveInteraction(draft, w.studentID, ctx, now));
+             return outcome(saveInteraction(ctx, draft, w.studentID, now));
          }},
         {"interaction editor / meeting summary", textLimit(T::Interaction, "meetingSummary"),
          "Meeting Summary",
@@ -146,7 +146,7 @@ const QList<EditorField>& editorFields()
              InteractionDraft draft = InteractionDraft::forNew(now);
              draft.subject = QStringLiteral("Check-in");
              draft.meetingSummary = text;
-             return outcome(saveInteraction(draft, w.studentID, ctx, now));
+             return outcome(saveInteraction(ctx, draft, w.studentID, now));
          }},
         {"catalog course editor / title", textLimit(T::CatalogCourse, "courseTitle"), "Course Title",
          [](ModelContext& ctx, const World&, const QString& text) {
@@ -188,7 +188,7 @@ const QList<EditorField>& editorFields()
              PlannedTermDraft draft;
              draft.term = QStringLiteral("Fall 2026");
              draft.notes = text;
-             return outcome(PlannedTermEditing::save(ctx, studentOf(ctx, w), nullptr, draft));
+             return outcome(PlannedTermEditing::save(ctx, studentOf(ctx, w), nullptr, draft, now));
          }},
         {"leave editor / reason", textLimit(T::LeavePeriod, "reason"), "Reason",
          [](ModelContext& ctx, const World& w, const QString& text) {
@@ -302,13 +302,13 @@ void TestTextLimits::timelineNoteKeepsItsNewestLinesWithinTheLimit()
     const QString older = QString(limit / 2, u'a');
     const QString newer = QString(limit / 2 - 40, u'b');
     student.setTimelineReviewReason(older + u'\n' + newer);
-    student.flagTimelineReview(QStringLiteral("Planned term Fall 2026 added."));
+    student.flagTimelineReview(QStringLiteral("Planned term Fall 2026 added."), now);
     const QString note = student.timelineReviewReason();
     QVERIFY(note.size() <= limit);
     QVERIFY(note.startsWith(newer + u'\n'));
     QVERIFY(note.endsWith(u": Planned term Fall 2026 added."));
 
-    student.flagTimelineReview(QString(limit * 2, u'c'));
+    student.flagTimelineReview(QString(limit * 2, u'c'), now);
     QCOMPARE(student.timelineReviewReason().size(), limit);
 }
 

@@ -233,7 +233,7 @@ void TestPartners::failedDeletionBringsTheRecordBack()
     ctx->setSaveFailureForTesting(true);
     const auto deleted = PartnerDirectory::deleteAndSave(*ctx, p);
     QVERIFY(!deleted);
-    QVERIFY(!deleted.error().isEmpty());
+    QVERIFY(deleted.error().storeError());
     QCOMPARE(ctx->find<Partner>(p->id()), p);
     QCOMPARE(contactNames(p->contacts()), QStringList{"Ada"});
     QCOMPARE(card->partner(), p);
@@ -491,7 +491,7 @@ void TestPartners::partnerSaveWritesAsTypedAndUndoesOnFailure()
     QVERIFY(ctx->save());
     const auto gone = PartnerEditing::savePartner(*ctx, id, changed);
     QVERIFY(!gone);
-    QCOMPARE(gone.error(), QStringLiteral("This partner is no longer available."));
+    QCOMPARE(gone.error().text(), QStringLiteral("This partner is no longer available."));
 }
 
 void TestPartners::contactSaveJoinsThePartnerAndUndoesOnFailure()

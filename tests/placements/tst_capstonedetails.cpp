@@ -186,7 +186,7 @@ void TestCapstoneDetails::failedSaveLeavesTheStudentAsItWas()
     ctx.setSaveFailureForTesting(true);
     auto failed = CapstoneDetails::save(ctx, ana->id(), fields, now);
     QVERIFY(!failed);
-    QVERIFY(!failed.error().isEmpty());
+    QVERIFY(failed.error().storeError());
 
     QCOMPARE(ana->capstoneTitle(), QStringLiteral("Old title"));
     QCOMPARE(ana->preceptor(), QString());

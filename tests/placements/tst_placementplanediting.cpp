@@ -150,7 +150,7 @@ void TestPlacementPlanEditing::failedSaveUndoesOnlyItsOwnChanges()
     ctx.setSaveFailureForTesting(true);
     auto failed = PlacementPlanEditing::save(ctx, ana->id(), fields, now);
     QVERIFY(!failed);
-    QVERIFY(!failed.error().isEmpty());
+    QVERIFY(failed.error().storeError());
 
     QCOMPARE(ana->localModified(), stamp);
     QCOMPARE(ben->preferredName(), QStringLiteral("Benny"));
@@ -184,7 +184,7 @@ void TestPlacementPlanEditing::goneStudentIsReported()
     world.context().remove(ana);
     auto saved = PlacementPlanEditing::save(world.context(), id, PlacementPlanDraft(), now);
     QVERIFY(!saved);
-    QCOMPARE(saved.error(), QStringLiteral("This student is no longer available."));
+    QCOMPARE(saved.error().text(), QStringLiteral("This student is no longer available."));
     QCOMPARE(world.context().fetchCount<PlacementPlan>().value(), qsizetype(0));
 }
 

@@ -70,7 +70,7 @@ QStringList valuesOf(const PracticumPlacement& c)
 // Builds the situation (other cards) and the draft to validate.
 using DraftCase = std::function<PracticumDraft(Cast&)>;
 // Builds the situation and runs one card operation on the given context.
-using Operation = std::function<Result<void, PracticumPlanner::CardChangeError>(Cast&)>;
+using Operation = std::function<Result<void, SaveError>(Cast&)>;
 
 const QString addSomething = QStringLiteral("Add a student, a partner, or a project title.");
 const QString assignFirst = QStringLiteral("Assign a student before confirming a co-op.");
@@ -239,7 +239,7 @@ private slots:
         PracticumDraft d = draftOf(capstone, "Fall 2026", c.ana, c.harbor, false, false,
                                    QStringLiteral("  Sepsis alerts \n"));
         d.projectDescription = QStringLiteral("\tA dashboard. ");
-        auto saved = d.save(nullptr, c.world.context(), zone, now);
+        auto saved = PracticumPlanner::saveDraft(c.world.context(), d, nullptr, zone, now);
         QVERIFY2(saved, qPrintable(saved ? QString() : saved.error().text()));
         PracticumPlacement* card = *saved;
         QCOMPARE(card->context(), &c.world.context());
@@ -256,10 +256,10 @@ private slots:
         PracticumPlacement* card = c.card(coop, "Fall 2026", c.ben, c.harbor, true);
         PracticumDraft d = PracticumDraft::fromCard(*card, term("Spring 2027"));
         d.projectTitle = QStringLiteral("Claims data");
-        QVERIFY(d.save(card, c.world.context(), zone, now));
+        QVERIFY(PracticumPlanner::saveDraft(c.world.context(), d, card, zone, now));
         QCOMPARE(card->projectTitle(), QStringLiteral("Claims data"));
         // Another card of the same student is a second confirmed co-op.
-        auto second = d.save(nullptr, c.world.context(), zone, now);
+        auto second = PracticumPlanner::saveDraft(c.world.context(), d, nullptr, zone, now);
         QVERIFY(!second);
         QCOMPARE(second.error().text(), secondCoop);
     }
@@ -271,9 +271,9 @@ private slots:
         const QStringList before = valuesOf(*card);
         PracticumDraft d = PracticumDraft::fromCard(*card, term("Fall 2026"));
         d.term = term("Summer 2027");
-        auto saved = d.save(card, c.world.context(), zone, now);
+        auto saved = PracticumPlanner::saveDraft(c.world.context(), d, card, zone, now);
         QVERIFY(!saved);
-        QVERIFY(saved.error().refusal());
+        QVERIFY(!saved.error().storeError());
         QCOMPARE(saved.error().text(),
                  QStringLiteral("Summer 2027 is after the student's final term (Spring 2027)."));
         QCOMPARE(valuesOf(*card), before);
@@ -286,20 +286,24 @@ private slots:
         PracticumPlacement* card = c.card(capstone, "Fall 2026", c.ana);
         const PracticumDraft d = PracticumDraft::fromCard(*card, term("Fall 2026"));
         Cast elsewhere;
-        auto other = d.save(elsewhere.card(capstone, "Fall 2026"), c.world.context(), zone, now);
+        auto other = PracticumPlanner::saveDraft(c.world.context(), d, elsewhere.card(capstone, "Fall 2026"),
+                                                 zone, now);
         QVERIFY(!other);
         QCOMPARE(other.error().text(), unavailableText);
 
         c.world.context().remove(card);
         c.world.save();
-        auto deleted = d.save(card, c.world.context(), zone, now);
+        auto deleted = PracticumPlanner::saveDraft(c.world.context(), d, card, zone, now);
         QVERIFY(!deleted);
-        QCOMPARE(deleted.error().refusal()->kind, PracticumPlanner::PlanningError::Kind::unavailable);
+        QCOMPARE(deleted.error().text(), unavailableText);
         QVERIFY(!c.world.context().hasChanges());
         // A refusal still comes before availability.
         PracticumDraft refused = d;
         refused.term = term("Summer 2027");
-        QVERIFY(refused.save(card, c.world.context(), zone, now).error().text().startsWith(u"Summer 2027"));
+        QVERIFY(PracticumPlanner::saveDraft(c.world.context(), refused, card, zone, now)
+                    .error()
+                    .text()
+                    .startsWith(u"Summer 2027"));
     }
 
     void failedSaveRestoresTheCard()
@@ -314,10 +318,10 @@ private slots:
         d.student = nullptr;
         d.projectDescription = QStringLiteral("New description");
         c.world.context().setSaveFailureForTesting(true);
-        auto saved = d.save(card, c.world.context(), zone, now);
+        auto saved = PracticumPlanner::saveDraft(c.world.context(), d, card, zone, now);
         QVERIFY(!saved);
-        QVERIFY(!saved.error().refusal());
-        QCOMPARE(saved.error().text(), std::get<StoreError>(saved.error().reason).text());
+        QVERIFY(saved.error().storeError());
+        QCOMPARE(saved.error().text(), saved.error().storeError()->text());
         QCOMPARE(valuesOf(*card), before);
         QCOMPARE(c.harbor->practicumPlacements(), QList<PracticumPlacement*>{card});
         QVERIFY(c.north->practicumPlacements().isEmpty());
@@ -327,8 +331,8 @@ private slots:
     {
         Cast c;
         c.world.context().setSaveFailureForTesting(true);
-        auto saved =
-            draftOf(capstone, "Fall 2026", c.ana, c.harbor).save(nullptr, c.world.context(), zone, now);
+        auto saved = PracticumPlanner::saveDraft(
+            c.world.context(), draftOf(capstone, "Fall 2026", c.ana, c.harbor), nullptr, zone, now);
         QVERIFY(!saved);
         QCOMPARE(*c.world.context().fetchCount<PracticumPlacement>(), 0);
         QVERIFY(c.ana->practicumPlacements().isEmpty());
@@ -348,62 +352,62 @@ private slots:
         using PracticumPlanner::move;
 
         QTest::newRow("move after the final term") << Operation([](Cast& c) {
-            return move(c.card(capstone, "Fall 2026", c.ana), term("Summer 2027"), c.world.context(), zone,
+            return move(c.world.context(), c.card(capstone, "Fall 2026", c.ana), term("Summer 2027"), zone,
                         now);
         }) << "Summer 2027 is after the student's final term (Spring 2027)."
                                                    << QStringList{"Fall 2026", "Ana Lima", ""};
         QTest::newRow("move where the student is ineligible") << Operation([](Cast& c) {
-            return move(c.card(capstone, "Fall 2026", c.ana), term("Spring 2027"), c.world.context(), zone,
+            return move(c.world.context(), c.card(capstone, "Fall 2026", c.ana), term("Spring 2027"), zone,
                         now);
         }) << capstoneWindow << QStringList{"Fall 2026", "Ana Lima", ""};
         QTest::newRow("move away from the confirmed co-op") << Operation([](Cast& c) {
             c.card(coop, "Fall 2026", c.ben, c.harbor, true);
-            return move(c.card(capstone, "Spring 2027", c.ben, c.harbor), term("Summer 2027"),
-                        c.world.context(), zone, now);
+            return move(c.world.context(), c.card(capstone, "Spring 2027", c.ben, c.harbor),
+                        term("Summer 2027"), zone, now);
         }) << followCoop << QStringList{"Spring 2027", "Ben Okoro", "Harbor Health"};
         QTest::newRow("move") << Operation([](Cast& c) {
-            return move(c.card(capstone, "Fall 2026", c.ana), term("Summer 2026"), c.world.context(), zone,
+            return move(c.world.context(), c.card(capstone, "Fall 2026", c.ana), term("Summer 2026"), zone,
                         now);
         }) << QString() << QStringList{"Summer 2026", "Ana Lima", ""};
         QTest::newRow("move gives an unreadable term a title") << Operation([](Cast& c) {
-            return move(c.card(coop, "next spring-ish", c.ben), term("Spring 2027"), c.world.context(), zone,
+            return move(c.world.context(), c.card(coop, "next spring-ish", c.ben), term("Spring 2027"), zone,
                         now);
         }) << QString() << QStringList{"Spring 2027", "Ben Okoro", ""};
 
         QTest::newRow("assign a student after the final term") << Operation([](Cast& c) {
-            return assignStudent(c.ana, c.card(capstone, "Summer 2027"), c.world.context(), zone, now);
+            return assignStudent(c.world.context(), c.ana, c.card(capstone, "Summer 2027"), zone, now);
         }) << "Ana Lima: Summer 2027 is after the student's final term (Spring 2027)."
                                                                << QStringList{"Summer 2027", "", ""};
         QTest::newRow("assign an ineligible student") << Operation([](Cast& c) {
-            return assignStudent(c.ana, c.card(capstone, "Spring 2027"), c.world.context(), zone, now);
+            return assignStudent(c.world.context(), c.ana, c.card(capstone, "Spring 2027"), zone, now);
         }) << "Ana Lima: " + capstoneWindow << QStringList{"Spring 2027", "", ""};
         QTest::newRow("assign a student the pairing refuses (no name)") << Operation([](Cast& c) {
             c.card(coop, "Fall 2026", c.ben, c.harbor, true);
-            return assignStudent(c.ben, c.card(capstone, "Summer 2027", nullptr, c.harbor), c.world.context(),
+            return assignStudent(c.world.context(), c.ben, c.card(capstone, "Summer 2027", nullptr, c.harbor),
                                  zone, now);
         }) << followCoop << QStringList{"Summer 2027", "", "Harbor Health"};
         QTest::newRow("unassign a confirmed co-op") << Operation([](Cast& c) {
-            return assignStudent(nullptr, c.card(coop, "Fall 2026", c.ben, nullptr, true), c.world.context(),
+            return assignStudent(c.world.context(), nullptr, c.card(coop, "Fall 2026", c.ben, nullptr, true),
                                  zone, now);
         }) << assignFirst << QStringList{"Fall 2026", "Ben Okoro", ""};
         QTest::newRow("an unreadable term takes any student") << Operation([](Cast& c) {
-            return assignStudent(c.ana, c.card(coop, "Someday", nullptr, nullptr, true), c.world.context(),
+            return assignStudent(c.world.context(), c.ana, c.card(coop, "Someday", nullptr, nullptr, true),
                                  zone, now);
         }) << QString() << QStringList{"Someday", "Ana Lima", ""};
         QTest::newRow("assign a student") << Operation([](Cast& c) {
-            return assignStudent(c.ana, c.card(capstone, "Fall 2026", c.ben), c.world.context(), zone, now);
+            return assignStudent(c.world.context(), c.ana, c.card(capstone, "Fall 2026", c.ben), zone, now);
         }) << QString() << QStringList{"Fall 2026", "Ana Lima", ""};
 
         QTest::newRow("assign another partner than the co-op's") << Operation([](Cast& c) {
             c.card(coop, "Fall 2026", c.ben, c.harbor, true);
-            return assignPartner(c.north, c.card(capstone, "Spring 2027", c.ben, c.harbor), c.world.context(),
+            return assignPartner(c.world.context(), c.north, c.card(capstone, "Spring 2027", c.ben, c.harbor),
                                  now);
         }) << overridePartner << QStringList{"Spring 2027", "Ben Okoro", "Harbor Health"};
         QTest::newRow("a partner needs no timing or eligibility") << Operation([](Cast& c) {
-            return assignPartner(c.harbor, c.card(capstone, "Summer 2027", c.ana), c.world.context(), now);
+            return assignPartner(c.world.context(), c.harbor, c.card(capstone, "Summer 2027", c.ana), now);
         }) << QString() << QStringList{"Summer 2027", "Ana Lima", "Harbor Health"};
         QTest::newRow("unlink a partner") << Operation([](Cast& c) {
-            return assignPartner(nullptr, c.card(capstone, "Fall 2026", c.ana, c.harbor), c.world.context(),
+            return assignPartner(c.world.context(), nullptr, c.card(capstone, "Fall 2026", c.ana, c.harbor),
                                  now);
         }) << QString() << QStringList{"Fall 2026", "Ana Lima", ""};
     }
@@ -432,23 +436,23 @@ private slots:
         c.world.context().remove(card);
         c.world.save();
         ModelContext& ctx = c.world.context();
-        QCOMPARE(PracticumPlanner::move(card, term("Summer 2027"), ctx, zone, now).error().text(),
+        QCOMPARE(PracticumPlanner::move(ctx, card, term("Summer 2027"), zone, now).error().text(),
                  unavailableText);
-        QCOMPARE(PracticumPlanner::assignStudent(c.ben, card, ctx, zone, now).error().text(),
+        QCOMPARE(PracticumPlanner::assignStudent(ctx, c.ben, card, zone, now).error().text(),
                  unavailableText);
-        QCOMPARE(PracticumPlanner::assignPartner(c.harbor, card, ctx, now).error().text(), unavailableText);
+        QCOMPARE(PracticumPlanner::assignPartner(ctx, c.harbor, card, now).error().text(), unavailableText);
         QVERIFY(!ctx.hasChanges());
 
         // A card of another store, and a student or partner that is gone.
         Cast elsewhere;
         PracticumPlacement* foreign = elsewhere.card(capstone, "Fall 2026");
-        QCOMPARE(PracticumPlanner::move(foreign, term("Fall 2026"), ctx, zone, now).error().text(),
+        QCOMPARE(PracticumPlanner::move(ctx, foreign, term("Fall 2026"), zone, now).error().text(),
                  unavailableText);
         PracticumPlacement* live = c.card(capstone, "Fall 2026");
         ctx.remove(c.north);
         c.world.save();
-        QCOMPARE(PracticumPlanner::assignPartner(c.north, live, ctx, now).error().text(), unavailableText);
-        QCOMPARE(PracticumPlanner::assignStudent(elsewhere.ana, live, ctx, zone, now).error().text(),
+        QCOMPARE(PracticumPlanner::assignPartner(ctx, c.north, live, now).error().text(), unavailableText);
+        QCOMPARE(PracticumPlanner::assignStudent(ctx, elsewhere.ana, live, zone, now).error().text(),
                  unavailableText);
         QVERIFY(!ctx.hasChanges());
         QVERIFY(!live->student() && !live->partner());
@@ -461,13 +465,13 @@ private slots:
         const QStringList before = valuesOf(*card);
         ModelContext& ctx = c.world.context();
         ctx.setSaveFailureForTesting(true);
-        QVERIFY(!PracticumPlanner::move(card, term("Fall 2026"), ctx, zone, now));
+        QVERIFY(!PracticumPlanner::move(ctx, card, term("Fall 2026"), zone, now));
         QCOMPARE(valuesOf(*card), before);
-        QVERIFY(!PracticumPlanner::assignStudent(c.ben, card, ctx, zone, now));
+        QVERIFY(!PracticumPlanner::assignStudent(ctx, c.ben, card, zone, now));
         QCOMPARE(valuesOf(*card), before);
         QCOMPARE(c.ana->practicumPlacements(), QList<PracticumPlacement*>{card});
         QVERIFY(c.ben->practicumPlacements().isEmpty());
-        QVERIFY(!PracticumPlanner::assignPartner(c.north, card, ctx, now));
+        QVERIFY(!PracticumPlanner::assignPartner(ctx, c.north, card, now));
         QCOMPARE(valuesOf(*card), before);
         QVERIFY(c.north->practicumPlacements().isEmpty());
     }

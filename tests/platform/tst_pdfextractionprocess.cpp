@@ -9,6 +9,7 @@
 #include "CalendarPdf.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -65,6 +66,9 @@ private slots:
     void deletingTheRunEndsTheReaderAtOnce();
     void tooMuchTextIsRefused();
     void readerMemoryIsCapped();
+    void readerEndingWithoutAnAnswerSaysWhy_data();
+    void readerEndingWithoutAnAnswerSaysWhy();
+    void killedReaderIsNotCalledNotAPdf();
     void damagedFramesAreRefused();
 };
 
@@ -244,12 +248,62 @@ void TestPdfExtractionProcess::readerMemoryIsCapped()
     Run run(Source::data(bytes), Output::pageTexts, capped);
     const Outcome& outcome = waitFor(run);
     QVERIFY(!outcome);
-    QCOMPARE(outcome.error().kind, ReadError::Kind::failed);
+    QCOMPARE(outcome.error().kind, ReadError::Kind::outOfMemory);
 
     Run usual(Source::data(bytes), Output::pageTexts, Limits());
     const Outcome& read = waitFor(usual);
     QVERIFY(!read);
     QCOMPARE(read.error().kind, ReadError::Kind::notAPdf);
+}
+
+// A reader that is missing, cannot start, runs out of memory, is killed, crashes or ends without its
+// last frame says so; it is never taken for a file that is not a PDF.
+void TestPdfExtractionProcess::readerEndingWithoutAnAnswerSaysWhy_data()
+{
+    QTest::addColumn<QString>("reader"); // a shell script's body in place of the reader; see below
+    QTest::addColumn<int>("kind");
+    using K = ReadError::Kind;
+    QTest::newRow("no reader installed") << "(none)" << int(K::readerMissing);
+    QTest::newRow("reader cannot be started") << "(not executable)" << int(K::readerNotStarted);
+    QTest::newRow("out of memory") << "exit 3" << int(K::outOfMemory);
+    QTest::newRow("killed") << "kill -KILL $$" << int(K::readerStopped);
+    QTest::newRow("crashed") << "kill -SEGV $$" << int(K::readerStopped);
+    QTest::newRow("ended without its last frame") << "exit 0" << int(K::readerStopped);
+    QTest::newRow("ended with another status") << "exit 1" << int(K::readerStopped);
+}
+
+void TestPdfExtractionProcess::readerEndingWithoutAnAnswerSaysWhy()
+{
+    QFETCH(QString, reader);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString pdf = writeFile(dir, QStringLiteral("chosen.pdf"), smallPdf());
+    QString program;
+    if (reader != QLatin1String("(none)")) {
+        program = writeFile(dir, QStringLiteral("reader"), "#!/bin/sh\n" + reader.toUtf8() + '\n');
+        if (reader != QLatin1String("(not executable)"))
+            QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    setReaderProgramForTesting(program);
+    const auto restore = qScopeGuard([] { setReaderProgramForTesting(std::nullopt); });
+    Run run(Source::file(pdf, 1 << 20), Output::pageTexts, Limits());
+    const Outcome& outcome = waitFor(run);
+    QVERIFY(!outcome);
+    QCOMPARE(int(outcome.error().kind), kind);
+    QCOMPARE(readersRunning(), 0);
+}
+
+void TestPdfExtractionProcess::killedReaderIsNotCalledNotAPdf()
+{
+    Run run(Source::data(calendarpdf::overlappingRuns(40'000)), Output::pageTexts,
+            limitsWithBudget(std::chrono::minutes(10)));
+    QSignalSpy progress(&run, &Run::progressed);
+    QVERIFY(progress.wait(10'000)); // the page is being read
+    QCOMPARE(::kill(pid_t(run.processId()), SIGKILL), 0);
+    const Outcome& outcome = waitFor(run);
+    QVERIFY(!outcome);
+    QCOMPARE(outcome.error().kind, ReadError::Kind::readerStopped);
+    QCOMPARE(readersRunning(), 0);
 }
 
 // What comes from the reader is never trusted with an allocation or read past its frame.

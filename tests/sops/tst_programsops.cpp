@@ -348,7 +348,7 @@ void TestProgramSOPs::fileRoundTripUpdatesEverySOP()
     const auto payloads = ProgramSOPTransfer::readFile(path);
     QVERIFY(payloads);
 
-    const auto counts = ProgramSOPTransfer::importPayloads(*payloads, *ctx, importMoment);
+    const auto counts = ProgramSOPTransfer::importPayloads(*ctx, *payloads, importMoment);
     QVERIFY(counts);
     QCOMPARE(*counts, (ProgramSOPTransfer::ImportCounts{0, 2}));
     QCOMPARE(*ctx->fetchCount<ProgramSOP>(), 2);
@@ -388,7 +388,7 @@ void TestProgramSOPs::mergeByIdThenTitleElseAdd()
         entry(QStringLiteral("Grade change (2025)")),
         entry(QStringLiteral("Grade change")),
     };
-    const auto counts = ProgramSOPTransfer::importPayloads(file, *ctx, importMoment);
+    const auto counts = ProgramSOPTransfer::importPayloads(*ctx, file, importMoment);
     QVERIFY(counts);
     QCOMPARE(*counts, (ProgramSOPTransfer::ImportCounts{5, 3}));
     QCOMPARE(titles(*ctx),
@@ -406,8 +406,8 @@ void TestProgramSOPs::entriesWithTheSameUnknownIdMakeOneSOP()
     QVERIFY(ctx);
     const QList<ProgramSOPPayload> file{entry(QStringLiteral("First"), uuidText(uuid(5))),
                                         entry(QStringLiteral("Second"), uuidText(uuid(5)).toLower())};
-    const auto counts = ProgramSOPTransfer::importPayloads(file, *ctx, importMoment);
-    QVERIFY2(counts, qPrintable(counts ? QString() : counts.error()));
+    const auto counts = ProgramSOPTransfer::importPayloads(*ctx, file, importMoment);
+    QVERIFY2(counts, qPrintable(counts ? QString() : counts.error().text()));
     QCOMPARE(*counts, (ProgramSOPTransfer::ImportCounts{1, 1}));
     QCOMPARE(titles(*ctx), QStringList{"Second"});
 
@@ -438,7 +438,7 @@ void TestProgramSOPs::importWritesTrimmedValuesAndDates()
         p.steps = {QStringLiteral("  first "), QString(), QStringLiteral(" \t"), QStringLiteral("second")};
         file << p;
     }
-    QVERIFY(ProgramSOPTransfer::importPayloads(file, *ctx, importMoment));
+    QVERIFY(ProgramSOPTransfer::importPayloads(*ctx, file, importMoment));
     for (qsizetype i = 0; i < dates.size(); ++i) {
         const ProgramSOP* sop = ctx->find<ProgramSOP>(uuid(int(i) + 1));
         QVERIFY(sop);
@@ -462,9 +462,9 @@ void TestProgramSOPs::failedImportSaveUndoesItsChanges()
     renamed.steps = {QStringLiteral("new step")};
     const QList<ProgramSOPPayload> file{renamed, entry(QStringLiteral("Added")),
                                         entry(QStringLiteral("Renamed again"), uuidText(uuid(1)))};
-    const auto counts = ProgramSOPTransfer::importPayloads(file, *ctx, importMoment);
+    const auto counts = ProgramSOPTransfer::importPayloads(*ctx, file, importMoment);
     QVERIFY(!counts);
-    QVERIFY(!counts.error().isEmpty());
+    QVERIFY(counts.error().storeError());
     QCOMPARE(titles(*ctx), QStringList{"Grade change"});
     const ProgramSOP* kept = ctx->find<ProgramSOP>(uuid(1));
     QCOMPARE(kept->stepsText(), QStringLiteral("old step"));

@@ -5,6 +5,8 @@
 #include "students/StudentEditorChoices.h"
 #include "students/StudentOverview.h"
 
+#include "model/TimelineReview.h"
+
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<PickerRow>)
@@ -305,7 +307,7 @@ void StudentDetailTest::markReviewedRestoresOnFailure()
 
     ctx->setSaveFailureForTesting(true);
     const QDateTime now = before.addSecs(3600);
-    auto failed = markStudentReviewed(*s, *ctx, now);
+    auto failed = markTimelineReviewed(*ctx, *s, now);
     QVERIFY(!failed);
     QVERIFY(!failed.error().text().isEmpty());
     QCOMPARE(s->timelineReviewReason(), QStringLiteral("Jan 5, 2025: Leave approved"));
@@ -313,7 +315,7 @@ void StudentDetailTest::markReviewedRestoresOnFailure()
 
     // Pressing again once the store accepts the save clears the flag for good.
     ctx->setSaveFailureForTesting(false);
-    QVERIFY(markStudentReviewed(*s, *ctx, now));
+    QVERIFY(markTimelineReviewed(*ctx, *s, now));
     QVERIFY(!s->needsTimelineReview());
     QCOMPARE(s->localModified(), now);
     QVERIFY(!ctx->hasChanges());

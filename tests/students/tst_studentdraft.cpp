@@ -9,6 +9,7 @@
 
 namespace {
 
+const QDateTime now(QDate(2026, 3, 2), QTime(10, 0));
 const QString nameMessage = QStringLiteral("Enter a first, last, or preferred name, or an HV Email Address.");
 const QString creditsFormat =
     QStringLiteral("Total Credits Earned must be a valid decimal number using a period, or left blank.");
@@ -269,7 +270,7 @@ void TestStudentDraft::saveNewAndEdited()
     StudentDraft draft = namedDraft();
     draft.msItemID = QStringLiteral(" 9 ");
     draft.gpa = QStringLiteral("3.70");
-    const auto id = StudentEditing::save(draft, nullptr, *ctx);
+    const auto id = StudentEditing::save(*ctx, draft, nullptr, now);
     QVERIFY(id);
     QCOMPARE(*id, draft.id);
     QVERIFY(!ctx->hasChanges());
@@ -278,25 +279,26 @@ void TestStudentDraft::saveNewAndEdited()
     QCOMPARE(s->msItemID(), std::optional<QString>(QStringLiteral("9")));
     QCOMPARE(s->gpa(), Decimal::fromText(u"3.7"));
 
+    QCOMPARE(s->localModified(), now);
+
     StudentDraft edit(s);
-    const QDateTime before = s->localModified();
-    QTest::qWait(5);
     edit.lastName = QStringLiteral("Lee");
-    QVERIFY(StudentEditing::save(edit, s, *ctx));
+    const QDateTime later = now.addSecs(60);
+    QVERIFY(StudentEditing::save(*ctx, edit, s, later));
     QCOMPARE(s->displayName(), QStringLiteral("Ann Lee"));
-    QVERIFY(s->localModified() > before);
+    QCOMPARE(s->localModified(), later);
 
     edit.gpa = QStringLiteral("5");
-    const auto refused = StudentEditing::save(edit, s, *ctx);
+    const auto refused = StudentEditing::save(*ctx, edit, s, now);
     QVERIFY(!refused);
     QCOMPARE(refused.error().text(), QStringLiteral("GPA must be between 0 and 4."));
     QVERIFY(!ctx->hasChanges());
 
     ctx->setFetchFailureForTesting(true);
     edit.gpa.clear();
-    const auto fetchFailed = StudentEditing::save(edit, s, *ctx);
+    const auto fetchFailed = StudentEditing::save(*ctx, edit, s, now);
     QVERIFY(!fetchFailed);
-    QVERIFY(std::holds_alternative<StoreError>(fetchFailed.error().error));
+    QVERIFY(fetchFailed.error().storeError());
 }
 
 void TestStudentDraft::saveRefusesStaleStudent()
@@ -318,11 +320,11 @@ void TestStudentDraft::saveRefusesStaleStudent()
     for (Student* target : {foreign, gone, &detached}) {
         StudentDraft draft(target);
         draft.firstName = QStringLiteral("Ann");
-        const auto result = StudentEditing::save(draft, target, *ctx);
+        const auto result = StudentEditing::save(*ctx, draft, target, now);
         QVERIFY(!result);
         QCOMPARE(result.error().text(), stale);
     }
-    QCOMPARE(StudentEditing::save(otherRecordsDraft, s, *ctx).error().text(), stale);
+    QCOMPARE(StudentEditing::save(*ctx, otherRecordsDraft, s, now).error().text(), stale);
 }
 
 void TestStudentDraft::failedEditLeavesStudentExactlyAsStored()
@@ -345,9 +347,9 @@ void TestStudentDraft::failedEditLeavesStudentExactlyAsStored()
     draft.lastName = QStringLiteral("Lo");
     draft.gpa = QStringLiteral("3");
     ctx->setSaveFailureForTesting(true);
-    const auto result = StudentEditing::save(draft, s, *ctx);
+    const auto result = StudentEditing::save(*ctx, draft, s, now);
     QVERIFY(!result);
-    QVERIFY(std::holds_alternative<StoreError>(result.error().error));
+    QVERIFY(result.error().storeError());
 
     QCOMPARE(s->lastName(), QStringLiteral("Lee"));
     QCOMPARE(s->displayName(), QStringLiteral("Lee, Ann (imported)"));
@@ -378,7 +380,7 @@ void TestStudentDraft::failedInsertLeavesNoStudent()
     QVERIFY(ctx);
     const StudentDraft draft = namedDraft();
     ctx->setSaveFailureForTesting(true);
-    QVERIFY(!StudentEditing::save(draft, nullptr, *ctx));
+    QVERIFY(!StudentEditing::save(*ctx, draft, nullptr, now));
     QCOMPARE(ctx->find<Student>(draft.id), nullptr);
     QCOMPARE(*ctx->fetchCount<Student>(), 0);
 }
@@ -408,7 +410,7 @@ void TestStudentDraft::unreadablePhotoSurvivesAnEdit()
     QVERIFY(draft.photoUnreadable);
     QVERIFY(!draft.photoReadError.isEmpty());
     draft.lastName = QStringLiteral("Lovelace");
-    QVERIFY(StudentEditing::save(draft, s, *ctx));
+    QVERIFY(StudentEditing::save(*ctx, draft, s, now));
     QCOMPARE(sqlite3_exec(db, "ALTER TABLE hidden RENAME TO Student_photoData", nullptr, nullptr, nullptr),
              SQLITE_OK);
     sqlite3_close(db);

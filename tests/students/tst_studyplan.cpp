@@ -3,6 +3,7 @@
 #include "TempStore.h"
 #include "model/Student.h"
 #include "model/StudyPlan.h"
+#include "model/TimelineReview.h"
 
 #include <QtTest>
 
@@ -13,10 +14,12 @@ QDateTime day(int y, int m, int d, int h = 0, int min = 0)
     return QDateTime(QDate(y, m, d), QTime(h, min));
 }
 
+// The moment the planned-term edits are made, and the day their notes name.
+const QDateTime editedAt = day(2026, 3, 2, 10);
+
 QString today()
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toString(QDate::currentDate(), QStringLiteral("MMM d, yyyy"));
+    return QStringLiteral("Mar 2, 2026");
 }
 
 QUuid uuid(int n)
@@ -271,9 +274,8 @@ void TestStudyPlan::addTermTrimsAndNotes()
     draft.notes = QStringLiteral("  keep me \n");
     draft.pace = StudyPace::partTime;
     draft.startDate = day(2026, 9, 1);
-    const QDateTime before = QDateTime::currentDateTime();
 
-    auto saved = PlannedTermEditing::save(*m_ctx, *m_student, nullptr, draft);
+    auto saved = PlannedTermEditing::save(*m_ctx, *m_student, nullptr, draft, editedAt);
     QVERIFY(saved);
     PlannedTerm* term = *saved;
     QCOMPARE(term->term(), QStringLiteral("Fall 2026"));
@@ -282,7 +284,7 @@ void TestStudyPlan::addTermTrimsAndNotes()
     QCOMPARE(m_student->timelineReviewReason(),
              "Jan 2, 2026: earlier\n" + today() +
                  ": Planned term Fall 2026 added; review graduation and placement timing.");
-    QVERIFY(m_student->localModified() >= before);
+    QCOMPARE(m_student->localModified(), editedAt);
 
     // Reached the store, linked to the student.
     const QUuid studentId = m_student->id();
@@ -302,7 +304,7 @@ void TestStudyPlan::resavingUnchangedTermStillNotes()
     term->setStudent(m_student);
     QVERIFY(m_ctx->save());
 
-    auto saved = PlannedTermEditing::save(*m_ctx, *m_student, term, PlannedTermDraft::from(*term));
+    auto saved = PlannedTermEditing::save(*m_ctx, *m_student, term, PlannedTermDraft::from(*term), editedAt);
     QVERIFY(saved);
     QCOMPARE(*saved, term);
     QCOMPARE(m_student->timelineReviewReason(),
@@ -311,7 +313,7 @@ void TestStudyPlan::resavingUnchangedTermStillNotes()
     PlannedTermDraft blank = PlannedTermDraft::from(*term);
     blank.term = QStringLiteral(" \n\t");
     QVERIFY(!blank.canSave());
-    QVERIFY(!PlannedTermEditing::save(*m_ctx, *m_student, term, blank));
+    QVERIFY(!PlannedTermEditing::save(*m_ctx, *m_student, term, blank, editedAt));
     QCOMPARE(term->term(), QStringLiteral("Spring 2027"));
 }
 
@@ -336,7 +338,7 @@ void TestStudyPlan::removeTermNotesLabel()
     term->setStudent(m_student);
     QVERIFY(m_ctx->save());
 
-    QVERIFY(PlannedTermEditing::remove(*m_ctx, *m_student, *term));
+    QVERIFY(PlannedTermEditing::remove(*m_ctx, *m_student, *term, editedAt));
     QVERIFY(term->isDeleted());
     QVERIFY(m_student->plannedTerms().isEmpty());
     QCOMPARE(m_student->timelineReviewReason(), today() + ": " + reason);
@@ -354,9 +356,9 @@ void TestStudyPlan::failedTermSaveUndoesEverything()
 
     m_ctx->setSaveFailureForTesting(true);
     PlannedTermDraft draft = PlannedTermDraft::forNewTerm(day(2026, 1, 1));
-    auto added = PlannedTermEditing::save(*m_ctx, *m_student, nullptr, draft);
+    auto added = PlannedTermEditing::save(*m_ctx, *m_student, nullptr, draft, editedAt);
     QVERIFY(!added);
-    QVERIFY(!added.error().isEmpty());
+    QVERIFY(added.error().storeError());
     QCOMPARE(m_student->plannedTerms(), QList<PlannedTerm*>{kept});
 
     PlannedTermDraft edit = PlannedTermDraft::from(*kept);
@@ -364,7 +366,7 @@ void TestStudyPlan::failedTermSaveUndoesEverything()
     edit.startDate.reset();
     edit.pace = StudyPace::leave;
     edit.notes = QStringLiteral("n");
-    QVERIFY(!PlannedTermEditing::save(*m_ctx, *m_student, kept, edit));
+    QVERIFY(!PlannedTermEditing::save(*m_ctx, *m_student, kept, edit, editedAt));
     QCOMPARE(PlannedTermDraft::from(*kept).term, QStringLiteral("Fall 2026"));
     QCOMPARE(kept->startDate(), std::optional(day(2026, 9, 1)));
     QCOMPARE(kept->pace(), StudyPace::fullTime);
@@ -391,7 +393,7 @@ void TestStudyPlan::failedTermRemoveRestores()
     const QDateTime stamp = m_student->localModified();
 
     m_ctx->setSaveFailureForTesting(true);
-    QVERIFY(!PlannedTermEditing::remove(*m_ctx, *m_student, *term));
+    QVERIFY(!PlannedTermEditing::remove(*m_ctx, *m_student, *term, editedAt));
     QVERIFY(!term->isDeleted());
     QCOMPARE(m_student->plannedTerms(), QList<PlannedTerm*>{term});
     QCOMPARE(m_student->timelineReviewReason(), QString());
@@ -473,8 +475,8 @@ void TestStudyPlan::leaveNote()
         QCOMPARE(m_student->timelineReviewReason(), QString());
         QCOMPARE(m_student->localModified(), now);
     } else {
-        QCOMPARE(m_student->timelineReviewReason(), today() + ": " + reason);
-        QVERIFY(m_student->localModified() != now);
+        QCOMPARE(m_student->timelineReviewReason(), "Jun 1, 2030: " + reason);
+        QCOMPARE(m_student->localModified(), now);
     }
 }
 
@@ -510,7 +512,7 @@ void TestStudyPlan::failedLeaveSaveUndoesEverything()
     fresh.status = LeaveStatus::approved;
     auto added = LeaveEditing::save(*m_ctx, *m_student, nullptr, fresh, day(2026, 3, 1));
     QVERIFY(!added);
-    QVERIFY(!added.error().isEmpty());
+    QVERIFY(added.error().storeError());
     QCOMPARE(m_student->leavePeriods(), QList<LeavePeriod*>{leave});
 
     LeaveDraft edit = stored;
@@ -540,7 +542,7 @@ void TestStudyPlan::invalidLeaveDraftWritesNothing()
     const QDateTime stamp = m_student->localModified();
     auto saved = LeaveEditing::save(*m_ctx, *m_student, nullptr, draft, day(2030, 1, 1));
     QVERIFY(!saved);
-    QCOMPARE(saved.error(), *draft.validationMessage());
+    QCOMPARE(saved.error().text(), *draft.validationMessage());
     QVERIFY(m_student->leavePeriods().isEmpty());
     QCOMPARE(m_student->localModified(), stamp);
     QVERIFY(!m_ctx->hasChanges());
@@ -574,14 +576,14 @@ void TestStudyPlan::markReviewed()
     const QDateTime stamp = m_student->localModified();
 
     m_ctx->setSaveFailureForTesting(true);
-    auto failed = StudyPlan::markReviewed(*m_ctx, *m_student, day(2030, 1, 1));
+    auto failed = markTimelineReviewed(*m_ctx, *m_student, day(2030, 1, 1));
     QVERIFY(!failed);
-    QCOMPARE(failed.error().kind, StoreError::Kind::SaveFailed);
+    QCOMPARE(failed.error().storeError()->kind, StoreError::Kind::SaveFailed);
     QCOMPARE(m_student->timelineReviewReason(), QStringLiteral("Jan 1, 2026: a\nJan 2, 2026: b"));
     QCOMPARE(m_student->localModified(), stamp);
 
     m_ctx->setSaveFailureForTesting(false);
-    QVERIFY(StudyPlan::markReviewed(*m_ctx, *m_student, day(2030, 1, 1)));
+    QVERIFY(markTimelineReviewed(*m_ctx, *m_student, day(2030, 1, 1)));
     QVERIFY(!m_student->needsTimelineReview());
     QCOMPARE(m_student->localModified(), day(2030, 1, 1));
     QVERIFY(!m_ctx->hasChanges());

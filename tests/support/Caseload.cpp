@@ -455,7 +455,7 @@ private:
         s->setMsCreated(daysFromNow(-400 - pick(300)));
         s->setInterests({anyCase<HealthInformaticsInterest>(), anyCase<HealthInformaticsInterest>()});
         if (pick(10) == 0)
-            s->flagTimelineReview(QStringLiteral("Planned terms changed."));
+            s->flagTimelineReview(QStringLiteral("Planned terms changed."), m_o.now);
 
         // The main stream moves on as it did when it drew the course attempts, so that every other
         // record stays as it was; the academic record has a stream of its own.
@@ -516,7 +516,7 @@ private:
                 task->setStatus(anyCase<TaskStatus>());
                 task->setMatter(m);
             }
-            m->changeStatus(anyCase<MatterStatus>(), QString());
+            m->changeStatus(anyCase<MatterStatus>(), QString(), m_o.now);
             if ((i + k) % 4 == 0)
                 m->setLinks(
                     QStringLiteral("https://forms.example.edu/petition\nShared drive: Advising/Petitions"));

@@ -2,18 +2,20 @@
 
 #include "app/views/DetailArea.h"
 #include "app/views/SidebarView.h"
+#include "app/views/UnsavedChangesBanner.h"
 #include "shell/AppSettings.h"
 #include "ui/Theme.h"
 
-#include <QHBoxLayout>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QVBoxLayout>
 
 ContentView::ContentView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_env(environment)
     , m_sidebar(new SidebarView(environment))
     , m_detail(new DetailArea(environment))
+    , m_unsaved(new UnsavedChangesBanner)
 {
     setMinimumSize(1042, 600);
     // The window is tinted teal: selection and links take the accent.
@@ -22,8 +24,10 @@ ContentView::ContentView(const ViewEnvironment& environment, QWidget* parent)
     tinted.setColor(QPalette::Link, Theme::teal.resolve(palette()));
     setPalette(tinted);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_unsaved);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
     split->setHandleWidth(1);
@@ -37,7 +41,7 @@ ContentView::ContentView(const ViewEnvironment& environment, QWidget* parent)
     sidebarPalette.setColor(QPalette::Window,
                             palette().color(QPalette::Window).darker(Theme::isDark(palette()) ? 115 : 104));
     m_sidebar->setPalette(sidebarPalette);
-    layout->addWidget(split);
+    layout->addWidget(split, 1);
 }
 
 void ContentView::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "app/views/FeatureTourView.h"
 
+#include "ui/ReturnPress.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -238,6 +239,9 @@ FeatureTourView::FeatureTourView(QWidget* parent)
                        Theme::isDark(palette()) ? QColor(0x0F, 0x17, 0x2A) : QColor(Qt::white));
     m_next->setPalette(prominent);
 
+    // Return presses the focused button (before the Done shortcut of the last slide).
+    pressOnReturn(m_previous);
+    pressOnReturn(m_next);
     connect(m_previous, &QPushButton::clicked, this, &FeatureTourView::previous);
     connect(m_next, &QPushButton::clicked, this, &FeatureTourView::primaryAction);
     connect(m_doneShortcut, &QShortcut::activated, this, [this] {

@@ -5,6 +5,7 @@
 #include "app/views/DetailArea.h"
 #include "app/views/OpeningView.h"
 #include "app/views/StoreFailureView.h"
+#include "app/views/UnsavedChangesBanner.h"
 #include "shell/AppSettings.h"
 #include "ui/SearchField.h"
 
@@ -109,14 +110,28 @@ void MainWindow::showContent(const ViewEnvironment& environment)
     auto* content = new ContentView(environment);
     connect(content, &ContentView::shown, this, &MainWindow::contentShown);
     connect(content, &ContentView::hidden, this, &MainWindow::contentHidden);
+    connect(content->unsavedChangesBanner(), &UnsavedChangesBanner::tryAgainRequested, this,
+            &MainWindow::saveRetryRequested);
+    content->unsavedChangesBanner()->showFailure(m_saveFailure);
     m_content = content;
     setRoot(content);
     if (isVisible())
         content->show();
 }
 
+void MainWindow::showSaveFailure(const std::optional<QString>& reason)
+{
+    m_saveFailure = reason;
+    if (m_content)
+        m_content->unsavedChangesBanner()->showFailure(reason);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_mayClose && !m_mayClose()) {
+        event->ignore();
+        return;
+    }
     keepGeometry();
     QMainWindow::closeEvent(event);
     if (event->isAccepted())

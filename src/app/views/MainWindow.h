@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 class AppCommands;
 #include "app/views/ContentView.h"
 #include "app/views/StoreFailureView.h"
@@ -24,6 +27,10 @@ public:
     // Shows the failure screen, or replaces the text of the one already shown.
     void showFailure(const QString& error);
     void showContent(const ViewEnvironment& environment);
+    // Shows, above the main content, that the latest changes are not saved and why; none hides it.
+    void showSaveFailure(const std::optional<QString>& reason);
+    // Asked before the window closes: false keeps it open (the application asks the user first).
+    void setCloseGuard(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
 
     // Puts the cursor in the shown screen's search field, its text selected; false when the
     // screen has none.
@@ -34,6 +41,8 @@ public:
 
 signals:
     void tryAgainRequested();
+    // "Try Again" on the banner of unsaved changes.
+    void saveRetryRequested();
     void contentShown();
     void contentHidden();
     void closed();
@@ -50,4 +59,6 @@ private:
     QPointer<StoreFailureView> m_failure;
     QPointer<ContentView> m_content;
     QTimer m_keepGeometry;
+    std::function<bool()> m_mayClose;
+    std::optional<QString> m_saveFailure;
 };

@@ -2,9 +2,11 @@
 
 #include "app/AppIdentity.h"
 #include "app/AppUpdater.h"
+#include "app/ContextAutosave.h"
 #include "app/GlobalQuickAddHotKey.h"
 #include "app/SidebarCounting.h"
 #include "app/StoreOpening.h"
+#include "app/TerminationSignals.h"
 #include "app/views/AboutWindow.h"
 #include "app/views/AppCommands.h"
 #include "app/views/FeatureTourWindow.h"
@@ -16,9 +18,12 @@
 #include "exchange/views/ImportExportView.h"
 #include "model/ModelContext.h"
 #include "platform/FreedesktopNotificationCenter.h"
+#include "ui/ConfirmationBox.h"
 #include "ui/ScrollWheelGuard.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 
@@ -50,6 +55,14 @@ MyApp::MyApp()
 {
     m_notifier.setNotificationCenter(new FreedesktopNotificationCenter(AppIdentity::desktopApplication(),
                                                                        QDBusConnection::sessionBus(), this));
+    // Ended by the session or from a terminal, the application saves and quits instead of being
+    // cut off; there is nobody to ask then.
+    auto* termination = new TerminationSignals(this);
+    connect(termination, &TerminationSignals::received, this, [this] {
+        if (m_autosave)
+            (void)m_autosave->saveNow();
+        endRun();
+    });
 }
 
 MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
@@ -96,8 +109,32 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
     connect(m_mainWindow.get(), &MainWindow::tryAgainRequested, this, &MyApp::openContainer);
     connect(m_mainWindow.get(), &MainWindow::contentShown, this, &MyApp::mainContentShown);
     connect(m_mainWindow.get(), &MainWindow::contentHidden, this, &MyApp::mainContentHidden);
-    // Closing the main window ends the application, as on any Linux desktop.
+    // Closing the main window ends the application, as on any Linux desktop, once what is
+    // pending is saved or the user chose to quit without it.
+    m_mainWindow->setCloseGuard([this] { return saveBeforeQuit(); });
     connect(m_mainWindow.get(), &MainWindow::closed, this, &MyApp::quit);
+    connect(m_mainWindow.get(), &MainWindow::saveRetryRequested, this, [this] {
+        if (m_autosave)
+            (void)m_autosave->saveNow();
+    });
+    // Whichever way the event loop ends, what is pending is tried once more.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_autosave)
+            (void)m_autosave->saveNow();
+    });
+#if QT_CONFIG(sessionmanager)
+    // The desktop session ending: saved first; when that is refused and the session manager lets
+    // us ask, the logout is cancelled and the user is asked as on quitting.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!m_autosave || m_quitWithoutSaving)
+            return;
+        if (auto saved = m_autosave->saveNow(); !saved && manager.allowsInteraction()) {
+            manager.cancel();
+            manager.release();
+            askToQuitWithoutSaving(saved.error());
+        }
+    });
+#endif
 }
 
 MyApp::~MyApp()
@@ -109,6 +146,9 @@ MyApp::~MyApp()
         delete m_openThread;
     }
     m_contactCheck.stop();
+    // The last chance for what is still pending (a run that ends without quitting, a test).
+    if (m_autosave)
+        (void)m_autosave->saveNow();
     GlobalQuickAddHotKey::shared().setAction({});
     delete m_quickAdd;
     delete m_featureTour;
@@ -153,6 +193,9 @@ void MyApp::storeOpened(Result<std::shared_ptr<ModelContext>, QString> opened)
         m_storeError = opened.error();
     } else {
         m_context = std::move(*opened);
+        m_autosave = std::make_unique<ContextAutosave>(*m_context);
+        connect(m_autosave.get(), &ContextAutosave::failureChanged, this,
+                [this] { m_mainWindow->showSaveFailure(m_autosave->failure()); });
         m_open = true;
         m_storeError.reset();
     }
@@ -270,7 +313,55 @@ void MyApp::showAbout()
     bringForward(m_about);
 }
 
+bool MyApp::saveBeforeQuit()
+{
+    if (!m_autosave || m_quitWithoutSaving)
+        return true;
+    auto saved = m_autosave->saveNow();
+    if (saved)
+        return true;
+    askToQuitWithoutSaving(saved.error());
+    return false;
+}
+
+QMessageBox* MyApp::quitQuestion() const
+{
+    return m_quitQuestion;
+}
+
+void MyApp::askToQuitWithoutSaving(const QString& reason)
+{
+    if (m_quitQuestion) {
+        bringForward(m_quitQuestion);
+        return;
+    }
+    // The question needs its window on screen: the main window comes back if it was closed.
+    bringForward(m_mainWindow.get());
+    QMessageBox* box = makeConfirmationBox(QStringLiteral("Quit without saving?"),
+                                           QStringLiteral("Your latest changes couldn't be saved. If you "
+                                                          "quit now, they are lost.\n\n") +
+                                               reason,
+                                           QStringLiteral("Quit Anyway"), m_mainWindow.get());
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        const bool quitAnyway = box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole;
+        box->deleteLater();
+        if (!quitAnyway)
+            return;
+        m_quitWithoutSaving = true;
+        endRun();
+    });
+    m_quitQuestion = box;
+    box->open();
+}
+
 void MyApp::quit()
+{
+    if (saveBeforeQuit())
+        endRun();
+}
+
+void MyApp::endRun()
 {
     m_contactCheck.stop();
     for (QWidget* window : {static_cast<QWidget*>(m_quickAdd), static_cast<QWidget*>(m_featureTour),

@@ -16,6 +16,8 @@
 
 #include "app/views/AboutWindow.h"
 class AppCommands;
+class ContextAutosave;
+class QMessageBox;
 class QThread;
 class AppUpdater;
 #include "app/views/FeatureTourWindow.h"
@@ -25,8 +27,11 @@ class ModelContext;
 #include "app/views/SettingsWindow.h"
 
 // The application object: owns for the whole run the navigation state, the contact check,
-// the menu commands, the windows and, once opened, the store. It opens the store (on start and
-// on "Try Again"), decides what the main window shows, and opens the other windows by id.
+// the menu commands, the windows and, once opened, the store with its automatic save. It opens
+// the store (on start and on "Try Again"), decides what the main window shows, and opens the
+// other windows by id. Whatever is pending is saved before the application quits (the menu,
+// the main window closed, the session ending, a termination signal) and when this object goes;
+// a refused save is shown above the main content, and quitting then asks first.
 class MyApp : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +66,14 @@ public:
     StoreState state() const;
     std::optional<QString> storeError() const { return m_storeError; }
     ModelContext* context() const { return m_context.get(); }
+    // The automatic save of the open store's context; null until the store is open.
+    ContextAutosave* autosave() const { return m_autosave.get(); }
+    // Saves what is pending before the application quits. True when it is saved (or there is
+    // nothing to save, or the user already chose to quit without it); otherwise opens
+    // quitQuestion() ("Quit Anyway" quits) and answers false.
+    bool saveBeforeQuit();
+    // "Quit without saving?", while it is open.
+    QMessageBox* quitQuestion() const;
     AppNavigation* navigation() { return &m_navigation; }
     ContactCheckSchedule* contactCheck() { return &m_contactCheck; }
     // The hourly check-in notifier; posts nowhere until given a notification centre.
@@ -86,6 +99,9 @@ private:
     void mainContentHidden();
     void showStoreState();
     void quit();
+    // Ends the run without asking (after saveBeforeQuit, or on a termination signal).
+    void endRun();
+    void askToQuitWithoutSaving(const QString& reason);
     void showAbout();
 
     StoreOpener m_opener;
@@ -94,6 +110,10 @@ private:
     ContactCheckSchedule m_contactCheck;
     bool m_askNotificationPermission = false;
     std::shared_ptr<ModelContext> m_context;
+    // Declared after the context, which it saves, so that it goes first.
+    std::unique_ptr<ContextAutosave> m_autosave;
+    bool m_quitWithoutSaving = false;
+    QPointer<QMessageBox> m_quitQuestion;
     QThread* m_openThread = nullptr;
     bool m_open = false;
     std::optional<QString> m_storeError;

@@ -244,7 +244,7 @@ void AcademicAttemptEditor::save()
         accept();
         return;
     }
-    m_saveError = saved.error();
+    m_saveError = saved.error().text();
     showState();
 }
 
@@ -278,11 +278,12 @@ void AcademicAttemptEditor::deleteAttempt()
         reject();
         return;
     }
-    auto removed = AcademicAttemptEditing::remove(m_context, *student, *attempt);
+    auto removed =
+        AcademicAttemptEditing::remove(m_context, *student, *attempt, QDateTime::currentDateTime());
     if (removed) {
         accept();
         return;
     }
-    m_saveError = removed.error();
+    m_saveError = removed.error().text();
     showState();
 }

@@ -252,6 +252,6 @@ void AuditAdjustmentEditorView::save()
         accept();
         return;
     }
-    m_saveError = saved.error();
+    m_saveError = saved.error().text();
     showState();
 }

@@ -341,7 +341,7 @@ void StudentDegreeView::deleteAdjustment(const QUuid& decisionId)
         return; // removed meanwhile: nothing left to remove
     auto removed = AuditDecisionEditing::remove(m_context, *s, *decision, m_clock());
     if (!removed)
-        showActionError(removed.error());
+        showActionError(removed.error().text());
     reload();
 }
 
@@ -362,7 +362,7 @@ void StudentDegreeView::markTimelineReviewed()
     Student* s = student();
     if (!s)
         return;
-    auto saved = ::markTimelineReviewed(*s, m_context, m_clock());
+    auto saved = ::markTimelineReviewed(m_context, *s, m_clock());
     if (!saved)
         showActionError(saved.error().text());
     reload();

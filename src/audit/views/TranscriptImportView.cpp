@@ -269,6 +269,10 @@ void TranscriptImportView::readTranscriptFile(const QString& path)
     m_reading = ::readTranscriptFile(path, this, m_readingLimits);
     connect(m_reading, &PdfExtraction::Run::progressed, m_readingProgress, &ReadingProgress::setPage);
     connect(m_reading, &PdfExtraction::Run::finished, this, &TranscriptImportView::finishReading);
+    // What an earlier reading or import said does not belong to this one.
+    m_errorMessage.reset();
+    m_appliedSummary.reset();
+    updateStatusLine();
     m_readingProgress->begin();
     m_readingProgress->show();
     refresh();

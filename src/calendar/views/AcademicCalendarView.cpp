@@ -15,6 +15,8 @@
 #include "ui/ActivityIndicator.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/DateTimeField.h"
+#include "ui/ErrorRow.h"
 #include "ui/LinkButton.h"
 #include "ui/ReadingProgress.h"
 #include "ui/Symbol.h"
@@ -22,7 +24,6 @@
 #include "ui/TypeScale.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -174,21 +175,27 @@ void AcademicCalendarView::buildFilterRow(QVBoxLayout* layout)
     row->addWidget(m_region);
     row->addSpacing(12);
 
-    m_month = new QDateEdit(now().date(), this);
-    m_month->setCalendarPopup(true);
-    m_month->setLocale(displayLocale());
-    m_month->setDisplayFormat(abbreviatedDateFormat);
+    m_month = new DateTimeField(DateTimeField::Components::date, this);
+    m_month->setDate(now().date());
     m_month->setAccessibleName(QStringLiteral("Month"));
     m_month->setToolTip(QStringLiteral("Month"));
     row->addWidget(m_month);
     row->addStretch(1);
-    layout->addLayout(row);
+    // The month field's hint line, when it has something to say, goes under the whole row, which
+    // keeps its height.
+    auto* filters = new QVBoxLayout;
+    filters->setSpacing(3);
+    filters->addLayout(row);
+    auto* hint = new ErrorRow(this);
+    filters->addWidget(hint);
+    m_month->setHintLine(hint);
+    layout->addLayout(filters);
 
     connect(m_region, &QComboBox::currentIndexChanged, this, [this] {
         refreshMonth();
         refreshUpcoming();
     });
-    connect(m_month, &QDateEdit::dateChanged, this, [this](QDate day) {
+    connect(m_month, &DateTimeField::dateChanged, this, [this](QDate day) {
         if (day.isValid())
             refreshMonth();
     });

@@ -13,9 +13,9 @@
 class AcademicCalendarReview;
 class AcademicMonthView;
 class CalendarImportRun;
+class DateTimeField;
 class ActivityIndicator;
 class QComboBox;
-class QDateEdit;
 class QFileDialog;
 class QFrame;
 class QMessageBox;
@@ -84,7 +84,7 @@ public:
     // The import's progress and its "Stop" button, shown while importing.
     ReadingProgress* readingProgress() const { return m_reading; }
     QComboBox* regionPicker() const { return m_region; }
-    QDateEdit* monthPicker() const { return m_month; }
+    DateTimeField* monthPicker() const { return m_month; }
     AcademicMonthView* monthView() const { return m_monthView; }
     QList<UpcomingEventRow*> upcomingRows() const { return m_rows; }
     bool isShowingEmptyState() const;
@@ -129,7 +129,7 @@ private:
     ReadingProgress* m_reading = nullptr;
     QPointer<CalendarImportRun> m_run; // the import this screen follows
     QComboBox* m_region = nullptr;
-    QDateEdit* m_month = nullptr;
+    DateTimeField* m_month = nullptr;
     QStackedWidget* m_content = nullptr;
     QWidget* m_empty = nullptr;
     QWidget* m_page = nullptr;

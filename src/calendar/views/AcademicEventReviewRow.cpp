@@ -2,13 +2,12 @@
 
 #include "calendar/AcademicCalendarDisplay.h"
 #include "calendar/views/CalendarViewStyle.h"
-#include "model/TextRules.h"
+#include "ui/DateTimeField.h"
 #include "ui/LinkButton.h"
 #include "ui/LiteralText.h"
 #include "ui/Theme.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
@@ -108,13 +107,13 @@ void AcademicEventReviewRow::buildEditor()
     m_description->setAccessibleName(QStringLiteral("Description"));
     form->addRow(QStringLiteral("Description"), m_description);
 
-    m_date = new QDateEdit(m_event.date.toLocalTime().date(), m_editor);
-    m_date->setCalendarPopup(true);
-    m_date->setLocale(displayLocale());
-    m_date->setDisplayFormat(abbreviatedDateFormat);
+    m_date = new DateTimeField(DateTimeField::Components::date, m_editor);
+    m_date->setDate(m_event.date.toLocalTime().date());
     m_date->setAccessibleName(QStringLiteral("Date"));
     m_date->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    form->addRow(QStringLiteral("Date"), m_date);
+    QWidget* dateBox = m_date->withHint();
+    dateBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    form->addRow(QStringLiteral("Date"), dateBox);
 
     if (const auto url = AcademicCalendarDisplay::officialSource(m_event)) {
         m_source = new LinkButton(QStringLiteral("Official source"), *url, m_editor);
@@ -128,7 +127,7 @@ void AcademicEventReviewRow::buildEditor()
         refreshCaption();
         emit changed();
     });
-    connect(m_date, &QDateEdit::dateChanged, this, [this](QDate day) {
+    connect(m_date, &DateTimeField::dateChanged, this, [this](QDate day) {
         if (!day.isValid() || day == m_event.date.toLocalTime().date())
             return;
         m_event.date = day.startOfDay();

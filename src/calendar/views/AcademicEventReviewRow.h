@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
+class DateTimeField;
 class LinkButton;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -34,7 +34,7 @@ public:
     QLabel* captionLabel() const { return m_caption; }
     // The editor's fields; null until "Edit event" is first opened.
     QLineEdit* descriptionField() const { return m_description; }
-    QDateEdit* dateField() const { return m_date; }
+    DateTimeField* dateField() const { return m_date; }
     LinkButton* sourceLink() const { return m_source; }
 
 signals:
@@ -54,7 +54,7 @@ private:
     QToolButton* m_toggle;
     QWidget* m_editor = nullptr;
     QLineEdit* m_description = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateTimeField* m_date = nullptr;
     LinkButton* m_source = nullptr;
     QLabel* m_caption;
 };

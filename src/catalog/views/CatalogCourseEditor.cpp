@@ -151,7 +151,7 @@ void CatalogCourseEditor::save()
 {
     const auto saved = CatalogCourseEditing::save(m_context, m_courseId, m_fields);
     if (!saved) {
-        m_footer->setError(saved.error());
+        m_footer->setError(saved.error().text());
         return;
     }
     accept();
@@ -181,7 +181,7 @@ void CatalogCourseEditor::deleteCourse()
         return;
     const auto deleted = CatalogCourseEditing::deleteCourse(m_context, *m_courseId);
     if (!deleted) {
-        m_footer->setError(deleted.error());
+        m_footer->setError(deleted.error().text());
         return;
     }
     accept();

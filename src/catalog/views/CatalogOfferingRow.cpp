@@ -104,7 +104,20 @@ QLineEdit* CatalogOfferingRow::textField(const QString& placeholder, const QStri
     auto* edit = new QLineEdit(this);
     edit->setPlaceholderText(placeholder);
     edit->setAccessibleName(name);
-    connect(edit, &QLineEdit::returnPressed, this, &CatalogOfferingRow::commitRequested);
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
+        edit->setModified(false);
+        emit commitRequested();
+    });
+    // Leaving a field after typing in it commits too, so an edit left with Tab or a click
+    // elsewhere in the window is stored as one left with Return. The focus going to another
+    // window (an alert, another application) commits nothing here: the automatic save stores
+    // the edit, and a refused save is not reported twice.
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (!edit->isModified() || edit->hasFocus() || !isActiveWindow())
+            return;
+        edit->setModified(false);
+        emit commitRequested();
+    });
     return edit;
 }
 
@@ -170,7 +183,10 @@ void CatalogOfferingRow::rebuildSyllabusCell()
     m_file = new QPushButton(m_syllabusCell);
     m_file->setFlat(true);
     m_file->setAutoDefault(false);
-    m_file->setToolTip(QStringLiteral("Open the syllabus"));
+    // The whole file name, which the button may show shortened.
+    m_file->setToolTip(m_shownFileName.isEmpty()
+                           ? QStringLiteral("Open the syllabus")
+                           : QStringLiteral("Open the syllabus \u201C%1\u201D").arg(m_shownFileName));
     m_file->setAccessibleName(m_shownFileName.isEmpty() ? QStringLiteral("Syllabus") : m_shownFileName);
     m_file->setAccessibleDescription(QStringLiteral("Open the syllabus"));
     QPalette link = m_file->palette();

@@ -14,7 +14,8 @@ class QToolButton;
 // One term of a course's instruction history on the course card: the term (with a warning when
 // it cannot be read as a term), section and instructor, edited in place and written into the
 // offering at each change; the syllabus (upload, or open with a menu to replace or remove it);
-// and a button to delete the term. Return in a text field asks to commit (save).
+// and a button to delete the term. Return in a text field, or leaving a field after typing in
+// it, asks to commit (save).
 class CatalogOfferingRow : public QWidget {
     Q_OBJECT
 public:

@@ -260,6 +260,9 @@ void DegreeRequirementsSettingsView::refreshGroups()
                     refresh();
                 },
                 m_groupList);
+            // Queued: a card can commit while this very refresh moves the focus away from it.
+            connect(card, &RequirementGroupCard::committed, this, &DegreeRequirementsSettingsView::refresh,
+                    Qt::QueuedConnection);
         }
         kept.insert(group->id(), card);
     }

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The required-count stepper, labelled "1 course", "3 courses".
@@ -79,18 +81,24 @@ RequirementGroupCard::RequirementGroupCard(RequirementsEditor& editor, Requireme
     m_name->setPlaceholderText(QStringLiteral("Requirement name"));
     m_name->setAccessibleName(QStringLiteral("Requirement name"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!m_group.isDeleted())
-            m_group.setName(text);
+        if (m_group.isDeleted())
+            return;
+        m_group.setName(text);
+        m_edited = true;
     });
+    connect(m_name, &QLineEdit::editingFinished, this, &RequirementGroupCard::commitEdits);
     top->addWidget(m_name, 1);
     m_count = new CountStepper(this);
     m_count->setAccessibleName(QStringLiteral("Required courses"));
     m_count->setRange(1, 20);
     m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(QStringLiteral("20 courses")) + 48);
     connect(m_count, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!m_group.isDeleted() && m_group.requiredCount() != value)
-            m_group.setRequiredCount(value);
+        if (m_group.isDeleted() || m_group.requiredCount() == value)
+            return;
+        m_group.setRequiredCount(value);
+        m_edited = true;
     });
+    connect(m_count, &QSpinBox::editingFinished, this, &RequirementGroupCard::commitEdits);
     top->addWidget(m_count);
     m_delete = new QToolButton(this);
     m_delete->setAutoRaise(true);
@@ -149,6 +157,14 @@ void RequirementGroupCard::refresh()
         rebuildCourses();
     }
     m_add->setEnabled(!DegreeRequirements::addableCourses(m_group, m_catalog()).isEmpty());
+}
+
+void RequirementGroupCard::commitEdits()
+{
+    if (!std::exchange(m_edited, false) || m_group.isDeleted())
+        return;
+    m_editor.saveChanges();
+    emit committed();
 }
 
 void RequirementGroupCard::rebuildCourses()

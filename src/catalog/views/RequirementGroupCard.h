@@ -19,7 +19,8 @@ class RequirementGroup;
 class RequirementsEditor;
 
 // One requirement group in the Requirements settings: its name and required number of courses,
-// written into the group at each change (stored by the next save), its courses with a button to
+// written into the group at each change and saved when the field is left or Return is pressed
+// after an edit (committed() tells the tab, which shows a refused save), its courses with a button to
 // remove each, a menu to add a course of the year, and a button that deletes the group.
 // refresh() reads the group again and keeps the widgets (and the focus) of what is still shown.
 class RequirementGroupCard : public SurfaceCard {
@@ -46,10 +47,15 @@ public:
     // "No courses assigned yet.", null while courses are listed.
     QLabel* emptyLabel() const;
 
+signals:
+    // Edits of the name or the count were saved, or the save was refused (RequirementsEditor::saveError).
+    void committed();
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void commitEdits();
     void rebuildCourses();
     void fillMenu();
     void updateIcons();
@@ -70,4 +76,6 @@ private:
     // What the course list was built from: the courses' ids and revisions.
     QList<std::pair<QUuid, quint32>> m_shownCourses;
     bool m_coursesBuilt = false;
+    // The name or count was edited since the last commit.
+    bool m_edited = false;
 };

@@ -169,7 +169,9 @@ QString signatureOf(const QStringList& parts)
 
 DashboardView::DashboardView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , m_env(environment)
+    , m_context(*environment.context)
+    , m_navigation(*environment.navigation)
+    , m_openWindow(environment.openWindow)
     , m_clock(&QDateTime::currentDateTime)
     , m_calendarEvents(AcademicEvent::loadSaved())
 {
@@ -207,8 +209,7 @@ DashboardView::DashboardView(const ViewEnvironment& environment, QWidget* parent
     m_timer.setInterval(60s);
     connect(&m_timer, &QTimer::timeout, this, &DashboardView::refresh);
     m_timer.start();
-    if (m_env.context)
-        connect(m_env.context, &ModelContext::changed, this, &DashboardView::refresh);
+    connect(&m_context, &ModelContext::changed, this, &DashboardView::refresh);
     refresh();
 }
 
@@ -445,8 +446,7 @@ void DashboardView::changeEvent(QEvent* event)
 void DashboardView::refresh()
 {
     m_now = m_clock();
-    const QList<Student*> students =
-        m_env.context ? m_env.context->fetchOrEmpty<Student>() : QList<Student*>();
+    const QList<Student*> students = m_context.fetchOrEmpty<Student>();
     m_summary = std::make_unique<DashboardSummary>(
         DashboardSummary::build(students, m_calendarEvents, m_filters, m_now));
     ++m_summaryBuilds;
@@ -459,7 +459,7 @@ void DashboardView::draw()
     const bool hasStudents = summary.totalStudentCount > 0;
     m_title->setText(Briefing::title(AppSettings::advisorName()));
     m_subtitle->setText(Briefing::subtitle(summary));
-    m_newMatter->setEnabled(hasStudents && m_env.context);
+    m_newMatter->setEnabled(hasStudents);
     if (setShown(m_reset, m_filters.isFiltering()))
         m_tabOrderStale = true;
     if (setShown(m_tileGrid, hasStudents) | setShown(m_briefingGrid, hasStudents) |
@@ -875,49 +875,42 @@ void DashboardView::fillDates(const DashboardSummary& summary)
 
 void DashboardView::openQuickAdd()
 {
-    if (m_env.openWindow)
-        m_env.openWindow(QStringLiteral("quick-add"));
+    if (m_openWindow)
+        m_openWindow(QStringLiteral("quick-add"));
 }
 
 void DashboardView::newMatter()
 {
-    if (!m_env.context)
-        return;
     if (m_matterSheet) {
         m_matterSheet->raise();
         m_matterSheet->activateWindow();
         return;
     }
-    m_matterSheet = openMatterEditor(this, *m_env.context, nullptr, nullptr, MatterCategory::other);
+    m_matterSheet = openMatterEditor(this, m_context, nullptr, nullptr, MatterCategory::other);
 }
 
 void DashboardView::newStudent()
 {
-    if (!m_env.navigation)
-        return;
-    m_env.navigation->setSection(SidebarSection::students);
-    m_env.navigation->setNewStudentRequested(true);
+    m_navigation.setSection(SidebarSection::students);
+    m_navigation.setNewStudentRequested(true);
 }
 
 void DashboardView::showSection(SidebarSection section)
 {
-    if (m_env.navigation)
-        m_env.navigation->setSection(section);
+    m_navigation.setSection(section);
 }
 
 void DashboardView::logContact(const QUuid& studentID)
 {
-    if (!m_env.context)
-        return;
     if (m_loggingSheet) {
         m_loggingSheet->raise();
         m_loggingSheet->activateWindow();
         return;
     }
-    if (!m_env.context->find<Student>(studentID))
+    if (!m_context.find<Student>(studentID))
         return;
     m_loggingStudent = studentID;
-    m_loggingSheet = openNewInteractionEditor(this, *m_env.context, studentID, m_clock());
+    m_loggingSheet = openNewInteractionEditor(this, m_context, studentID, m_clock());
     connect(m_loggingSheet, &QDialog::finished, this, [this] { m_loggingStudent.reset(); });
 }
 
@@ -928,17 +921,13 @@ std::optional<QUuid> DashboardView::loggingStudent() const
 
 void DashboardView::markTaskDone(const QUuid& taskID)
 {
-    if (!m_env.context)
-        return;
-    if (auto saved = DashboardActions::markTaskDone(*m_env.context, taskID); !saved)
+    if (auto saved = DashboardActions::markTaskDone(m_context, taskID, m_clock()); !saved)
         showError(saved.error().text());
 }
 
 void DashboardView::markReviewed(const QUuid& studentID)
 {
-    if (!m_env.context)
-        return;
-    if (auto saved = DashboardActions::markReviewed(*m_env.context, studentID, m_clock()); !saved)
+    if (auto saved = DashboardActions::markReviewed(m_context, studentID, m_clock()); !saved)
         showError(saved.error().text());
 }
 

@@ -48,8 +48,7 @@ struct DashboardSummary;
 class DashboardView : public QWidget {
     Q_OBJECT
 public:
-    // environment's navigation and context must outlive the screen (the context may be null
-    // while the store is not open: the screen then shows an empty caseload).
+    // environment's navigation and context must outlive the screen.
     explicit DashboardView(const ViewEnvironment& environment, QWidget* parent = nullptr);
     ~DashboardView() override;
 
@@ -134,7 +133,9 @@ private:
     void refill(BriefingBox* box, const QString& signature, const std::function<void()>& build);
     void showError(const QString& message);
 
-    ViewEnvironment m_env;
+    ModelContext& m_context;
+    AppNavigation& m_navigation;
+    std::function<void(const QString& id)> m_openWindow;
     std::function<QDateTime()> m_clock;
     QDateTime m_now;
     QTimer m_timer;

@@ -168,14 +168,12 @@ template<typename Apply> auto applyImport(ModelContext& context, Apply apply) ->
 
 ImportExportView::ImportExportView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , m_environment(environment)
+    , m_context(*environment.context)
 {
     setWindowTitle(QStringLiteral("Import & Export"));
     build();
     m_progress = new WorkProgressOverlay(this);
-    if (m_environment.context) {
-        connect(m_environment.context, &ModelContext::changed, this, &ImportExportView::refreshStudentCount);
-    }
+    connect(&m_context, &ModelContext::changed, this, &ImportExportView::refreshStudentCount);
     refreshStudentCount();
 }
 
@@ -278,12 +276,8 @@ void ImportExportView::build()
 
 void ImportExportView::refreshStudentCount()
 {
-    qsizetype count = 0;
-    if (m_environment.context) {
-        const auto counted = m_environment.context->fetchCount<Student>();
-        count = counted ? *counted : 0;
-    }
-    m_studentCount->setText(studentsDescription(count));
+    const auto counted = m_context.fetchCount<Student>();
+    m_studentCount->setText(studentsDescription(counted ? *counted : 0));
 }
 
 void ImportExportView::report(const QString& message)
@@ -365,10 +359,7 @@ void ImportExportView::chooseBackupImport()
 
 void ImportExportView::exportStudentsTo(const QString& path)
 {
-    QList<Student*> students;
-    if (m_environment.context)
-        students = m_environment.context->fetchOrEmpty<Student>();
-    const QString text = exportStudentsCSV(students, false);
+    const QString text = exportStudentsCSV(m_context.fetchOrEmpty<Student>(), false);
     // A list its own import would refuse is not written.
     Result<void, QString> written = checkExportedCSV(QFileInfo(path).fileName(), text, studentsFileLimits);
     if (written)
@@ -378,8 +369,6 @@ void ImportExportView::exportStudentsTo(const QString& path)
 
 void ImportExportView::importStudentsFrom(const QString& path)
 {
-    if (!m_environment.context)
-        return;
     const auto text = readUtf8TextFile(path, maxStudentsFileBytes);
     if (!text) {
         report(u"Could not read students CSV: " + text.error());
@@ -387,14 +376,14 @@ void ImportExportView::importStudentsFrom(const QString& path)
     }
     m_progress->begin(QStringLiteral("Reading students.csv\u2026"));
     ProgressMeter meter([this](double f) { m_progress->setFraction(f); });
-    auto preview = previewStudentImport(*text, m_environment.context, false, &meter);
+    auto preview = previewStudentImport(*text, &m_context, false, &meter);
     m_progress->end();
     if (!preview) {
         report(u"Could not read students CSV: " + preview.error().text());
         return;
     }
 
-    ModelContext* context = m_environment.context;
+    ModelContext* context = &m_context;
     auto* sheet = new StudentImportPreviewView(
         std::move(*preview),
         [this, context](const StudentImportPreview& p,
@@ -426,11 +415,9 @@ void ImportExportView::importStudentsFrom(const QString& path)
 
 void ImportExportView::exportBackupTo(const QString& folder)
 {
-    if (!m_environment.context)
-        return;
     m_progress->begin(QStringLiteral("Exporting backup\u2026"));
     ProgressMeter meter([this](double f) { m_progress->setFraction(f); });
-    auto files = BackupBundle::exportFiles(*m_environment.context, QDateTime::currentDateTime(),
+    auto files = BackupBundle::exportFiles(m_context, QDateTime::currentDateTime(),
                                            BackupBundle::CalendarStore::saved(), &meter);
     Result<void, QString> written;
     if (files)
@@ -447,14 +434,12 @@ void ImportExportView::exportBackupTo(const QString& folder)
 
 void ImportExportView::importBackupFrom(const QString& folder)
 {
-    if (!m_environment.context)
-        return;
     m_progress->begin(QStringLiteral("Reading backup folder\u2026"));
     ProgressMeter meter([this](double f) { m_progress->setFraction(f); });
-    BackupBundle::Preview preview = BackupBundle::preview(folder, *m_environment.context, &meter);
+    BackupBundle::Preview preview = BackupBundle::preview(folder, m_context, &meter);
     m_progress->end();
 
-    ModelContext* context = m_environment.context;
+    ModelContext* context = &m_context;
     auto* sheet = new BundlePreviewView(
         std::move(preview),
         [this, context](BackupBundle::Preview& p, const ProgressReport& progress) -> Result<void, QString> {

@@ -63,7 +63,7 @@ private:
     void openDialog(QFileDialog* dialog, const std::function<void(const QString&)>& chosen);
     void presentSheet(QDialog* sheet);
 
-    ViewEnvironment m_environment;
+    ModelContext& m_context;
     QString m_feedback;
     QPointer<QMessageBox> m_feedbackBox;
     QPointer<StudentImportPreviewView> m_studentSheet;

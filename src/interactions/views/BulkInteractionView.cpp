@@ -6,13 +6,13 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "platform/DesktopOpening.h"
+#include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
 #include "ui/FormSection.h"
 #include "ui/SheetFrame.h"
 #include "ui/Symbol.h"
 #include "ui/TypeScale.h"
 
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,7 +51,7 @@ BulkInteractionView::BulkInteractionView(const QList<Student*>& students, const 
     , m_summary(caption(QString()))
     , m_openMail(new QPushButton(QStringLiteral("Open Mail")))
     , m_mailNotice(new QLabel)
-    , m_date(new QDateTimeEdit(m_draft.date))
+    , m_date(new DateTimeField(DateTimeField::Components::dateAndTime))
     , m_kind(enumPicker(m_draft.kind))
     , m_direction(enumPicker(m_draft.direction))
     , m_outcome(enumPicker(m_draft.outcome))
@@ -105,9 +105,9 @@ BulkInteractionView::BulkInteractionView(const QList<Student*>& students, const 
     QGroupBox* logging = section(QStringLiteral("Log a bulk interaction"), form, m_explanation);
     auto* logFields = new QFormLayout(logging);
     logFields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    m_date->setDisplayFormat(QStringLiteral("MMM d, yyyy h:mm AP"));
-    m_date->setCalendarPopup(true);
-    logFields->addRow(QStringLiteral("Date and time"), m_date);
+    m_date->setDateTime(m_draft.date);
+    m_date->setAccessibleName(QStringLiteral("Date and time"));
+    logFields->addRow(QStringLiteral("Date and time"), m_date->withHint());
     logFields->addRow(QStringLiteral("Kind"), m_kind);
     logFields->addRow(QStringLiteral("Direction"), m_direction);
     logFields->addRow(QStringLiteral("Outcome"), m_outcome);
@@ -151,7 +151,7 @@ BulkInteractionView::BulkInteractionView(const QList<Student*>& students, const 
 
     connect(m_mailSubject, &QLineEdit::textChanged, this, [this] { m_mailNotice->hide(); });
     connect(m_openMail, &QPushButton::clicked, this, &BulkInteractionView::openMail);
-    connect(m_date, &QDateTimeEdit::dateTimeChanged, this,
+    connect(m_date, &DateTimeField::dateTimeChanged, this,
             [this](const QDateTime& date) { m_draft.date = date; });
     connect(m_kind, &QComboBox::activated, this,
             [this] { m_draft.kind = pickedValue<InteractionKind>(m_kind); });
@@ -247,7 +247,7 @@ void BulkInteractionView::recordBulkInteraction()
         return;
     }
     const auto recorded =
-        BulkInteraction::record(m_draft, m_studentIDs, m_advisorName, *m_context, m_clock());
+        BulkInteraction::record(*m_context, m_draft, m_studentIDs, m_advisorName, m_clock());
     if (recorded)
         m_feedback = BulkInteraction::recordedText(*recorded);
     else

@@ -17,10 +17,10 @@
 #include <functional>
 #include <optional>
 
+class DateTimeField;
 class ErrorRow;
 class ModelContext;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -73,7 +73,7 @@ public:
     QLabel* recipientSummaryLabel() const { return m_summary; }
     QPushButton* openMailButton() const { return m_openMail; }
     QLabel* mailNotice() const { return m_mailNotice; }
-    QDateTimeEdit* dateEdit() const { return m_date; }
+    DateTimeField* dateEdit() const { return m_date; }
     QComboBox* kindPicker() const { return m_kind; }
     QComboBox* directionPicker() const { return m_direction; }
     QComboBox* outcomePicker() const { return m_outcome; }
@@ -105,7 +105,7 @@ private:
     QLabel* m_summary;
     QPushButton* m_openMail;
     QLabel* m_mailNotice;
-    QDateTimeEdit* m_date;
+    DateTimeField* m_date;
     QComboBox* m_kind;
     QComboBox* m_direction;
     QComboBox* m_outcome;

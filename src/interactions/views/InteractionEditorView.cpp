@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +60,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     , m_draft(draft)
     , m_clock(&QDateTime::currentDateTime)
     , m_subject(new QLineEdit(draft.subject))
-    , m_date(new DateTimeField(draft.date))
+    , m_date(new DateTimeField(DateTimeField::Components::dateAndTime))
     , m_kind(enumPicker(draft.kind))
     , m_direction(enumPicker(draft.direction))
     , m_outcome(enumPicker(draft.outcome))
@@ -91,9 +90,9 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     m_subject->setPlaceholderText(QStringLiteral("Subject (required)"));
     m_subject->setAccessibleName(QStringLiteral("Subject (required)"));
     fields->addRow(QStringLiteral("Subject (required)"), m_subject);
-    m_date->setDisplayFormat(QStringLiteral("MMM d, yyyy h:mm AP"));
-    m_date->setCalendarPopup(true);
-    fields->addRow(QStringLiteral("Date and time"), m_date);
+    m_date->setDateTime(draft.date);
+    m_date->setAccessibleName(QStringLiteral("Date and time"));
+    fields->addRow(QStringLiteral("Date and time"), m_date->withHint());
     fields->addRow(QStringLiteral("Kind"), m_kind);
     fields->addRow(QStringLiteral("Direction"), m_direction);
     fields->addRow(QStringLiteral("Outcome"), m_outcome);
@@ -164,7 +163,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     connect(m_removeUnavailable, &QPushButton::clicked, this, &InteractionEditorView::removeUnavailableLinks);
 
     connect(m_subject, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.subject = text; });
-    connect(m_date, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& date) {
+    connect(m_date, &DateTimeField::dateTimeChanged, this, [this](const QDateTime& date) {
         m_draft.date = date;
         refreshPreview();
     });
@@ -304,9 +303,9 @@ void InteractionEditorView::save()
     m_saveError.reset();
     showSaveError();
     const auto saved =
-        m_context ? saveInteraction(m_draft, m_studentID, *m_context, m_clock())
-                  : Result<void, InteractionSaveError>(fail(InteractionSaveError(
-                        InteractionEditingError{InteractionEditingError::Kind::unavailableStudent})));
+        m_context ? saveInteraction(*m_context, m_draft, m_studentID, m_clock())
+                  : Result<void, SaveError>(fail(SaveError(
+                        InteractionEditingError{InteractionEditingError::Kind::unavailableStudent}.text())));
     if (!saved) {
         m_saveError = saved.error().text();
         showSaveError();

@@ -21,10 +21,10 @@
 #include <optional>
 
 class AdvisingMatter;
+class DateTimeField;
 class ModelContext;
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,7 +65,7 @@ public:
     QTimer* previewTimer() { return &m_previewTimer; }
 
     QLineEdit* subjectEdit() const { return m_subject; }
-    QDateTimeEdit* dateEdit() const { return m_date; }
+    DateTimeField* dateEdit() const { return m_date; }
     QComboBox* kindPicker() const { return m_kind; }
     QComboBox* directionPicker() const { return m_direction; }
     QComboBox* outcomePicker() const { return m_outcome; }
@@ -102,7 +102,7 @@ private:
     ContactQualification m_shownQualification = ContactQualification::scheduled;
 
     QLineEdit* m_subject;
-    QDateTimeEdit* m_date;
+    DateTimeField* m_date;
     QComboBox* m_kind;
     QComboBox* m_direction;
     QComboBox* m_outcome;

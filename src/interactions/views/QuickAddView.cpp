@@ -446,9 +446,9 @@ void QuickAddView::save()
     draft.subject = m_title->text();
     draft.notes = m_description->toPlainText();
     const auto saved =
-        m_context ? saveInteraction(draft, *m_selectedStudentID, *m_context, QDateTime::currentDateTime())
-                  : Result<void, InteractionSaveError>(fail(InteractionSaveError(
-                        InteractionEditingError{InteractionEditingError::Kind::unavailableStudent})));
+        m_context ? saveInteraction(*m_context, draft, *m_selectedStudentID, QDateTime::currentDateTime())
+                  : Result<void, SaveError>(fail(SaveError(
+                        InteractionEditingError{InteractionEditingError::Kind::unavailableStudent}.text())));
     if (!saved) {
         m_errorMessage = saved.error().text();
         showError();

@@ -361,7 +361,7 @@ void MatterCard::applyStatus(MatterStatus status)
     AdvisingMatter* m = matter();
     if (!m)
         return;
-    if (auto saved = applyMatterStatus(m_context, *m, status); !saved)
+    if (auto saved = applyMatterStatus(m_context, *m, status, QDateTime::currentDateTime()); !saved)
         showSaveError(saved.error().text());
     refresh();
 }
@@ -397,7 +397,7 @@ void MatterCard::toggleCompletion(const QUuid& taskID)
     AdvisingTask* task = m_context.find<AdvisingTask>(taskID);
     if (!task || task->matter() != matter())
         return;
-    if (auto saved = toggleTaskCompletion(m_context, *task); !saved)
+    if (auto saved = toggleTaskCompletion(m_context, *task, QDateTime::currentDateTime()); !saved)
         showSaveError(saved.error().text());
     refresh();
 }

@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/TextRules.h"
+#include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
 #include "ui/FormSection.h"
 #include "ui/GrowingTextEdit.h"
@@ -15,7 +16,6 @@
 #include "ui/SheetFrame.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +43,7 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     , m_title(new QLineEdit)
     , m_category(new QComboBox)
     , m_status(new QComboBox)
-    , m_opened(new QDateEdit)
+    , m_opened(new DateTimeField(DateTimeField::Components::date))
     , m_summary(new GrowingTextEdit(3, 8))
     , m_outcome(new GrowingTextEdit(2, 5))
     , m_links(new GrowingTextEdit(3, 10))
@@ -89,12 +89,9 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     selectData(m_status, int(m_draft.status));
     m_status->setAccessibleName(QStringLiteral("Status"));
     fields->addRow(QStringLiteral("Status"), m_status);
-    m_opened->setLocale(displayLocale());
-    m_opened->setDisplayFormat(abbreviatedDateFormat);
-    m_opened->setCalendarPopup(true);
     m_opened->setDate(m_draft.openedDate.toLocalTime().date());
     m_opened->setAccessibleName(QStringLiteral("Opened"));
-    fields->addRow(QStringLiteral("Opened"), m_opened);
+    fields->addRow(QStringLiteral("Opened"), m_opened->withHint());
 
     QFormLayout* detailFields = FormSection::add(frame.form, QStringLiteral("Details")).rows;
     detailFields->setRowWrapPolicy(QFormLayout::WrapAllRows);
@@ -122,7 +119,7 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     connect(m_status, &QComboBox::activated, this,
             [this] { m_draft.status = MatterStatus(m_status->currentData().toInt()); });
     // The picker shows the day only; the time of day the draft opened at is kept.
-    connect(m_opened, &QDateEdit::dateChanged, this, [this](QDate day) {
+    connect(m_opened, &DateTimeField::dateChanged, this, [this](QDate day) {
         const QDateTime local = m_draft.openedDate.toLocalTime();
         m_draft.openedDate = QDateTime(day, local.isValid() ? local.time() : QTime(0, 0));
     });
@@ -176,9 +173,10 @@ void MatterEditorView::save()
 {
     m_saveError.reset();
     m_footer->setError(QString());
-    const auto saved = m_context ? saveMatterDraft(m_draft, *m_context)
-                                 : Result<void, MatterSaveError>(fail(MatterSaveError(
-                                       MatterEditingError{MatterEditingError::Kind::unavailableMatter})));
+    const auto saved =
+        m_context ? saveMatterDraft(*m_context, m_draft, QDateTime::currentDateTime())
+                  : Result<void, SaveError>(fail(
+                        SaveError(MatterEditingError{MatterEditingError::Kind::unavailableMatter}.text())));
     if (!saved) {
         m_saveError = saved.error().text();
         m_footer->setError(QStringLiteral("Unable to save matter. ") + *m_saveError);

@@ -14,11 +14,11 @@
 #include <optional>
 
 class AdvisingMatter;
+class DateTimeField;
 class ErrorRow;
 class GrowingTextEdit;
 class ModelContext;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class SheetFooter;
@@ -45,7 +45,7 @@ public:
     QLineEdit* titleEdit() const { return m_title; }
     QComboBox* categoryPicker() const { return m_category; }
     QComboBox* statusPicker() const { return m_status; }
-    QDateEdit* openedEdit() const { return m_opened; }
+    DateTimeField* openedEdit() const { return m_opened; }
     GrowingTextEdit* summaryEdit() const { return m_summary; }
     GrowingTextEdit* outcomeEdit() const { return m_outcome; }
     GrowingTextEdit* linksEdit() const { return m_links; }
@@ -65,7 +65,7 @@ private:
     QLineEdit* m_title;
     QComboBox* m_category;
     QComboBox* m_status;
-    QDateEdit* m_opened;
+    DateTimeField* m_opened;
     GrowingTextEdit* m_summary;
     GrowingTextEdit* m_outcome;
     GrowingTextEdit* m_links;

@@ -106,9 +106,9 @@ void TaskEditorView::save()
     m_saveError.reset();
     m_footer->setError(QString());
     const auto saved =
-        m_context ? saveTaskDraft(m_draft, m_matterID, *m_context)
-                  : Result<void, TaskSaveError>(
-                        fail(TaskSaveError(TaskEditingError{TaskEditingError::Kind::unavailableMatter})));
+        m_context ? saveTaskDraft(*m_context, m_draft, m_matterID, QDateTime::currentDateTime())
+                  : Result<void, SaveError>(
+                        fail(SaveError(TaskEditingError{TaskEditingError::Kind::unavailableMatter}.text())));
     if (!saved) {
         m_saveError = saved.error().text();
         m_footer->setError(QStringLiteral("Unable to save task. ") + *m_saveError);

@@ -6,6 +6,7 @@
 #include "partners/views/PartnerLogo.h"
 #include "ui/AdaptiveGridLayout.h"
 #include "ui/DisplayText.h"
+#include "ui/LinkButton.h"
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
@@ -77,24 +78,20 @@ QPushButton* borderlessButton(const QString& text, const QString& symbol, QWidge
     return b;
 }
 
-// A label that shows one link: its text opens url (handed to the card's linkActivated), by mouse
-// or by keyboard (Tab reaches it, Return opens it).
-QLabel* linkLabel(const QString& text, const QUrl& url, PartnerCard* card, QWidget* parent)
+// One link of the card: its text opens url (handed to the card's linkActivated) by mouse, Space or
+// Return; one Tab stop, showing the focus ring.
+LinkButton* cardLink(const QString& text, const QUrl& url, PartnerCard* card, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::RichText);
-    const QColor color = Theme::teal.resolve(card);
-    l->setText(QStringLiteral("<a href=\"link\" style=\"color:%1; text-decoration:none\">%2</a>")
-                   .arg(color.name(), text.toHtmlEscaped()));
-    l->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    l->setOpenExternalLinks(false);
-    l->setToolTip(url.toString());
-    l->setAccessibleName(text);
-    QFont f = l->font();
+    auto* link = new LinkButton(text, parent);
+    QPalette pal = link->palette();
+    pal.setColor(QPalette::Link, Theme::teal.resolve(card));
+    link->setPalette(pal);
+    link->setToolTip(url.toString());
+    QFont f = link->font();
     f.setPointSizeF(f.pointSizeF() * calloutScale);
-    l->setFont(f);
-    QObject::connect(l, &QLabel::linkActivated, card, [card, url] { emit card->linkActivated(url); });
-    return l;
+    link->setFont(f);
+    QObject::connect(link, &QPushButton::clicked, card, [card, url] { emit card->linkActivated(url); });
+    return link;
 }
 
 } // namespace
@@ -169,15 +166,17 @@ QWidget* PartnerCard::buildHeader(const Partner& partner)
         names->addWidget(label(partner.sector(), calloutScale, Tone::secondary, header));
     if (!partner.website().isEmpty()) {
         if (const auto url = websiteURL(partner.website())) {
-            m_website = linkLabel(partner.website(), *url, this, header);
+            m_websiteLink = cardLink(partner.website(), *url, this, header);
+            m_websiteLink->setObjectName(QStringLiteral("partnerWebsite"));
+            names->addWidget(m_websiteLink, 0, Qt::AlignLeft);
         } else {
             m_website = label(partner.website(), calloutScale, Tone::primary, header);
             QPalette pal = m_website->palette();
             pal.setColor(QPalette::WindowText, Theme::teal.resolve(this));
             m_website->setPalette(pal);
+            m_website->setObjectName(QStringLiteral("partnerWebsite"));
+            names->addWidget(m_website);
         }
-        m_website->setObjectName(QStringLiteral("partnerWebsite"));
-        names->addWidget(m_website);
     }
     row->addLayout(names, 1);
 
@@ -267,7 +266,7 @@ QWidget* PartnerCard::buildContacts(const Partner& partner)
             auto* reach = new QHBoxLayout;
             reach->setSpacing(10);
             if (email) {
-                QLabel* link = linkLabel(contact.email(), *email, this, row);
+                LinkButton* link = cardLink(contact.email(), *email, this, row);
                 link->setObjectName(QStringLiteral("contactEmail"));
                 reach->addWidget(link);
             }
@@ -418,9 +417,9 @@ QToolButton* PartnerCard::deleteButtonFor(const QUuid& contactId) const
     return row ? row->findChild<QToolButton*>(QStringLiteral("contactDelete")) : nullptr;
 }
 
-QLabel* PartnerCard::emailLabelFor(const QUuid& contactId) const
+LinkButton* PartnerCard::emailLinkFor(const QUuid& contactId) const
 {
     const auto* row =
         findChild<QWidget*>(QStringLiteral("contact-") + contactId.toString(QUuid::WithoutBraces));
-    return row ? row->findChild<QLabel*>(QStringLiteral("contactEmail")) : nullptr;
+    return row ? row->findChild<LinkButton*>(QStringLiteral("contactEmail")) : nullptr;
 }

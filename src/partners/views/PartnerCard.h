@@ -5,6 +5,7 @@
 
 #include <QUuid>
 
+class LinkButton;
 class Partner;
 class PartnerLogo;
 class QLabel;
@@ -25,7 +26,9 @@ public:
 
     PartnerLogo* logo() const { return m_logo; }
     QLabel* nameLabel() const { return m_name; }
-    // The website as a link, or as plain teal text; null without a website.
+    // The website as a link, or else as plain teal text (an address that cannot be opened); each
+    // null otherwise.
+    LinkButton* websiteLink() const { return m_websiteLink; }
     QLabel* websiteLabel() const { return m_website; }
     QPushButton* editButton() const { return m_edit; }
     QToolButton* actionsButton() const { return m_actions; }
@@ -44,8 +47,8 @@ public:
     QPushButton* addButtonFor(PartnerContactType type) const;
     QPushButton* editButtonFor(const QUuid& contactId) const;
     QToolButton* deleteButtonFor(const QUuid& contactId) const;
-    // The e-mail link label of a contact's row, or null when none is shown.
-    QLabel* emailLabelFor(const QUuid& contactId) const;
+    // The e-mail link of a contact's row, or null when none is shown.
+    LinkButton* emailLinkFor(const QUuid& contactId) const;
 
 signals:
     void editRequested();
@@ -65,6 +68,7 @@ private:
     PartnerLogo* m_logo = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_website = nullptr;
+    LinkButton* m_websiteLink = nullptr;
     QPushButton* m_edit = nullptr;
     QToolButton* m_actions = nullptr;
     QMenu* m_menu = nullptr;

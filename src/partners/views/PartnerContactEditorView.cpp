@@ -113,7 +113,7 @@ void PartnerContactEditorView::save()
         return;
     const auto saved = PartnerEditing::saveContact(m_context, m_partnerId, m_contactId, m_fields);
     if (!saved) {
-        m_footer->setError(saved.error());
+        m_footer->setError(saved.error().text());
         return;
     }
     accept();

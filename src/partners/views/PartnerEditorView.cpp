@@ -144,7 +144,7 @@ void PartnerEditorView::save()
         return;
     const auto saved = PartnerEditing::savePartner(m_context, m_partnerId, m_fields);
     if (!saved) {
-        m_footer->setError(saved.error());
+        m_footer->setError(saved.error().text());
         return;
     }
     accept();

@@ -62,7 +62,7 @@ QWidget* findPath(QWidget* card, const QStringList& path)
 
 PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , m_env(environment)
+    , m_context(*environment.context)
     , m_openUrl([this](const QUrl& url) { openExternally(url, this); })
 {
     ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Partners"));
@@ -101,16 +101,13 @@ PartnersView::PartnersView(const ViewEnvironment& environment, QWidget* parent)
     connect(m_cardList, &LazyCardList::rowsBuilt, this, [this] { setTabOrderFromLayoutsSoon(this); });
     screen.scroll->setWidget(PageWithList::make(page.page, m_cardList, columnSpacing));
 
-    if (m_env.context)
-        connect(m_env.context, &ModelContext::changed, this, &PartnersView::refresh);
+    connect(&m_context, &ModelContext::changed, this, &PartnersView::refresh);
     refresh();
 }
 
 QList<Partner*> PartnersView::filteredPartners() const
 {
-    if (!m_env.context)
-        return {};
-    return PartnerDirectory::filteredPartners(m_env.context->fetchOrEmpty<Partner>(), m_query);
+    return PartnerDirectory::filteredPartners(m_context.fetchOrEmpty<Partner>(), m_query);
 }
 
 QList<PartnerCard*> PartnersView::cards() const
@@ -135,7 +132,7 @@ ContentUnavailableView* PartnersView::shownEmptyState() const
 
 QWidget* PartnersView::makeCard(const QUuid& id)
 {
-    const Partner* partner = m_env.context ? m_env.context->find<Partner>(id) : nullptr;
+    const Partner* partner = m_context.find<Partner>(id);
     if (!partner) // deleted since the last refresh, which is on its way and drops the row
         return new QWidget;
     auto* c = new PartnerCard(*partner);
@@ -219,50 +216,49 @@ void PartnersView::refresh()
 
 void PartnersView::addPartner()
 {
-    if (m_env.context)
-        m_partnerEditor = openPartnerEditor(this, *m_env.context, std::nullopt);
+    m_partnerEditor = openPartnerEditor(this, m_context, std::nullopt);
 }
 
 void PartnersView::editPartner(const QUuid& partnerId)
 {
-    if (m_env.context && m_env.context->find<Partner>(partnerId))
-        m_partnerEditor = openPartnerEditor(this, *m_env.context, partnerId);
+    if (m_context.find<Partner>(partnerId))
+        m_partnerEditor = openPartnerEditor(this, m_context, partnerId);
 }
 
 void PartnersView::addContact(const QUuid& partnerId, PartnerContactType type)
 {
-    if (m_env.context && m_env.context->find<Partner>(partnerId))
-        m_contactEditor = openPartnerContactEditor(this, *m_env.context, partnerId, std::nullopt, type);
+    if (m_context.find<Partner>(partnerId))
+        m_contactEditor = openPartnerContactEditor(this, m_context, partnerId, std::nullopt, type);
 }
 
 void PartnersView::editContact(const QUuid& contactId)
 {
-    const PartnerContact* contact = m_env.context ? m_env.context->find<PartnerContact>(contactId) : nullptr;
+    const PartnerContact* contact = m_context.find<PartnerContact>(contactId);
     if (!contact || !contact->partner())
         return;
-    m_contactEditor = openPartnerContactEditor(this, *m_env.context, contact->partner()->id(), contactId,
+    m_contactEditor = openPartnerContactEditor(this, m_context, contact->partner()->id(), contactId,
                                                contact->contactType());
 }
 
 void PartnersView::requestPartnerDeletion(const QUuid& partnerId)
 {
-    const Partner* partner = m_env.context ? m_env.context->find<Partner>(partnerId) : nullptr;
+    const Partner* partner = m_context.find<Partner>(partnerId);
     if (!partner)
         return;
     showConfirmation(QStringLiteral("Delete partner?"), PartnerDirectory::deletePartnerMessage(*partner),
                      PartnerDirectory::deletePartnerActionTitle(*partner),
-                     [this, partnerId] { deleteRecord(m_env.context->find<Partner>(partnerId)); });
+                     [this, partnerId] { deleteRecord(m_context.find<Partner>(partnerId)); });
 }
 
 void PartnersView::requestContactDeletion(const QUuid& contactId)
 {
-    const PartnerContact* contact = m_env.context ? m_env.context->find<PartnerContact>(contactId) : nullptr;
+    const PartnerContact* contact = m_context.find<PartnerContact>(contactId);
     if (!contact)
         return;
     showConfirmation(QStringLiteral("Delete contact?"),
                      QStringLiteral("This permanently removes the contact from the partner organization."),
                      PartnerDirectory::deleteContactActionTitle(*contact),
-                     [this, contactId] { deleteRecord(m_env.context->find<PartnerContact>(contactId)); });
+                     [this, contactId] { deleteRecord(m_context.find<PartnerContact>(contactId)); });
 }
 
 void PartnersView::showConfirmation(const QString& title, const QString& message, const QString& action,
@@ -280,9 +276,9 @@ void PartnersView::showConfirmation(const QString& title, const QString& message
 void PartnersView::deleteRecord(Record* record)
 {
     // A record deleted meanwhile (elsewhere) is skipped.
-    if (!record || !m_env.context)
+    if (!record)
         return;
-    const auto deleted = PartnerDirectory::deleteAndSave(*m_env.context, record);
+    const auto deleted = PartnerDirectory::deleteAndSave(m_context, record);
     if (deleted)
         return;
     if (m_alert)
@@ -291,7 +287,7 @@ void PartnersView::deleteRecord(Record* record)
                                   QStringLiteral("Couldn't save that change"), QMessageBox::Ok, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    alert->setInformativeText(deleted.error());
+    alert->setInformativeText(deleted.error().text());
     fitMessageBox(alert);
     m_alert = alert;
     alert->open();

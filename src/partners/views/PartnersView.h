@@ -74,7 +74,7 @@ private:
     void showConfirmation(const QString& title, const QString& message, const QString& action,
                           std::function<void()> onConfirm);
 
-    ViewEnvironment m_env;
+    ModelContext& m_context;
     std::function<void(const QUrl&)> m_openUrl;
     QString m_query;
     QHash<QUuid, Revisions> m_shown; // by partner: the records its card was built from

@@ -178,7 +178,7 @@ void CapstoneDetailsView::save()
         accept();
         return;
     }
-    m_saveError = saved.error();
+    m_saveError = saved.error().text();
     m_footer->setError(*m_saveError);
 }
 

@@ -6,6 +6,7 @@
 #include "placements/views/BoardLook.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionFocusRect>
@@ -132,4 +133,47 @@ QString ColumnPlaceholder::text() const
 void ColumnPlaceholder::paintEvent(QPaintEvent*)
 {
     paintDashedOutline(this, Qt::transparent, Theme::primary(palette(), 0.15), 10);
+}
+
+HintBox::HintBox(QWidget* parent)
+    : QWidget(parent)
+    , m_label(new SymbolLabel(QStringLiteral("nosign"), QString(), TextStyle::caption, Theme::red, this,
+                              QFont::Medium))
+{
+    setObjectName(QStringLiteral("refusalHint"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_label);
+}
+
+void HintBox::setText(const QString& text)
+{
+    m_label->textLabel()->setText(text);
+}
+
+QString HintBox::text() const
+{
+    return m_label->text();
+}
+
+void HintBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    p.fillPath(shape, Theme::red.resolve(this, 0.1));
+}
+
+QMenu* kindMenu(QWidget* parent, const std::function<void(PracticumKind)>& chosen)
+{
+    auto* menu = new QMenu(parent);
+    for (const PracticumKind kind : allCases<PracticumKind>()) {
+        const QString symbol =
+            kind == PracticumKind::capstone ? QStringLiteral("graduationcap") : QStringLiteral("briefcase");
+        QAction* action =
+            menu->addAction(BoardLook::icon(symbol, parent->palette().color(QPalette::Text)), title(kind));
+        QObject::connect(action, &QAction::triggered, parent, [chosen, kind] { chosen(kind); });
+    }
+    return menu;
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 // The smaller pieces of a term column: the suggestion tile of a capstone that should follow a
-// co-op, and the dashed placeholder of an empty column.
+// co-op, the dashed placeholder of an empty column, the red hint of a refused drag, and the menu
+// of the two card kinds.
 
+#include "model/Enums.h"
 #include "ui/Theme.h"
 
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class PracticumPlacement;
 class QLabel;
+class QMenu;
+class SymbolLabel;
 
 // A button showing a co-op's suggested capstone: "Suggested capstone", the co-op's student and
 // partner, what it follows, and in red why the capstone cannot be planned there (when given).
@@ -54,3 +59,21 @@ private:
 
 // Strokes a dashed rounded outline (5 on, 4 off) inside rect.
 void paintDashedOutline(QWidget* widget, const QColor& fill, const QColor& line, qreal radius);
+
+// The red hint of a column a refused drag is over: the "nosign" symbol and the reason.
+class HintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit HintBox(QWidget* parent);
+    void setText(const QString& text);
+    QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SymbolLabel* m_label;
+};
+
+// A menu of the two kinds of card, each with its symbol, calling chosen.
+QMenu* kindMenu(QWidget* parent, const std::function<void(PracticumKind)>& chosen);

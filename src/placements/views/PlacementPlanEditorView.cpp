@@ -259,7 +259,7 @@ void PlacementPlanEditorView::save()
         accept();
         return;
     }
-    m_saveError = saved.error();
+    m_saveError = saved.error().text();
     m_footer->setError(*m_saveError);
 }
 

@@ -10,9 +10,14 @@
 // The screen keeps only its own state (the window offset, the panel's kind and search, the drag
 // in progress) and redraws from the store whenever the store changes. Each column's cards and
 // suggestion tiles, and the panel's rows, come from lazy card lists: only the rows in or near the
-// window are built, and a redraw builds again only the rows whose content changed. The rules and texts are in
-// placements/PlanningBoard.h; the changes go through placements/PracticumCards.h and the card
-// editor.
+// window are built, and a redraw builds again only the rows whose content changed. The rules and
+// texts are in placements/PlanningBoard.h; the changes go through placements/PracticumCards.h and
+// the card editor.
+//
+// Its sources: PracticaPlanningView.cpp (building the screen and its redraws),
+// PracticaPlanningColumns.cpp (what each term column shows), PracticaPlanningActions.cpp (the
+// actions on cards, drag and drop), with BoardMemo (what a redraw reuses), BoardStrip (the
+// sideways scrolling of the columns) and the private PracticaPlanningParts.h.
 
 #include "model/AcademicTerm.h"
 #include "model/Enums.h"
@@ -44,6 +49,8 @@ class QLabel;
 class QMimeData;
 class QPushButton;
 class QScrollArea;
+class QScrollBar;
+class StripScrollBar;
 class QToolButton;
 class QVBoxLayout;
 class SuggestionTile;
@@ -117,6 +124,8 @@ public:
     QToolButton* laterButton() const { return m_later; }
     QPushButton* nextTermsButton() const { return m_nextTerms; }
     QLabel* rangeLabel() const { return m_range; }
+    // The term columns' sideways scroll bar, below the page; null while the columns fit.
+    QScrollBar* columnsScrollBar() const;
     UnassignedPanel* panel() const { return m_panel; }
     QList<TermColumn*> columns() const { return m_columns; }
     TermColumn* column(AcademicTerm term) const;
@@ -183,7 +192,7 @@ private:
     void startDrag(QMimeData* mime, QWidget* source);
     QDate today() const;
 
-    ViewEnvironment m_env;
+    ModelContext& m_context;
     std::function<QDateTime()> m_clock;
     qint64 m_windowOffset = 0;
     PracticumKind m_kind = PracticumKind::capstone;
@@ -206,7 +215,8 @@ private:
     QPushButton* m_nextTerms = nullptr;
     QLabel* m_range = nullptr;
     UnassignedPanel* m_panel = nullptr;
-    QScrollArea* m_strip = nullptr;  // scrolls the row of columns sideways
+    QScrollArea* m_strip = nullptr; // scrolls the row of columns sideways
+    StripScrollBar* m_stripBar = nullptr;
     QWidget* m_columnsBox = nullptr; // the row of columns
     QList<TermColumn*> m_columns;
     std::vector<ColumnRows> m_rows; // one per column

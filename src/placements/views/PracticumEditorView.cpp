@@ -255,7 +255,8 @@ QString PracticumEditorView::errorText() const
 
 void PracticumEditorView::save()
 {
-    const auto saved = m_draft.save(m_card, m_context, localTimeZone(), QDateTime::currentDateTime());
+    const auto saved = PracticumPlanner::saveDraft(m_context, m_draft, m_card, localTimeZone(),
+                                                   QDateTime::currentDateTime());
     if (!saved) {
         m_saveError = saved.error().text();
         draftChanged(false);

@@ -4,13 +4,12 @@
 
 #include "model/ModelContext.h"
 #include "model/ProgramSOP.h"
-#include "model/TextRules.h"
+#include "ui/DateTimeField.h"
 #include "ui/FormSection.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,12 +56,10 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
     steps.rows->addRow(m_steps);
 
     const FormSection updated = FormSection::add(form, QStringLiteral("Last updated"));
-    m_lastUpdated = new QDateEdit(m_fields.lastUpdated.date());
-    m_lastUpdated->setLocale(displayLocale());
-    m_lastUpdated->setDisplayFormat(abbreviatedDateFormat);
-    m_lastUpdated->setCalendarPopup(true);
+    m_lastUpdated = new DateTimeField(DateTimeField::Components::date);
+    m_lastUpdated->setDate(m_fields.lastUpdated.date());
     m_lastUpdated->setAccessibleName(QStringLiteral("Last updated"));
-    updated.rows->addRow(QStringLiteral("Last updated"), m_lastUpdated);
+    updated.rows->addRow(QStringLiteral("Last updated"), m_lastUpdated->withHint());
     form->addStretch(1);
 
     m_footer = new SheetFooter(this, SheetFooter::Deletion::none, 20);
@@ -77,7 +74,7 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
     connect(m_url, &QLineEdit::textEdited, this, [this](const QString& text) { m_fields.url = text; });
     connect(m_steps, &QPlainTextEdit::textChanged, this,
             [this] { m_fields.stepsText = m_steps->toPlainText(); });
-    connect(m_lastUpdated, &QDateEdit::dateChanged, this, [this](QDate day) {
+    connect(m_lastUpdated, &DateTimeField::dateChanged, this, [this](QDate day) {
         // The picker edits the day only: the time of day stays as it was.
         m_fields.lastUpdated = QDateTime(day, m_fields.lastUpdated.time());
     });
@@ -113,7 +110,7 @@ void ProgramSOPEditorView::save()
         return;
     auto saved = ProgramSOPEditing::save(m_context, m_sopId, m_fields, QDateTime::currentDateTime());
     if (!saved) {
-        m_footer->setError(saved.error());
+        m_footer->setError(saved.error().text());
         return;
     }
     accept();

@@ -7,9 +7,9 @@
 
 #include <optional>
 
+class DateTimeField;
 class GrowingTextEdit;
 class ModelContext;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class SheetFooter;
@@ -30,7 +30,7 @@ public:
     GrowingTextEdit* descriptionField() const { return m_summary; }
     QLineEdit* urlField() const { return m_url; }
     GrowingTextEdit* stepsField() const { return m_steps; }
-    QDateEdit* lastUpdatedPicker() const { return m_lastUpdated; }
+    DateTimeField* lastUpdatedPicker() const { return m_lastUpdated; }
     QPushButton* saveButton() const;
     QPushButton* cancelButton() const;
     // The error row's text; empty while no error is shown.
@@ -51,7 +51,7 @@ private:
     GrowingTextEdit* m_summary = nullptr;
     QLineEdit* m_url = nullptr;
     GrowingTextEdit* m_steps = nullptr;
-    QDateEdit* m_lastUpdated = nullptr;
+    DateTimeField* m_lastUpdated = nullptr;
     SheetFooter* m_footer = nullptr;
 };
 

@@ -39,7 +39,7 @@ QString documentsFolder()
 
 ProgramSOPsView::ProgramSOPsView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , m_env(environment)
+    , m_context(*environment.context)
     , m_openUrl([this](const QUrl& url) { openExternally(url, this); })
 {
     ScreenToolbar* toolbar = SectionScreen::addToolbar(this, QStringLiteral("Program SOPs"));
@@ -79,17 +79,14 @@ ProgramSOPsView::ProgramSOPsView(const ViewEnvironment& environment, QWidget* pa
     page.layout->addWidget(m_empty);
     screen.show();
 
-    if (m_env.context)
-        connect(m_env.context, &ModelContext::changed, this, &ProgramSOPsView::refresh);
+    connect(&m_context, &ModelContext::changed, this, &ProgramSOPsView::refresh);
     refresh();
 }
 
 QList<ProgramSOP*> ProgramSOPsView::sops() const
 {
-    if (!m_env.context)
-        return {};
     const QCollator& collator = localizedStandardCollator();
-    return m_env.context->fetchOrEmpty<ProgramSOP>({}, [&collator](const ProgramSOP* a, const ProgramSOP* b) {
+    return m_context.fetchOrEmpty<ProgramSOP>({}, [&collator](const ProgramSOP* a, const ProgramSOP* b) {
         const int order = collator.compare(a->title(), b->title());
         return order != 0 ? order < 0 : uuidTextLess(a->id(), b->id());
     });
@@ -158,21 +155,19 @@ void ProgramSOPsView::refresh()
 
 void ProgramSOPsView::addSOP()
 {
-    if (!m_env.context)
-        return;
-    m_editor = openProgramSOPEditor(this, *m_env.context, std::nullopt);
+    m_editor = openProgramSOPEditor(this, m_context, std::nullopt);
 }
 
 void ProgramSOPsView::editSOP(const QUuid& id)
 {
-    if (!m_env.context || !m_env.context->find<ProgramSOP>(id))
+    if (!m_context.find<ProgramSOP>(id))
         return;
-    m_editor = openProgramSOPEditor(this, *m_env.context, id);
+    m_editor = openProgramSOPEditor(this, m_context, id);
 }
 
 void ProgramSOPsView::openSOP(const QUuid& id)
 {
-    const ProgramSOP* sop = m_env.context ? m_env.context->find<ProgramSOP>(id) : nullptr;
+    const ProgramSOP* sop = m_context.find<ProgramSOP>(id);
     const auto url = sop ? ProgramSOPValues::resolvedURL(*sop) : std::nullopt;
     if (!url)
         return;
@@ -212,17 +207,15 @@ void ProgramSOPsView::chooseImportFile()
 
 void ProgramSOPsView::importFile(const QString& path)
 {
-    if (!m_env.context)
-        return;
     const auto payloads = ProgramSOPTransfer::readFile(path);
     if (!payloads) {
         showMessage(QStringLiteral("Couldn't import SOPs: ") + payloads.error());
         return;
     }
     const auto counts =
-        ProgramSOPTransfer::importPayloads(*payloads, *m_env.context, QDateTime::currentDateTime());
+        ProgramSOPTransfer::importPayloads(m_context, *payloads, QDateTime::currentDateTime());
     if (!counts) {
-        showMessage(QStringLiteral("Couldn't import SOPs: ") + counts.error());
+        showMessage(QStringLiteral("Couldn't import SOPs: ") + counts.error().text());
         return;
     }
     showMessage(QStringLiteral("Imported %1 added, %2 updated.").arg(counts->added).arg(counts->updated));

@@ -67,7 +67,7 @@ private:
     void refresh();
     void showMessage(const QString& message);
 
-    ViewEnvironment m_env;
+    ModelContext& m_context;
     std::function<void(const QUrl&)> m_openUrl;
     QToolButton* m_add = nullptr;
     QToolButton* m_import = nullptr;

@@ -14,7 +14,6 @@
 #include "ui/SheetFrame.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -54,13 +53,10 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     // Request
     const FormSection request = FormSection::add(formLayout, QStringLiteral("Request"));
     QFormLayout* requestRows = request.rows;
-    m_requestedDate = new DateTimeField(request.group);
-    m_requestedDate->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_requestedDate->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
-    m_requestedDate->setCalendarPopup(true);
+    m_requestedDate = new DateTimeField(DateTimeField::Components::date, request.group);
     m_requestedDate->setDateTime(m_draft.requestedDate.toLocalTime());
     m_requestedDate->setAccessibleName(QStringLiteral("Requested date"));
-    requestRows->addRow(QStringLiteral("Requested date"), m_requestedDate);
+    requestRows->addRow(QStringLiteral("Requested date"), m_requestedDate->withHint());
     m_requestedStart = dateRow(QStringLiteral("Requested start"), &LeaveDraft::requestedStart, request.group);
     requestRows->addRow(QStringLiteral("Requested start"), m_requestedStart);
     m_requestedEnd = dateRow(QStringLiteral("Requested end"), &LeaveDraft::requestedEnd, request.group);
@@ -123,7 +119,7 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     connect(m_footer->saveButton(), &QPushButton::clicked, this, &LeavePeriodEditorView::save);
     column->addWidget(m_footer);
 
-    connect(m_requestedDate, &QDateTimeEdit::dateChanged, this, [this](QDate day) {
+    connect(m_requestedDate, &DateTimeField::dateChanged, this, [this](QDate day) {
         // The picker shows the day only: keep the stored time of day.
         QDateTime local = m_draft.requestedDate.toLocalTime();
         if (local.date() != day) {
@@ -207,7 +203,7 @@ void LeavePeriodEditorView::save()
         accept();
         return;
     }
-    m_saveError = saved.error();
+    m_saveError = saved.error().text();
     showState();
 }
 
@@ -226,7 +222,7 @@ void LeavePeriodEditorView::deleteLeave()
         accept();
         return;
     }
-    m_saveError = removed.error();
+    m_saveError = removed.error().text();
     showState();
 }
 

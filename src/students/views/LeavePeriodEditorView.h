@@ -8,10 +8,10 @@
 
 #include <optional>
 
+class DateTimeField;
 class ModelContext;
 class OptionalDateField;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,7 +42,7 @@ public:
     // Deletes the edited leave and saves; accepts the sheet on success. Nothing when adding.
     void deleteLeave();
 
-    QDateTimeEdit* requestedDateField() const { return m_requestedDate; }
+    DateTimeField* requestedDateField() const { return m_requestedDate; }
     OptionalDateField* requestedStartField() const { return m_requestedStart; }
     OptionalDateField* requestedEndField() const { return m_requestedEnd; }
     QComboBox* statusField() const { return m_status; }
@@ -68,7 +68,7 @@ private:
     LeaveDraft m_draft;
     std::optional<QString> m_saveError;
 
-    QDateTimeEdit* m_requestedDate = nullptr;
+    DateTimeField* m_requestedDate = nullptr;
     OptionalDateField* m_requestedStart = nullptr;
     OptionalDateField* m_requestedEnd = nullptr;
     QComboBox* m_status = nullptr;

@@ -128,12 +128,12 @@ void PlannedTermEditorView::save()
         reject();
         return;
     }
-    auto saved = PlannedTermEditing::save(m_context, *student, term, m_draft);
+    auto saved = PlannedTermEditing::save(m_context, *student, term, m_draft, QDateTime::currentDateTime());
     if (saved) {
         accept();
         return;
     }
-    m_saveError = saved.error();
+    m_saveError = saved.error().text();
     showState();
 }
 
@@ -147,12 +147,12 @@ void PlannedTermEditorView::deleteTerm()
         reject();
         return;
     }
-    auto removed = PlannedTermEditing::remove(m_context, *student, *term);
+    auto removed = PlannedTermEditing::remove(m_context, *student, *term, QDateTime::currentDateTime());
     if (removed) {
         accept();
         return;
     }
-    m_saveError = removed.error();
+    m_saveError = removed.error().text();
     showState();
 }
 

@@ -388,7 +388,7 @@ void StudentEditorView::save()
     }
     // The record pointer stays valid as a tombstone when the student is deleted meanwhile; the
     // save then reports that the student is no longer available.
-    auto saved = StudentEditing::save(m_fields, m_student, m_context);
+    auto saved = StudentEditing::save(m_context, m_fields, m_student, QDateTime::currentDateTime());
     if (!saved) {
         showError(saved.error().text());
         return;

@@ -6,10 +6,12 @@
 #include "model/Partner.h"
 #include "model/Student.h"
 #include "model/StudentStatus.h"
+#include "model/TimelineReview.h"
 #include "students/StudentOverview.h"
 #include "students/views/StudentAvatar.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/DisplayText.h"
+#include "ui/ElidedLabel.h"
 #include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
 #include "ui/SurfaceCard.h"
@@ -61,6 +63,9 @@ QLabel* selectable(const QString& text, QWidget* parent = nullptr)
     policy.setHeightForWidth(true);
     label->setSizePolicy(policy);
     label->setWordWrap(true);
+    // A word longer than the card (a name of thousands of letters) is cut at the card's edge
+    // rather than widening the page beyond its pane; the whole text can still be selected.
+    label->setMinimumWidth(1);
     return label;
 }
 
@@ -201,7 +206,12 @@ void StudentOverviewView::build(Student& s, const QDateTime& now)
     headerRow->addWidget(new StudentAvatar(64, photo, StudentAvatar::cacheKey(s.id(), photo, 64)));
     auto* identity = new QVBoxLayout;
     identity->setSpacing(6);
-    auto* name = selectable(s.fullName());
+    // One line, shortened with an ellipsis (the whole name in its tooltip): however long the
+    // name, the page never grows wider than its pane.
+    auto* name = new ElidedLabel;
+    name->setTextFormat(Qt::PlainText);
+    name->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    name->setFullText(s.fullName());
     name->setObjectName(QStringLiteral("overviewName"));
     QFont nameFont = name->font();
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.9);
@@ -383,7 +393,7 @@ void StudentOverviewView::markReviewed()
     Student* s = student();
     if (!s)
         return;
-    auto saved = markStudentReviewed(*s, m_context, m_clock());
+    auto saved = markTimelineReviewed(m_context, *s, m_clock());
     if (saved) {
         refresh();
         return;

@@ -7,12 +7,14 @@
 #include "model/Student.h"
 #include "shell/AppNavigation.h"
 #include "shell/AppSettings.h"
+#include "students/StudentDraft.h"
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDirectoryRow.h"
 #include "students/views/StudentEditorView.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/DisplayText.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FlowLayout.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
@@ -92,7 +94,8 @@ void addCampusPickerRow(QComboBox* picker, Campus campus)
 
 StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
-    , m_env(environment)
+    , m_context(*environment.context)
+    , m_navigation(*environment.navigation)
     , m_now(QDateTime::currentDateTime())
 {
     auto* outer = new QVBoxLayout(this);
@@ -133,6 +136,10 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     m_list->setItemDelegate(new StudentDirectoryRowDelegate(m_list));
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &StudentsView::listSelectionChanged);
+    // Return (or Enter) on the focused row opens it, as Space and a click do.
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) {
+        m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    });
     connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = m_list->indexAt(pos);
         if (!index.isValid())
@@ -149,7 +156,7 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     QPushButton* emptyAdd = m_noStudents->addAction(QStringLiteral("Add Student"), QStringLiteral("plus"));
     connect(emptyAdd, &QPushButton::clicked, this, &StudentsView::addStudent);
     connect(m_noStudents->addAction(QStringLiteral("Import & Export"), {}, false), &QPushButton::clicked,
-            this, [this] { m_env.navigation->setSection(SidebarSection::importExport); });
+            this, [this] { m_navigation.setSection(SidebarSection::importExport); });
     m_leftContent->addWidget(m_noStudents);
 
     m_noEnrolled = new ContentUnavailableView(
@@ -207,13 +214,12 @@ StudentsView::StudentsView(const ViewEnvironment& environment, QWidget* parent)
     split->setStretchFactor(1, 1);
     split->setSizes({std::max(320, left->minimumWidth()), 800});
 
-    if (m_env.context)
-        connect(m_env.context, &ModelContext::changed, this, &StudentsView::refresh);
-    connect(m_env.navigation, &AppNavigation::selectedStudentIDChanged, this, [this] {
+    connect(&m_context, &ModelContext::changed, this, &StudentsView::refresh);
+    connect(&m_navigation, &AppNavigation::selectedStudentIDChanged, this, [this] {
         updateDetailPane();
         refresh();
     });
-    connect(m_env.navigation, &AppNavigation::newStudentRequestedChanged, this,
+    connect(&m_navigation, &AppNavigation::newStudentRequestedChanged, this,
             &StudentsView::checkNewStudentRequest);
 
     m_schedule = new QTimer(this);
@@ -232,18 +238,20 @@ QWidget* StudentsView::buildToolbar()
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(14, 8, 10, 8);
-    m_title = new QLabel(QStringLiteral("Students"), bar);
+    // The selected student's name, shortened with an ellipsis when the actions leave it too
+    // little room.
+    m_title = new ElidedLabel(bar);
     m_title->setTextFormat(Qt::PlainText);
+    m_title->setFullText(QStringLiteral("Students"));
     QFont f = m_title->font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     f.setBold(true);
     m_title->setFont(f);
-    layout->addWidget(m_title);
-    layout->addStretch(1);
+    layout->addWidget(m_title, 1);
     m_importExport = toolbarButton(QStringLiteral("Import & Export"), QStringLiteral("arrow.up.arrow.down"),
                                    QStringLiteral("Open CSV Import & Export"), bar);
     connect(m_importExport, &QToolButton::clicked, this,
-            [this] { m_env.navigation->setSection(SidebarSection::importExport); });
+            [this] { m_navigation.setSection(SidebarSection::importExport); });
     m_bulkActions = toolbarButton(QStringLiteral("Bulk Actions"), QStringLiteral("envelope.badge"),
                                   QStringLiteral("Act on the students matching the current filters"), bar);
     connect(m_bulkActions, &QToolButton::clicked, this, &StudentsView::openBulkActions);
@@ -326,7 +334,7 @@ QWidget* StudentsView::buildFilterBar()
 
 QList<Student*> StudentsView::allStudents() const
 {
-    return m_env.context ? m_env.context->fetchOrEmpty<Student>() : QList<Student*>();
+    return m_context.fetchOrEmpty<Student>();
 }
 
 void StudentsView::setFilters(const StudentDirectory& filters)
@@ -337,7 +345,7 @@ void StudentsView::setFilters(const StudentDirectory& filters)
     syncPickers();
     refresh();
     // A new list starts at its top, or at the selected student while it is still listed.
-    const auto selected = m_env.navigation->selectedStudentID();
+    const auto selected = m_navigation.selectedStudentID();
     const int row = selected ? m_model->rowOf(*selected) : -1;
     if (row >= 0)
         m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtCenter);
@@ -410,8 +418,8 @@ QStringList StudentsView::statusOptions() const
 
 Student* StudentsView::selectedStudent() const
 {
-    const auto id = m_env.navigation->selectedStudentID();
-    if (!id || !m_env.context)
+    const auto id = m_navigation.selectedStudentID();
+    if (!id)
         return nullptr;
     for (Student* s : allStudents()) {
         if (s->id() == *id)
@@ -463,14 +471,14 @@ void StudentsView::refresh()
         m_leftContent->setCurrentWidget(m_noMatch);
 
     m_footerCount->setText(QStringLiteral("%1 of %2 students").arg(m_shown.size()).arg(all.size()));
-    const auto selected = m_env.navigation->selectedStudentID();
+    const auto selected = m_navigation.selectedStudentID();
     m_hiddenHint->setVisible(selected && m_model->rowOf(*selected) < 0);
     m_selectPromptAdd->setVisible(all.isEmpty());
     m_bulkActions->setEnabled(!m_shown.isEmpty());
 
     const QString title = navigationTitle();
-    if (m_title->text() != title) {
-        m_title->setText(title);
+    if (m_title->fullText() != title) {
+        m_title->setFullText(title);
         setWindowTitle(title);
         emit titleChanged(title);
     }
@@ -483,19 +491,17 @@ void StudentsView::openBulkActions()
         m_bulkSheet->activateWindow();
         return;
     }
-    if (!m_env.context)
-        return;
     // The students that match the filters at this very moment, not at the last redraw.
     const QList<Student*> students = m_filters.filter(allStudents(), QDateTime::currentDateTime());
     if (students.isEmpty())
         return;
-    m_bulkSheet = openBulkInteractionSheet(this, *m_env.context, students, AppSettings::advisorName());
+    m_bulkSheet = openBulkInteractionSheet(this, m_context, students, AppSettings::advisorName());
 }
 
 void StudentsView::syncListSelection()
 {
     const QScopedValueRollback guard(m_syncing, true);
-    const auto selected = m_env.navigation->selectedStudentID();
+    const auto selected = m_navigation.selectedStudentID();
     const int row = selected ? m_model->rowOf(*selected) : -1;
     if (row < 0) {
         m_list->selectionModel()->clearSelection();
@@ -512,9 +518,9 @@ void StudentsView::listSelectionChanged()
         return;
     const QModelIndexList rows = m_list->selectionModel()->selectedIndexes();
     if (rows.isEmpty())
-        m_env.navigation->setSelectedStudentID(std::nullopt);
+        m_navigation.setSelectedStudentID(std::nullopt);
     else
-        m_env.navigation->setSelectedStudentID(rows.first().data(StudentDirectoryModel::IdRole).toUuid());
+        m_navigation.setSelectedStudentID(rows.first().data(StudentDirectoryModel::IdRole).toUuid());
 }
 
 QWidget* StudentsView::detailPane() const
@@ -529,7 +535,7 @@ ContentUnavailableView* StudentsView::shownEmptyState() const
 
 void StudentsView::updateDetailPane()
 {
-    const auto selected = m_env.navigation->selectedStudentID();
+    const auto selected = m_navigation.selectedStudentID();
     if (m_loader && (!selected || m_loader->id() != *selected)) {
         m_right->removeWidget(m_loader);
         m_loader->deleteLater();
@@ -541,7 +547,7 @@ void StudentsView::updateDetailPane()
     }
     if (!m_loader) {
         // A fresh detail screen for every selection, so it starts on its first tab.
-        m_loader = new StudentDetailLoader(m_env.context, *selected, m_right);
+        m_loader = new StudentDetailLoader(&m_context, *selected, m_right);
         m_right->addWidget(m_loader);
     }
     m_right->setCurrentWidget(m_loader);
@@ -568,35 +574,35 @@ QMenu* StudentsView::rowMenu(const QUuid& id, QWidget* parent)
 
 void StudentsView::logInteraction(const QUuid& id)
 {
-    if (!m_env.context || !m_env.context->find<Student>(id))
+    if (!m_context.find<Student>(id))
         return;
     if (m_interactionEditor)
         m_interactionEditor->close();
-    m_interactionEditor = openNewInteractionEditor(this, *m_env.context, id, QDateTime::currentDateTime());
+    m_interactionEditor = openNewInteractionEditor(this, m_context, id, QDateTime::currentDateTime());
 }
 
 void StudentsView::newMatter(const QUuid& id)
 {
-    const Student* student = m_env.context ? m_env.context->find<Student>(id) : nullptr;
+    const Student* student = m_context.find<Student>(id);
     if (!student)
         return;
     if (m_matterEditor)
         m_matterEditor->close();
-    m_matterEditor = openMatterEditor(this, *m_env.context, student, nullptr, MatterCategory::other);
+    m_matterEditor = openMatterEditor(this, m_context, student, nullptr, MatterCategory::other);
 }
 
 void StudentsView::editCapstone(const QUuid& id)
 {
-    if (!m_env.context || !m_env.context->find<Student>(id))
+    if (!m_context.find<Student>(id))
         return;
     if (m_capstoneEditor)
         m_capstoneEditor->close();
-    m_capstoneEditor = openCapstoneDetails(this, *m_env.context, id);
+    m_capstoneEditor = openCapstoneDetails(this, m_context, id);
 }
 
 void StudentsView::requestDeletion(const QUuid& id)
 {
-    const Student* s = m_env.context ? m_env.context->find<Student>(id) : nullptr;
+    const Student* s = m_context.find<Student>(id);
     if (!s)
         return;
     if (m_confirmation)
@@ -615,13 +621,7 @@ void StudentsView::requestDeletion(const QUuid& id)
 
 void StudentsView::deleteStudent(const QUuid& id)
 {
-    ModelContext* ctx = m_env.context;
-    Student* s = ctx ? ctx->find<Student>(id) : nullptr;
-    if (!s)
-        return;
-    ctx->remove(s);
-    if (auto saved = ctx->save(); !saved) {
-        ctx->rollback();
+    if (auto saved = StudentEditing::remove(m_context, id); !saved) {
         if (m_errorAlert)
             m_errorAlert->deleteLater();
         auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Unable to delete student"),
@@ -632,18 +632,16 @@ void StudentsView::deleteStudent(const QUuid& id)
         fitMessageBox(alert);
         m_errorAlert = alert;
         alert->open();
-    } else if (m_env.navigation->selectedStudentID() == id) {
-        m_env.navigation->setSelectedStudentID(std::nullopt);
+    } else if (m_navigation.selectedStudentID() == id) {
+        m_navigation.setSelectedStudentID(std::nullopt);
     }
     refresh();
 }
 
 void StudentsView::addStudent()
 {
-    if (!m_env.context)
-        return;
-    openStudentEditor(this, *m_env.context, std::nullopt,
-                      [nav = QPointer<AppNavigation>(m_env.navigation)](const QUuid& id) {
+    openStudentEditor(this, m_context, std::nullopt,
+                      [nav = QPointer<AppNavigation>(&m_navigation)](const QUuid& id) {
                           if (nav)
                               nav->setSelectedStudentID(id);
                       });
@@ -651,8 +649,8 @@ void StudentsView::addStudent()
 
 void StudentsView::checkNewStudentRequest()
 {
-    if (!m_env.navigation->newStudentRequested())
+    if (!m_navigation.newStudentRequested())
         return;
     addStudent();
-    m_env.navigation->setNewStudentRequested(false);
+    m_navigation.setNewStudentRequested(false);
 }

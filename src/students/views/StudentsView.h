@@ -23,6 +23,7 @@
 class ContentUnavailableView;
 
 class QComboBox;
+class ElidedLabel;
 class QLabel;
 class QListView;
 class QMenu;
@@ -118,13 +119,14 @@ private:
     void checkNewStudentRequest();
     QList<Student*> allStudents() const;
 
-    ViewEnvironment m_env;
+    ModelContext& m_context;
+    AppNavigation& m_navigation;
     StudentDirectory m_filters;
     QDateTime m_now;
     QList<Student*> m_shown;
     bool m_syncing = false;
 
-    QLabel* m_title = nullptr;
+    ElidedLabel* m_title = nullptr;
     QToolButton* m_importExport = nullptr;
     QToolButton* m_bulkActions = nullptr;
     QToolButton* m_addStudent = nullptr;

@@ -3,6 +3,7 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/StudyPlan.h"
+#include "model/TimelineReview.h"
 #include "students/StudyPlanEditing.h"
 #include "students/views/LeavePeriodEditorView.h"
 #include "students/views/PlannedTermEditorView.h"
@@ -250,7 +251,7 @@ void StudyLeaveTab::markReviewed()
     Student* student = m_context.find<Student>(m_studentId);
     if (!student)
         return;
-    auto saved = StudyPlan::markReviewed(m_context, *student, QDateTime::currentDateTime());
+    auto saved = markTimelineReviewed(m_context, *student, QDateTime::currentDateTime());
     if (!saved)
         showReviewError(saved.error().text());
 }

@@ -66,6 +66,27 @@ private slots:
         QCOMPARE(done.count(), 2);
     }
 
+    // Return presses the focused button, also on the last slide, where it is Done's shortcut.
+    void returnPressesTheFocusedButton()
+    {
+        FeatureTourView tour;
+        tour.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tour));
+        QSignalSpy done(&tour, &FeatureTourView::doneRequested);
+        tour.nextButton()->setFocus();
+        QTest::keyClick(tour.nextButton(), Qt::Key_Return);
+        QCOMPARE(tour.index(), 1);
+        goTo(tour, 9);
+        tour.previousButton()->setFocus();
+        QTest::keyClick(tour.previousButton(), Qt::Key_Enter);
+        QCOMPARE(tour.index(), 8);
+        QCOMPARE(done.count(), 0);
+        goTo(tour, 9);
+        tour.nextButton()->setFocus();
+        QTest::keyClick(tour.nextButton(), Qt::Key_Return);
+        QCOMPARE(done.count(), 1);
+    }
+
     void escapeClosesTheWindow()
     {
         FeatureTourWindow window;

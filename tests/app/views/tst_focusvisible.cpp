@@ -27,8 +27,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QStringListModel>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -211,6 +215,34 @@ private slots:
         const ViewEnvironment environment{&m_navigation, m_ctx.get(), {}, {}, {}};
         std::unique_ptr<QWidget> screen(makeSectionScreen(section, environment));
         tourShowsFocusAtEveryStop(screen.get());
+    }
+
+    // A long list scrolled to its end and reached by Tab shows the focus on a row in view, not on
+    // its first row off screen; the selection stays as it was.
+    void aListReachedByTabShowsItsFocusInView()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        auto* list = new QListView(&window);
+        list->setFrameShape(QFrame::NoFrame);
+        QStringList rows;
+        for (int i = 0; i < 2000; ++i)
+            rows << QStringLiteral("Row %1").arg(i);
+        list->setModel(new QStringListModel(rows, list));
+        layout->addWidget(before);
+        layout->addWidget(list);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->scrollToBottom();
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(list->currentIndex().isValid());
+        QVERIFY2(list->viewport()->rect().contains(list->visualRect(list->currentIndex())),
+                 qPrintable(list->currentIndex().data().toString()));
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
     }
 
     void everySheetShowsItsFocus_data()

@@ -52,6 +52,10 @@ class TestWindowFit : public QObject {
             if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(up)) {
                 if (scroll->horizontalScrollBar()->isVisible())
                     return true;
+                // The planning board's columns scroll sideways through a bar below the page.
+                if (scroll->objectName() == QStringLiteral("termColumns") &&
+                    scroll->horizontalScrollBar()->maximum() > 0)
+                    return true;
             }
         }
         return false;

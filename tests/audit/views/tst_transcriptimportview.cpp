@@ -395,7 +395,7 @@ void TestTranscriptImportView::slowReadingCanBeStoppedWhileTheWindowResponds()
 }
 
 // A page that holds the reader past the budget ends the reading with the time message, within a second
-// of the budget.
+// of the budget; the next reading starts without it.
 void TestTranscriptImportView::readingPastItsBudgetIsStopped()
 {
     Fixture f;
@@ -414,6 +414,14 @@ void TestTranscriptImportView::readingPastItsBudgetIsStopped()
              QStringLiteral("Reading the transcript took longer than 20 seconds, so it was stopped. Use the "
                             "paste-text option with the transcript text."));
     QCOMPARE(PdfExtraction::readersRunning(), 0);
+
+    // The message goes as the next reading starts, and stays gone when that one is stopped.
+    view->readTranscriptFile(
+        writePdf(dir, QStringLiteral("again.pdf"), calendarpdf::overlappingRuns(40'000)));
+    QVERIFY(view->isReading());
+    QCOMPARE(view->statusText(), QString());
+    view->readingProgress()->stopButton()->click();
+    QCOMPARE(view->statusText(), QString());
 }
 
 void TestTranscriptImportView::tooLongATranscriptIsRefused()

@@ -12,13 +12,13 @@
 #include "shell/AppSettings.h"
 #include "shell/ViewEnvironment.h"
 #include "ui/ActivityIndicator.h"
+#include "ui/DateTimeField.h"
 #include "ui/LinkButton.h"
 #include "ui/ReadingProgress.h"
 #include "ui/SearchField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>

@@ -135,6 +135,7 @@ private slots:
     void filterBarSearchAndEmptyState();
     void cardShowsTheCourse();
     void editingTermsInPlaceAndSavingOnCommitOrCollapse();
+    void leavingAnEditedFieldSavesIt();
     void syllabusUploadOpenRemove();
     void termDeletionAsksFirst();
     void editorAddsEditsAndDeletes();
@@ -303,6 +304,41 @@ void TestCatalogView::editingTermsInPlaceAndSavingOnCommitOrCollapse()
     QVERIFY(!s.ctx->hasChanges());
 }
 
+void TestCatalogView::leavingAnEditedFieldSavesIt()
+{
+    Screen s;
+    CatalogCourse* course = s.course("2025-2026", "VORN 5101");
+    CourseOffering* fall = s.offering(course, "Fall 2025", "01", "Dr. Ames");
+    s.save();
+    CatalogView& view = s.open();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    CatalogOfferingRow* row = s.expanded(course)->row(fall->id());
+
+    // Passing through a field saves nothing; leaving it after typing saves, as Return does, and
+    // a refused save is reported with the edit kept.
+    row->termField()->setFocus();
+    s.ctx->setSaveFailureForTesting(true);
+    QTest::keyClick(row->termField(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), row->sectionField());
+    QVERIFY(!view.alert());
+    QTest::keyClicks(row->sectionField(), QStringLiteral("2"));
+    QTest::keyClick(row->sectionField(), Qt::Key_Tab);
+    QVERIFY(s.alertText().startsWith(QStringLiteral("Couldn't save your changes: ")));
+    QCOMPARE(fall->section(), QStringLiteral("2"));
+    view.alert()->close();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+
+    s.ctx->setSaveFailureForTesting(false);
+    row->instructorField()->setFocus();
+    row->instructorField()->end(false);
+    QTest::keyClicks(row->instructorField(), QStringLiteral(" Jr."));
+    QTest::keyClick(row->instructorField(), Qt::Key_Tab);
+    QVERIFY(!s.ctx->hasChanges());
+    auto stored = s.store.open(ModelContext::LockMode::unlockedForTesting);
+    QCOMPARE(stored->find<CourseOffering>(fall->id())->section(), QStringLiteral("2"));
+    QCOMPARE(stored->find<CourseOffering>(fall->id())->instructor(), QStringLiteral("Dr. Ames Jr."));
+}
+
 void TestCatalogView::syllabusUploadOpenRemove()
 {
     Screen s;
@@ -328,6 +364,8 @@ void TestCatalogView::syllabusUploadOpenRemove()
     QVERIFY(!s.ctx->hasChanges());
     QVERIFY(!row->uploadButton());
     QCOMPARE(row->fileButton()->accessibleName(), QStringLiteral("Fall outline.pdf"));
+    // The button may show the name shortened; its tooltip gives it whole.
+    QCOMPARE(row->fileButton()->toolTip(), QStringLiteral("Open the syllabus \u201CFall outline.pdf\u201D"));
 
     // A cancelled pick says nothing; a refused file keeps the old syllabus and shows the refusal.
     row->fileMenu()->actions().at(0)->trigger();
@@ -375,14 +413,14 @@ void TestCatalogView::termDeletionAsksFirst()
 
     card->row(plain->id())->deleteButton()->click();
     QCOMPARE(view.deleteConfirmation()->informativeText(), QStringLiteral("This removes the row only."));
-    // A failed deletion rolls back every unsaved change.
+    // A failed deletion deletes nothing and loses no other unsaved change.
     course->setNotes(QStringLiteral("unsaved"));
     s.ctx->setSaveFailureForTesting(true);
     confirmationAction(view.deleteConfirmation())->click();
     s.settle();
     QVERIFY(s.alertText().startsWith(QStringLiteral("Couldn't delete the term: ")));
     QVERIFY(!plain->isDeleted());
-    QCOMPARE(course->notes(), QString());
+    QCOMPARE(course->notes(), QStringLiteral("unsaved"));
     view.alert()->close();
 
     s.ctx->setSaveFailureForTesting(false);

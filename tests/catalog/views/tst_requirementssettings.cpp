@@ -72,6 +72,7 @@ private slots:
     void noCoursesShowsOnlyTheGuidance();
     void yearsConcentrationsAndThresholds();
     void groupCardEditsTheGroup();
+    void leavingAnEditedGroupFieldSavesIt();
     void newConcentrationAndCohort();
     void everyControlIsReachableByKeyboard();
 };
@@ -192,6 +193,41 @@ void TestRequirementsSettings::groupCardEditsTheGroup()
     view.addGroupButton()->click();
     t.settle();
     QCOMPARE(view.errorText(), QString());
+}
+
+void TestRequirementsSettings::leavingAnEditedGroupFieldSavesIt()
+{
+    Tab t;
+    t.course("2025-2026", "VORN 5101");
+    RequirementGroup* group = t.group("2025-2026", "No concentration", "Core", 0);
+    DegreeRequirementsSettingsView& view = t.open();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    RequirementGroupCard* card = view.groupCards().first();
+    const auto storedGroup = [&] {
+        auto stored = t.store.open(ModelContext::LockMode::unlockedForTesting);
+        const RequirementGroup* g = stored ? stored->find<RequirementGroup>(group->id()) : nullptr;
+        return g ? g->name() + u'/' + QString::number(g->requiredCount()) : QStringLiteral("(missing)");
+    };
+
+    card->nameField()->setFocus();
+    QTest::keyClicks(card->nameField(), QStringLiteral(" courses"));
+    QTest::keyClick(card->nameField(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card->countStepper());
+    QVERIFY(!t.ctx->hasChanges());
+    QTest::keyClick(card->countStepper(), Qt::Key_Up);
+    QTest::keyClick(card->countStepper(), Qt::Key_Tab);
+    QVERIFY(!t.ctx->hasChanges());
+    QCOMPARE(storedGroup(), QStringLiteral("Core courses/2"));
+
+    // A refused save is shown in the tab; the edit stays in the group for the next save.
+    t.ctx->setSaveFailureForTesting(true);
+    card->nameField()->setFocus();
+    QTest::keyClicks(card->nameField(), QStringLiteral("!"));
+    QTest::keyClick(card->nameField(), Qt::Key_Tab);
+    t.settle();
+    QVERIFY(view.errorText().startsWith(QStringLiteral("Couldn't save changes to the data store")));
+    QCOMPARE(group->name(), QStringLiteral("Core courses!"));
+    QCOMPARE(storedGroup(), QStringLiteral("Core courses/2"));
 }
 
 void TestRequirementsSettings::newConcentrationAndCohort()

@@ -310,7 +310,7 @@ private slots:
 
         // Only due today left: berry tile, teal header.
         for (AdvisingTask* t : late)
-            t->updateStatus(TaskStatus::done);
+            t->updateStatus(TaskStatus::done, QDateTime::currentDateTime());
         QVERIFY(f.save());
         settle();
         QCOMPARE(box->tint(), BriefingTint::teal);

@@ -5,9 +5,9 @@
 #include "ui/ErrorRow.h"
 
 #include "TempStore.h"
+#include "ui/DateTimeField.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

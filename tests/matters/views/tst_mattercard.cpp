@@ -201,14 +201,14 @@ void TestMatterCard::matterDeletionAsksAndRollsBackOnFailure()
     QTRY_VERIFY(!card.confirmation());
     QVERIFY(!f.matter->isDeleted());
 
-    // A refused save rolls the context back: the matter stays, the alert shows.
+    // A refused save puts the matter back and nothing else: an unrelated insert stays pending.
     auto* unrelated = f.ctx->create<Student>();
     f.ctx->setSaveFailureForTesting(true);
     card.requestMatterDeletion();
     confirmationAction(card.confirmation())->click();
     QVERIFY(!f.matter->isDeleted());
     QCOMPARE(f.matter->tasks().size(), 1);
-    QVERIFY(unrelated->isDeleted()); // an unsaved insert is discarded by the rollback
+    QVERIFY(!unrelated->isDeleted());
     QVERIFY(card.errorAlert());
 
     f.ctx->setSaveFailureForTesting(false);

@@ -4,13 +4,13 @@
 #include "matters/views/TaskEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
+#include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFrame.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

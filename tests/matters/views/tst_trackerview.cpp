@@ -11,13 +11,13 @@
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/DateTimeField.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>

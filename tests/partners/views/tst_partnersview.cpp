@@ -11,6 +11,7 @@
 #include "model/Records.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/LinkButton.h"
 #include "ui/SearchField.h"
 
 #include <QComboBox>
@@ -172,7 +173,8 @@ void TestPartnersView::cardShowsProfileContactsAndProjects()
 
     PartnerCard* untitled = view.card(p->id());
     QCOMPARE(untitled->nameLabel()->text(), QStringLiteral("Untitled partner"));
-    QCOMPARE(untitled->websiteLabel()->textFormat(), Qt::PlainText); // no scheme: not a link
+    QVERIFY(untitled->websiteLabel()); // no scheme: plain text, not a link
+    QVERIFY(!untitled->websiteLink());
     QCOMPARE(untitled->factLabels(), QStringList{"Location"});
     QCOMPARE(untitled->contactsHeader()->text(), QStringLiteral("Contacts (3)"));
     QCOMPARE(untitled->contactRows(),
@@ -190,8 +192,8 @@ void TestPartnersView::cardShowsProfileContactsAndProjects()
     QCOMPARE(other->logo()->cornerRadius(), 11.2);
     QCOMPARE(other->logo()->imageInset(), 4.48);
     QCOMPARE(other->projectsHeader()->text(), QStringLiteral("Projects (0)"));
-    QCOMPARE(other->websiteLabel()->textFormat(), Qt::RichText);
-    emit other->websiteLabel()->linkActivated(QStringLiteral("link"));
+    QVERIFY(!other->websiteLabel());
+    QTest::keyClick(other->websiteLink(), Qt::Key_Return); // a link opens with Return as with a click
     QCOMPARE(s.opened, QList<QUrl>{QUrl(QStringLiteral("https://linked.example/about"))});
 }
 
@@ -238,9 +240,9 @@ void TestPartnersView::cardActionsOpenTheEditors()
     QCOMPARE(menu, (QStringList{"Edit partner…", "Add contact…", QString(), "Delete partner…"}));
     QCOMPARE(card->actionsButton()->accessibleName(), QStringLiteral("Partner actions"));
 
-    QLabel* email = card->emailLabelFor(ada->id());
+    LinkButton* email = card->emailLinkFor(ada->id());
     QVERIFY(email);
-    emit email->linkActivated(QStringLiteral("link"));
+    email->click();
     QCOMPARE(s.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:ada@north.org"))});
 }
 
@@ -508,12 +510,12 @@ void TestPartnersView::everyControlIsReachableByKeyboard()
     PartnerCard* card = view.card(p->id());
     const QList<QWidget*> wanted{view.addButton(),
                                  view.searchField()->lineEdit(),
-                                 card->websiteLabel(),
+                                 card->websiteLink(),
                                  card->editButton(),
                                  card->actionsButton(),
                                  card->addContactButton(),
                                  card->addButtonFor(PartnerContactType::principalInvestigator),
-                                 card->emailLabelFor(ada->id()),
+                                 card->emailLinkFor(ada->id()),
                                  card->editButtonFor(ada->id()),
                                  card->deleteButtonFor(ada->id()),
                                  card->addButtonFor(PartnerContactType::junior)};
@@ -521,6 +523,10 @@ void TestPartnersView::everyControlIsReachableByKeyboard()
     const QList<QWidget*> reached = TabWalk::reached(wanted, 40);
     for (QWidget* w : wanted)
         QVERIFY2(reached.contains(w), qPrintable(w->objectName() + u' ' + w->accessibleName()));
+    // A link is one Tab stop.
+    card->websiteLink()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card->websiteLink(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card->editButton());
 }
 
 void TestPartnersView::onlyNearCardsAreBuiltAndAChangeRebuildsItsCardOnly()

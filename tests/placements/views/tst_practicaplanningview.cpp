@@ -300,6 +300,60 @@ private slots:
         QVERIFY(list->geometry().bottom() < fall->height());
     }
 
+    // In the screen's share of a 1042 × 619 window the three columns do not fit side by side. Their
+    // sideways scroll bar stays at the bottom of the visible page, under the columns, whether the
+    // page shows its top or the end of a long column, and it moves the columns both ways.
+    void sidewaysScrollBarStaysInView()
+    {
+        Screen s;
+        for (int i = 0; i < 40; ++i)
+            s.world.card(PracticumKind::capstone, QStringLiteral("Fall 2026"))
+                ->setProjectTitle(QStringLiteral("Project %1").arg(i));
+        s.world.save();
+        PracticaPlanningView& view = s.open();
+        view.resize(826, 619); // the window's default size less the sidebar's width
+        s.settle();
+        auto* page = view.findChild<QScrollArea*>(QStringLiteral("boardScroll"));
+        auto* strip = view.findChild<QScrollArea*>(QStringLiteral("termColumns"));
+        QScrollBar* sideways = view.columnsScrollBar();
+        QVERIFY(page && strip && sideways);
+        QVERIFY(sideways->isVisible());
+        QVERIFY(page->verticalScrollBar()->maximum() > 2000); // a tall board
+        QCOMPARE(sideways->maximum(), strip->horizontalScrollBar()->maximum());
+
+        QScrollBar* down = page->verticalScrollBar();
+        for (const int position : {0, down->maximum() / 2, down->maximum()}) {
+            down->setValue(position);
+            s.settle();
+            const QRect bar(sideways->mapTo(&view, QPoint(0, 0)), sideways->size());
+            const QRect viewport(page->viewport()->mapTo(&view, QPoint(0, 0)), page->viewport()->size());
+            QVERIFY2(view.rect().contains(bar), qPrintable(QStringLiteral("bar at %1,%2 %3x%4")
+                                                               .arg(bar.x())
+                                                               .arg(bar.y())
+                                                               .arg(bar.width())
+                                                               .arg(bar.height())));
+            QCOMPARE(bar.top(), viewport.bottom() + 1);
+            QCOMPARE(bar.left(), strip->mapTo(&view, QPoint(0, 0)).x());
+            QCOMPARE(bar.width(), strip->width());
+        }
+
+        // Dragged by its handle to the end, it takes the columns with it; they move it back.
+        QTest::mousePress(sideways, Qt::LeftButton, {}, QPoint(40, sideways->height() / 2));
+        for (int x = 40; x <= sideways->width(); x += 40)
+            QTest::mouseMove(sideways, QPoint(x, sideways->height() / 2));
+        QTest::mouseRelease(sideways, Qt::LeftButton, {},
+                            QPoint(sideways->width() - 1, sideways->height() / 2));
+        QCOMPARE(sideways->value(), sideways->maximum());
+        QCOMPARE(strip->horizontalScrollBar()->value(), strip->horizontalScrollBar()->maximum());
+        strip->horizontalScrollBar()->setValue(0);
+        QCOMPARE(sideways->value(), 0);
+
+        // Wide enough for every column: no bar.
+        view.resize(2400, 900);
+        s.settle();
+        QCOMPARE(view.columnsScrollBar(), nullptr);
+    }
+
     void aRowThatChangesKindIsBuiltAfresh()
     {
         // A tentative co-op in the last column: moved a term later, the column that showed its card
@@ -427,7 +481,7 @@ private slots:
         QCOMPARE(
             box->informativeText(),
             QStringLiteral("This removes the placement card. The student and partner are not affected."));
-        // A failed save is rolled back and reported.
+        // A failed save puts the card back and is reported.
         s.world.context().setSaveFailureForTesting(true);
         confirmationAction(box)->click();
         QVERIFY(!card->isDeleted());

@@ -10,9 +10,9 @@
 #include "model/TextRules.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/DateTimeField.h"
 #include "ui/GrowingTextEdit.h"
 
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

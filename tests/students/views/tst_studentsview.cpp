@@ -11,6 +11,7 @@
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDirectoryRow.h"
 #include "students/views/StudentEditorView.h"
+#include "students/views/StudentOverviewView.h"
 #include "students/views/StudentsView.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/DisplayText.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
@@ -97,6 +99,7 @@ private slots:
     void timingFlagIsNamed();
     void shortenedRowTextsShowWholeAsTip();
     void aHugeStoredNameIsShownClamped();
+    void aLongNameNeverWidensTheOverview();
 };
 
 void TestStudentsView::emptyStore()
@@ -254,6 +257,14 @@ void TestStudentsView::selectionFollowsNavigation()
     QVERIFY(loader);
     QCOMPARE(loader->id(), bo->id());
     QVERIFY(!loader->showsPlaceholder());
+
+    // Return on the focused row opens it, as a click does.
+    s.navigation.setSelectedStudentID(std::nullopt);
+    view.list()->selectionModel()->setCurrentIndex(view.list()->model()->index(0, 0),
+                                                   QItemSelectionModel::NoUpdate);
+    QTest::keyClick(view.list(), Qt::Key_Return);
+    QCOMPARE(s.navigation.selectedStudentID(), std::optional(ann->id()));
+    s.navigation.setSelectedStudentID(bo->id());
 
     // A write from elsewhere moves the highlight and builds a fresh detail screen.
     s.navigation.setSelectedStudentID(ann->id());
@@ -591,12 +602,41 @@ void TestStudentsView::aHugeStoredNameIsShownClamped()
     auto* header = loader->detailView()->findChild<ElidedLabel*>();
     QVERIFY(header);
     QCOMPARE(header->fullText(), shown);
-    auto* overviewName = loader->detailView()->findChild<QLabel*>(QStringLiteral("overviewName"));
+    auto* overviewName = loader->detailView()->findChild<ElidedLabel*>(QStringLiteral("overviewName"));
     QVERIFY(overviewName);
-    QCOMPARE(overviewName->text(), shown);
+    QCOMPARE(overviewName->fullText(), shown);
     const auto labels = loader->detailView()->findChildren<QLabel*>();
     QVERIFY(std::all_of(labels.begin(), labels.end(),
                         [](const QLabel* l) { return l->text().size() <= maxDisplayedCharacters; }));
+}
+
+// A last name of one 10,000-character word: the overview's big name is shortened with an
+// ellipsis, whole in its tooltip, and the pane keeps its width.
+void TestStudentsView::aLongNameNeverWidensTheOverview()
+{
+    Screen s;
+    Student* student = s.add(QStringLiteral("Ann"));
+    student->setLastName(QString(10'000, u'W'));
+    QVERIFY(s.ctx->save());
+    StudentsView& view = s.open();
+    view.resize(1042, 619);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.list()->setCurrentIndex(view.list()->model()->index(0, 0));
+    auto* loader = qobject_cast<StudentDetailLoader*>(view.detailPane());
+    QVERIFY(loader && loader->detailView());
+    (void)view.grab();
+    s.settle();
+    auto* name = loader->detailView()->findChild<ElidedLabel*>(QStringLiteral("overviewName"));
+    QVERIFY(name);
+    QCOMPARE(view.width(), 1042);
+    const auto* page = loader->detailView()->findChild<StudentOverviewView*>()->findChild<QScrollArea*>();
+    QVERIFY(page);
+    QVERIFY2(page->widget()->width() <= page->viewport()->width(),
+             qPrintable(QString::number(page->widget()->width())));
+    QVERIFY2(name->mapTo(&view, QPoint(name->width(), 0)).x() <= view.width(),
+             qPrintable(QString::number(name->width())));
+    QVERIFY(name->text().endsWith(u'\u2026'));
+    QCOMPARE(name->toolTip(), displayText(student->fullName()));
 }
 
 #include "tst_studentsview.moc"

@@ -5,11 +5,11 @@
 #include "model/StudyPlan.h"
 #include "students/views/LeavePeriodEditorView.h"
 #include "students/views/PlannedTermEditorView.h"
+#include "ui/DateTimeField.h"
 #include "ui/OptionalDateField.h"
 #include "ui/StatusBadge.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

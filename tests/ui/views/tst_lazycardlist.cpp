@@ -357,6 +357,54 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), row(0)->more);
     }
 
+    // Page Up from the end climbs a page at each press: the rows measured on the way never send the
+    // focus (and the window) back to the end.
+    void pageUpFromTheEndClimbsEveryPress()
+    {
+        Page page(3000, true);
+        QVERIFY(QTest::qWaitForWindowActive(&page.scroll));
+        page.settle();
+        const auto rowOfFocus = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            for (int i = 0; i < page.keys.size(); ++i) {
+                if (QWidget* row = page.list->widget(page.keys[i]); row && row->isAncestorOf(focus))
+                    return i;
+            }
+            return -1;
+        };
+        // The first row whose bottom is in the window.
+        const auto topRow = [&] {
+            const int top = page.list->mapFrom(page.scroll.viewport(), QPoint(0, 0)).y();
+            for (int i = 0; i < page.keys.size(); ++i) {
+                if (page.list->rowTop(page.keys[i + 1 < page.keys.size() ? i + 1 : i]) > top)
+                    return i;
+            }
+            return -1;
+        };
+        static_cast<ButtonRow*>(page.list->build(page.keys[0]))->more->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        page.settle();
+        QCOMPARE(rowOfFocus(), 2999);
+        for (int press = 1; press <= 12; ++press) {
+            const int rowBefore = rowOfFocus();
+            const int topBefore = topRow();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+            page.settle();
+            const QString where = QStringLiteral("press %1: focus in row %2 -> %3, window from row %4 -> %5")
+                                      .arg(press)
+                                      .arg(rowBefore)
+                                      .arg(rowOfFocus())
+                                      .arg(topBefore)
+                                      .arg(topRow());
+            QVERIFY2(rowOfFocus() >= 0 && rowOfFocus() < rowBefore, qPrintable(where));
+            QVERIFY2(topRow() < topBefore, qPrintable(where));
+            QWidget* row = page.list->widget(page.keys[rowOfFocus()]);
+            QVERIFY2(page.scroll.viewport()->rect().contains(
+                         QRect(row->mapTo(page.scroll.viewport(), QPoint(0, 0)), row->size())),
+                     qPrintable(where));
+        }
+    }
+
     void scrollToBringsAFarRowIntoView()
     {
         Page page(5000);

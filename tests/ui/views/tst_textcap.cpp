@@ -5,10 +5,54 @@
 #include "TempStore.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QtTest>
+
+namespace {
+
+const QString emoji = QStringLiteral("\U0001F600"); // two UTF-16 code units
+
+// Puts the cursor at position (-1: selects all), then types or pastes text, as the advisor does.
+template<typename W> void enter(W& widget, int position, const QString& action, const QString& text)
+{
+    widget.setFocus();
+    if constexpr (std::is_same_v<W, QLineEdit>) {
+        if (position < 0)
+            widget.selectAll();
+        else
+            widget.setCursorPosition(position);
+    } else {
+        QTextCursor cursor = widget.textCursor();
+        if (position < 0)
+            cursor.select(QTextCursor::Document);
+        else
+            cursor.setPosition(position);
+        widget.setTextCursor(cursor);
+    }
+    if (action == QLatin1String("type")) {
+        QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, text, Qt::NoModifier);
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        widget.paste();
+    }
+}
+
+bool hasLoneSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate()))
+            return true;
+        if (text.at(i).isLowSurrogate() && !(i > 0 && text.at(i - 1).isHighSurrogate()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class TestTextCap : public QObject {
     Q_OBJECT
@@ -17,6 +61,8 @@ private slots:
     void textBoxDropsWhatGoesBeyondTheLimit_data();
     void textBoxDropsWhatGoesBeyondTheLimit();
     void lineFieldStopsAtTheLimit();
+    void cutsFallBeforeAWholeCharacter_data();
+    void cutsFallBeforeAWholeCharacter();
     void textBoxLeavesALongerLoadedTextUntilItIsEdited();
     void studentEditorFieldsStopAtTheirLimits();
 };
@@ -62,6 +108,65 @@ void TestTextCap::lineFieldStopsAtTheLimit()
     QCOMPARE(field.text().size(), maxShortTextLength);
 }
 
+// Typed or pasted, at the end, in the middle or over the whole text: what goes beyond the limit is
+// dropped, never half a character outside the Basic Multilingual Plane, in line fields and text
+// boxes alike.
+void TestTextCap::cutsFallBeforeAWholeCharacter_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("position");   // -1: all selected
+    QTest::addColumn<QString>("action"); // "type" or "paste"
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("expected"); // at a limit of 5
+    QTest::newRow("typed one short of the limit") << "abcd" << 4 << "type" << emoji << "abcd";
+    QTest::newRow("typed where it fits")
+        << "abc" << 3 << "type" << emoji << QString(QStringLiteral("abc") + emoji);
+    QTest::newRow("pasted at the end")
+        << "ab" << 2 << "paste" << QString(QStringLiteral("cd") + emoji + QStringLiteral("e")) << "abcd";
+    QTest::newRow("pasted in the middle")
+        << "abcd" << 2 << "paste" << QString(emoji + QStringLiteral("x")) << "abcd";
+    QTest::newRow("pasted whole where they fit")
+        << "a" << 1 << "paste" << QString(emoji + emoji + QStringLiteral("x"))
+        << QString(QStringLiteral("a") + emoji + emoji);
+    QTest::newRow("pasted over all") << "abc" << -1 << "paste"
+                                     << "vwxyz-too-long"
+                                     << "vwxyz";
+    QTest::newRow("pasted over all, cut in a character")
+        << "abcde" << -1 << "paste" << QString(QStringLiteral("wxyz") + emoji) << "wxyz";
+    QTest::newRow("pasted over all, within the limit") << "abcde" << -1 << "paste"
+                                                       << "xy"
+                                                       << "xy";
+}
+
+void TestTextCap::cutsFallBeforeAWholeCharacter()
+{
+    QFETCH(QString, before);
+    QFETCH(int, position);
+    QFETCH(QString, action);
+    QFETCH(QString, entered);
+    QFETCH(QString, expected);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("out of range")));
+
+    QLineEdit field(before);
+    capTextLength(&field, 5);
+    field.show();
+    enter(field, position, action, entered);
+    QCOMPARE(field.text(), expected);
+
+    QPlainTextEdit plain(before);
+    capTextLength(&plain, 5);
+    plain.show();
+    enter(plain, position, action, entered);
+    QCOMPARE(plain.toPlainText(), expected);
+
+    QTextEdit rich;
+    rich.setPlainText(before);
+    capTextLength(&rich, 5);
+    rich.show();
+    enter(rich, position, action, entered);
+    QCOMPARE(rich.toPlainText(), expected);
+}
+
 // A stored text longer than today's limit is shown whole; the first edit trims only what it adds.
 void TestTextCap::textBoxLeavesALongerLoadedTextUntilItIsEdited()
 {
@@ -87,6 +192,13 @@ void TestTextCap::studentEditorFieldsStopAtTheirLimits()
         QCOMPARE(field->maxLength(), int(maxShortTextLength));
     }
     QVERIFY(2 * maxShortTextLength + 1 <= textLimit(RecordType::Student, "displayName"));
+    // A name pasted one character short of the limit with an emoji after it ends before the emoji.
+    QLineEdit* lastName = editor.textField(QStringLiteral("Last Name"));
+    lastName->setFocus();
+    QGuiApplication::clipboard()->setText(QString(maxShortTextLength - 1, u'L') + emoji);
+    lastName->paste();
+    QCOMPARE(lastName->text(), QString(maxShortTextLength - 1, u'L'));
+    QVERIFY(!hasLoneSurrogate(editor.fields().lastName));
     QPlainTextEdit* support = editor.multiLineField(QStringLiteral("Support Requested"));
     QVERIFY(support);
     QTextCursor c(support->document());

@@ -1,17 +1,31 @@
 #include "TempStore.h"
+#include "audit/views/AuditAdjustmentEditorView.h"
+#include "calendar/views/AcademicCalendarReview.h"
+#include "calendar/views/AcademicCalendarView.h"
+#include "calendar/views/AcademicEventReviewRow.h"
+#include "calendar/views/AcademicMonthView.h"
+#include "calendar/views/UpcomingEventRow.h"
 #include "interactions/InteractionEditing.h"
+#include "interactions/views/BulkInteractionView.h"
 #include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterEditorView.h"
 #include "matters/views/TaskEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 #include "placements/views/PlacementPlanEditorView.h"
+#include "shell/ViewEnvironment.h"
+#include "sops/views/ProgramSOPEditorView.h"
 #include "students/views/LeavePeriodEditorView.h"
+#include "students/views/PlannedTermEditorView.h"
+#include "students/views/StudentEditorView.h"
+#include "ui/DateTimeField.h"
 #include "ui/GrowingTextEdit.h"
+#include "ui/LinkButton.h"
 #include "ui/OptionalDateField.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,24 +35,40 @@
 #include <functional>
 #include <memory>
 
-// A date typed into a date field lands there whole, however the focus came in, and nothing typed
-// reaches the controls around it. The real editors are driven with keys sent to whichever control
-// has the focus, as an advisor types.
+// Every date field of the application takes a date typed as it shows dates, however the focus
+// came in, and nothing typed reaches the controls around it; Tab then goes on down the form. The
+// real sheets and screens are driven with keys sent to whichever control has the focus, as an
+// advisor types.
 namespace {
 
 enum class Entry { tab, backtab, click, setDateWithSpace, setDateWithReturn };
 
+// Every date field, by its screen or sheet and its label.
 enum class Field {
+    studentExpectedGraduation,
+    studentGraduation,
+    plannedTermStart,
     leaveRequestedDate,
     leaveRequestedStart,
+    leaveRequestedEnd,
+    leaveDecisionDate,
+    leaveApprovedStart,
+    leaveApprovedEnd,
+    leaveExpectedReturn,
+    interactionDate,
+    bulkInteractionDate,
+    auditDecisionDate,
+    matterOpened,
     taskDueDate,
     planConfirmationDate,
-    interactionDate
+    sopLastUpdated,
+    calendarMonth,
+    calendarReviewDate,
 };
 
-// What a sheet opens with when the date is already set: not the typed date in any part.
+// What a screen opens with when the date is already set: not the typed date in any part.
 const QDateTime stored(QDate(2026, 3, 3), QTime(9, 15));
-// The clock of the interaction editor: the typed moments are in its past.
+// The clock of the sheets that read one: the typed moments are in its past.
 const QDateTime now(QDate(2028, 6, 1), QTime(12, 0));
 
 const QLocale& displayLocale()
@@ -47,23 +77,33 @@ const QLocale& displayLocale()
     return locale;
 }
 
-QString dateText(const std::optional<QDateTime>& date)
-{
-    return date ? displayLocale().toString(*date, QStringLiteral("MMM d, yyyy h:mm AP"))
-                : QStringLiteral("none");
-}
-
-// One editor, open on a record of the store, with the date field a row drives.
-struct OpenSheet {
-    std::unique_ptr<QDialog> sheet;
-    QDateTimeEdit* picker = nullptr;
-    OptionalDateField* optional = nullptr; // the field around the picker, where there is one
-    QPushButton* save = nullptr;
-    // What the controls around the date field show.
-    std::function<QStringList()> neighbours;
-    // The date the record holds.
+// One sheet or screen, open on records of the store, with the date field a row drives.
+struct OpenScreen {
+    std::unique_ptr<QWidget> window;
+    DateTimeField* picker = nullptr;
+    OptionalDateField* optional = nullptr; // the row around the picker, where there is one
+    // The control Tab reaches next, below the field (after an optional date's Clear button).
+    QWidget* below = nullptr;
+    // Presses the sheet's Save (or its Record button); none where nothing is saved.
+    std::function<void()> save;
+    // The date the record holds (or, for a screen, the date it shows).
     std::function<std::optional<QDateTime>()> saved;
 };
+
+// The optional date row of window labelled label.
+OptionalDateField* optionalRow(QWidget* window, const QString& label)
+{
+    for (OptionalDateField* row : window->findChildren<OptionalDateField*>())
+        if (row->label() == label)
+            return row;
+    return nullptr;
+}
+
+// The first control of an optional date row as it shows now: "Set date", or the date field.
+QWidget* firstOf(OptionalDateField* row)
+{
+    return row->date() ? static_cast<QWidget*>(row->picker()) : row->setDateButton();
+}
 
 struct Desk {
     TempStore store;
@@ -74,78 +114,97 @@ struct Desk {
     {
         student = ctx->create<Student>();
         student->setFirstName(QStringLiteral("Ada"));
+        student->setLastName(QStringLiteral("Lovelace"));
         student->setStudentStatus(QStringLiteral("Enrolled"));
     }
 
-    // The sheet for field, on a record whose date is stored, or unset when empty.
-    OpenSheet open(Field field, bool empty)
+    // The screen of field, on a record whose date is stored, or unset when empty.
+    OpenScreen open(Field field, bool empty)
     {
         const std::optional<QDateTime> date = empty ? std::nullopt : std::optional(stored);
-        OpenSheet out;
+        OpenScreen out;
         switch (field) {
+        case Field::studentExpectedGraduation:
+        case Field::studentGraduation: {
+            student->setExpectedGraduationDate(date);
+            student->setGraduationDate(date);
+            auto* sheet = new StudentEditorView(*ctx, student->id(), {});
+            out.window.reset(sheet);
+            const bool expected = field == Field::studentExpectedGraduation;
+            out.optional = optionalRow(sheet, expected ? QStringLiteral("Expected Graduation Date")
+                                                       : QStringLiteral("Graduation Date"));
+            out.below = expected ? firstOf(optionalRow(sheet, QStringLiteral("Graduation Date")))
+                                 : sheet->textField(QStringLiteral("Total Credits Earned"));
+            out.save = [sheet] { sheet->saveButton()->click(); };
+            Student* s = student;
+            out.saved = [s, expected] {
+                return expected ? s->expectedGraduationDate() : s->graduationDate();
+            };
+            break;
+        }
+        case Field::plannedTermStart: {
+            auto* term = ctx->create<PlannedTerm>(QStringLiteral("Fall 2026"), date, StudyPace::fullTime);
+            term->setStudent(student);
+            auto* sheet = new PlannedTermEditorView(*ctx, student->id(), term->id(), nullptr, now);
+            out.window.reset(sheet);
+            out.optional = sheet->startDateField();
+            out.below = sheet->notesField();
+            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saved = [term] { return term->startDate(); };
+            break;
+        }
         case Field::leaveRequestedDate:
-        case Field::leaveRequestedStart: {
+        case Field::leaveRequestedStart:
+        case Field::leaveRequestedEnd:
+        case Field::leaveDecisionDate:
+        case Field::leaveApprovedStart:
+        case Field::leaveApprovedEnd:
+        case Field::leaveExpectedReturn: {
+            using Date = const std::optional<QDateTime>& (LeavePeriod::*)() const;
+            using SetDate = void (LeavePeriod::*)(std::optional<QDateTime>);
+            using Row = OptionalDateField* (LeavePeriodEditorView::*)() const;
+            struct LeaveRow {
+                Row row;
+                Date date;
+                SetDate setDate;
+            };
+            const QList<LeaveRow> rows{
+                {nullptr, nullptr, nullptr},
+                {&LeavePeriodEditorView::requestedStartField, &LeavePeriod::requestedStart,
+                 &LeavePeriod::setRequestedStart},
+                {&LeavePeriodEditorView::requestedEndField, &LeavePeriod::requestedEnd,
+                 &LeavePeriod::setRequestedEnd},
+                {&LeavePeriodEditorView::decisionDateField, &LeavePeriod::decisionDate,
+                 &LeavePeriod::setDecisionDate},
+                {&LeavePeriodEditorView::approvedStartField, &LeavePeriod::approvedStart,
+                 &LeavePeriod::setApprovedStart},
+                {&LeavePeriodEditorView::approvedEndField, &LeavePeriod::approvedEnd,
+                 &LeavePeriod::setApprovedEnd},
+                {&LeavePeriodEditorView::expectedReturnField, &LeavePeriod::expectedReturn,
+                 &LeavePeriod::setExpectedReturn},
+            };
+            const qsizetype index = int(field) - int(Field::leaveRequestedDate);
             auto* leave = ctx->create<LeavePeriod>();
             leave->setStudent(student);
             leave->setRequestedDate(stored);
-            leave->setRequestedStart(date);
+            if (index > 0)
+                (leave->*rows.at(index).setDate)(date);
             auto* sheet = new LeavePeriodEditorView(*ctx, student->id(), leave->id());
-            out.sheet.reset(sheet);
-            if (field == Field::leaveRequestedDate) {
+            out.window.reset(sheet);
+            out.save = [sheet] { sheet->saveButton()->click(); };
+            if (index == 0) {
                 out.picker = sheet->requestedDateField();
-            } else {
-                out.optional = sheet->requestedStartField();
-                out.picker = out.optional->picker();
+                out.below = firstOf(sheet->requestedStartField());
+                out.saved = [leave] { return std::optional(leave->requestedDate()); };
+                break;
             }
-            out.save = sheet->saveButton();
-            out.neighbours = [sheet, field] {
-                QStringList shown{dateText(sheet->requestedEndField()->date()),
-                                  sheet->reasonField()->toPlainText(), sheet->statusField()->currentText()};
-                if (field == Field::leaveRequestedDate)
-                    shown << dateText(sheet->requestedStartField()->date());
-                else
-                    shown << sheet->requestedDateField()->text();
-                return shown;
-            };
-            out.saved = [leave, field] {
-                return field == Field::leaveRequestedDate ? std::optional(leave->requestedDate())
-                                                          : leave->requestedStart();
-            };
-            break;
-        }
-        case Field::taskDueDate: {
-            auto* matter = ctx->create<AdvisingMatter>(QStringLiteral("Registration"), MatterCategory::other);
-            matter->setStudent(student);
-            auto* task = ctx->create<AdvisingTask>(QStringLiteral("Call the registrar"), date,
-                                                   QStringLiteral("Advisor"));
-            task->setMatter(matter);
-            auto* sheet = new TaskEditorView(ctx.get(), *matter, task);
-            out.sheet.reset(sheet);
-            out.optional = sheet->dueDateField();
-            out.picker = out.optional->picker();
-            out.save = sheet->saveButton();
-            out.neighbours = [sheet] {
-                return QStringList{sheet->responsibleEdit()->text(), sheet->notesEdit()->toPlainText(),
-                                   sheet->statusPicker()->currentText()};
-            };
-            out.saved = [task] { return task->dueDate(); };
-            break;
-        }
-        case Field::planConfirmationDate: {
-            auto* plan = ctx->create<PlacementPlan>();
-            plan->setStudent(student);
-            plan->setConfirmationDate(date);
-            auto* sheet = new PlacementPlanEditorView(*ctx, student->id());
-            out.sheet.reset(sheet);
-            out.optional = sheet->confirmationDateField();
-            out.picker = out.optional->picker();
-            out.save = sheet->saveButton();
-            out.neighbours = [sheet] {
-                return QStringList{sheet->confirmedPartnerPicker()->currentText(),
-                                   sheet->confirmationDetailsField()->toPlainText(),
-                                   sheet->notesField()->toPlainText()};
-            };
-            out.saved = [plan] { return plan->confirmationDate(); };
+            out.optional = (sheet->*rows.at(index).row)();
+            // The last dates of the two sections are followed by Reason and Notes.
+            out.below = field == Field::leaveRequestedEnd     ? static_cast<QWidget*>(sheet->reasonField())
+                        : field == Field::leaveExpectedReturn ? static_cast<QWidget*>(sheet->notesField())
+                                                              : firstOf((sheet->*rows.at(index + 1).row)());
+            const Date read = rows.at(index).date;
+            out.saved = [leave, read] { return (leave->*read)(); };
             break;
         }
         case Field::interactionDate: {
@@ -155,18 +214,129 @@ struct Desk {
             auto* sheet = new InteractionEditorView(student->id(),
                                                     InteractionDraft::forExisting(*interaction), ctx.get());
             sheet->setClock([] { return now; });
-            out.sheet.reset(sheet);
+            out.window.reset(sheet);
             out.picker = sheet->dateEdit();
-            out.save = sheet->saveButton();
-            out.neighbours = [sheet] {
-                return QStringList{sheet->subjectEdit()->text(), sheet->kindPicker()->currentText(),
-                                   sheet->directionPicker()->currentText(),
-                                   sheet->outcomePicker()->currentText(), sheet->notesEdit()->toPlainText()};
-            };
+            out.below = sheet->kindPicker();
+            out.save = [sheet] { sheet->saveButton()->click(); };
             out.saved = [interaction] { return std::optional(interaction->date()); };
             break;
         }
+        case Field::bulkInteractionDate: {
+            auto* sheet = new BulkInteractionView({student}, QString(), ctx.get());
+            sheet->setClock([] { return now; });
+            sheet->dateEdit()->setDateTime(stored);
+            sheet->subjectEdit()->setText(QStringLiteral("Registration reminder"));
+            out.window.reset(sheet);
+            out.picker = sheet->dateEdit();
+            out.below = sheet->kindPicker();
+            out.save = [sheet] { sheet->recordButton()->click(); };
+            ModelContext* context = ctx.get();
+            out.saved = [context]() -> std::optional<QDateTime> {
+                const QList<Interaction*> recorded = context->fetchOrEmpty<Interaction>();
+                return recorded.size() == 1 ? std::optional(recorded.first()->date()) : std::nullopt;
+            };
+            break;
         }
+        case Field::auditDecisionDate: {
+            auto* decision = ctx->create<AuditAdjustment>(AdjustmentKind::exemption);
+            decision->setStudent(student);
+            decision->setDecisionDate(date);
+            auto* sheet = new AuditAdjustmentEditorView(*ctx, student->id(), decision->id(), QString());
+            out.window.reset(sheet);
+            out.optional = sheet->dateField();
+            out.below = sheet->decidedByField();
+            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saved = [decision] { return decision->decisionDate(); };
+            break;
+        }
+        case Field::matterOpened: {
+            auto* matter = ctx->create<AdvisingMatter>(QStringLiteral("Registration"), MatterCategory::other);
+            matter->setStudent(student);
+            matter->setOpenedDate(stored);
+            auto* sheet = new MatterEditorView(ctx.get(), student, matter, MatterCategory::other);
+            out.window.reset(sheet);
+            out.picker = sheet->openedEdit();
+            out.below = sheet->summaryEdit();
+            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saved = [matter] { return std::optional(matter->openedDate()); };
+            break;
+        }
+        case Field::taskDueDate: {
+            auto* matter = ctx->create<AdvisingMatter>(QStringLiteral("Registration"), MatterCategory::other);
+            matter->setStudent(student);
+            auto* task = ctx->create<AdvisingTask>(QStringLiteral("Call the registrar"), date,
+                                                   QStringLiteral("Advisor"));
+            task->setMatter(matter);
+            auto* sheet = new TaskEditorView(ctx.get(), *matter, task);
+            out.window.reset(sheet);
+            out.optional = sheet->dueDateField();
+            out.below = sheet->notesEdit();
+            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saved = [task] { return task->dueDate(); };
+            break;
+        }
+        case Field::planConfirmationDate: {
+            auto* plan = ctx->create<PlacementPlan>();
+            plan->setStudent(student);
+            plan->setConfirmationDate(date);
+            auto* sheet = new PlacementPlanEditorView(*ctx, student->id());
+            out.window.reset(sheet);
+            out.optional = sheet->confirmationDateField();
+            out.below = sheet->confirmationDetailsField();
+            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saved = [plan] { return plan->confirmationDate(); };
+            break;
+        }
+        case Field::sopLastUpdated: {
+            auto* sop = ctx->create<ProgramSOP>(QStringLiteral("Enrolment"));
+            sop->setLastUpdated(stored);
+            auto* sheet = new ProgramSOPEditorView(*ctx, sop->id());
+            out.window.reset(sheet);
+            out.picker = sheet->lastUpdatedPicker();
+            // The last field of the form: then the footer.
+            out.below = sheet->cancelButton();
+            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saved = [sop] { return std::optional(sop->lastUpdated()); };
+            break;
+        }
+        case Field::calendarMonth: {
+            QList<AcademicEvent> events{
+                AcademicEvent::fresh(QDate(2028, 9, 5).startOfDay(), QStringLiteral("Classes begin"),
+                                     QStringLiteral("https://registrar.example.edu"))};
+            events.first().selected = true;
+            (void)AcademicEvent::saveAll(events);
+            auto* view = new AcademicCalendarView(ViewEnvironment(), nullptr, [] { return now; });
+            view->resize(1000, 800);
+            view->monthPicker()->setDate(stored.date());
+            out.window.reset(view);
+            out.picker = view->monthPicker();
+            out.below = view->upcomingRows().value(0) ? view->upcomingRows().first()->sourceLink() : nullptr;
+            // The month the grid shows, as the day the field holds.
+            out.saved = [view]() -> std::optional<QDateTime> {
+                const QDate shown = view->monthPicker()->date();
+                if (view->monthView()->month().firstDay != QDate(shown.year(), shown.month(), 1))
+                    return std::nullopt;
+                return shown.startOfDay();
+            };
+            break;
+        }
+        case Field::calendarReviewDate: {
+            AcademicEvent event =
+                AcademicEvent::fresh(stored.date().startOfDay(), QStringLiteral("Reading week"),
+                                     QStringLiteral("https://registrar.example.edu"));
+            auto* sheet = new AcademicCalendarReview({{event}, {}});
+            AcademicEventReviewRow* row = sheet->rows().first();
+            row->setEditing(true);
+            out.window.reset(sheet);
+            out.picker = row->dateField();
+            out.below = row->sourceLink();
+            out.save = [sheet] { sheet->saveButton()->click(); };
+            out.saved = [sheet] { return std::optional(sheet->events().first().date); };
+            break;
+        }
+        }
+        if (out.optional)
+            out.picker = out.optional->picker();
         (void)ctx->save();
         return out;
     }
@@ -184,14 +354,135 @@ void typeOnFocus(const QString& text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
+// What every other control of the window shows: nothing typed into the date field reaches them.
+QStringList shownAround(QWidget* window, const DateTimeField* field)
+{
+    QStringList shown;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        if (edit->parentWidget() != field)
+            shown << edit->text();
+    for (QPlainTextEdit* edit : window->findChildren<QPlainTextEdit*>())
+        shown << edit->toPlainText();
+    for (QComboBox* picker : window->findChildren<QComboBox*>())
+        shown << picker->currentText();
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        shown << (button->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
+    return shown;
+}
+
+bool showAndActivate(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 } // namespace
 
 class TestTypedDates : public QObject {
     Q_OBJECT
 private slots:
+    void everyDateFieldTakesATypedDate_data();
+    void everyDateFieldTakesATypedDate();
     void typedDateLandsWhole_data();
     void typedDateLandsWhole();
 };
+
+void TestTypedDates::everyDateFieldTakesATypedDate_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("typed");
+
+    const QString date = QStringLiteral("Jan 4, 2027");
+    const QString dateAndTime = QStringLiteral("Jan 4, 2027 3:30 PM");
+    QTest::newRow("Student, Expected Graduation Date") << Field::studentExpectedGraduation << dateAndTime;
+    QTest::newRow("Student, Graduation Date") << Field::studentGraduation << dateAndTime;
+    QTest::newRow("Planned term, Term start date") << Field::plannedTermStart << date;
+    QTest::newRow("Leave, Requested date") << Field::leaveRequestedDate << date;
+    QTest::newRow("Leave, Requested start") << Field::leaveRequestedStart << date;
+    QTest::newRow("Leave, Requested end") << Field::leaveRequestedEnd << date;
+    QTest::newRow("Leave, Decision date") << Field::leaveDecisionDate << date;
+    QTest::newRow("Leave, Approved start") << Field::leaveApprovedStart << date;
+    QTest::newRow("Leave, Approved end") << Field::leaveApprovedEnd << date;
+    QTest::newRow("Leave, Expected return") << Field::leaveExpectedReturn << date;
+    QTest::newRow("Interaction, Date and time") << Field::interactionDate << dateAndTime;
+    QTest::newRow("Bulk Actions, Date and time") << Field::bulkInteractionDate << dateAndTime;
+    QTest::newRow("Audit decision, Decision date") << Field::auditDecisionDate << date;
+    QTest::newRow("Matter, Opened") << Field::matterOpened << date;
+    QTest::newRow("Task, Due date") << Field::taskDueDate << date;
+    QTest::newRow("Placement plan, Confirmation date") << Field::planConfirmationDate << date;
+    QTest::newRow("Program SOP, Last updated") << Field::sopLastUpdated << date;
+    QTest::newRow("Academic calendar, Month") << Field::calendarMonth << date;
+    QTest::newRow("Calendar review, Date") << Field::calendarReviewDate << date;
+}
+
+// Tab in, type the date as the field shows it, Tab on down the form, save: the record holds the
+// typed date. An optional date starts empty and is set with "Set date" first; after Clear, Tab
+// still goes on down the form.
+void TestTypedDates::everyDateFieldTakesATypedDate()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, typed);
+
+    Desk desk;
+    OpenScreen open = desk.open(field, true);
+    QWidget* window = open.window.get();
+    DateTimeField* picker = open.picker;
+    OptionalDateField* optional = open.optional;
+    QVERIFY(picker);
+    QVERIFY(open.below);
+    QVERIFY(showAndActivate(window));
+    const QStringList around = shownAround(window, picker);
+
+    // Tab in, from the control before the field.
+    QWidget* first = optional ? static_cast<QWidget*>(optional->setDateButton()) : picker;
+    QVERIFY(first->isVisible());
+    first->setFocus(Qt::OtherFocusReason);
+    pressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != first);
+    pressOnFocus(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), first);
+
+    const auto typeTheDate = [&] {
+        if (optional) {
+            pressOnFocus(Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), picker);
+        }
+        typeOnFocus(typed);
+        QCOMPARE(QApplication::focusWidget(), picker);
+        QCOMPARE(picker->text(), typed);
+        QCOMPARE(shownAround(window, picker), around);
+        // Tab goes on to the control below (past the row's Clear button).
+        pressOnFocus(Qt::Key_Tab);
+        if (optional) {
+            QCOMPARE(QApplication::focusWidget(), optional->clearButton());
+            pressOnFocus(Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), open.below);
+        QCOMPARE(picker->text(), typed);
+    };
+    typeTheDate();
+
+    if (optional) {
+        // Clear, and Tab still goes down the form; then the date again.
+        pressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), optional->clearButton());
+        pressOnFocus(Qt::Key_Space);
+        QCOMPARE(optional->date(), std::nullopt);
+        QCOMPARE(QApplication::focusWidget(), optional->setDateButton());
+        pressOnFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), open.below);
+        pressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), optional->setDateButton());
+        typeTheDate();
+    }
+
+    if (open.save)
+        open.save();
+    const std::optional<QDateTime> saved = open.saved();
+    QVERIFY(saved);
+    QCOMPARE(displayLocale().toString(saved->toLocalTime(), picker->displayFormat()), typed);
+}
 
 void TestTypedDates::typedDateLandsWhole_data()
 {
@@ -220,17 +511,20 @@ void TestTypedDates::typedDateLandsWhole_data()
         {Entry::setDateWithSpace, "Set date with Space"},
         {Entry::setDateWithReturn, "Set date with Return"},
     };
-    const QStringList fieldNames{QStringLiteral("leave requested date"),
-                                 QStringLiteral("leave requested start"), QStringLiteral("task due date"),
-                                 QStringLiteral("plan confirmation date"),
-                                 QStringLiteral("interaction date")};
+    const QHash<Field, QString> fieldNames{
+        {Field::leaveRequestedDate, QStringLiteral("leave requested date")},
+        {Field::leaveRequestedStart, QStringLiteral("leave requested start")},
+        {Field::taskDueDate, QStringLiteral("task due date")},
+        {Field::planConfirmationDate, QStringLiteral("plan confirmation date")},
+        {Field::interactionDate, QStringLiteral("interaction date")},
+    };
     for (const Kind& kind : kinds)
         for (const Field field : kind.fields)
             for (const auto& [entry, entryName] : entries) {
                 const bool viaSetDate = entry == Entry::setDateWithSpace || entry == Entry::setDateWithReturn;
                 if (viaSetDate && !kind.optional)
                     continue;
-                QTest::addRow("%s, %s, %s", kind.name, qPrintable(fieldNames.at(int(field))), entryName)
+                QTest::addRow("%s, %s, %s", kind.name, qPrintable(fieldNames.value(field)), entryName)
                     << field << entry << kind.typed;
             }
 
@@ -245,6 +539,8 @@ void TestTypedDates::typedDateLandsWhole_data()
         << Field::interactionDate << Entry::backtab << QStringLiteral("Nov 28, 2027 12:00 AM");
 }
 
+// However the focus comes in (Tab, Shift+Tab, a click on the last part, "Set date" by Space or
+// Return), a date typed from its month lands whole.
 void TestTypedDates::typedDateLandsWhole()
 {
     QFETCH(Field, field);
@@ -253,13 +549,11 @@ void TestTypedDates::typedDateLandsWhole()
 
     const bool viaSetDate = entry == Entry::setDateWithSpace || entry == Entry::setDateWithReturn;
     Desk desk;
-    OpenSheet open = desk.open(field, viaSetDate);
-    QDialog* sheet = open.sheet.get();
-    QDateTimeEdit* picker = open.picker;
-    sheet->show();
-    sheet->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(sheet));
-    const QStringList neighbours = open.neighbours();
+    OpenScreen open = desk.open(field, viaSetDate);
+    QWidget* sheet = open.window.get();
+    DateTimeField* picker = open.picker;
+    QVERIFY(showAndActivate(sheet));
+    const QStringList around = shownAround(sheet, picker);
 
     switch (entry) {
     case Entry::tab:
@@ -269,7 +563,7 @@ void TestTypedDates::typedDateLandsWhole()
         QVERIFY(QApplication::focusWidget() != picker);
         pressOnFocus(Qt::Key_Tab);
         break;
-    case Entry::backtab: {
+    case Entry::backtab:
         // From the control after the field (and its Clear button).
         picker->setFocus(Qt::OtherFocusReason);
         pressOnFocus(Qt::Key_Tab);
@@ -277,11 +571,10 @@ void TestTypedDates::typedDateLandsWhole()
             QCOMPARE(QApplication::focusWidget(), open.optional->clearButton());
             pressOnFocus(Qt::Key_Tab);
         }
-        QVERIFY(QApplication::focusWidget() != picker);
+        QCOMPARE(QApplication::focusWidget(), open.below);
         for (int presses = 0; presses < 2 && QApplication::focusWidget() != picker; ++presses)
             pressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
         break;
-    }
     case Entry::click: {
         auto* text = picker->findChild<QLineEdit*>();
         QVERIFY(text);
@@ -307,10 +600,10 @@ void TestTypedDates::typedDateLandsWhole()
     typeOnFocus(typed.mid(month.size()));
     QCOMPARE(QApplication::focusWidget(), picker);
     QCOMPARE(picker->text(), typed);
-    QCOMPARE(open.neighbours(), neighbours);
+    QCOMPARE(shownAround(sheet, picker), around);
 
-    open.save->click();
-    QCOMPARE(sheet->result(), int(QDialog::Accepted));
+    open.save();
+    QCOMPARE(static_cast<QDialog*>(sheet)->result(), int(QDialog::Accepted));
     const std::optional<QDateTime> saved = open.saved();
     QVERIFY(saved);
     QCOMPARE(displayLocale().toString(saved->toLocalTime(), picker->displayFormat()), typed);

@@ -1,0 +1,199 @@
+#include "app/ContextAutosave.h"
+#include "app/views/ContentView.h"
+#include "app/views/DetailArea.h"
+#include "app/views/MainWindow.h"
+#include "app/views/MyApp.h"
+#include "app/views/SettingsWindow.h"
+#include "app/views/UnsavedChangesBanner.h"
+#include "catalog/views/CatalogCourseCard.h"
+#include "catalog/views/CatalogOfferingRow.h"
+#include "catalog/views/CatalogView.h"
+#include "catalog/views/DegreeRequirementsSettingsView.h"
+#include "catalog/views/RequirementGroupCard.h"
+#include "model/Catalog.h"
+#include "ui/ConfirmationBox.h"
+
+#include "TempStore.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// A store holding one course with one term and one requirement group, opened by the application
+// as its own.
+struct Store {
+    TempStore file;
+    QUuid courseId;
+    QUuid offeringId;
+    QUuid groupId;
+
+    Store()
+    {
+        auto context = file.open();
+        auto* course = context->create<CatalogCourse>(
+            QStringLiteral("2025-2026"), QStringLiteral("VORN 5101"), QStringLiteral("Foundations"));
+        auto* offering = context->create<CourseOffering>(QStringLiteral("Fall 2025"), QStringLiteral("01"),
+                                                         QStringLiteral("Dr. Ames"));
+        offering->setCourse(course);
+        auto* group = context->create<RequirementGroup>(
+            QStringLiteral("2025-2026"), QStringLiteral("No concentration"), QStringLiteral("Core"), 1, 0);
+        group->setCourses({course});
+        if (!context->save())
+            qFatal("cannot save the test store");
+        courseId = course->id();
+        offeringId = offering->id();
+        groupId = group->id();
+    }
+    MyApp::StoreOpener opener()
+    {
+        return [this, home = QThread::currentThread()]() -> Result<std::shared_ptr<ModelContext>, QString> {
+            std::shared_ptr<ModelContext> context = file.open();
+            if (!context)
+                return fail(QStringLiteral("The test store did not open."));
+            context->moveToThread(home);
+            return context;
+        };
+    }
+    // What a fresh context reads from the disk.
+    std::unique_ptr<ModelContext> reopened() const
+    {
+        return file.open(ModelContext::LockMode::unlockedForTesting);
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestInPlaceSaving : public QObject {
+    Q_OBJECT
+
+    static void openedAndShown(MyApp& app)
+    {
+        app.start();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::open);
+        QVERIFY(QTest::qWaitForWindowActive(app.mainWindow()));
+    }
+    static CatalogOfferingRow* catalogRow(MyApp& app, const Store& store)
+    {
+        app.navigation()->setSection(SidebarSection::catalog);
+        settle();
+        auto* catalog = app.mainWindow()->findChild<CatalogView*>();
+        if (!catalog)
+            return nullptr;
+        catalog->toggleExpanded(store.courseId);
+        settle();
+        CatalogCourseCard* card = catalog->card(store.courseId);
+        return card ? card->row(store.offeringId) : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
+        QSettings().setValue(QStringLiteral("hasSeenFeatureTour"), true);
+    }
+
+    // An instructor typed and left with Tab is stored at once; what is typed and never left (a
+    // section, a group's name in the settings) is stored when the application ends.
+    void inPlaceEditsReachTheStoreWithoutReturn()
+    {
+        Store store;
+        {
+            MyApp app(store.opener());
+            openedAndShown(app);
+            CatalogOfferingRow* row = catalogRow(app, store);
+            QVERIFY(row);
+            row->instructorField()->setFocus();
+            row->instructorField()->selectAll();
+            QTest::keyClicks(row->instructorField(), QStringLiteral("Dr. Vale"));
+            QTest::keyClick(row->instructorField(), Qt::Key_Tab);
+            QVERIFY(!app.context()->hasChanges());
+            QCOMPARE(store.reopened()->find<CourseOffering>(store.offeringId)->instructor(),
+                     QStringLiteral("Dr. Vale"));
+
+            // Switching sections loses nothing either.
+            row->sectionField()->setFocus();
+            QTest::keyClicks(row->sectionField(), QStringLiteral("7"));
+            app.navigation()->setSection(SidebarSection::dashboard);
+            settle();
+
+            app.openSettings();
+            auto* requirements = app.settingsWindow()->findChild<DegreeRequirementsSettingsView*>();
+            QVERIFY(requirements);
+            RequirementGroupCard* group = requirements->groupCards().first();
+            group->nameField()->selectAll();
+            QTest::keyClicks(group->nameField(), QStringLiteral("Core courses"));
+            QVERIFY(app.context()->hasChanges());
+        }
+        auto stored = store.reopened();
+        const CourseOffering* offering = stored->find<CourseOffering>(store.offeringId);
+        QCOMPARE(offering->instructor(), QStringLiteral("Dr. Vale"));
+        QCOMPARE(offering->section(), QStringLiteral("017"));
+        QCOMPARE(stored->find<RequirementGroup>(store.groupId)->name(), QStringLiteral("Core courses"));
+    }
+
+    // A refused automatic save is shown above the content with its reason, and closing the
+    // window asks before anything is lost; "Try Again" stores it once the store takes it again.
+    void aRefusedAutomaticSaveIsShownAndQuittingAsksFirst()
+    {
+        Store store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        CatalogOfferingRow* row = catalogRow(app, store);
+        QVERIFY(row);
+        UnsavedChangesBanner* banner = app.mainWindow()->contentView()->unsavedChangesBanner();
+        QVERIFY(banner->isHidden());
+
+        app.context()->setSaveFailureForTesting(true);
+        row->instructorField()->setFocus();
+        QTest::keyClicks(row->instructorField(), QStringLiteral(" Jr."));
+        QTRY_VERIFY(banner->isVisible());
+        QVERIFY(banner->text().contains(
+            QStringLiteral("Couldn't save changes to the data store: The save was refused.")));
+        QVERIFY(banner->text().startsWith(QStringLiteral("Your latest changes are not saved yet.")));
+
+        QVERIFY(!app.mainWindow()->close());
+        QMessageBox* question = app.quitQuestion();
+        QVERIFY(question);
+        QCOMPARE(question->text(), QStringLiteral("Quit without saving?"));
+        QVERIFY(question->informativeText().contains(QStringLiteral("The save was refused.")));
+        question->button(QMessageBox::Cancel)->click();
+        settle();
+        QVERIFY(app.mainWindow()->isVisible());
+        QCOMPARE(app.context()->find<CourseOffering>(store.offeringId)->instructor(),
+                 QStringLiteral("Dr. Ames Jr."));
+
+        app.context()->setSaveFailureForTesting(false);
+        banner->tryAgainButton()->click();
+        QVERIFY(banner->isHidden());
+        QVERIFY(!app.context()->hasChanges());
+        QCOMPARE(store.reopened()->find<CourseOffering>(store.offeringId)->instructor(),
+                 QStringLiteral("Dr. Ames Jr."));
+
+        // "Quit Anyway" closes without the changes it could not store.
+        app.context()->setSaveFailureForTesting(true);
+        QTest::keyClicks(row->instructorField(), QStringLiteral("!"));
+        QVERIFY(!app.mainWindow()->close());
+        QVERIFY(app.quitQuestion());
+        confirmationAction(app.quitQuestion())->click();
+        settle();
+        QVERIFY(app.mainWindow()->close());
+    }
+};
+
+QTEST_MAIN(TestInPlaceSaving)
+#include "tst_inplacesaving.moc"
