@@ -1,3 +1,4 @@
+#include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/StudentImport.h"
@@ -5,6 +6,7 @@
 #include "model/Records.h"
 #include "model/TextRules.h"
 
+#include "Golden.h"
 #include "StudentListFixture.h"
 #include "TempStore.h"
 
@@ -25,29 +27,6 @@ QString readData(const QString& name)
     if (!text)
         qWarning("cannot read %s: %s", qPrintable(name), qPrintable(text.error()));
     return text ? *text : QString();
-}
-
-// Set ORVANE_WRITE_GOLDEN=1 to rewrite a golden file from the current output (then review the diff).
-void compareGolden(const QString& actual, const QString& name)
-{
-    if (qEnvironmentVariableIsSet("ORVANE_WRITE_GOLDEN")) {
-        QFile f(dataDir + name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-    }
-    const QString expected = readData(name);
-    if (actual != expected) {
-        const QStringList a = actual.split(u'\n');
-        const QStringList e = expected.split(u'\n');
-        for (qsizetype i = 0; i < std::max(a.size(), e.size()); ++i) {
-            if (a.value(i) != e.value(i)) {
-                qWarning("first difference at line %lld:\n  actual:   %s\n  expected: %s", qlonglong(i + 1),
-                         qPrintable(a.value(i)), qPrintable(e.value(i)));
-                break;
-            }
-        }
-    }
-    QCOMPARE(actual.toUtf8(), expected.toUtf8());
 }
 
 QString actionName(Action a)
@@ -160,12 +139,21 @@ void TestStudentList::cleanup()
     m_store = nullptr;
 }
 
+// One golden file holds the export with the local columns; the plain export is the same file
+// without them, so a new column changes one golden file.
 void TestStudentList::exportMatchesGoldenFiles()
 {
-    compareGolden(exportStudentsCSV(m_fixture, false), QStringLiteral("export.csv"));
-    compareGolden(exportStudentsCSV(m_fixture, true), QStringLiteral("export-local.csv"));
-    QCOMPARE(exportStudentsCSV({}, true),
-             readData(QStringLiteral("export-local.csv")).section(u'\n', 0, 0) + u'\n');
+    const QString local = exportStudentsCSV(m_fixture, true);
+    compareGolden(local, dataDir + QStringLiteral("export-local.csv"));
+    QCOMPARE(exportStudentsCSV({}, true), local.section(u'\n', 0, 0) + u'\n');
+
+    const auto localRows = CSV::parseRows(local);
+    const auto plainRows = CSV::parseRows(exportStudentsCSV(m_fixture, false));
+    QVERIFY(localRows && plainRows);
+    QList<QStringList> expected = *localRows;
+    for (QStringList& row : expected)
+        row.resize(row.size() - studentLocalColumns().size());
+    QCOMPARE(*plainRows, expected);
 }
 
 void TestStudentList::exportOrderComparesScalarValues_data()
@@ -231,7 +219,7 @@ void TestStudentList::mixedFileMatchesGoldenPreview()
 {
     auto preview = previewStudentImport(readData(QStringLiteral("mixed.csv")), m_ctx.get(), false);
     QVERIFY(preview);
-    compareGolden(describe(*preview), QStringLiteral("mixed.preview.txt"));
+    compareGolden(describe(*preview), dataDir + QStringLiteral("mixed.preview.txt"));
 }
 
 void TestStudentList::applyWritesAdditionsAndUpdatesOnly()
