@@ -51,13 +51,14 @@ void registerIncomingStudents(const StudentImportPreview& students, RecordResolv
     }
 }
 
-// Reads the calendar file: its events, or the message of why they cannot be used.
-Result<QList<AcademicEvent>, QString> readCalendar(const QString& path)
+// The cells of "students.csv" that the students preview reads: none (the first reading only
+// judges the file and its headers).
+const QStringList noCells;
+
+// The events of the calendar file, or the message of why they cannot be used.
+Result<QList<AcademicEvent>, QString> decodeCalendar(const QByteArray& bytes)
 {
-    const auto bytes = readOutsideFile(path, maxCalendarFileBytes);
-    if (!bytes)
-        return fail(bytes.error().text());
-    const std::optional<QList<AcademicEvent>> events = AcademicEvent::decodeList(*bytes);
+    const std::optional<QList<AcademicEvent>> events = AcademicEvent::decodeList(bytes);
     if (!events)
         return fail(notReadableJSON);
     QSet<QUuid> ids;
@@ -127,6 +128,21 @@ QStringList Preview::studentRowProblems() const
     return problems;
 }
 
+QString folderTooLargeMessage(qint64 bytes)
+{
+    return QStringLiteral(
+               "The files of this backup are larger than %1 together, the most that is read from one "
+               "backup.")
+        .arg(byteLimitText(bytes));
+}
+
+QString folderTooManyRowsMessage(qsizetype rows)
+{
+    return QStringLiteral("The files of this backup have more than %1 together, the most that are imported "
+                          "from one backup.")
+        .arg(CSV::rowCountText(rows));
+}
+
 Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& context, const QDateTime& now,
                                                               const CalendarStore& calendar,
                                                               ProgressMeter* meter, const Limits& limits)
@@ -134,14 +150,36 @@ Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& cont
     if (meter)
         meter->setTotal(qint64(backupTableList().size()) + 3);
     QMap<QString, QString> files;
+    // What the import reads of the folder, against its budget.
+    qint64 folderBytes = 0;
+    qsizetype folderRows = 0;
+    const auto withinFolder = [&](qint64 bytes, qsizetype rows) -> Result<void, BackupImportError> {
+        folderBytes += bytes;
+        folderRows += rows;
+        if (folderBytes > limits.folder.bytes)
+            return fail(
+                BackupImportError{u"The backup would be larger than " + byteLimitText(limits.folder.bytes) +
+                                  u" in all, the most that an import reads from one backup, so nothing "
+                                  u"was exported."});
+        if (folderRows > limits.folder.rows)
+            return fail(BackupImportError{u"The backup would have more than " +
+                                          CSV::rowCountText(limits.folder.rows) +
+                                          u" in all, the most that an import takes from one backup, so "
+                                          u"nothing was exported."});
+        return {};
+    };
 
     auto students = context.fetch<Student>();
     if (!students)
         return fail(BackupImportError{students.error().text()});
-    QString studentsText = exportStudentsCSV(*students, true);
-    if (auto fits = checkExportedCSV(studentsFileName, studentsText, limits.students); !fits)
+    auto studentsCSV = exportStudentsCSV(*students, true);
+    if (!studentsCSV)
+        return fail(BackupImportError{studentsCSV.error()});
+    if (auto fits = checkExportedCSV(studentsFileName, *studentsCSV, limits.students); !fits)
         return fail(BackupImportError{fits.error()});
-    files.insert(studentsFileName, std::move(studentsText));
+    if (auto fits = withinFolder(studentsCSV->utf8Bytes, studentsCSV->dataRows); !fits)
+        return fail(fits.error());
+    files.insert(studentsFileName, std::move(studentsCSV->text));
     advance(meter);
 
     const QList<AcademicEvent> events = calendar.load ? calendar.load() : QList<AcademicEvent>();
@@ -150,22 +188,26 @@ Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& cont
             return fail(BackupImportError{QStringLiteral(
                 "The data couldn\u2019t be written because it isn\u2019t in the correct format.")});
     }
-    const auto json = decodeUtf8Text(AcademicEvent::encodeList(events));
+    const QByteArray encoded = AcademicEvent::encodeList(events);
+    const auto json = decodeUtf8Text(encoded);
     if (!json)
         return fail(BackupImportError{QStringLiteral("Could not encode academic calendar.")});
-    if (auto fits = checkExportedSize(calendarFileName, utf8Length(*json), -1, {maxCalendarFileBytes, 0});
-        !fits)
+    if (auto fits = checkExportedSize(calendarFileName, encoded.size(), -1, {maxCalendarFileBytes, 0}); !fits)
         return fail(BackupImportError{fits.error()});
+    if (auto fits = withinFolder(encoded.size(), 0); !fits)
+        return fail(fits.error());
     files.insert(calendarFileName, *json);
     advance(meter);
 
     for (const auto& table : backupTableList()) {
-        auto text = table->exportCSV(context);
-        if (!text)
-            return fail(BackupImportError{text.error()});
-        if (auto fits = checkExportedCSV(table->fileName(), *text, limits.table); !fits)
+        auto written = table->exportCSV(context);
+        if (!written)
+            return fail(BackupImportError{written.error()});
+        if (auto fits = checkExportedCSV(table->fileName(), *written, limits.table); !fits)
             return fail(BackupImportError{fits.error()});
-        files.insert(table->fileName(), *text);
+        if (auto fits = withinFolder(written->utf8Bytes, written->dataRows); !fits)
+            return fail(fits.error());
+        files.insert(table->fileName(), std::move(written->text));
         advance(meter);
     }
 
@@ -186,9 +228,61 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
     Preview out;
     RecordResolver resolver(&context);
     const QDir dir(folder);
+    const QString calendarPath = dir.filePath(calendarFileName);
+
+    // The folder's budget, judged before anything is read by the sizes of the files it would read,
+    // then by what each file held once read (a file may have grown in between).
+    qint64 folderBytes = 0;
+    for (const QString& name : names + QStringList{calendarFileName}) {
+        const QFileInfo info(dir.filePath(name));
+        if (info.isFile())
+            folderBytes += info.size();
+    }
+    if (folderBytes > limits.folder.bytes) {
+        out.readErrors.append(folderTooLargeMessage(limits.folder.bytes));
+        advance(meter, readShare + checkShare);
+        return out;
+    }
+    folderBytes = 0;
+    qsizetype folderRows = 0;
+    bool overBudget = false;
+    // Whether the folder is still within its budget with bytes and rows more; adds its message
+    // when not.
+    const auto withinFolder = [&](qint64 bytes, qsizetype rows) {
+        folderBytes += bytes;
+        folderRows += rows;
+        if (folderBytes > limits.folder.bytes)
+            out.readErrors.append(folderTooLargeMessage(limits.folder.bytes));
+        else if (folderRows > limits.folder.rows)
+            out.readErrors.append(folderTooManyRowsMessage(limits.folder.rows));
+        else
+            return true;
+        overBudget = true;
+        return false;
+    };
+    // The reading of one CSV file: its own limits, and no more rows than the folder has left.
+    const auto readingOf = [&](const FileLimits& file, const std::optional<QStringList>& kept) {
+        CSV::Reading reading;
+        reading.maxRows = std::min(file.rows, std::max<qsizetype>(limits.folder.rows - folderRows, 0));
+        reading.maxColumns = maxCSVColumns;
+        reading.keptHeaders = kept;
+        return reading;
+    };
+    // The message of a file refused for its rows: the folder's when the folder's budget was the
+    // lower limit.
+    const auto parseMessage = [&](const CSV::ParseError& error, const FileLimits& file) {
+        if (error.kind == CSV::ParseError::Kind::tooManyRows && error.rows < file.rows) {
+            overBudget = true;
+            return folderTooManyRowsMessage(limits.folder.rows);
+        }
+        return error.text();
+    };
+
     qint64 readDone = 0;
     QString studentsText;
     for (const QString& name : names) {
+        if (overBudget)
+            break;
         const qint64 step = readShare * (names.indexOf(name) + 1) / names.size() - readDone;
         readDone += step;
         const auto stepDone = qScopeGuard([&] { advance(meter, step); });
@@ -197,25 +291,40 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
             out.readErrors.append(name + u": file is missing.");
             continue;
         }
-        const FileLimits fileLimits = name == studentsFileName ? limits.students : limits.table;
+        const bool isStudents = name == studentsFileName;
+        const FileLimits fileLimits = isStudents ? limits.students : limits.table;
         const auto text = readUtf8TextFile(path, fileLimits.bytes);
         if (!text) {
             out.readErrors.append(name + u": " + text.error());
             continue;
         }
-        auto parsed = CSV::parse(*text, fileLimits.rows);
+        if (!withinFolder(utf8Length(*text), 0))
+            break;
+        const BundleTableProtocol* table = nullptr;
+        for (const auto& t : backupTableList()) {
+            if (t->fileName() == name)
+                table = t.get();
+        }
+        // "students.csv" is read twice: once to judge the file and its headers, keeping no cells,
+        // then by the students preview, which keeps the cells of its columns.
+        auto parsed = CSV::parse(*text, readingOf(fileLimits, isStudents ? noCells : table->headers()));
         if (!parsed) {
-            out.readErrors.append(name + u": " + parsed.error().text());
+            const QString message = parseMessage(parsed.error(), fileLimits);
+            out.readErrors.append(overBudget ? message : name + u": " + message);
             continue;
         }
-        if (name != studentsFileName) {
+        if (!withinFolder(0, parsed->rows.size()))
+            break;
+        if (!isStudents) {
             out.tables.insert(name, std::move(*parsed));
             continue;
         }
         if (const QStringList missing = missingStudentColumns(*parsed); !missing.isEmpty())
             out.readErrors.append(name + u": missing columns: " + missing.join(QStringLiteral(", ")) + u'.');
+        const qsizetype studentRows = parsed->rows.size();
+        *parsed = CSV::Table();
         studentsText = *text;
-        auto students = previewStudentImport(studentsText, &context, true, nullptr, fileLimits.rows);
+        auto students = previewStudentImport(studentsText, &context, true, nullptr, studentRows);
         if (!students) {
             out.readErrors.append(name + u": " + students.error().text());
             continue;
@@ -233,14 +342,27 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
         }
         out.students = std::move(*students);
     }
+    if (overBudget) {
+        // Nothing more is read or checked: the folder cannot be imported as it is.
+        advance(meter, readShare + checkShare - readDone);
+        return out;
+    }
 
-    const QString calendarPath = dir.filePath(calendarFileName);
     if (QFileInfo::exists(calendarPath)) {
-        auto events = readCalendar(calendarPath);
-        if (events)
-            out.calendarEvents = std::move(*events);
-        else
-            out.readErrors.append(calendarFileName + u": " + events.error());
+        const auto bytes = readOutsideFile(calendarPath, maxCalendarFileBytes);
+        if (!bytes) {
+            out.readErrors.append(calendarFileName + u": " + bytes.error().text());
+        } else if (withinFolder(bytes->size(), 0)) {
+            auto events = decodeCalendar(*bytes);
+            if (events)
+                out.calendarEvents = std::move(*events);
+            else
+                out.readErrors.append(calendarFileName + u": " + events.error());
+        }
+    }
+    if (overBudget) {
+        advance(meter, checkShare);
+        return out;
     }
 
     if (out.students)

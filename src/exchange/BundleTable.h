@@ -12,6 +12,7 @@
 
 #include "exchange/CSV.h"
 #include "exchange/CSVColumns.h"
+#include "exchange/ExchangeFiles.h"
 #include "exchange/ExchangeProgress.h"
 #include "model/ModelContext.h"
 #include "model/Result.h"
@@ -52,9 +53,12 @@ public:
     virtual ~BundleTableProtocol() = default;
 
     virtual const QString& fileName() const = 0;
-    // The whole file: "ID" and the columns' headers, then one row per record sorted by id text.
-    // Fails with the store fetch's error.
-    virtual Result<QString, QString> exportCSV(ModelContext& context) const = 0;
+    // "ID" and the columns' headers, in file order: the cells a reading of the file keeps.
+    virtual QStringList headers() const = 0;
+    // The whole file: "ID" and the columns' headers, then one row per record sorted by id text,
+    // with its rows and bytes as written. Fails with the store fetch's error, or naming the record
+    // and field of a text longer than the import takes (overLongExportMessage).
+    virtual Result<CSV::Written, QString> exportCSV(ModelContext& context) const = 0;
     // Registers the id of every row whose "ID" is a valid id as incoming (tables that link others).
     virtual void registerIncomingIDs(const CSV::Table& file, RecordResolver& resolver) const = 0;
     // Counts and messages of a file against the store; changes nothing, never fails.
@@ -87,6 +91,9 @@ public:
         QStringList optionalHeaders;
         // Builds the extra row check of one operation (or none).
         std::function<BundleRowCheck()> rowCheck;
+        // How a message names a record: its kind and what the advisor knows it by
+        // ("Course “VORN 5101” of student “Ada Lovelace”").
+        std::function<QString(const T&)> label;
     };
 
     explicit BundleTable(Definition definition)
@@ -112,8 +119,9 @@ public:
         return out;
     }
 
-    // Where a file's cells are: every row of a parsed table is keyed by the table's non-empty
-    // headers in order, so a cell is found by its position, once for all rows.
+    // Where a file's cells are: every row of a parsed table is keyed by the same headers in
+    // order (the non-empty ones the reading kept), so a cell is found by its position, once for
+    // all rows.
     struct Layout {
         qsizetype id = -1;                                     // the "ID" cell, or -1
         QList<std::pair<const Column<T>*, qsizetype>> columns; // the columns the file has
@@ -122,10 +130,9 @@ public:
     Layout layoutOf(const CSV::Table& file) const
     {
         QHash<QString, qsizetype> position;
-        for (const QString& header : file.headers) {
-            if (!header.isEmpty())
-                position.insert(header, position.size());
-        }
+        const QStringList keys = file.rows.isEmpty() ? QStringList() : file.rows.constFirst().keys();
+        for (const QString& key : keys)
+            position.insert(key, position.size());
         Layout layout;
         layout.id = position.value(idHeader(), -1);
         for (const Column<T>& c : m_d.columns) {
@@ -160,14 +167,14 @@ public:
         return errors;
     }
 
-    Result<QString, QString> exportCSV(ModelContext& context) const override
+    QStringList headers() const override { return expectedHeaders(); }
+
+    Result<CSV::Written, QString> exportCSV(ModelContext& context) const override
     {
         auto fetched = context.fetch<T>();
         if (!fetched)
             return fail(fetched.error().text());
-        QStringList headers{idHeader()};
-        for (const Column<T>& c : m_d.columns)
-            headers.append(c.header);
+        const QStringList headers = expectedHeaders();
         // Every row is written in the order the records come (reading them in memory order),
         // then the rows are put in ascending order of the id text. The upper-case text of an id
         // orders as its 128 bits read as one big-endian number, so the sort compares numbers;
@@ -189,8 +196,12 @@ public:
                 low = (low << 8) | id.data4[i];
             const qsizetype from = body.text().size();
             body.cell(uuidText(id));
-            for (const Column<T>& c : m_d.columns)
-                body.cell(c.get(*record));
+            for (const Column<T>& c : m_d.columns) {
+                const QString cell = c.get(*record);
+                if (c.maxLength > 0 && cell.size() > c.maxLength)
+                    return fail(overLongExportMessage(m_d.label(*record), c.header, c.maxLength));
+                body.cell(cell);
+            }
             body.endRow();
             slices.push_back({(quint64(id.data1) << 32) | (quint64(id.data2) << 16) | id.data3, low, from,
                               body.text().size() - from});
@@ -199,10 +210,13 @@ public:
             return a.high != b.high ? a.high < b.high : a.low < b.low;
         });
         CSV::Writer header(headers, body.text().size() + 512);
-        QString out = header.take();
+        CSV::Written out;
+        out.utf8Bytes = header.utf8Bytes() + body.utf8Bytes();
+        out.dataRows = body.dataRows();
+        out.text = header.take();
         const QStringView rows = body.text();
         for (const Slice& s : slices)
-            out += rows.mid(s.from, s.length);
+            out.text += rows.mid(s.from, s.length);
         return out;
     }
 

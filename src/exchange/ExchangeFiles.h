@@ -5,6 +5,7 @@
 // never half a file, and an existing file of that name is replaced only once the new one is
 // complete.
 
+#include "exchange/CSV.h"
 #include "model/Result.h"
 
 #include <QByteArray>
@@ -46,13 +47,41 @@ inline constexpr qsizetype maxStudentsFileRows = 200'000;
 // (864,000 rows, 0.7 GB).
 inline constexpr qsizetype maxBackupTableFileRows = 1'000'000;
 
+// students.csv in a backup: every student that one students.csv import at its limits can add must
+// fit, so that such a store can be backed up and restored. A backup's row of a student carries
+// more than the list's row did: its Orvane ID (37 bytes when the list had none), the 8 local
+// columns (64 bytes for a student the list added: two dates, "No concentration", 8 commas), every
+// date written in full (12 bytes more for a date read as "1/1/2025", 4 of them), every number
+// written in full (155 bytes more for "1e159", 2 of them), "Yes" for "y" and CR LF for LF: 462
+// bytes more a row at most (and 166 more in the header row). 200,000 such rows add 88 MB to the
+// list's 32 MB.
+inline constexpr qint64 maxBackupStudentRowGrowth = 462;
+inline constexpr qint64 maxBackupStudentsFileBytes = 128LL * 1024 * 1024;
+static_assert(maxStudentsFileBytes + 1024 + maxStudentsFileRows * maxBackupStudentRowGrowth <=
+              maxBackupStudentsFileBytes);
+
 // The limits an import applies to one file.
 struct FileLimits {
     qint64 bytes = 0;
     qsizetype rows = 0;
 };
 inline constexpr FileLimits studentsFileLimits{maxStudentsFileBytes, maxStudentsFileRows};
+inline constexpr FileLimits backupStudentsFileLimits{maxBackupStudentsFileBytes, maxStudentsFileRows};
 inline constexpr FileLimits backupTableFileLimits{maxBackupTableFileBytes, maxBackupTableFileRows};
+
+// The most cells of a CSV file's header row. Its cells are held whole, so a header row of nothing
+// but commas would hold millions of columns; the university's list has 24 columns, a backup table
+// at most 13, and SharePoint lets a list have a few hundred. Cells of columns the import does not
+// read are dropped as they are read (CSV::Reading), so a file's cells are at most its rows times
+// the columns its import reads (32 for students.csv in a backup, 13 for a table): TBD.
+inline constexpr qsizetype maxCSVColumns = 1'000;
+
+// One budget for a whole backup folder (its sixteen CSV files and its calendar), besides each
+// file's own limits: the preview holds every file's text and rows at once, and the apply adds
+// every record before the one save, so the files' costs add up. TBD.
+inline constexpr qint64 maxBackupFolderBytes = 192LL * 1024 * 1024;
+inline constexpr qsizetype maxBackupFolderRows = 1'500'000;
+inline constexpr FileLimits backupFolderLimits{maxBackupFolderBytes, maxBackupFolderRows};
 
 // A backup's academic_calendar.json: a calendar of a few hundred dates is some hundred kilobytes.
 inline constexpr qint64 maxCalendarFileBytes = 16LL * 1024 * 1024;
@@ -65,9 +94,13 @@ qint64 utf8Length(QStringView text);
 // reads from it, so nothing was exported." or "“name” would have more than 200,000 rows, …" when
 // its import would refuse it.
 Result<void, QString> checkExportedSize(const QString& name, qint64 bytes, qsizetype rows, FileLimits limits);
-// The same for a CSV text, its rows counted as the import counts them (no further than one past
-// the limit).
-Result<void, QString> checkExportedCSV(const QString& name, const QString& text, FileLimits limits);
+// The same for a CSV text with the bytes and rows its writer counted.
+Result<void, QString> checkExportedCSV(const QString& name, const CSV::Written& written, FileLimits limits);
+
+// The refusal of an export that would write a text longer than its import takes, naming the
+// record (as "Student “Ada Lovelace”"), the field and the limit: "Student “Ada Lovelace”: Last
+// Name is longer than 10,000 characters; shorten it and export again."
+QString overLongExportMessage(const QString& record, const QString& field, qsizetype limit);
 
 // Writes bytes to path through QSaveFile. Fails with "The file “name” couldn’t be saved: " and
 // the file system's reason.

@@ -162,9 +162,9 @@ void TestStudentList::cleanup()
 
 void TestStudentList::exportMatchesGoldenFiles()
 {
-    compareGolden(exportStudentsCSV(m_fixture, false), QStringLiteral("export.csv"));
-    compareGolden(exportStudentsCSV(m_fixture, true), QStringLiteral("export-local.csv"));
-    QCOMPARE(exportStudentsCSV({}, true),
+    compareGolden(exportStudentsCSV(m_fixture, false)->text, QStringLiteral("export.csv"));
+    compareGolden(exportStudentsCSV(m_fixture, true)->text, QStringLiteral("export-local.csv"));
+    QCOMPARE(exportStudentsCSV({}, true)->text,
              readData(QStringLiteral("export-local.csv")).section(u'\n', 0, 0) + u'\n');
 }
 
@@ -195,7 +195,7 @@ void TestStudentList::exportOrderComparesScalarValues()
     x.setLastName(a);
     y.setLastName(b);
     QCOMPARE(studentExportOrder(x, y), aFirst);
-    const QString text = exportStudentsCSV({&y, &x}, false);
+    const QString text = exportStudentsCSV({&y, &x}, false)->text;
     QCOMPARE(text.indexOf(uuidText(x.id())) < text.indexOf(uuidText(y.id())), aFirst);
 }
 
@@ -209,7 +209,7 @@ void TestStudentList::reimportOfExportChangesNothing_data()
 void TestStudentList::reimportOfExportChangesNothing()
 {
     QFETCH(bool, local);
-    const QString text = exportStudentsCSV(m_fixture, local);
+    const QString text = exportStudentsCSV(m_fixture, local)->text;
     auto preview = previewStudentImport(text, m_ctx.get(), local);
     QVERIFY(preview);
     QCOMPARE(preview->rows.size(), m_fixture.size());
@@ -332,7 +332,7 @@ void TestStudentList::headerAliases()
 
 void TestStudentList::localHeadersOutsideBundleAreUnrecognized()
 {
-    const QString csv = exportStudentsCSV(m_fixture, true);
+    const QString csv = exportStudentsCSV(m_fixture, true)->text;
     auto preview = previewStudentImport(csv, m_ctx.get(), false);
     QVERIFY(preview);
     QStringList local;
@@ -475,7 +475,7 @@ void TestStudentList::roundTripThroughLibreOffice()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString csvPath = dir.filePath(QStringLiteral("students.csv"));
-    const QString original = exportStudentsCSV(m_fixture, true);
+    const QString original = exportStudentsCSV(m_fixture, true)->text;
     {
         QFile f(csvPath);
         QVERIFY(f.open(QIODevice::WriteOnly));

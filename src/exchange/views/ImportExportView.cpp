@@ -368,11 +368,13 @@ void ImportExportView::exportStudentsTo(const QString& path)
     QList<Student*> students;
     if (m_environment.context)
         students = m_environment.context->fetchOrEmpty<Student>();
-    const QString text = exportStudentsCSV(students, false);
     // A list its own import would refuse is not written.
-    Result<void, QString> written = checkExportedCSV(QFileInfo(path).fileName(), text, studentsFileLimits);
+    const auto csv = exportStudentsCSV(students, false);
+    Result<void, QString> written =
+        csv ? checkExportedCSV(QFileInfo(path).fileName(), *csv, studentsFileLimits)
+            : Result<void, QString>(fail(csv.error()));
     if (written)
-        written = writeFileAtomically(path, text.toUtf8());
+        written = writeFileAtomically(path, csv->text.toUtf8());
     report(written ? QStringLiteral("Exported students.csv.") : u"Export failed: " + written.error());
 }
 
