@@ -76,7 +76,7 @@ std::optional<Written> writeRepeated(const QString& path, const QString& sampleT
             if (!(first && repeat.keepFirstCopy)) {
                 row[repeat.idColumn] = uuidText(QUuid::createUuid());
                 if (repeat.uniqueColumn >= 0)
-                    row[repeat.uniqueColumn] = QString::number(out.rows + 1);
+                    row[repeat.uniqueColumn] = QStringLiteral("B%1").arg(out.rows + 1);
             }
             CSV::Writer line({});
             for (const QString& cell : std::as_const(row))

@@ -16,8 +16,8 @@
 //                                        rows whose backup grows the most).
 //   exchange.sop.import_peak.nested      SOP files of 64 MB: nested one-element arrays (refused at
 //                                        the first entry), one entry whose unknown key holds
-//                                        arrays nested as deep as JSON is read, and one entry of
-//                                        millions of blank steps.
+//                                        arrays nested as deep as JSON is read, the shortest
+//                                        entries, and one entry of millions of blank steps.
 //   exchange.calendar.import_peak        a backup whose academic_calendar.json is 16 MB of nested
 //                                        arrays, of the shortest events, or one event whose
 //                                        unknown key holds deep nesting.
@@ -33,6 +33,7 @@
 #include "exchange/StudentCSV.h"
 #include "model/JsonReader.h"
 #include "model/Records.h"
+#include "model/TextLimits.h"
 #include "model/TextRules.h"
 #include "sops/ProgramSOPTransfer.h"
 
@@ -129,6 +130,22 @@ BENCH_SCENARIO("exchange.students.import_peak.wide")
         }
         if (columns > maxCSVColumns)
             continue;
+        // Every cell refused: each row's messages cost more than the row.
+        {
+            QByteArray text = CSV::write(headers, {}).toUtf8();
+            const QByteArray row =
+                QStringList(QList<QString>(studentListColumns().size() + 1, QStringLiteral("x")))
+                    .join(u',')
+                    .toUtf8() +
+                "\r\n";
+            for (qsizetype r = 0; r < maxStudentsFileRows; ++r)
+                text += row;
+            if (!writeBytes(path, text))
+                return;
+            run(QStringLiteral("exchange.students.import_peak.wide"),
+                QStringLiteral("%1 columns, every cell refused").arg(columns), QStringLiteral("students"),
+                path, text.size(), maxStudentsFileBytes, dir);
+        }
         // Every cell filled: the list's columns left empty (so that each row adds a student), the
         // others "x", as many rows as the byte limit holds.
         CSV::Writer writer(headers);
@@ -160,16 +177,17 @@ BENCH_SCENARIO("exchange.backup.import_peak.wide")
     const QMap<QString, QString> files = sampleBundle();
     if (files.isEmpty() || !writeTextFilesToFolder(folder, files))
         return;
-    // partners.csv: "ID", the partner columns and other names up to the column limit; a million
-    // rows of one cell each, every one a new partner.
+    // partners.csv: "ID", the partner columns and other names up to the column limit; the
+    // sample's partners (which other files link to), then rows of one cell each up to the row
+    // limit, every one a new partner.
     const auto sample = CSV::parseRows(files.value(QStringLiteral("partners.csv")));
     if (!sample)
         return;
     QStringList headers = sample->first();
     for (qsizetype i = headers.size(); i < maxCSVColumns; ++i)
         headers.append(QStringLiteral("Extra column %1").arg(i));
-    QByteArray text = CSV::write(headers, {}).toUtf8();
-    for (qsizetype r = 0; r < maxBackupTableFileRows; ++r)
+    QByteArray text = CSV::write(headers, sample->mid(1)).toUtf8();
+    for (qsizetype r = sample->size() - 1; r < maxBackupTableFileRows; ++r)
         text += uuidText(QUuid::createUuid()).toLatin1() + "\r\n";
     const QString path = QDir(folder).filePath(QStringLiteral("partners.csv"));
     if (!writeBytes(path, text))
@@ -185,20 +203,40 @@ BENCH_SCENARIO("exchange.backup.import_peak.folder")
     const QMap<QString, QString> files = sampleBundle();
     if (files.isEmpty())
         return;
+    // The sample's CSV files: their bytes, cells, and bytes with bare rows (the cells that every
+    // sample row fills, so that every row stays valid).
     qint64 sampleBytes = 0;
-    qint64 sampleRows = 0;
+    qint64 sampleCells = 0;
+    qint64 sampleBareBytes = 0;
+    QMap<QString, QList<bool>> filled;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        if (it.key() == BackupBundle::readmeFileName || it.key() == BackupBundle::calendarFileName)
+        if (!it.key().endsWith(QStringLiteral(".csv")))
             continue;
+        const auto parsed = CSV::parseRows(it.value());
+        QList<bool>& kept = filled[it.key()];
+        for (qsizetype c = 0; c < parsed->first().size(); ++c)
+            kept.append(std::all_of(parsed->begin() + 1, parsed->end(),
+                                    [c](const QStringList& r) { return !r.value(c).isEmpty(); }));
         sampleBytes += it.value().toUtf8().size();
-        sampleRows += CSV::parse(it.value())->rows.size();
+        sampleCells += (parsed->size() - 1) * BackupBundle::csvColumnCount(it.key());
+        for (QStringList row : parsed->mid(1)) {
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                if (!kept.value(c))
+                    row[c].clear();
+            }
+            sampleBareBytes += CSV::write({}, {row}).toUtf8().size();
+        }
     }
+    const auto runFolder = [&](const QString& folder, const QString& shape) {
+        run(QStringLiteral("exchange.backup.import_peak.folder"), shape, QStringLiteral("backup"), folder,
+            folderBytes(folder), maxBackupFolderBytes, dir);
+        QDir(folder).removeRecursively();
+    };
 
     // Every CSV file repeated by the same factor (a student has one placement plan: that file stays
     // as it is), the first copy with its own ids so that every link holds.
     const auto scaled = [&](const QString& shape, bool bare, double factor) {
-        const QString folder = dir.filePath(shape);
-        QDir(folder).removeRecursively();
+        const QString folder = dir.filePath(QStringLiteral("scaled"));
         if (!writeTextFilesToFolder(folder, files))
             return;
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
@@ -210,53 +248,123 @@ BENCH_SCENARIO("exchange.backup.import_peak.folder")
             repeat.uniqueColumn = students ? 1 : -1;
             repeat.keepFirstCopy = true;
             repeat.bare = bare;
-            if (bare && !students) {
-                const auto parsed = CSV::parseRows(it.value());
-                for (qsizetype c = 0; c < parsed->first().size(); ++c)
-                    repeat.keepColumns.append(
-                        std::all_of(parsed->begin() + 1, parsed->end(),
-                                    [c](const QStringList& r) { return !r.value(c).isEmpty(); }));
-            }
+            repeat.keepColumns = filled.value(name);
             const qint64 rows = CSV::parse(it.value())->rows.size();
             const FileLimits limits = students ? backupStudentsFileLimits : backupTableFileLimits;
-            if (!writeRepeated(QDir(folder).filePath(name), it.value(), repeat,
-                               bare ? limits.bytes : qint64(it.value().toUtf8().size() * factor),
+            if (!writeRepeated(QDir(folder).filePath(name), it.value(), repeat, limits.bytes,
                                std::min<qsizetype>(limits.rows, qsizetype(rows * factor))))
                 return;
         }
-        run(QStringLiteral("exchange.backup.import_peak.folder"), shape, QStringLiteral("backup"), folder,
-            folderBytes(folder), maxBackupFolderBytes, dir);
-        QDir(folder).removeRecursively();
+        runFolder(folder, shape);
     };
-    // Full rows to the byte budget (a little under it, for the files the factor leaves alone),
-    // bare rows to the row budget.
-    scaled(QStringLiteral("full rows to the byte budget"), false, 0.995 * maxBackupFolderBytes / sampleBytes);
-    scaled(QStringLiteral("bare rows to the row budget"), true, 0.999 * maxBackupFolderRows / sampleRows);
+    // To the cell budget or the byte budget, whichever the rows reach first (a little under it,
+    // for the file the factor leaves alone).
+    const double cellFactor = 0.995 * maxBackupFolderCells / sampleCells;
+    scaled(QStringLiteral("full rows to the budget"), false,
+           std::min(cellFactor, 0.995 * maxBackupFolderBytes / sampleBytes));
+    scaled(QStringLiteral("bare rows to the budget"), true,
+           std::min(cellFactor, 0.995 * maxBackupFolderBytes / sampleBareBytes));
+
+    // Rows whose every cell is refused, each cell as short as can be, to the cell budget: the
+    // preview keeps a message for each.
+    {
+        const QString folder = dir.filePath(QStringLiteral("refused"));
+        if (!writeTextFilesToFolder(folder, files))
+            return;
+        const QString name = QStringLiteral("interactions.csv");
+        const auto parsed = CSV::parseRows(files.value(name));
+        QByteArray text = CSV::write(parsed->first(), parsed->mid(1)).toUtf8();
+        const QByteArray row =
+            QStringList(QList<QString>(parsed->first().size(), QStringLiteral("x"))).join(u',').toUtf8() +
+            "\r\n";
+        const qint64 rows = (maxBackupFolderCells - sampleCells) / BackupBundle::csvColumnCount(name);
+        for (qint64 r = 0; r < rows; ++r)
+            text += row;
+        if (!writeBytes(QDir(folder).filePath(name), text))
+            return;
+        runFolder(folder, QStringLiteral("refused rows to the cell budget"));
+    }
 
     // students.csv at its own limit, its rows padded with interests to reach the byte limit with the
     // most rows.
-    const QString folder = dir.filePath(QStringLiteral("students"));
-    if (!writeTextFilesToFolder(folder, files))
-        return;
-    const auto parsed = CSV::parseRows(files.value(BackupBundle::studentsFileName));
-    QStringList header = parsed->first();
-    const qsizetype interests = header.indexOf(QStringLiteral("Orvane Interests"));
-    QList<QStringList> rows = parsed->mid(1);
-    qint64 rowBytes = 0;
-    for (const QStringList& row : rows)
-        rowBytes += CSV::write({}, {row}).toUtf8().size();
-    const qint64 pad = maxBackupStudentsFileBytes / maxStudentsFileRows - rowBytes / rows.size() - 2;
-    for (QStringList& row : rows)
-        row[interests] += QString(std::max<qint64>(pad, 0), u'i');
-    const QString padded = CSV::write(header, rows);
-    Repeat repeat;
-    repeat.uniqueColumn = 1;
-    repeat.keepFirstCopy = true;
-    if (!writeRepeated(QDir(folder).filePath(BackupBundle::studentsFileName), padded, repeat,
-                       maxBackupStudentsFileBytes, maxStudentsFileRows))
-        return;
-    run(QStringLiteral("exchange.backup.import_peak.folder"), QStringLiteral("students.csv at its limit"),
-        QStringLiteral("backup"), folder, folderBytes(folder), maxBackupFolderBytes, dir);
+    const QString students = [&] {
+        const auto parsed = CSV::parseRows(files.value(BackupBundle::studentsFileName));
+        const qsizetype interests = parsed->first().indexOf(QStringLiteral("Orvane Interests"));
+        QList<QStringList> rows = parsed->mid(1);
+        qint64 rowBytes = 0;
+        for (const QStringList& row : rows)
+            rowBytes += CSV::write({}, {row}).toUtf8().size();
+        const qint64 pad = maxBackupStudentsFileBytes / maxStudentsFileRows - rowBytes / rows.size() - 2;
+        for (QStringList& row : rows)
+            row[interests] += QString(std::max<qint64>(pad, 0), u'i');
+        return CSV::write(parsed->first(), rows);
+    }();
+    // Partners to the rest of the budget: the costliest cells (every one a letter, every row a new
+    // partner) to the cell budget, the last rows with notes of a million characters to the byte
+    // budget; the sample's partners first, as other files link to them.
+    const auto partnersToBudget = [&](const QString& folder) {
+        const QString name = QStringLiteral("partners.csv");
+        const auto partners = CSV::parseRows(files.value(name));
+        QByteArray text = CSV::write(partners->first(), partners->mid(1)).toUtf8();
+        const qsizetype columns = BackupBundle::csvColumnCount(name);
+        const qint64 rowsLeft = (maxBackupFolderCells -
+                                 [&] {
+                                     qint64 cells = 0;
+                                     for (const QFileInfo& f : QDir(folder).entryInfoList(
+                                              {QStringLiteral("*.csv")}, QDir::Files)) {
+                                         if (f.fileName() == name)
+                                             continue;
+                                         QFile file(f.filePath());
+                                         file.open(QIODevice::ReadOnly);
+                                         cells += CSV::parse(QString::fromUtf8(file.readAll()))->rows.size() *
+                                                  BackupBundle::csvColumnCount(f.fileName());
+                                     }
+                                     return cells;
+                                 }()) /
+                                    columns -
+                                (partners->size() - 1);
+        const qint64 tinyRowBytes = 37 + 2 * (columns - 1) + 1;
+        const qint64 bytesLeft = maxBackupFolderBytes - folderBytes(folder) +
+                                 QFileInfo(QDir(folder).filePath(name)).size() - text.size() -
+                                 rowsLeft * tinyRowBytes - megabyte;
+        const qsizetype notesColumn = partners->first().indexOf(QStringLiteral("Notes"));
+        const QString notes(maxLongTextLength, u'n');
+        // (No more than the file's own limit holds.)
+        const qint64 noteRows = std::max<qint64>(
+            std::min(bytesLeft, maxBackupTableFileBytes - text.size() - rowsLeft * tinyRowBytes - megabyte) /
+                (maxLongTextLength + 2 * columns),
+            0);
+        for (qint64 r = 0; r < rowsLeft; ++r) {
+            CSV::Writer row({});
+            row.cell(uuidText(QUuid::createUuid()));
+            for (qsizetype c = 1; c < columns; ++c)
+                row.cell(c == notesColumn && r >= rowsLeft - noteRows ? notes : QStringLiteral("p"));
+            row.endRow();
+            text += row.text().toUtf8();
+        }
+        return writeBytes(QDir(folder).filePath(name), text);
+    };
+    {
+        const QString folder = dir.filePath(QStringLiteral("partners"));
+        if (!writeTextFilesToFolder(folder, files) || !partnersToBudget(folder))
+            return;
+        runFolder(folder, QStringLiteral("partners to the budget"));
+    }
+    for (const bool withPartners : {false, true}) {
+        const QString folder = dir.filePath(QStringLiteral("students"));
+        if (!writeTextFilesToFolder(folder, files))
+            return;
+        Repeat repeat;
+        repeat.uniqueColumn = 1;
+        repeat.keepFirstCopy = true;
+        if (!writeRepeated(QDir(folder).filePath(BackupBundle::studentsFileName), students, repeat,
+                           maxBackupStudentsFileBytes, maxStudentsFileRows))
+            return;
+        if (withPartners && !partnersToBudget(folder))
+            return;
+        runFolder(folder, withPartners ? QStringLiteral("students.csv at its limit, partners to the budget")
+                                       : QStringLiteral("students.csv at its limit"));
+    }
 }
 
 BENCH_SCENARIO("exchange.backup.import_peak.from_list")
@@ -342,6 +450,8 @@ BENCH_SCENARIO("exchange.sop.import_peak.nested")
     } shapes[] = {
         {"nested one-element arrays", "[", "[[0]],[[[0]]],[[[]]]", ",", "]"},
         {"one entry, an unknown key nested as deep as read", "[" + entryStart + R"("x":[)", deep, ",", "]}]"},
+        {"the shortest entries that each add a procedure", "[",
+         R"({"title":"a","description":"","url":"","steps":[],"lastUpdated":""})", ",", "]"},
         {"one entry of blank steps",
          R"([{"title":"Blank","description":"","url":"","lastUpdated":"","steps":[)", R"("")", ",", "]}]"},
         {"one entry of one-space steps",

@@ -7,11 +7,17 @@
 #include "exchange/Utf8Text.h"
 #include "model/OutsideFile.h"
 #include "model/Student.h"
+#include "model/TextRules.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace BackupBundle {
 
@@ -136,11 +142,23 @@ QString folderTooLargeMessage(qint64 bytes)
         .arg(byteLimitText(bytes));
 }
 
-QString folderTooManyRowsMessage(qsizetype rows)
+QString folderTooManyCellsMessage(qint64 cells)
 {
-    return QStringLiteral("The files of this backup have more than %1 together, the most that are imported "
-                          "from one backup.")
-        .arg(CSV::rowCountText(rows));
+    return QStringLiteral(
+               "The files of this backup hold more than %1 cells together (rows times columns), the "
+               "most that are imported from one backup.")
+        .arg(displayLocale().toString(cells));
+}
+
+qsizetype csvColumnCount(const QString& fileName)
+{
+    if (fileName == studentsFileName)
+        return 1 + studentListColumns().size() + studentLocalColumns().size();
+    for (const auto& table : backupTableList()) {
+        if (table->fileName() == fileName)
+            return table->headers().size();
+    }
+    return 0;
 }
 
 Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& context, const QDateTime& now,
@@ -152,35 +170,63 @@ Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& cont
     QMap<QString, QString> files;
     // What the import reads of the folder, against its budget.
     qint64 folderBytes = 0;
-    qsizetype folderRows = 0;
-    const auto withinFolder = [&](qint64 bytes, qsizetype rows) -> Result<void, BackupImportError> {
+    qint64 folderCells = 0;
+    const auto withinFolder = [&](const QString& name, qint64 bytes,
+                                  qsizetype rows) -> Result<void, BackupImportError> {
         folderBytes += bytes;
-        folderRows += rows;
+        folderCells += qint64(rows) * csvColumnCount(name);
         if (folderBytes > limits.folder.bytes)
             return fail(
                 BackupImportError{u"The backup would be larger than " + byteLimitText(limits.folder.bytes) +
                                   u" in all, the most that an import reads from one backup, so nothing "
                                   u"was exported."});
-        if (folderRows > limits.folder.rows)
-            return fail(BackupImportError{u"The backup would have more than " +
-                                          CSV::rowCountText(limits.folder.rows) +
-                                          u" in all, the most that an import takes from one backup, so "
-                                          u"nothing was exported."});
+        if (folderCells > limits.folder.cells)
+            return fail(BackupImportError{
+                u"The backup would hold more than " + displayLocale().toString(limits.folder.cells) +
+                u" cells in all (rows times columns), the most that an import takes "
+                u"from one backup, so nothing was exported."});
         return {};
     };
 
+    // The CSV files are written side by side from records fetched here, up to four at once, this
+    // thread taking its share (the works only read the records); then every file is judged in
+    // the list's order, as if written one after the other.
+    const auto& tables = backupTableList();
+    std::vector<BundleTableProtocol::ExportWork> works;
     auto students = context.fetch<Student>();
     if (!students)
         return fail(BackupImportError{students.error().text()});
-    auto studentsCSV = exportStudentsCSV(*students, true);
-    if (!studentsCSV)
-        return fail(BackupImportError{studentsCSV.error()});
-    if (auto fits = checkExportedCSV(studentsFileName, *studentsCSV, limits.students); !fits)
-        return fail(BackupImportError{fits.error()});
-    if (auto fits = withinFolder(studentsCSV->utf8Bytes, studentsCSV->dataRows); !fits)
-        return fail(fits.error());
-    files.insert(studentsFileName, std::move(studentsCSV->text));
-    advance(meter);
+    works.push_back([list = std::move(*students)] { return exportStudentsCSV(list, true); });
+    for (const auto& table : tables)
+        works.push_back(table->exportWork(context));
+    std::vector<std::optional<Result<CSV::Written, QString>>> written(works.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < works.size(); i = next++)
+            written[i] = works[i]();
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned k = 1; k < std::clamp(std::thread::hardware_concurrency(), 1u, 4u); ++k)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    const auto take = [&](size_t i, const QString& name,
+                          const FileLimits& fileLimits) -> Result<void, BackupImportError> {
+        Result<CSV::Written, QString>& file = *written[i];
+        if (!file)
+            return fail(BackupImportError{file.error()});
+        if (auto fits = checkExportedCSV(name, *file, fileLimits); !fits)
+            return fail(BackupImportError{fits.error()});
+        if (auto fits = withinFolder(name, file->utf8Bytes, file->dataRows); !fits)
+            return fail(fits.error());
+        files.insert(name, std::move(file->text));
+        advance(meter);
+        return {};
+    };
+
+    if (auto taken = take(0, studentsFileName, limits.students); !taken)
+        return fail(taken.error());
 
     const QList<AcademicEvent> events = calendar.load ? calendar.load() : QList<AcademicEvent>();
     for (const AcademicEvent& e : events) {
@@ -194,21 +240,14 @@ Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& cont
         return fail(BackupImportError{QStringLiteral("Could not encode academic calendar.")});
     if (auto fits = checkExportedSize(calendarFileName, encoded.size(), -1, {maxCalendarFileBytes, 0}); !fits)
         return fail(BackupImportError{fits.error()});
-    if (auto fits = withinFolder(encoded.size(), 0); !fits)
+    if (auto fits = withinFolder(calendarFileName, encoded.size(), 0); !fits)
         return fail(fits.error());
     files.insert(calendarFileName, *json);
     advance(meter);
 
-    for (const auto& table : backupTableList()) {
-        auto written = table->exportCSV(context);
-        if (!written)
-            return fail(BackupImportError{written.error()});
-        if (auto fits = checkExportedCSV(table->fileName(), *written, limits.table); !fits)
-            return fail(BackupImportError{fits.error()});
-        if (auto fits = withinFolder(written->utf8Bytes, written->dataRows); !fits)
-            return fail(fits.error());
-        files.insert(table->fileName(), std::move(written->text));
-        advance(meter);
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (auto taken = take(i + 1, tables[i]->fileName(), limits.table); !taken)
+            return fail(taken.error());
     }
 
     files.insert(readmeFileName, readmeText(now));
@@ -244,26 +283,29 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
         return out;
     }
     folderBytes = 0;
-    qsizetype folderRows = 0;
+    qint64 folderCells = 0;
     bool overBudget = false;
-    // Whether the folder is still within its budget with bytes and rows more; adds its message
+    // Whether the folder is still within its budget with bytes and cells more; adds its message
     // when not.
-    const auto withinFolder = [&](qint64 bytes, qsizetype rows) {
+    const auto withinFolder = [&](qint64 bytes, qint64 cells) {
         folderBytes += bytes;
-        folderRows += rows;
+        folderCells += cells;
         if (folderBytes > limits.folder.bytes)
             out.readErrors.append(folderTooLargeMessage(limits.folder.bytes));
-        else if (folderRows > limits.folder.rows)
-            out.readErrors.append(folderTooManyRowsMessage(limits.folder.rows));
+        else if (folderCells > limits.folder.cells)
+            out.readErrors.append(folderTooManyCellsMessage(limits.folder.cells));
         else
             return true;
         overBudget = true;
         return false;
     };
-    // The reading of one CSV file: its own limits, and no more rows than the folder has left.
-    const auto readingOf = [&](const FileLimits& file, const std::optional<QStringList>& kept) {
+    // The reading of one CSV file: its own limits, and no more rows than the cells the folder has
+    // left allow.
+    const auto readingOf = [&](const FileLimits& file, qsizetype columns,
+                               const std::optional<QStringList>& kept) {
         CSV::Reading reading;
-        reading.maxRows = std::min(file.rows, std::max<qsizetype>(limits.folder.rows - folderRows, 0));
+        reading.maxRows =
+            std::min<qint64>(file.rows, std::max<qint64>(limits.folder.cells - folderCells, 0) / columns);
         reading.maxColumns = maxCSVColumns;
         reading.keptHeaders = kept;
         return reading;
@@ -273,7 +315,7 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
     const auto parseMessage = [&](const CSV::ParseError& error, const FileLimits& file) {
         if (error.kind == CSV::ParseError::Kind::tooManyRows && error.rows < file.rows) {
             overBudget = true;
-            return folderTooManyRowsMessage(limits.folder.rows);
+            return folderTooManyCellsMessage(limits.folder.cells);
         }
         return error.text();
     };
@@ -307,13 +349,15 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
         }
         // "students.csv" is read twice: once to judge the file and its headers, keeping no cells,
         // then by the students preview, which keeps the cells of its columns.
-        auto parsed = CSV::parse(*text, readingOf(fileLimits, isStudents ? noCells : table->headers()));
+        const qsizetype columns = csvColumnCount(name);
+        auto parsed =
+            CSV::parse(*text, readingOf(fileLimits, columns, isStudents ? noCells : table->headers()));
         if (!parsed) {
             const QString message = parseMessage(parsed.error(), fileLimits);
             out.readErrors.append(overBudget ? message : name + u": " + message);
             continue;
         }
-        if (!withinFolder(0, parsed->rows.size()))
+        if (!withinFolder(0, qint64(parsed->rows.size()) * columns))
             break;
         if (!isStudents) {
             out.tables.insert(name, std::move(*parsed));

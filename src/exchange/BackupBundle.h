@@ -37,15 +37,19 @@ inline const QString readmeFileName = QStringLiteral("README.txt");
 struct Limits {
     FileLimits students = backupStudentsFileLimits;
     FileLimits table = backupTableFileLimits;
-    // The sixteen CSV files and the calendar together (the calendar counts no rows).
-    FileLimits folder = backupFolderLimits;
+    // The sixteen CSV files and the calendar together.
+    FolderBudget folder = backupFolderBudget;
 };
 
-// "The files of this backup are larger than 192 MB together, the most that is read from one
-// backup." and "The files of this backup have more than 1,500,000 rows together, the most that
-// are imported from one backup."
+// "The files of this backup are larger than 160 MB together, the most that is read from one
+// backup." and "The files of this backup hold more than 8,000,000 cells together (rows times
+// columns), the most that are imported from one backup."
 QString folderTooLargeMessage(qint64 bytes);
-QString folderTooManyRowsMessage(qsizetype rows);
+QString folderTooManyCellsMessage(qint64 cells);
+
+// The columns a CSV file of the bundle has (32 for "students.csv"): a file's cells are its data
+// rows times these. 0 for any other name.
+qsizetype csvColumnCount(const QString& fileName);
 
 // "students.csv" and the fifteen table files, in list order.
 QStringList csvFileNames();

@@ -1,4 +1,5 @@
 #include "exchange/BackupBundle.h"
+#include "exchange/BackupTables.h"
 #include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/StudentImport.h"
@@ -50,10 +51,12 @@ private slots:
     void bundlePreviewRefusesFoldersPastTheirBudget();
     void exportRefusesFoldersPastTheirBudget_data();
     void exportRefusesFoldersPastTheirBudget();
+    void previewListsTheFirstRowsWithErrors_data();
+    void previewListsTheFirstRowsWithErrors();
 
 private:
-    // The folder's files as the import counts them: their bytes (the README is not read) and rows.
-    FileLimits folderSize() const;
+    // The folder's files as the import counts them: their bytes (the README is not read) and cells.
+    FolderBudget folderSize() const;
 
     TempStore m_store;
     std::unique_ptr<ModelContext> m_context;
@@ -266,15 +269,17 @@ void TestRowLimits::checksExportedSizes()
     QCOMPARE(checked ? QString() : checked.error(), error);
 }
 
-FileLimits TestRowLimits::folderSize() const
+FolderBudget TestRowLimits::folderSize() const
 {
-    FileLimits size;
+    FolderBudget size;
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
         if (it.key() == readmeFileName)
             continue;
         size.bytes += it.value().toUtf8().size();
-        if (it.key() != calendarFileName)
-            size.rows += rowsOf(it.value());
+        if (it.key() != calendarFileName) {
+            const auto table = CSV::parse(it.value());
+            size.cells += qint64(table->rows.size()) * table->headers.size();
+        }
     }
     return size;
 }
@@ -329,15 +334,15 @@ void TestRowLimits::readersRefuseFilesPastTheColumnLimit()
 
 void TestRowLimits::bundlePreviewRefusesFoldersPastTheirBudget_data()
 {
-    QTest::addColumn<bool>("bytes"); // the byte budget, else the row budget
+    QTest::addColumn<bool>("bytes"); // the byte budget, else the cell budget
     QTest::addColumn<qint64>("lessThanSize");
     QTest::newRow("bytes at the budget") << true << qint64(0);
     QTest::newRow("bytes one past") << true << qint64(1);
-    QTest::newRow("rows at the budget") << false << qint64(0);
-    QTest::newRow("rows one past") << false << qint64(1);
+    QTest::newRow("cells at the budget") << false << qint64(0);
+    QTest::newRow("cells one past") << false << qint64(1);
 }
 
-// One budget for the whole folder: a folder at it previews as usual; one byte or row more is
+// One budget for the whole folder: a folder at it previews as usual; one byte or cell more is
 // refused with the budget's message alone.
 void TestRowLimits::bundlePreviewRefusesFoldersPastTheirBudget()
 {
@@ -351,7 +356,7 @@ void TestRowLimits::bundlePreviewRefusesFoldersPastTheirBudget()
     if (bytes)
         limits.folder.bytes -= lessThanSize;
     else
-        limits.folder.rows -= lessThanSize;
+        limits.folder.cells -= lessThanSize;
 
     TempStore target;
     auto ctx = target.open();
@@ -360,7 +365,7 @@ void TestRowLimits::bundlePreviewRefusesFoldersPastTheirBudget()
     QStringList expected;
     if (lessThanSize > 0)
         expected.append(bytes ? folderTooLargeMessage(limits.folder.bytes)
-                              : folderTooManyRowsMessage(limits.folder.rows));
+                              : folderTooManyCellsMessage(limits.folder.cells));
     QCOMPARE(preview.readErrors, expected);
     QCOMPARE(preview.canApply(), lessThanSize == 0);
     if (lessThanSize > 0)
@@ -369,9 +374,9 @@ void TestRowLimits::bundlePreviewRefusesFoldersPastTheirBudget()
                      ? QStringLiteral("The files of this backup are larger than %1 bytes together, the most "
                                       "that is read from one backup.")
                            .arg(limits.folder.bytes)
-                     : QStringLiteral("The files of this backup have more than %1 rows together, the most "
-                                      "that are imported from one backup.")
-                           .arg(displayLocale().toString(qlonglong(limits.folder.rows))));
+                     : QStringLiteral("The files of this backup hold more than %1 cells together (rows times "
+                                      "columns), the most that are imported from one backup.")
+                           .arg(displayLocale().toString(limits.folder.cells)));
 }
 
 void TestRowLimits::exportRefusesFoldersPastTheirBudget_data()
@@ -388,7 +393,7 @@ void TestRowLimits::exportRefusesFoldersPastTheirBudget()
     if (bytes)
         limits.folder.bytes -= lessThanSize;
     else
-        limits.folder.rows -= lessThanSize;
+        limits.folder.cells -= lessThanSize;
     const auto exported = exportFiles(*m_context, exportTime, noCalendar, nullptr, limits);
     if (lessThanSize == 0) {
         QVERIFY(exported);
@@ -401,9 +406,41 @@ void TestRowLimits::exportRefusesFoldersPastTheirBudget()
                  ? QStringLiteral("The backup would be larger than %1 bytes in all, the most that an import "
                                   "reads from one backup, so nothing was exported.")
                        .arg(limits.folder.bytes)
-                 : QStringLiteral("The backup would have more than %1 rows in all, the most that an import "
-                                  "takes from one backup, so nothing was exported.")
-                       .arg(displayLocale().toString(qlonglong(limits.folder.rows))));
+                 : QStringLiteral("The backup would hold more than %1 cells in all (rows times columns), the "
+                                  "most that an import takes from one backup, so nothing was exported.")
+                       .arg(displayLocale().toString(limits.folder.cells)));
+}
+
+void TestRowLimits::previewListsTheFirstRowsWithErrors_data()
+{
+    QTest::addColumn<qsizetype>("refusedRows");
+    QTest::newRow("as many as are listed") << maxListedRowErrors;
+    QTest::newRow("one more") << maxListedRowErrors + 1;
+    QTest::newRow("two more") << maxListedRowErrors + 2;
+}
+
+// A file's preview lists its first rows with errors and counts the others in one message, so that
+// its messages cost no more than a thousand rows' worth whatever the file.
+void TestRowLimits::previewListsTheFirstRowsWithErrors()
+{
+    QFETCH(qsizetype, refusedRows);
+    QString text = QStringLiteral("ID,Name\r\n");
+    for (qsizetype r = 0; r < refusedRows; ++r)
+        text += QStringLiteral("x%1,n\r\n").arg(r);
+    const auto file = CSV::parse(text);
+    QVERIFY(file);
+    const BundleTableProtocol* partners = backupTableList().front().get();
+    QCOMPARE(partners->fileName(), QStringLiteral("partners.csv"));
+    RecordResolver resolver(m_context.get());
+    const BundleFilePreview preview = partners->preview(*file, resolver);
+    const QStringList rows = preview.errors.filter(QRegularExpression(QStringLiteral("^Row \\d+: ")));
+    QCOMPARE(rows.size(), maxListedRowErrors);
+    QCOMPARE(rows.first(), QStringLiteral("Row 2: missing or invalid ID"));
+    const qsizetype more = refusedRows - maxListedRowErrors;
+    QCOMPARE(preview.errors.last(),
+             more == 0   ? rows.last()
+             : more == 1 ? QStringLiteral("1 more row has errors; the first 1,000 are listed.")
+                         : QStringLiteral("%1 more rows have errors; the first 1,000 are listed.").arg(more));
 }
 
 QTEST_GUILESS_MAIN(TestRowLimits)
