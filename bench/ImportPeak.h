@@ -51,4 +51,8 @@ void reportPeak(const QString& scenario, const QString& shape, const QString& pa
 // The total size of the files in a folder.
 qint64 folderBytes(const QString& folder);
 
+// Removes a store the child made, with its journal files, so that the runs of a scenario do not
+// fill the disk.
+void removeStore(const QString& store);
+
 } // namespace bench::peak

@@ -122,6 +122,13 @@ qint64 folderBytes(const QString& folder)
     return total;
 }
 
+void removeStore(const QString& store)
+{
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral(".lock")})
+        QFile::remove(store + suffix);
+}
+
 void reportPeak(const QString& scenario, const QString& shape, const QString& path, qint64 bytes,
                 qint64 limit, const QJsonObject& result)
 {
@@ -341,6 +348,7 @@ BENCH_SCENARIO("exchange.students.import_peak")
             return;
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("students"), path, store);
+        removeStore(store);
         if (!result)
             continue;
         reportPeak(QStringLiteral("exchange.students.import_peak"),
@@ -385,6 +393,7 @@ BENCH_SCENARIO("exchange.backup.import_peak")
             return;
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("backup"), folder, store);
+        removeStore(store);
         if (!result)
             continue;
         reportPeak(QStringLiteral("exchange.backup.import_peak"),
@@ -430,6 +439,7 @@ BENCH_SCENARIO("exchange.sop.import_peak")
         sops.clear();
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("sops"), path, store);
+        removeStore(store);
         if (!result)
             continue;
         reportPeak(QStringLiteral("exchange.sop.import_peak"),

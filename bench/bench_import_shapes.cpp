@@ -4,8 +4,8 @@
 //   exchange.students.import_peak.wide   students.csv at the column limit: 200,000 one-cell rows
 //                                        (each adds a student) and rows whose every cell is
 //                                        filled, up to the byte limit; one column more is refused.
-//   exchange.backup.import_peak.wide     partners.csv at the column limit with 1,000,000
-//                                        one-cell rows (each adds a partner).
+//   exchange.backup.import_peak.wide     partners.csv at the column limit with one-cell rows
+//                                        (each adds a partner) up to the folder's cell budget.
 //   exchange.backup.import_peak.folder   a whole backup folder at its budget: every file of the
 //                                        synthetic caseload's backup repeated to the byte budget,
 //                                        the same with bare rows to the row budget, and
@@ -92,10 +92,10 @@ bool writeFilled(const QString& path, const QByteArray& head, const QByteArray& 
 void run(const QString& scenario, const QString& shape, const QString& kind, const QString& path,
          qint64 bytes, qint64 limit, QTemporaryDir& dir)
 {
-    static int count = 0;
-    const QString store = dir.filePath(QStringLiteral("shape-%1.store").arg(++count));
+    const QString store = dir.filePath(QStringLiteral("shape.store"));
     if (const auto result = importInChild(kind, path, store))
         reportPeak(scenario, shape, path, bytes, limit, *result);
+    removeStore(store);
 }
 
 // A students.csv header of the list's columns ("Orvane ID" first) and other names up to columns.
@@ -178,16 +178,24 @@ BENCH_SCENARIO("exchange.backup.import_peak.wide")
     if (files.isEmpty() || !writeTextFilesToFolder(folder, files))
         return;
     // partners.csv: "ID", the partner columns and other names up to the column limit; the
-    // sample's partners (which other files link to), then rows of one cell each up to the row
-    // limit, every one a new partner.
+    // sample's partners (which other files link to), then rows of one cell each, every one a new
+    // partner, up to the folder's cell budget.
     const auto sample = CSV::parseRows(files.value(QStringLiteral("partners.csv")));
     if (!sample)
         return;
     QStringList headers = sample->first();
     for (qsizetype i = headers.size(); i < maxCSVColumns; ++i)
         headers.append(QStringLiteral("Extra column %1").arg(i));
+    qint64 cells = 0;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (const qsizetype columns = BackupBundle::csvColumnCount(it.key()))
+            cells += CSV::parse(it.value())->rows.size() * qint64(columns);
+    }
+    const qint64 rows = std::min<qint64>(maxBackupTableFileRows,
+                                         (maxBackupFolderCells - cells) /
+                                             BackupBundle::csvColumnCount(QStringLiteral("partners.csv")));
     QByteArray text = CSV::write(headers, sample->mid(1)).toUtf8();
-    for (qsizetype r = sample->size() - 1; r < maxBackupTableFileRows; ++r)
+    for (qint64 r = 0; r < rows; ++r)
         text += uuidText(QUuid::createUuid()).toLatin1() + "\r\n";
     const QString path = QDir(folder).filePath(QStringLiteral("partners.csv"));
     if (!writeBytes(path, text))
@@ -430,8 +438,10 @@ BENCH_SCENARIO("exchange.backup.import_peak.from_list")
         const QString folder = store + QStringLiteral(".backup");
         if (!QFileInfo::exists(folder))
             continue;
+        removeStore(store);
         run(QStringLiteral("exchange.backup.import_peak.from_list"), shape + u", backup restored",
             QStringLiteral("backup"), folder, folderBytes(folder), maxBackupFolderBytes, dir);
+        QDir(folder).removeRecursively();
     }
 }
 
