@@ -221,7 +221,7 @@ void TestBackupBundle::tableListOrderAndHeaders()
     QVERIFY(ctx);
     QStringList lines;
     for (const auto& table : backupTableList())
-        lines.append(table->exportCSV(*ctx).value().trimmed());
+        lines.append(table->exportCSV(*ctx).value().text.trimmed());
     compareGolden(lines.join(u'\n') + u'\n', dataDir + QStringLiteral("bundle-headers.txt"));
 }
 

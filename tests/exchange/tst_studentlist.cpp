@@ -143,12 +143,12 @@ void TestStudentList::cleanup()
 // without them, so a new column changes one golden file.
 void TestStudentList::exportMatchesGoldenFiles()
 {
-    const QString local = exportStudentsCSV(m_fixture, true);
+    const QString local = exportStudentsCSV(m_fixture, true)->text;
     compareGolden(local, dataDir + QStringLiteral("export-local.csv"));
-    QCOMPARE(exportStudentsCSV({}, true), local.section(u'\n', 0, 0) + u'\n');
+    QCOMPARE(exportStudentsCSV({}, true)->text, local.section(u'\n', 0, 0) + u'\n');
 
     const auto localRows = CSV::parseRows(local);
-    const auto plainRows = CSV::parseRows(exportStudentsCSV(m_fixture, false));
+    const auto plainRows = CSV::parseRows(exportStudentsCSV(m_fixture, false)->text);
     QVERIFY(localRows && plainRows);
     QList<QStringList> expected = *localRows;
     for (QStringList& row : expected)
@@ -183,7 +183,7 @@ void TestStudentList::exportOrderComparesScalarValues()
     x.setLastName(a);
     y.setLastName(b);
     QCOMPARE(studentExportOrder(x, y), aFirst);
-    const QString text = exportStudentsCSV({&y, &x}, false);
+    const QString text = exportStudentsCSV({&y, &x}, false)->text;
     QCOMPARE(text.indexOf(uuidText(x.id())) < text.indexOf(uuidText(y.id())), aFirst);
 }
 
@@ -197,7 +197,7 @@ void TestStudentList::reimportOfExportChangesNothing_data()
 void TestStudentList::reimportOfExportChangesNothing()
 {
     QFETCH(bool, local);
-    const QString text = exportStudentsCSV(m_fixture, local);
+    const QString text = exportStudentsCSV(m_fixture, local)->text;
     auto preview = previewStudentImport(text, m_ctx.get(), local);
     QVERIFY(preview);
     QCOMPARE(preview->rows.size(), m_fixture.size());
@@ -320,7 +320,7 @@ void TestStudentList::headerAliases()
 
 void TestStudentList::localHeadersOutsideBundleAreUnrecognized()
 {
-    const QString csv = exportStudentsCSV(m_fixture, true);
+    const QString csv = exportStudentsCSV(m_fixture, true)->text;
     auto preview = previewStudentImport(csv, m_ctx.get(), false);
     QVERIFY(preview);
     QStringList local;
@@ -463,7 +463,7 @@ void TestStudentList::roundTripThroughLibreOffice()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString csvPath = dir.filePath(QStringLiteral("students.csv"));
-    const QString original = exportStudentsCSV(m_fixture, true);
+    const QString original = exportStudentsCSV(m_fixture, true)->text;
     {
         QFile f(csvPath);
         QVERIFY(f.open(QIODevice::WriteOnly));
