@@ -1,5 +1,7 @@
 #include "model/JsonReader.h"
 
+#include "model/Utf8Validation.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -16,50 +18,6 @@ bool isSpace(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// The end of the valid UTF-8 that starts at from (no overlong forms, no surrogates, nothing
-// above U+10FFFF): to if all of it is.
-const char* validUtf8End(const char* from, const char* to)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(from);
-    const auto* end = reinterpret_cast<const unsigned char*>(to);
-    while (s < end) {
-        const unsigned char c = *s;
-        if (c < 0x80) {
-            ++s;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            break;
-        }
-        if (end - s < length || s[1] < low || s[1] > high)
-            break;
-        bool whole = true;
-        for (int k = 2; k < length; ++k)
-            whole = whole && s[k] >= 0x80 && s[k] <= 0xBF;
-        if (!whole)
-            break;
-        s += length;
-    }
-    return reinterpret_cast<const char*>(s);
 }
 
 int hexValue(char c)
