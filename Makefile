@@ -1,12 +1,13 @@
 # Orvane: `make run` installs what is missing, builds and starts the application;
-# `make test` installs, builds and runs every test; `make bench` runs the benchmarks;
+# `make test` installs, builds and runs every test; `make golden` rewrites the tests' golden files;
+# `make bench` runs the benchmarks;
 # `make sanitize` runs every test under AddressSanitizer and UBSan; `make format` formats the sources
 # with clang-format and `make format-check` fails where one differs; `make install` puts the
 # program, its desktop entry and its icon under PREFIX (default /usr/local).
 PRESET ?= $(if $(CI),ci,default)
 BUILD  := build
 
-.PHONY: deps configure build run test bench sanitize install clean format format-check
+.PHONY: deps configure build run test golden bench sanitize install clean format format-check
 
 deps:
 	@bash scripts/install-deps
@@ -27,6 +28,11 @@ run: build
 
 test: build
 	@ctest --preset $(PRESET)
+
+# Rewrites every golden file from the current output (the tests labelled "golden"), through ctest
+# so in the tests' own time zone and locale. Review the diff before committing.
+golden: build
+	@ORVANE_WRITE_GOLDEN=1 ctest --preset $(PRESET) -L golden
 
 # Every test again under AddressSanitizer and UBSan (a separate debug build in build-sanitize/).
 sanitize: deps

@@ -1,6 +1,7 @@
 // Backup bundle: export and restore of the 10,000-student synthetic caseload (about 460,000
 // records), side by side with the sqlite3 program doing the same to the store file: ".dump" to a
-// file, and reading that dump into a new database. Target: within 3× of sqlite3.
+// file, and reading that dump into a new database. Target: the export within 1.5× of sqlite3's
+// dump (best of runs), the restore within 3× of reading the dump.
 //
 // Export is timed from the open store to the written folder (building the eighteen files, writing
 // them under temporary names, renaming). Restore is timed from the folder to the saved new store
@@ -11,6 +12,7 @@
 
 #include "GeneratedCaseload.h"
 #include "exchange/BackupBundle.h"
+#include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
@@ -121,9 +123,14 @@ BENCH_SCENARIO("exchange.backup")
 
     // The sizes the import limits are measured against: the largest file and the whole folder.
     QString largestName;
-    qint64 largestBytes = 0, folderBytes = 0;
+    qint64 largestBytes = 0, folderBytes = 0, folderCells = 0;
     for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
         folderBytes += f.size();
+        if (const qsizetype columns = BackupBundle::csvColumnCount(f.fileName())) {
+            QFile file(f.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                folderCells += qint64(columns) * CSV::parse(QString::fromUtf8(file.readAll()))->rows.size();
+        }
         if (f.size() > largestBytes) {
             largestBytes = f.size();
             largestName = f.fileName();
@@ -133,14 +140,15 @@ BENCH_SCENARIO("exchange.backup")
     const bench::Stats exportMs = exported->at(0), dumpMs = exported->at(1);
     bench::report(QStringLiteral("exchange.backup.export"), studentCount, runs, exportMs,
                   QStringLiteral("\"records\":%1,\"largest_file\":\"%2\",\"largest_file_bytes\":%3,"
-                                 "\"folder_bytes\":%4,")
+                                 "\"folder_bytes\":%4,\"folder_cells\":%5,")
                           .arg(records)
                           .arg(largestName)
                           .arg(largestBytes)
-                          .arg(folderBytes) +
+                          .arg(folderBytes)
+                          .arg(folderCells) +
                       bench::sideJson(QStringLiteral("sqlite3_dump"), dumpMs) + QLatin1Char(',') +
                       bench::ratioJson(QStringLiteral("ratio"), exportMs, dumpMs) +
-                      QStringLiteral(",\"target_ratio\":3"));
+                      QStringLiteral(",\"target_ratio_best\":1.5"));
     const bench::Stats restoreMs = restored->at(0), loadMs = restored->at(1);
     bench::report(QStringLiteral("exchange.backup.restore"), studentCount, runs, restoreMs,
                   QStringLiteral("\"records\":%1,").arg(records) +

@@ -20,6 +20,8 @@
 // began ("start_rss_mb") and the peak per megabyte of file, whole and above the start.
 #include "bench.h"
 
+#include "ImportPeak.h"
+
 #include "GeneratedCaseload.h"
 #include "exchange/BackupBundle.h"
 #include "exchange/CSV.h"
@@ -45,74 +47,57 @@
 
 #include <cstdio>
 
-namespace {
+namespace bench::peak {
 
-constexpr qint64 megabyte = 1024 * 1024;
+const BackupBundle::CalendarStore noCalendar{
+    [] { return QList<AcademicEvent>(); },
+    [](const QList<AcademicEvent>&) { return Result<void, QString>(); }};
 
-// The caseload whose rows are repeated: enough students for varied rows, few enough to be quick.
-constexpr int sampleStudents = 200;
-
-QList<qint64> fileSizesMb()
-{
-    QList<qint64> out;
-    for (const QString& part : qEnvironmentVariable("ORVANE_BENCH_FILE_MB").split(u',', Qt::SkipEmptyParts)) {
-        if (const qint64 n = part.trimmed().toLongLong(); n > 0)
-            out.append(n);
-    }
-    return out.isEmpty() ? QList<qint64>{10, 100} : out;
-}
-
-// Writes the header and then the sample rows over and over, each copy with a fresh id in the
-// cell at idColumn (and a fresh unique number at uniqueColumn, when >= 0), until the file holds
-// at most bytes bytes and at most maxRows data rows (the import's row limit). Returns the number of data
-// rows, or -1 when the file cannot be written.
-qint64 writeRepeated(const QString& path, const QString& sampleText, qsizetype idColumn,
-                     qsizetype uniqueColumn, qint64 bytes, qsizetype maxRows)
+std::optional<Written> writeRepeated(const QString& path, const QString& sampleText, const Repeat& repeat,
+                                     qint64 bytes, qsizetype maxRows)
 {
     const auto parsed = CSV::parseRows(sampleText);
-    if (!parsed || parsed->size() < 2)
-        return -1;
+    if (!parsed || parsed->isEmpty())
+        return std::nullopt;
     const QStringList header = parsed->first();
     const QList<QStringList> rows = parsed->mid(1);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return -1;
+        return std::nullopt;
     QByteArray chunk = CSV::write(header, {}).toUtf8();
-    qint64 written = 0;
-    qint64 count = 0;
-    const bool idsOnly = qEnvironmentVariable("ORVANE_BENCH_ROWS") == QLatin1String("ids");
-    // Bare rows: students.csv keeps nothing but its ids; a table keeps only the columns that every
-    // sample row fills (its ids, links, dates and kinds), so that every row stays valid.
-    QList<bool> kept(header.size(), false);
-    if (idsOnly && uniqueColumn < 0) {
-        for (qsizetype c = 0; c < header.size(); ++c)
-            kept[c] = std::all_of(rows.begin(), rows.end(),
-                                  [c](const QStringList& r) { return !r.value(c).isEmpty(); });
-    }
+    Written out;
+    bool first = true;
     for (;;) {
         for (QStringList row : rows) {
-            for (qsizetype c = 0; idsOnly && c < row.size(); ++c) {
-                if (!kept.value(c))
+            for (qsizetype c = 0; repeat.bare && c < row.size(); ++c) {
+                if (c != repeat.idColumn && c != repeat.uniqueColumn && !repeat.keepColumns.value(c))
                     row[c].clear();
             }
-            row[idColumn] = uuidText(QUuid::createUuid());
-            if (uniqueColumn >= 0)
-                row[uniqueColumn] = QString::number(count + 1);
+            if (!(first && repeat.keepFirstCopy)) {
+                row[repeat.idColumn] = uuidText(QUuid::createUuid());
+                if (repeat.uniqueColumn >= 0)
+                    row[repeat.uniqueColumn] = QStringLiteral("B%1").arg(out.rows + 1);
+            }
             CSV::Writer line({});
             for (const QString& cell : std::as_const(row))
                 line.cell(cell);
             line.endRow();
             const QByteArray encoded = line.text().toUtf8();
-            if (written + chunk.size() + encoded.size() > bytes || count == maxRows) {
-                file.write(chunk);
-                return count;
+            if (out.bytes + chunk.size() + encoded.size() > bytes || out.rows == maxRows || rows.isEmpty()) {
+                out.bytes += file.write(chunk);
+                return out;
             }
             chunk += encoded;
-            ++count;
+            ++out.rows;
             if (chunk.size() > 4 * megabyte) {
-                written += file.write(chunk);
+                out.bytes += file.write(chunk);
                 chunk.clear();
             }
+        }
+        first = false;
+        if (rows.isEmpty()) {
+            out.bytes += file.write(chunk);
+            return out;
         }
     }
 }
@@ -129,35 +114,71 @@ std::optional<QJsonObject> importInChild(const QString& kind, const QString& pat
     return doc.isObject() ? std::optional(doc.object()) : std::nullopt;
 }
 
-void reportPeak(const QString& scenario, qint64 sizeMb, const QString& path, qint64 limit,
-                const QJsonObject& result)
+qint64 folderBytes(const QString& folder)
 {
-    const qint64 fileBytes = QFileInfo(path).size();
-    const double fileMb = double(fileBytes) / megabyte;
+    qint64 total = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+        total += f.size();
+    return total;
+}
+
+void removeStore(const QString& store)
+{
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral(".lock")})
+        QFile::remove(store + suffix);
+}
+
+void reportPeak(const QString& scenario, const QString& shape, const QString& path, qint64 bytes,
+                qint64 limit, const QJsonObject& result)
+{
+    const double fileMb = double(bytes) / megabyte;
     const double peak = result[QStringLiteral("peak_rss_mb")].toDouble();
     const double start = result[QStringLiteral("start_rss_mb")].toDouble();
     const QJsonObject steps = result[QStringLiteral("steps_rss_mb")].toObject();
+    QJsonObject extra = result[QStringLiteral("extra")].toObject();
+    extra.insert(QStringLiteral("shape"), shape);
+    extra.insert(QStringLiteral("file"), QFileInfo(path).fileName());
+    extra.insert(QStringLiteral("file_mb"), std::round(fileMb * 10) / 10);
+    extra.insert(QStringLiteral("peak_rss_mb"), peak);
+    extra.insert(QStringLiteral("start_rss_mb"), start);
+    if (fileMb > 0) {
+        extra.insert(QStringLiteral("peak_mb_per_file_mb"), std::round(peak / fileMb * 100) / 100);
+        extra.insert(QStringLiteral("added_mb_per_file_mb"), std::round((peak - start) / fileMb * 100) / 100);
+    }
+    extra.insert(QStringLiteral("steps_rss_mb"), steps);
+    extra.insert(QStringLiteral("limit_mb"), std::round(double(limit) / megabyte));
+    extra.insert(QStringLiteral("admitted"), bytes <= limit);
+    extra.insert(QStringLiteral("outcome"), result[QStringLiteral("outcome")].toString());
+    QString json = QString::fromUtf8(QJsonDocument(extra).toJson(QJsonDocument::Compact));
+    json = json.mid(1, json.size() - 2); // the pairs without their braces
     bench::report(scenario, result[QStringLiteral("rows")].toInteger(),
-                  result[QStringLiteral("ms")].toDouble(),
-                  QStringLiteral(
-                      "\"file\":\"%10\",\"size_mb\":%1,\"file_mb\":%2,\"peak_rss_mb\":%3,\"start_rss_mb\":%4,"
-                      "\"peak_mb_per_file_mb\":%5,\"added_mb_per_file_mb\":%6,\"steps_rss_mb\":%7,"
-                      "\"limit_mb\":%8,\"admitted\":%9")
-                      .arg(sizeMb)
-                      .arg(fileMb, 0, 'f', 1)
-                      .arg(peak, 0, 'f', 1)
-                      .arg(start, 0, 'f', 1)
-                      .arg(peak / fileMb, 0, 'f', 2)
-                      .arg((peak - start) / fileMb, 0, 'f', 2)
-                      .arg(QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact)))
-                      .arg(double(limit) / megabyte, 0, 'f', 0)
-                      .arg(fileBytes <= limit ? "true" : "false")
-                      .arg(QFileInfo(path).fileName()));
+                  result[QStringLiteral("ms")].toDouble(), json);
 }
 
-const BackupBundle::CalendarStore noCalendar{
-    [] { return QList<AcademicEvent>(); },
-    [](const QList<AcademicEvent>&) { return Result<void, QString>(); }};
+} // namespace bench::peak
+
+namespace {
+
+using namespace bench::peak;
+
+// The caseload whose rows are repeated: enough students for varied rows, few enough to be quick.
+constexpr int sampleStudents = 200;
+
+QList<qint64> fileSizesMb()
+{
+    QList<qint64> out;
+    for (const QString& part : qEnvironmentVariable("ORVANE_BENCH_FILE_MB").split(u',', Qt::SkipEmptyParts)) {
+        if (const qint64 n = part.trimmed().toLongLong(); n > 0)
+            out.append(n);
+    }
+    return out.isEmpty() ? QList<qint64>{10, 100} : out;
+}
+
+bool bareRows()
+{
+    return qEnvironmentVariable("ORVANE_BENCH_ROWS") == QLatin1String("ids");
+}
 
 // The resident memory after each step of the import, in MB, in order.
 QStringList stepRss;
@@ -169,11 +190,14 @@ void stepDone(const char* step)
                        .arg(bench::statusKb("VmRSS:") / 1024.0, 0, 'f', 1));
 }
 
-int printResult(double ms, qint64 rows, double startMb)
+int printResult(double ms, qint64 rows, double startMb, const QString& outcome, const QJsonObject& extra)
 {
+    QJsonObject out{{QStringLiteral("outcome"), outcome}, {QStringLiteral("extra"), extra}};
+    const QByteArray more = QJsonDocument(out).toJson(QJsonDocument::Compact);
     std::printf(
-        "{\"ms\":%.3f,\"rows\":%lld,\"peak_rss_mb\":%.1f,\"start_rss_mb\":%.1f,\"steps_rss_mb\":{%s}}\n", ms,
-        rows, bench::statusKb("VmHWM:") / 1024.0, startMb, qPrintable(stepRss.join(u',')));
+        "{\"ms\":%.3f,\"rows\":%lld,\"peak_rss_mb\":%.1f,\"start_rss_mb\":%.1f,\"steps_rss_mb\":{%s},%s\n",
+        ms, rows, bench::statusKb("VmHWM:") / 1024.0, startMb, qPrintable(stepRss.join(u',')),
+        more.constData() + 1);
     return 0;
 }
 
@@ -183,12 +207,42 @@ int failed(const QString& message)
     return 1;
 }
 
+// Imports the students.csv at path into context as the import screen does; "" or the refusal.
+QString importStudents(const QString& path, ModelContext& context, const QDateTime& now, qint64& rows)
+{
+    std::optional<StudentImportPreview> preview;
+    {
+        // A file over the limit is read all the same, so that the figure per megabyte can be
+        // measured at any size; "admitted" says whether the import would take it.
+        const auto text = readUtf8TextFile(path, std::max(maxStudentsFileBytes, QFileInfo(path).size()));
+        if (!text)
+            return text.error();
+        stepDone("read");
+        auto previewed = previewStudentImport(*text, &context, false);
+        if (!previewed)
+            return previewed.error().text();
+        preview = std::move(*previewed);
+    }
+    stepDone("preview");
+    rows = preview->rows.size();
+    const auto applied = applyStudentImport(*preview, context, now);
+    if (!applied)
+        return applied.error();
+    stepDone("apply");
+    if (auto saved = context.save(); !saved)
+        return saved.error().text();
+    stepDone("save");
+    return {};
+}
+
 } // namespace
 
 namespace bench {
 
-// --import-peak students|backup PATH STORE: imports the file (or bundle folder) at PATH into a
-// new store at STORE as the import screens do, and prints its time, rows and memory.
+// --import-peak students|sops|backup|list-backup PATH STORE: imports the file (or bundle folder)
+// at PATH into a new store at STORE as the import screens do, and prints its time, rows, memory
+// and outcome ("imported", or the refusal). list-backup imports a students.csv and then exports
+// the store's backup into the folder STORE.backup.
 int importPeakOnce(const QString& kind, const QString& path, const QString& store)
 {
     auto opened = ModelContext::open(store);
@@ -198,38 +252,28 @@ int importPeakOnce(const QString& kind, const QString& path, const QString& stor
     const double startMb = statusKb("VmRSS:") / 1024.0;
     const qint64 fileBytes = QFileInfo(path).size();
     const QDateTime now = QDateTime::currentDateTime();
-    QString error;
+    QString refusal;
+    QJsonObject extra;
     qint64 rows = 0;
     const double ms = timeMs([&] {
         if (kind == QLatin1String("students")) {
-            std::optional<StudentImportPreview> preview;
-            {
-                // A file over the limit is read all the same, so that the figure per megabyte can
-                // be measured at any size; "admitted" says whether the import would take it.
-                const auto text = readUtf8TextFile(path, std::max(maxStudentsFileBytes, fileBytes));
-                if (!text) {
-                    error = text.error();
-                    return;
-                }
-                stepDone("read");
-                auto previewed = previewStudentImport(*text, &context, false);
-                if (!previewed) {
-                    error = previewed.error().text();
-                    return;
-                }
-                preview = std::move(*previewed);
-            }
-            stepDone("preview");
-            rows = preview->rows.size();
-            const auto applied = applyStudentImport(*preview, context, now);
-            if (!applied) {
-                error = applied.error();
+            refusal = importStudents(path, context, now, rows);
+            return;
+        }
+        if (kind == QLatin1String("list-backup")) {
+            refusal = importStudents(path, context, now, rows);
+            if (!refusal.isEmpty())
+                return;
+            auto files = BackupBundle::exportFiles(context, now, peak::noCalendar);
+            if (!files) {
+                refusal = files.error().text();
                 return;
             }
-            stepDone("apply");
-            if (auto saved = context.save(); !saved)
-                error = saved.error().text();
-            stepDone("save");
+            extra.insert(QStringLiteral("backup_students_csv_bytes"),
+                         qint64(files->value(BackupBundle::studentsFileName).toUtf8().size()));
+            if (auto written = writeTextFilesToFolder(store + QStringLiteral(".backup"), *files); !written)
+                refusal = written.error();
+            stepDone("export");
             return;
         }
         if (kind == QLatin1String("sops")) {
@@ -239,12 +283,12 @@ int importPeakOnce(const QString& kind, const QString& path, const QString& stor
                 const auto bytes =
                     readOutsideFile(path, std::max(ProgramSOPTransfer::maxFileBytes, fileBytes));
                 if (!bytes) {
-                    error = bytes.error().text();
+                    refusal = bytes.error().text();
                     return;
                 }
                 auto decoded = ProgramSOPTransfer::decode(*bytes);
                 if (!decoded) {
-                    error = decoded.error();
+                    refusal = decoded.error();
                     return;
                 }
                 payloads = std::move(*decoded);
@@ -253,27 +297,32 @@ int importPeakOnce(const QString& kind, const QString& path, const QString& stor
             rows = payloads->size();
             const auto imported = ProgramSOPTransfer::importPayloads(context, *payloads, now);
             if (!imported)
-                error = imported.error().text();
+                refusal = imported.error().text();
             stepDone("save");
             return;
         }
         BackupBundle::Preview preview = BackupBundle::preview(path, context);
         stepDone("preview");
-        if (!preview.canApply()) {
-            error = QStringLiteral("The bundle cannot be applied: %1 %2")
-                        .arg(preview.readErrors.join(u' '), preview.studentRowProblems().join(u' '));
-            return;
-        }
         for (const CSV::Table& t : std::as_const(preview.tables))
             rows += t.rows.size();
-        const auto applied = BackupBundle::apply(preview, context, now, noCalendar);
+        if (preview.students)
+            rows += preview.students->rows.size();
+        if (!preview.canApply()) {
+            QStringList problems = preview.readErrors + preview.studentRowProblems();
+            for (const BundleFilePreview& f : std::as_const(preview.files))
+                problems += f.errors;
+            refusal =
+                problems.value(0, QStringLiteral("cannot be applied")) +
+                (problems.size() > 1 ? QStringLiteral(" (and %1 more)").arg(problems.size() - 1) : QString());
+            return;
+        }
+        const auto applied = BackupBundle::apply(preview, context, now, peak::noCalendar);
         if (!applied)
-            error = applied.error().text();
+            refusal = applied.error().text();
         stepDone("save");
     });
-    if (!error.isEmpty())
-        return failed(error);
-    return printResult(ms, rows, startMb);
+    return printResult(ms, rows, startMb,
+                       refusal.isEmpty() ? QStringLiteral("imported") : u"refused: " + refusal, extra);
 }
 
 } // namespace bench
@@ -286,19 +335,25 @@ BENCH_SCENARIO("exchange.students.import_peak")
         bench::GeneratedCaseload caseload(sampleStudents);
         if (!caseload.ctx)
             return;
-        sample = exportStudentsCSV(caseload.ctx->fetchOrEmpty<Student>(), false);
+        sample = exportStudentsCSV(caseload.ctx->fetchOrEmpty<Student>(), false)->text;
     }
     for (const qint64 sizeMb : fileSizesMb()) {
         const QString path = dir.filePath(QStringLiteral("students.csv"));
         // "Orvane ID" first, the list item's "ID" second: both must be unique in the file.
-        if (writeRepeated(path, sample, 0, 1, sizeMb * megabyte, maxStudentsFileRows) < 0)
+        Repeat repeat;
+        repeat.uniqueColumn = 1;
+        repeat.bare = bareRows();
+        const auto written = writeRepeated(path, sample, repeat, sizeMb * megabyte, maxStudentsFileRows);
+        if (!written)
             return;
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("students"), path, store);
+        removeStore(store);
         if (!result)
             continue;
-        reportPeak(QStringLiteral("exchange.students.import_peak"), sizeMb, path, maxStudentsFileBytes,
-                   *result);
+        reportPeak(QStringLiteral("exchange.students.import_peak"),
+                   QStringLiteral("%1%2 MB").arg(repeat.bare ? "ids " : "").arg(sizeMb), path, written->bytes,
+                   maxStudentsFileBytes, *result);
         QFile::remove(path);
     }
 }
@@ -322,14 +377,28 @@ BENCH_SCENARIO("exchange.backup.import_peak")
     }
     for (const qint64 sizeMb : fileSizesMb()) {
         const QString path = QDir(folder).filePath(tableName);
-        if (writeRepeated(path, table, 0, -1, sizeMb * megabyte, maxBackupTableFileRows) < 0)
+        // Bare rows keep only the cells that every sample row fills (its ids, links, dates and
+        // kinds), so that every row stays valid.
+        Repeat repeat;
+        repeat.bare = bareRows();
+        if (repeat.bare) {
+            const auto parsed = CSV::parseRows(table);
+            for (qsizetype c = 0; parsed && c < parsed->first().size(); ++c)
+                repeat.keepColumns.append(
+                    std::all_of(parsed->begin() + 1, parsed->end(),
+                                [c](const QStringList& r) { return !r.value(c).isEmpty(); }));
+        }
+        const auto written = writeRepeated(path, table, repeat, sizeMb * megabyte, maxBackupTableFileRows);
+        if (!written)
             return;
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("backup"), folder, store);
+        removeStore(store);
         if (!result)
             continue;
-        reportPeak(QStringLiteral("exchange.backup.import_peak"), sizeMb, path, maxBackupTableFileBytes,
-                   *result);
+        reportPeak(QStringLiteral("exchange.backup.import_peak"),
+                   QStringLiteral("%1%2 MB").arg(repeat.bare ? "ids " : "").arg(sizeMb), path, written->bytes,
+                   maxBackupTableFileBytes, *result);
     }
 }
 
@@ -370,9 +439,11 @@ BENCH_SCENARIO("exchange.sop.import_peak")
         sops.clear();
         const QString store = dir.filePath(QStringLiteral("import-%1.store").arg(sizeMb));
         const auto result = importInChild(QStringLiteral("sops"), path, store);
+        removeStore(store);
         if (!result)
             continue;
-        reportPeak(QStringLiteral("exchange.sop.import_peak"), sizeMb, path, ProgramSOPTransfer::maxFileBytes,
-                   *result);
+        reportPeak(QStringLiteral("exchange.sop.import_peak"),
+                   QStringLiteral("%1%2 MB").arg(bare ? "ids " : "").arg(sizeMb), path,
+                   QFileInfo(path).size(), ProgramSOPTransfer::maxFileBytes, *result);
     }
 }

@@ -21,7 +21,7 @@ constexpr int studentCount = 10000;
 // The export with every other row's GPA and status changed.
 QString changedExport(ModelContext& ctx)
 {
-    auto table = CSV::parse(exportStudentsCSV(ctx.fetchOrEmpty<Student>(), false));
+    auto table = CSV::parse(exportStudentsCSV(ctx.fetchOrEmpty<Student>(), false)->text);
     QList<QStringList> rows;
     int i = 0;
     for (const CSV::Row& row : table->rows) {

@@ -1,5 +1,6 @@
 #include "calendar/AcademicEvent.h"
 
+#include "model/JsonReader.h"
 #include "model/TextRules.h"
 
 #include <QJsonArray>
@@ -187,19 +188,37 @@ QByteArray AcademicEvent::encodeList(const QList<AcademicEvent>& events)
 
 std::optional<QList<AcademicEvent>> AcademicEvent::decodeList(const QByteArray& json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    // Read one event at a time, as the text goes: a file is never held as a document, whatever
+    // its shape, and an event keeps only its own keys (any other value is checked and dropped).
+    static const QStringList keys{kId, kDate, kTitle, kSelected, kSourceURL, kOriginalTitle, kOriginalDate};
+    JsonReader reader(json);
+    if (reader.peek() != JsonReader::Kind::array)
         return std::nullopt;
-    const QJsonArray array = document.array();
     QList<AcademicEvent> events;
-    events.reserve(array.size());
-    for (const QJsonValue& value : array) {
-        auto event = eventFromJson(value);
-        if (!event)
-            return std::nullopt;
-        events.append(std::move(*event));
+    bool readable = true;
+    reader.beginArray();
+    while (reader.nextElement()) {
+        if (!readable || reader.peek() != JsonReader::Kind::object) {
+            reader.skip();
+            readable = false;
+            continue;
+        }
+        QJsonObject object;
+        reader.beginObject();
+        while (const std::optional<QString> key = reader.nextKey()) {
+            if (keys.contains(*key))
+                object.insert(*key, reader.readShallow());
+            else
+                reader.skip();
+        }
+        auto event = eventFromJson(object);
+        if (event)
+            events.append(std::move(*event));
+        else
+            readable = false;
     }
+    if (!reader.finish() || !readable)
+        return std::nullopt;
     return events;
 }
 

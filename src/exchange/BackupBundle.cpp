@@ -7,11 +7,17 @@
 #include "exchange/Utf8Text.h"
 #include "model/OutsideFile.h"
 #include "model/Student.h"
+#include "model/TextRules.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace BackupBundle {
 
@@ -51,13 +57,14 @@ void registerIncomingStudents(const StudentImportPreview& students, RecordResolv
     }
 }
 
-// Reads the calendar file: its events, or the message of why they cannot be used.
-Result<QList<AcademicEvent>, QString> readCalendar(const QString& path)
+// The cells of "students.csv" that the students preview reads: none (the first reading only
+// judges the file and its headers).
+const QStringList noCells;
+
+// The events of the calendar file, or the message of why they cannot be used.
+Result<QList<AcademicEvent>, QString> decodeCalendar(const QByteArray& bytes)
 {
-    const auto bytes = readOutsideFile(path, maxCalendarFileBytes);
-    if (!bytes)
-        return fail(bytes.error().text());
-    const std::optional<QList<AcademicEvent>> events = AcademicEvent::decodeList(*bytes);
+    const std::optional<QList<AcademicEvent>> events = AcademicEvent::decodeList(bytes);
     if (!events)
         return fail(notReadableJSON);
     QSet<QUuid> ids;
@@ -127,6 +134,33 @@ QStringList Preview::studentRowProblems() const
     return problems;
 }
 
+QString folderTooLargeMessage(qint64 bytes)
+{
+    return QStringLiteral(
+               "The files of this backup are larger than %1 together, the most that is read from one "
+               "backup.")
+        .arg(byteLimitText(bytes));
+}
+
+QString folderTooManyCellsMessage(qint64 cells)
+{
+    return QStringLiteral(
+               "The files of this backup hold more than %1 cells together (rows times columns), the "
+               "most that are imported from one backup.")
+        .arg(displayLocale().toString(cells));
+}
+
+qsizetype csvColumnCount(const QString& fileName)
+{
+    if (fileName == studentsFileName)
+        return 1 + studentListColumns().size() + studentLocalColumns().size();
+    for (const auto& table : backupTableList()) {
+        if (table->fileName() == fileName)
+            return table->headers().size();
+    }
+    return 0;
+}
+
 Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& context, const QDateTime& now,
                                                               const CalendarStore& calendar,
                                                               ProgressMeter* meter, const Limits& limits)
@@ -134,15 +168,65 @@ Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& cont
     if (meter)
         meter->setTotal(qint64(backupTableList().size()) + 3);
     QMap<QString, QString> files;
+    // What the import reads of the folder, against its budget.
+    qint64 folderBytes = 0;
+    qint64 folderCells = 0;
+    const auto withinFolder = [&](const QString& name, qint64 bytes,
+                                  qsizetype rows) -> Result<void, BackupImportError> {
+        folderBytes += bytes;
+        folderCells += qint64(rows) * csvColumnCount(name);
+        if (folderBytes > limits.folder.bytes)
+            return fail(
+                BackupImportError{u"The backup would be larger than " + byteLimitText(limits.folder.bytes) +
+                                  u" in all, the most that an import reads from one backup, so nothing "
+                                  u"was exported."});
+        if (folderCells > limits.folder.cells)
+            return fail(BackupImportError{
+                u"The backup would hold more than " + displayLocale().toString(limits.folder.cells) +
+                u" cells in all (rows times columns), the most that an import takes "
+                u"from one backup, so nothing was exported."});
+        return {};
+    };
 
+    // The CSV files are written side by side from records fetched here, up to four at once, this
+    // thread taking its share (the works only read the records); then every file is judged in
+    // the list's order, as if written one after the other.
+    const auto& tables = backupTableList();
+    std::vector<BundleTableProtocol::ExportWork> works;
     auto students = context.fetch<Student>();
     if (!students)
         return fail(BackupImportError{students.error().text()});
-    QString studentsText = exportStudentsCSV(*students, true);
-    if (auto fits = checkExportedCSV(studentsFileName, studentsText, limits.students); !fits)
-        return fail(BackupImportError{fits.error()});
-    files.insert(studentsFileName, std::move(studentsText));
-    advance(meter);
+    works.push_back([list = std::move(*students)] { return exportStudentsCSV(list, true); });
+    for (const auto& table : tables)
+        works.push_back(table->exportWork(context));
+    std::vector<std::optional<Result<CSV::Written, QString>>> written(works.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < works.size(); i = next++)
+            written[i] = works[i]();
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned k = 1; k < std::clamp(std::thread::hardware_concurrency(), 1u, 4u); ++k)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    const auto take = [&](size_t i, const QString& name,
+                          const FileLimits& fileLimits) -> Result<void, BackupImportError> {
+        Result<CSV::Written, QString>& file = *written[i];
+        if (!file)
+            return fail(BackupImportError{file.error()});
+        if (auto fits = checkExportedCSV(name, *file, fileLimits); !fits)
+            return fail(BackupImportError{fits.error()});
+        if (auto fits = withinFolder(name, file->utf8Bytes, file->dataRows); !fits)
+            return fail(fits.error());
+        files.insert(name, std::move(file->text));
+        advance(meter);
+        return {};
+    };
+
+    if (auto taken = take(0, studentsFileName, limits.students); !taken)
+        return fail(taken.error());
 
     const QList<AcademicEvent> events = calendar.load ? calendar.load() : QList<AcademicEvent>();
     for (const AcademicEvent& e : events) {
@@ -150,23 +234,20 @@ Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& cont
             return fail(BackupImportError{QStringLiteral(
                 "The data couldn\u2019t be written because it isn\u2019t in the correct format.")});
     }
-    const auto json = decodeUtf8Text(AcademicEvent::encodeList(events));
+    const QByteArray encoded = AcademicEvent::encodeList(events);
+    const auto json = decodeUtf8Text(encoded);
     if (!json)
         return fail(BackupImportError{QStringLiteral("Could not encode academic calendar.")});
-    if (auto fits = checkExportedSize(calendarFileName, utf8Length(*json), -1, {maxCalendarFileBytes, 0});
-        !fits)
+    if (auto fits = checkExportedSize(calendarFileName, encoded.size(), -1, {maxCalendarFileBytes, 0}); !fits)
         return fail(BackupImportError{fits.error()});
+    if (auto fits = withinFolder(calendarFileName, encoded.size(), 0); !fits)
+        return fail(fits.error());
     files.insert(calendarFileName, *json);
     advance(meter);
 
-    for (const auto& table : backupTableList()) {
-        auto text = table->exportCSV(context);
-        if (!text)
-            return fail(BackupImportError{text.error()});
-        if (auto fits = checkExportedCSV(table->fileName(), *text, limits.table); !fits)
-            return fail(BackupImportError{fits.error()});
-        files.insert(table->fileName(), *text);
-        advance(meter);
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (auto taken = take(i + 1, tables[i]->fileName(), limits.table); !taken)
+            return fail(taken.error());
     }
 
     files.insert(readmeFileName, readmeText(now));
@@ -186,9 +267,64 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
     Preview out;
     RecordResolver resolver(&context);
     const QDir dir(folder);
+    const QString calendarPath = dir.filePath(calendarFileName);
+
+    // The folder's budget, judged before anything is read by the sizes of the files it would read,
+    // then by what each file held once read (a file may have grown in between).
+    qint64 folderBytes = 0;
+    for (const QString& name : names + QStringList{calendarFileName}) {
+        const QFileInfo info(dir.filePath(name));
+        if (info.isFile())
+            folderBytes += info.size();
+    }
+    if (folderBytes > limits.folder.bytes) {
+        out.readErrors.append(folderTooLargeMessage(limits.folder.bytes));
+        advance(meter, readShare + checkShare);
+        return out;
+    }
+    folderBytes = 0;
+    qint64 folderCells = 0;
+    bool overBudget = false;
+    // Whether the folder is still within its budget with bytes and cells more; adds its message
+    // when not.
+    const auto withinFolder = [&](qint64 bytes, qint64 cells) {
+        folderBytes += bytes;
+        folderCells += cells;
+        if (folderBytes > limits.folder.bytes)
+            out.readErrors.append(folderTooLargeMessage(limits.folder.bytes));
+        else if (folderCells > limits.folder.cells)
+            out.readErrors.append(folderTooManyCellsMessage(limits.folder.cells));
+        else
+            return true;
+        overBudget = true;
+        return false;
+    };
+    // The reading of one CSV file: its own limits, and no more rows than the cells the folder has
+    // left allow.
+    const auto readingOf = [&](const FileLimits& file, qsizetype columns,
+                               const std::optional<QStringList>& kept) {
+        CSV::Reading reading;
+        reading.maxRows =
+            std::min<qint64>(file.rows, std::max<qint64>(limits.folder.cells - folderCells, 0) / columns);
+        reading.maxColumns = maxCSVColumns;
+        reading.keptHeaders = kept;
+        return reading;
+    };
+    // The message of a file refused for its rows: the folder's when the folder's budget was the
+    // lower limit.
+    const auto parseMessage = [&](const CSV::ParseError& error, const FileLimits& file) {
+        if (error.kind == CSV::ParseError::Kind::tooManyRows && error.rows < file.rows) {
+            overBudget = true;
+            return folderTooManyCellsMessage(limits.folder.cells);
+        }
+        return error.text();
+    };
+
     qint64 readDone = 0;
     QString studentsText;
     for (const QString& name : names) {
+        if (overBudget)
+            break;
         const qint64 step = readShare * (names.indexOf(name) + 1) / names.size() - readDone;
         readDone += step;
         const auto stepDone = qScopeGuard([&] { advance(meter, step); });
@@ -197,25 +333,42 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
             out.readErrors.append(name + u": file is missing.");
             continue;
         }
-        const FileLimits fileLimits = name == studentsFileName ? limits.students : limits.table;
+        const bool isStudents = name == studentsFileName;
+        const FileLimits fileLimits = isStudents ? limits.students : limits.table;
         const auto text = readUtf8TextFile(path, fileLimits.bytes);
         if (!text) {
             out.readErrors.append(name + u": " + text.error());
             continue;
         }
-        auto parsed = CSV::parse(*text, fileLimits.rows);
+        if (!withinFolder(utf8Length(*text), 0))
+            break;
+        const BundleTableProtocol* table = nullptr;
+        for (const auto& t : backupTableList()) {
+            if (t->fileName() == name)
+                table = t.get();
+        }
+        // "students.csv" is read twice: once to judge the file and its headers, keeping no cells,
+        // then by the students preview, which keeps the cells of its columns.
+        const qsizetype columns = csvColumnCount(name);
+        auto parsed =
+            CSV::parse(*text, readingOf(fileLimits, columns, isStudents ? noCells : table->headers()));
         if (!parsed) {
-            out.readErrors.append(name + u": " + parsed.error().text());
+            const QString message = parseMessage(parsed.error(), fileLimits);
+            out.readErrors.append(overBudget ? message : name + u": " + message);
             continue;
         }
-        if (name != studentsFileName) {
+        if (!withinFolder(0, qint64(parsed->rows.size()) * columns))
+            break;
+        if (!isStudents) {
             out.tables.insert(name, std::move(*parsed));
             continue;
         }
         if (const QStringList missing = missingStudentColumns(*parsed); !missing.isEmpty())
             out.readErrors.append(name + u": missing columns: " + missing.join(QStringLiteral(", ")) + u'.');
+        const qsizetype studentRows = parsed->rows.size();
+        *parsed = CSV::Table();
         studentsText = *text;
-        auto students = previewStudentImport(studentsText, &context, true, nullptr, fileLimits.rows);
+        auto students = previewStudentImport(studentsText, &context, true, nullptr, studentRows);
         if (!students) {
             out.readErrors.append(name + u": " + students.error().text());
             continue;
@@ -233,14 +386,27 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
         }
         out.students = std::move(*students);
     }
+    if (overBudget) {
+        // Nothing more is read or checked: the folder cannot be imported as it is.
+        advance(meter, readShare + checkShare - readDone);
+        return out;
+    }
 
-    const QString calendarPath = dir.filePath(calendarFileName);
     if (QFileInfo::exists(calendarPath)) {
-        auto events = readCalendar(calendarPath);
-        if (events)
-            out.calendarEvents = std::move(*events);
-        else
-            out.readErrors.append(calendarFileName + u": " + events.error());
+        const auto bytes = readOutsideFile(calendarPath, maxCalendarFileBytes);
+        if (!bytes) {
+            out.readErrors.append(calendarFileName + u": " + bytes.error().text());
+        } else if (withinFolder(bytes->size(), 0)) {
+            auto events = decodeCalendar(*bytes);
+            if (events)
+                out.calendarEvents = std::move(*events);
+            else
+                out.readErrors.append(calendarFileName + u": " + events.error());
+        }
+    }
+    if (overBudget) {
+        advance(meter, checkShare);
+        return out;
     }
 
     if (out.students)

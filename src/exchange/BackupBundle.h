@@ -32,11 +32,24 @@ inline const QString studentsFileName = QStringLiteral("students.csv");
 inline const QString calendarFileName = QStringLiteral("academic_calendar.json");
 inline const QString readmeFileName = QStringLiteral("README.txt");
 
-// The limits of the bundle's CSV files, the same for its export and its import (tests lower them).
+// The limits of the bundle's CSV files and of the whole folder, the same for its export and its
+// import (tests lower them).
 struct Limits {
-    FileLimits students = studentsFileLimits;
+    FileLimits students = backupStudentsFileLimits;
     FileLimits table = backupTableFileLimits;
+    // The sixteen CSV files and the calendar together.
+    FolderBudget folder = backupFolderBudget;
 };
+
+// "The files of this backup are larger than 160 MB together, the most that is read from one
+// backup." and "The files of this backup hold more than 8,000,000 cells together (rows times
+// columns), the most that are imported from one backup."
+QString folderTooLargeMessage(qint64 bytes);
+QString folderTooManyCellsMessage(qint64 cells);
+
+// The columns a CSV file of the bundle has (32 for "students.csv"): a file's cells are its data
+// rows times these. 0 for any other name.
+qsizetype csvColumnCount(const QString& fileName);
 
 // "students.csv" and the fifteen table files, in list order.
 QStringList csvFileNames();
@@ -83,17 +96,20 @@ inline const QString alreadyAppliedMessage =
     QStringLiteral("This backup has already been imported. Preview the folder again to import it once more.");
 
 // The bundle's eighteen files by name (the sixteen CSV files, the calendar JSON and the README),
-// from the store as it is now. Fails with the first failing step's error (a store fetch,
-// "Could not encode academic calendar.", or a file that its import would refuse for its size or
-// rows, checkExportedSize); nothing partial is returned. The meter counts records.
+// from the store as it is now. Fails with the first failing step's error (a store fetch, a text
+// longer than its import takes, "Could not encode academic calendar.", a file that its import
+// would refuse for its size or rows, checkExportedSize, or files over the folder's budget
+// together); nothing partial is returned. The meter counts files.
 Result<QMap<QString, QString>, BackupImportError>
 exportFiles(ModelContext& context, const QDateTime& now,
             const CalendarStore& calendar = CalendarStore::saved(), ProgressMeter* meter = nullptr,
             const Limits& limits = {});
 
 // Reads the folder and checks it against the store; changes neither. Every problem is a message
-// of the preview; a file over its limits is one ("name: " and the reader's message). The meter
-// counts rows.
+// of the preview; a file over its limits is one ("name: " and the reader's message). Files over
+// the folder's budget together are judged before any is read, by their sizes, and as their rows
+// are read: the budget's message ends the reading. Each CSV file keeps only the cells of the
+// columns its table reads. The meter counts rows.
 Preview preview(const QString& folder, ModelContext& context, ProgressMeter* meter = nullptr,
                 const Limits& limits = {});
 

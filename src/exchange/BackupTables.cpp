@@ -1,6 +1,7 @@
 #include "exchange/BackupTables.h"
 
 #include "model/Records.h"
+#include "model/TextRules.h"
 
 namespace {
 
@@ -14,6 +15,18 @@ std::unique_ptr<BundleTableProtocol> table(typename BundleTable<T>::Definition d
 }
 
 // "Student ID" of a student-owned record: required, and a blank cell keeps the student.
+// How a message names a record: its kind, what the advisor knows it by and, for a record of a
+// student, the student.
+QString named(const QString& kind, QStringView name)
+{
+    return kind + u' ' + CSV::quoted(name);
+}
+
+QString ofStudent(const Student* student)
+{
+    return student ? u" of student " + CSV::quoted(student->fullName()) : QString();
+}
+
 template<typename T> Column<T> ownerStudent()
 {
     return studentLink<T>(QStringLiteral("Student ID"), &T::student, &T::setStudent, Requirement::required,
@@ -55,6 +68,7 @@ std::unique_ptr<BundleTableProtocol> partners()
         [](Partner* p, RecordResolver& r) { r.recordInserted(p); },
         {},
         {},
+        [](const P& p) -> QString { return named(QStringLiteral("Partner"), p.name()); },
     });
 }
 
@@ -78,6 +92,10 @@ std::unique_ptr<BundleTableProtocol> partnerContacts()
         {},
         {},
         {},
+        [](const C& c) -> QString {
+            return named(QStringLiteral("Contact"), c.name()) +
+                   (c.partner() ? u" of partner " + CSV::quoted(c.partner()->name()) : QString());
+        },
     });
 }
 
@@ -107,6 +125,7 @@ std::unique_ptr<BundleTableProtocol> catalogCourses()
         [](C* c, RecordResolver& r) { r.recordInserted(c); },
         {},
         {},
+        [](const C& c) -> QString { return named(QStringLiteral("Catalog course"), c.courseCode()); },
     });
 }
 
@@ -133,6 +152,10 @@ std::unique_ptr<BundleTableProtocol> courseOfferings()
         {},
         {},
         {},
+        [](const O& o) -> QString {
+            return named(QStringLiteral("Offering"), o.term()) +
+                   (o.course() ? u" of " + CSV::quoted(o.course()->courseCode()) : QString());
+        },
     });
 }
 
@@ -158,6 +181,7 @@ std::unique_ptr<BundleTableProtocol> requirementGroups()
         [](G* g, RecordResolver& r) { r.recordInserted(g); },
         {},
         {},
+        [](const G& g) -> QString { return named(QStringLiteral("Requirement group"), g.name()); },
     });
 }
 
@@ -191,6 +215,9 @@ std::unique_ptr<BundleTableProtocol> matters()
         [](M* m, RecordResolver& r) { r.recordInserted(m); },
         {},
         {},
+        [](const M& m) -> QString {
+            return named(QStringLiteral("Matter"), m.title()) + ofStudent(m.student());
+        },
     });
 }
 
@@ -211,6 +238,12 @@ std::unique_ptr<BundleTableProtocol> matterEvents()
         {},
         {},
         {},
+        [](const E& e) -> QString {
+            return u"Event of " +
+                   (e.matter() ? named(QStringLiteral("matter"), e.matter()->title())
+                               : QStringLiteral("no matter")) +
+                   u" on " + abbreviatedDateText(e.date().date());
+        },
     });
 }
 
@@ -237,6 +270,10 @@ std::unique_ptr<BundleTableProtocol> tasks()
         {},
         {},
         {},
+        [](const K& k) -> QString {
+            return named(QStringLiteral("Task"), k.nextAction()) +
+                   (k.matter() ? u" of matter " + CSV::quoted(k.matter()->title()) : QString());
+        },
     });
 }
 
@@ -266,6 +303,9 @@ std::unique_ptr<BundleTableProtocol> courseAttempts()
         {},
         {},
         {},
+        [](const A& a) -> QString {
+            return named(QStringLiteral("Course"), a.courseCode()) + ofStudent(a.student());
+        },
     });
 }
 
@@ -296,6 +336,9 @@ std::unique_ptr<BundleTableProtocol> interactions()
         {},
         {QStringLiteral("Meeting Summary")},
         {},
+        [](const I& i) -> QString {
+            return u"Interaction" + ofStudent(i.student()) + u" on " + abbreviatedDateText(i.date().date());
+        },
     });
 }
 
@@ -323,6 +366,7 @@ std::unique_ptr<BundleTableProtocol> auditAdjustments()
         {},
         {},
         {},
+        [](const A& a) -> QString { return u"Audit adjustment" + ofStudent(a.student()); },
     });
 }
 
@@ -343,6 +387,9 @@ std::unique_ptr<BundleTableProtocol> plannedTerms()
         {},
         {},
         {},
+        [](const P& p) -> QString {
+            return named(QStringLiteral("Planned term"), p.term()) + ofStudent(p.student());
+        },
     });
 }
 
@@ -373,6 +420,10 @@ std::unique_ptr<BundleTableProtocol> leavePeriods()
         {},
         {},
         {},
+        [](const L& l) -> QString {
+            return u"Leave requested on " + abbreviatedDateText(l.requestedDate().date()) +
+                   ofStudent(l.student());
+        },
     });
 }
 
@@ -433,6 +484,7 @@ std::unique_ptr<BundleTableProtocol> placementPlans()
         {},
         {},
         onePlanPerStudent,
+        [](const P& p) -> QString { return u"Placement plan" + ofStudent(p.student()); },
     });
 }
 
@@ -465,6 +517,9 @@ std::unique_ptr<BundleTableProtocol> practicumPlacements()
         {},
         {QStringLiteral("Confirmed"), QStringLiteral("Different Partner Override")},
         {},
+        [](const P& p) -> QString {
+            return named(QStringLiteral("Placement"), p.projectTitle()) + ofStudent(p.student());
+        },
     });
 }
 

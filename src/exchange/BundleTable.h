@@ -12,6 +12,7 @@
 
 #include "exchange/CSV.h"
 #include "exchange/CSVColumns.h"
+#include "exchange/ExchangeFiles.h"
 #include "exchange/ExchangeProgress.h"
 #include "model/ModelContext.h"
 #include "model/Result.h"
@@ -42,7 +43,8 @@ struct BundleFilePreview {
     qsizetype rowCount = 0;  // data rows of the parsed file
     qsizetype additions = 0; // valid, first-seen rows whose id the store does not hold
     qsizetype updates = 0;   // valid, first-seen rows whose id the store holds
-    // The missing-columns message first (when there is one), then the row messages in row order.
+    // The missing-columns message first (when there is one), then the row messages in row order:
+    // those of the first maxListedRowErrors rows with errors, then how many more there are.
     QStringList errors;
     friend bool operator==(const BundleFilePreview&, const BundleFilePreview&) = default;
 };
@@ -52,9 +54,17 @@ public:
     virtual ~BundleTableProtocol() = default;
 
     virtual const QString& fileName() const = 0;
-    // The whole file: "ID" and the columns' headers, then one row per record sorted by id text.
-    // Fails with the store fetch's error.
-    virtual Result<QString, QString> exportCSV(ModelContext& context) const = 0;
+    // "ID" and the columns' headers, in file order: the cells a reading of the file keeps.
+    virtual QStringList headers() const = 0;
+    // The whole file: "ID" and the columns' headers, then one row per record sorted by id text,
+    // with its rows and bytes as written. Fails with the store fetch's error, or naming the record
+    // and field of a text longer than the import takes (overLongExportMessage).
+    Result<CSV::Written, QString> exportCSV(ModelContext& context) const { return exportWork(context)(); }
+    // The same in two steps: this call fetches the records, on the context's thread; the work it
+    // returns writes the file from them and may run on any thread while nothing changes the
+    // records (it only reads them), so that an export writes its files side by side.
+    using ExportWork = std::function<Result<CSV::Written, QString>()>;
+    virtual ExportWork exportWork(ModelContext& context) const = 0;
     // Registers the id of every row whose "ID" is a valid id as incoming (tables that link others).
     virtual void registerIncomingIDs(const CSV::Table& file, RecordResolver& resolver) const = 0;
     // Counts and messages of a file against the store; changes nothing, never fails.
@@ -66,6 +76,13 @@ public:
                                                        ModelContext& context, const QDateTime& now,
                                                        ProgressMeter* meter = nullptr) const = 0;
 };
+
+// The most rows with errors that a file's preview lists; the others are counted in one last
+// message ("1,234 more rows have errors; the first 1,000 are listed."). A row's messages cost more
+// than the row: a row of one-letter cells refused in every column makes a message some forty
+// times its size, and a folder of a million and a half such rows previewed with a peak of 1.6 GB
+// when every message was kept. A thousand show the advisor what is wrong with a file.
+inline constexpr qsizetype maxListedRowErrors = 1'000;
 
 // A check of a whole row beyond its cells, made fresh for each preview and each apply (so it may
 // remember earlier rows). Returns the row's extra message, or none.
@@ -87,6 +104,9 @@ public:
         QStringList optionalHeaders;
         // Builds the extra row check of one operation (or none).
         std::function<BundleRowCheck()> rowCheck;
+        // How a message names a record: its kind and what the advisor knows it by
+        // ("Course “VORN 5101” of student “Ada Lovelace”").
+        std::function<QString(const T&)> label;
     };
 
     explicit BundleTable(Definition definition)
@@ -112,8 +132,9 @@ public:
         return out;
     }
 
-    // Where a file's cells are: every row of a parsed table is keyed by the table's non-empty
-    // headers in order, so a cell is found by its position, once for all rows.
+    // Where a file's cells are: every row of a parsed table is keyed by the same headers in
+    // order (the non-empty ones the reading kept), so a cell is found by its position, once for
+    // all rows.
     struct Layout {
         qsizetype id = -1;                                     // the "ID" cell, or -1
         QList<std::pair<const Column<T>*, qsizetype>> columns; // the columns the file has
@@ -122,10 +143,9 @@ public:
     Layout layoutOf(const CSV::Table& file) const
     {
         QHash<QString, qsizetype> position;
-        for (const QString& header : file.headers) {
-            if (!header.isEmpty())
-                position.insert(header, position.size());
-        }
+        const QStringList keys = file.rows.isEmpty() ? QStringList() : file.rows.constFirst().keys();
+        for (const QString& key : keys)
+            position.insert(key, position.size());
         Layout layout;
         layout.id = position.value(idHeader(), -1);
         for (const Column<T>& c : m_d.columns) {
@@ -160,14 +180,21 @@ public:
         return errors;
     }
 
-    Result<QString, QString> exportCSV(ModelContext& context) const override
+    QStringList headers() const override { return expectedHeaders(); }
+
+    ExportWork exportWork(ModelContext& context) const override
     {
         auto fetched = context.fetch<T>();
-        if (!fetched)
-            return fail(fetched.error().text());
-        QStringList headers{idHeader()};
-        for (const Column<T>& c : m_d.columns)
-            headers.append(c.header);
+        if (!fetched) {
+            const QString error = fetched.error().text();
+            return [error]() -> Result<CSV::Written, QString> { return fail(error); };
+        }
+        return [this, records = std::move(*fetched)] { return write(records); };
+    }
+
+    Result<CSV::Written, QString> write(const QList<T*>& records) const
+    {
+        const QStringList headers = expectedHeaders();
         // Every row is written in the order the records come (reading them in memory order),
         // then the rows are put in ascending order of the id text. The upper-case text of an id
         // orders as its 128 bits read as one big-endian number, so the sort compares numbers;
@@ -179,18 +206,22 @@ public:
             qsizetype length;
         };
         std::vector<Slice> slices;
-        slices.reserve(size_t(fetched->size()));
-        const qsizetype expected = qsizetype(fetched->size()) * (40 + 24 * m_d.columns.size());
+        slices.reserve(size_t(records.size()));
+        const qsizetype expected = qsizetype(records.size()) * (40 + 24 * m_d.columns.size());
         CSV::Writer body({}, expected);
-        for (const T* record : std::as_const(*fetched)) {
+        for (const T* record : records) {
             const QUuid& id = record->id();
             quint64 low = 0;
             for (int i = 0; i < 8; ++i)
                 low = (low << 8) | id.data4[i];
             const qsizetype from = body.text().size();
             body.cell(uuidText(id));
-            for (const Column<T>& c : m_d.columns)
-                body.cell(c.get(*record));
+            for (const Column<T>& c : m_d.columns) {
+                const QString cell = c.get(*record);
+                if (c.maxLength > 0 && cell.size() > c.maxLength)
+                    return fail(overLongExportMessage(m_d.label(*record), c.header, c.maxLength));
+                body.cell(cell);
+            }
             body.endRow();
             slices.push_back({(quint64(id.data1) << 32) | (quint64(id.data2) << 16) | id.data3, low, from,
                               body.text().size() - from});
@@ -199,10 +230,13 @@ public:
             return a.high != b.high ? a.high < b.high : a.low < b.low;
         });
         CSV::Writer header(headers, body.text().size() + 512);
-        QString out = header.take();
+        CSV::Written out;
+        out.utf8Bytes = header.utf8Bytes() + body.utf8Bytes();
+        out.dataRows = body.dataRows();
+        out.text = header.take();
         const QStringView rows = body.text();
         for (const Slice& s : slices)
-            out += rows.mid(s.from, s.length);
+            out.text += rows.mid(s.from, s.length);
         return out;
     }
 
@@ -227,18 +261,24 @@ public:
         const Layout layout = layoutOf(file);
         QSet<QUuid> seen;
         QStringList rowMessages;
+        qsizetype unlisted = 0; // rows with errors past the listed ones
+        const auto refuse = [&](QString message) {
+            if (rowMessages.size() < maxListedRowErrors)
+                rowMessages.append(std::move(message));
+            else
+                ++unlisted;
+        };
         for (qsizetype i = 0; i < file.rows.size(); ++i) {
             const CSV::Row& row = file.rows.at(i);
             const qsizetype number = i + 2;
             const QStringList errors = rowErrors(row, layout, resolver, check);
             if (!errors.isEmpty()) {
-                rowMessages.append(QStringLiteral("Row %1: ").arg(number) +
-                                   errors.join(QStringLiteral("; ")));
+                refuse(QStringLiteral("Row %1: ").arg(number) + errors.join(QStringLiteral("; ")));
                 continue;
             }
             const QUuid id = *rowID(row, layout);
             if (seen.contains(id)) {
-                rowMessages.append(QStringLiteral("Row %1: duplicate ID ").arg(number) + uuidText(id));
+                refuse(QStringLiteral("Row %1: duplicate ID ").arg(number) + uuidText(id));
                 continue;
             }
             seen.insert(id);
@@ -252,6 +292,12 @@ public:
         if (!missing.isEmpty())
             out.errors.append(u"Columns not in file (left unchanged): " + missing.join(QStringLiteral(", ")));
         out.errors.append(rowMessages);
+        if (unlisted > 0)
+            out.errors.append((unlisted == 1 ? QStringLiteral("1 more row has errors")
+                                             : displayLocale().toString(qlonglong(unlisted)) +
+                                                   QStringLiteral(" more rows have errors")) +
+                              QStringLiteral("; the first %1 are listed.")
+                                  .arg(displayLocale().toString(qlonglong(maxListedRowErrors))));
         return out;
     }
 

@@ -17,6 +17,11 @@ QString rowCountText(qsizetype rows)
     return displayLocale().toString(qlonglong(rows)) + (rows == 1 ? u" row" : u" rows");
 }
 
+QString columnCountText(qsizetype columns)
+{
+    return displayLocale().toString(qlonglong(columns)) + (columns == 1 ? u" column" : u" columns");
+}
+
 QString ParseError::text() const
 {
     switch (kind) {
@@ -29,6 +34,9 @@ QString ParseError::text() const
     case Kind::tooManyRows:
         return QStringLiteral("The file has more than %1, the most that are imported from it.")
             .arg(rowCountText(rows));
+    case Kind::tooManyColumns:
+        return QStringLiteral("The file has more than %1, the most that are imported from it.")
+            .arg(columnCountText(columns));
     }
     return {};
 }
@@ -153,22 +161,40 @@ bool isSpecial(char16_t c)
     return c == u',' || c == u'"' || c == u'\r' || c == u'\n';
 }
 
+// Which fields of a row scan() keeps: the positions below width are handed to onRow, each the
+// field's span when keep is null or marks it, else the empty span; the fields past width are only
+// counted. A field that is not kept costs nothing, however long.
+struct FieldFilter {
+    qsizetype width = std::numeric_limits<qsizetype>::max();
+    const std::vector<char>* keep = nullptr;
+
+    bool keeps(qsizetype position) const { return position < width && (!keep || (*keep)[size_t(position)]); }
+};
+
 // Walks the text from `from` and hands every row that is not blank (one empty field) to onRow
-// as the spans of its fields, until onRow returns false. Cells are split at code units: every character that
-// matters is ASCII, and no code unit of a surrogate pair is, so this walks the text exactly as by scalars.
-// Fields that are not one plain stretch of the text are built in side.
-template<typename OnRow> bool scan(const QString& source, qsizetype from, QString& side, OnRow&& onRow)
+// as the spans of its fields (as filter says, which onRow may change for the rows after) and the
+// number of its fields, until onRow returns false. Cells are split at code units: every character
+// that matters is ASCII, and no code unit of a surrogate pair is, so this walks the text exactly
+// as by scalars. Kept fields that are not one plain stretch of the text are built in side.
+template<typename OnRow>
+bool scan(const QString& source, qsizetype from, QString& side, const FieldFilter& filter, OnRow&& onRow)
 {
     const auto* s = reinterpret_cast<const char16_t*>(source.constData());
     const qsizetype n = source.size();
     std::vector<Span> fields;
     Span field;
+    qsizetype fieldIndex = 0; // the position of the field being read in its row
+    bool keeping = filter.keeps(0);
     bool fieldEmpty = true;
     bool inSide = false;
 
     auto append = [&](qsizetype a, qsizetype b) {
         if (a == b)
             return;
+        if (!keeping) {
+            fieldEmpty = false;
+            return;
+        }
         if (fieldEmpty) {
             field = {a, b - a};
             fieldEmpty = false;
@@ -189,14 +215,20 @@ template<typename OnRow> bool scan(const QString& source, qsizetype from, QStrin
         field.length += b - a;
     };
     auto endField = [&] {
-        fields.push_back(fieldEmpty ? Span{} : field);
+        if (fieldIndex < filter.width)
+            fields.push_back(fieldEmpty || !keeping ? Span{} : field);
+        ++fieldIndex;
+        keeping = filter.keeps(fieldIndex);
         fieldEmpty = true;
     };
     // False once onRow asked to stop.
     auto endRow = [&] {
+        const bool blank = fieldIndex == 0 && fieldEmpty;
         endField();
-        const bool more = (fields.size() == 1 && fields.front().length == 0) || onRow(std::as_const(fields));
+        const bool more = blank || onRow(std::as_const(fields), fieldIndex);
         fields.clear();
+        fieldIndex = 0;
+        keeping = filter.keeps(0);
         return more;
     };
 
@@ -255,7 +287,7 @@ template<typename OnRow> bool scan(const QString& source, qsizetype from, QStrin
         }
         }
     }
-    if (!fieldEmpty || !fields.empty())
+    if (!fieldEmpty || fieldIndex > 0)
         endRow();
     return true;
 }
@@ -348,7 +380,15 @@ bool Table::renameHeader(const QString& from, const QString& to)
     if (at < 0 || to.isEmpty() || headers.contains(to))
         return false;
     headers[at] = to;
-    const auto keys = RowAccess::makeKeys(nonEmpty(headers));
+    // The rows share one key list: the header's cells are renamed when the rows kept them.
+    if (rows.isEmpty())
+        return true;
+    QStringList names = rows.constFirst().keys();
+    const qsizetype key = names.indexOf(from);
+    if (key < 0)
+        return true;
+    names[key] = to;
+    const auto keys = RowAccess::makeKeys(std::move(names));
     for (Row& row : rows)
         RowAccess::setKeys(row, keys);
     return true;
@@ -359,15 +399,16 @@ Result<QList<QStringList>, ParseError> parseRows(QStringView text)
     const QString source = text.toString();
     QString side;
     QList<QStringList> rows;
-    const bool complete = scan(source, 0, side, [&](const std::vector<Span>& fields) {
-        QStringList row;
-        row.reserve(qsizetype(fields.size()));
-        for (const Span& span : fields)
-            row.append(span.begin >= 0 ? source.mid(span.begin, span.length)
-                                       : side.mid(-span.begin - 1, span.length));
-        rows.append(std::move(row));
-        return true;
-    });
+    const bool complete =
+        scan(source, 0, side, FieldFilter{}, [&](const std::vector<Span>& fields, qsizetype) {
+            QStringList row;
+            row.reserve(qsizetype(fields.size()));
+            for (const Span& span : fields)
+                row.append(span.begin >= 0 ? source.mid(span.begin, span.length)
+                                           : side.mid(-span.begin - 1, span.length));
+            rows.append(std::move(row));
+            return true;
+        });
     if (!complete)
         return fail(unterminatedQuote());
     return rows;
@@ -388,6 +429,13 @@ Result<Table, ParseError> parse(QStringView text, qsizetype maxRows)
 
 Result<Table, ParseError> parse(const QString& text, qsizetype maxRows)
 {
+    Reading reading;
+    reading.maxRows = maxRows;
+    return parse(text, reading);
+}
+
+Result<Table, ParseError> parse(const QString& text, const Reading& reading)
+{
     auto storage = std::make_shared<Storage>();
     storage->text = text;
     const qsizetype from = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
@@ -395,21 +443,44 @@ Result<Table, ParseError> parse(const QString& text, qsizetype maxRows)
     Table table;
     bool haveHeader = false;
     bool tooManyRows = false;
+    bool tooManyColumns = false;
     std::shared_ptr<const Keys> keys;
-    QList<qsizetype> positions;
+    QList<qsizetype> positions; // of the kept cells
+    std::vector<char> kept;     // by position, up to the last kept one
+    // The header row is read whole, up to one cell past the limit.
+    FieldFilter filter;
+    if (reading.maxColumns < unlimitedColumns)
+        filter.width = reading.maxColumns + 1;
     // The side text never holds more than the text: each of its characters is copied from it
     // once.
     storage->prepare(text.size());
-    const bool complete = scan(storage->text, from, storage->side, [&](const std::vector<Span>& fields) {
+    const auto onRow = [&](const std::vector<Span>& fields, qsizetype count) {
         if (!haveHeader) {
             haveHeader = true;
+            if (count > reading.maxColumns) {
+                tooManyColumns = true;
+                return false;
+            }
             for (const Span& span : fields)
                 table.headers.append(trimmedSpaces(storage->view(span)));
-            keys = RowAccess::makeKeys(nonEmpty(table.headers));
-            positions = keyPositions(table.headers);
+            QStringList names;
+            for (qsizetype i = 0; i < table.headers.size(); ++i) {
+                const QString& header = table.headers.at(i);
+                if (header.isEmpty() || (reading.keptHeaders && !reading.keptHeaders->contains(header)))
+                    continue;
+                positions.append(i);
+                names.append(header);
+            }
+            keys = RowAccess::makeKeys(std::move(names));
+            // Data rows: only the kept positions are stored; cells past the last are not held.
+            kept.assign(size_t(positions.isEmpty() ? 0 : positions.constLast() + 1), 0);
+            for (qsizetype p : std::as_const(positions))
+                kept[size_t(p)] = 1;
+            filter.width = qsizetype(kept.size());
+            filter.keep = &kept;
             return true;
         }
-        if (table.rows.size() == maxRows) {
+        if (table.rows.size() == reading.maxRows) {
             tooManyRows = true;
             return false;
         }
@@ -418,11 +489,14 @@ Result<Table, ParseError> parse(const QString& text, qsizetype maxRows)
             storage->push(p < qsizetype(fields.size()) ? fields[size_t(p)] : Span{});
         table.rows.append(RowAccess::make(keys, storage, first));
         return true;
-    });
+    };
+    const bool complete = scan(storage->text, from, storage->side, filter, onRow);
     if (!complete)
         return fail(unterminatedQuote());
+    if (tooManyColumns)
+        return fail(ParseError{ParseError::Kind::tooManyColumns, {}, 0, reading.maxColumns});
     if (tooManyRows)
-        return fail(ParseError{ParseError::Kind::tooManyRows, {}, maxRows});
+        return fail(ParseError{ParseError::Kind::tooManyRows, {}, reading.maxRows});
     if (!haveHeader)
         return fail(ParseError{ParseError::Kind::empty, {}});
     // The table is held through a preview and its apply: no room is kept for rows to come.
@@ -440,45 +514,42 @@ Result<Table, ParseError> parse(const QString& text, qsizetype maxRows)
     return table;
 }
 
-qsizetype countDataRows(const QString& text, qsizetype stopAfter)
-{
-    const qsizetype from = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    QString side;
-    qsizetype rows = -1; // the header row is not a data row
-    scan(text, from, side, [&](const std::vector<Span>&) {
-        // A row's quoted cells are done with once it ends.
-        side.resize(0);
-        return ++rows <= stopAfter;
-    });
-    return std::max<qsizetype>(rows, 0);
-}
-
 namespace {
 
-bool needsQuotes(QStringView cell)
+// Appends the cell as written and returns the number of UTF-8 bytes appended.
+qint64 appendCell(QString& out, QStringView cell)
 {
-    for (QChar ch : cell) {
-        if (ch.unicode() <= u',' && isSpecial(ch.unicode()))
-            return true;
+    // One pass: whether the cell needs quotes, its length in UTF-8 and its quotes to double.
+    bool special = false;
+    qint64 bytes = 0;
+    qsizetype quotes = 0;
+    for (const QChar ch : cell) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            ++bytes;
+            if (u <= u',' && isSpecial(u)) {
+                special = true;
+                quotes += u == u'"';
+            }
+        } else {
+            // A surrogate pair is four bytes, two for each of its code units.
+            bytes += u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+        }
     }
-    return false;
-}
-
-void appendCell(QString& out, QStringView cell)
-{
-    if (!needsQuotes(cell)) {
+    if (!special) {
         out += cell;
-        return;
+        return bytes;
     }
     out += u'"';
     qsizetype from = 0;
-    for (qsizetype q = cell.indexOf(u'"'); q >= 0; q = cell.indexOf(u'"', from)) {
+    for (qsizetype q = quotes ? cell.indexOf(u'"') : -1; q >= 0; q = cell.indexOf(u'"', from)) {
         out += cell.mid(from, q + 1 - from);
         out += u'"';
         from = q + 1;
     }
     out += cell.mid(from);
     out += u'"';
+    return bytes + quotes + 2;
 }
 
 void appendRow(QString& out, const QStringList& cells)
@@ -521,6 +592,7 @@ Writer::Writer(const QStringList& headers, qsizetype expectedLength)
     m_text.reserve(expectedLength);
     if (headers.isEmpty())
         return;
+    m_hasHeader = true;
     for (const QString& header : headers)
         cell(header);
     endRow();
@@ -528,15 +600,19 @@ Writer::Writer(const QStringList& headers, qsizetype expectedLength)
 
 void Writer::cell(QStringView text)
 {
-    if (m_cellsInRow++ > 0)
+    if (m_cellsInRow++ > 0) {
         m_text += u',';
-    appendCell(m_text, text);
+        ++m_utf8Bytes;
+    }
+    m_utf8Bytes += appendCell(m_text, text);
 }
 
 void Writer::endRow()
 {
     m_text += QStringLiteral("\r\n");
+    m_utf8Bytes += 2;
     m_cellsInRow = 0;
+    ++m_rows;
 }
 
 } // namespace CSV

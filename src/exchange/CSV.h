@@ -20,10 +20,12 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace CSV {
 
 inline constexpr qsizetype unlimitedRows = std::numeric_limits<qsizetype>::max() - 1;
+inline constexpr qsizetype unlimitedColumns = std::numeric_limits<qsizetype>::max() - 1;
 
 // Why a text could not be read as CSV; text() is the message shown to the user.
 struct ParseError {
@@ -32,10 +34,12 @@ struct ParseError {
         empty,             // no row at all once blank rows are dropped
         unterminatedQuote, // a quoted field runs to the end of the text
         tooManyRows,       // more data rows than rows, the most read
+        tooManyColumns,    // more header cells than columns, the most read
     };
     Kind kind = Kind::empty;
     QString header;
     qsizetype rows = 0;
+    qsizetype columns = 0;
 
     QString text() const;
     friend bool operator==(const ParseError&, const ParseError&) = default;
@@ -86,7 +90,8 @@ struct Table {
     // The header row's cells, trimmed, in file order; empty headers kept. No non-empty header
     // occurs twice.
     QStringList headers;
-    // One per data row, in file order; each keyed by exactly the non-empty headers.
+    // One per data row, in file order; each keyed by exactly the non-empty headers (or by those
+    // of them that the reading kept), in header order.
     QList<Row> rows;
 
     bool hasHeader(const QString& header) const { return headers.contains(header); }
@@ -97,20 +102,32 @@ struct Table {
     friend bool operator==(const Table&, const Table&) = default;
 };
 
-// Reads a whole CSV text. Fails with unterminatedQuote, then tooManyRows, then empty, then
-// duplicateHeader, in that order of checking; nothing partial is returned. Reading stops at the
-// first data row past maxRows, which fails with tooManyRows (a quote left open before it is still
-// unterminatedQuote). The rows share the text (a QString is shared without a copy; a view is
-// copied once).
+// What one reading takes from a text: its most rows and columns, and the columns whose cells the
+// rows keep. A caller that uses a few known columns keeps only theirs, so that a file's other
+// columns cost nothing however many rows they span: the rows are then keyed by the kept headers
+// alone (the table's headers are still every header of the file).
+struct Reading {
+    qsizetype maxRows = unlimitedRows;
+    // The most cells of the header row, empty ones included.
+    qsizetype maxColumns = unlimitedColumns;
+    // The (trimmed) headers whose cells the rows keep; every non-empty header when absent.
+    std::optional<QStringList> keptHeaders;
+};
+
+// Reads a whole CSV text. Fails with unterminatedQuote, then tooManyColumns or tooManyRows, then
+// empty, then duplicateHeader, in that order of checking; nothing partial is returned. Reading
+// stops at a header row of more than maxColumns cells (tooManyColumns) and at the first data row
+// past maxRows (tooManyRows); a quote left open before either is still unterminatedQuote. The
+// rows share the text (a QString is shared without a copy; a view is copied once). Holds one cell
+// position for each kept cell of each row, and never more of a row's cells than the header has.
+Result<Table, ParseError> parse(const QString& text, const Reading& reading);
 Result<Table, ParseError> parse(const QString& text, qsizetype maxRows = unlimitedRows);
 Result<Table, ParseError> parse(QStringView text, qsizetype maxRows = unlimitedRows);
 
-// The number of data rows parse() would read from text, counting no further than stopAfter + 1
-// (so a count above stopAfter means "more than stopAfter"). Holds no rows.
-qsizetype countDataRows(const QString& text, qsizetype stopAfter = unlimitedRows);
-
 // A number of rows as messages write it: "1 row", "200,000 rows".
 QString rowCountText(qsizetype rows);
+// A number of columns likewise: "1 column", "1,000 columns".
+QString columnCountText(qsizetype columns);
 
 // The rows of a text as lists of cells, blank rows (one empty field) already dropped; fails
 // only with unterminatedQuote.
@@ -123,7 +140,16 @@ Row keyedRow(const QStringList& headers, const QStringList& cells);
 // Ends with CR LF. Cannot fail.
 QString write(const QStringList& headers, const QList<QStringList>& rows);
 
-// The same text written a cell at a time, for large exports that need no row lists.
+// A whole text as a Writer wrote it, with what it counted.
+struct Written {
+    QString text;
+    qsizetype dataRows = 0;
+    qint64 utf8Bytes = 0;
+};
+
+// The same text written a cell at a time, for large exports that need no row lists. It counts
+// what it writes, so that an export can judge its file against the import's limits without
+// reading it again.
 class Writer {
 public:
     // Starts with the header row (none when headers is empty); expectedLength reserves room for
@@ -135,10 +161,18 @@ public:
     // The text so far.
     QStringView text() const { return m_text; }
     QString take() { return std::move(m_text); }
+    // The rows ended after the header row: the data rows parse() reads back, as long as no row
+    // is a single empty cell (a blank line, which the reader drops).
+    qsizetype dataRows() const { return m_rows - (m_hasHeader ? 1 : 0); }
+    // The length of the text so far in UTF-8.
+    qint64 utf8Bytes() const { return m_utf8Bytes; }
 
 private:
     QString m_text;
     qsizetype m_cellsInRow = 0;
+    qsizetype m_rows = 0;
+    bool m_hasHeader = false;
+    qint64 m_utf8Bytes = 0;
 };
 
 } // namespace CSV

@@ -40,6 +40,10 @@ template<typename T> struct Column {
     std::function<QString(const T&)> get;
     std::function<CSV::CheckMessage(QStringView cell, const RecordResolver&)> validate;
     std::function<void(T& record, QStringView cell, const RecordResolver&)> set;
+    // A text column's limit, which its check applies (0 for the other kinds). The export judges
+    // every text it writes by it, so that it never writes a cell the import refuses: the other
+    // kinds write a typed value in the one form their parsers read back.
+    qsizetype maxLength = 0;
 };
 
 // ---- Link checks --------------------------------------------------------------------------
@@ -126,7 +130,8 @@ Column<T> text(QString header, Get get, Set set, qsizetype maxLength)
             },
             [set](T& r, QStringView cell, const RecordResolver&) mutable {
                 detail::assign(set, r, cell.toString());
-            }};
+            },
+            maxLength};
 }
 
 template<typename T, typename Get, typename Set> Column<T> wholeNumber(QString header, Get get, Set set)

@@ -2,6 +2,7 @@
 
 #include "exchange/CSV.h"
 #include "model/OutsideFile.h"
+#include "model/TextRules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,11 +116,16 @@ Result<void, QString> checkExportedSize(const QString& name, qint64 bytes, qsize
     return {};
 }
 
-Result<void, QString> checkExportedCSV(const QString& name, const QString& text, FileLimits limits)
+Result<void, QString> checkExportedCSV(const QString& name, const CSV::Written& written, FileLimits limits)
 {
-    if (auto size = checkExportedSize(name, utf8Length(text), -1, limits); !size)
-        return size;
-    return checkExportedSize(name, 0, CSV::countDataRows(text, limits.rows), limits);
+    return checkExportedSize(name, written.utf8Bytes, written.dataRows, limits);
+}
+
+QString overLongExportMessage(const QString& record, const QString& field, qsizetype limit)
+{
+    return record + u": " + field +
+           QStringLiteral(" is longer than %1 characters; shorten it and export again.")
+               .arg(displayLocale().toString(qlonglong(limit)));
 }
 
 Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes)

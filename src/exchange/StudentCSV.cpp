@@ -1,6 +1,7 @@
 #include "exchange/StudentCSV.h"
 
 #include "exchange/CSV.h"
+#include "exchange/ExchangeFiles.h"
 #include "model/Student.h"
 #include "model/TextRules.h"
 
@@ -19,7 +20,8 @@ Column<Student> microsoftItemIDColumn()
             },
             [](Student& s, QStringView cell, const RecordResolver&) {
                 s.setMsItemID(cell.isEmpty() ? std::nullopt : std::optional<QString>(cell.toString()));
-            }};
+            },
+            textLimit(Student::staticType, "msItemID")};
 }
 
 QList<Column<Student>> makeListColumns()
@@ -141,7 +143,7 @@ bool studentExportOrder(const Student& a, const Student& b)
                                b.firstName().normalized(QString::NormalizationForm_C)) < 0;
 }
 
-QString exportStudentsCSV(const QList<Student*>& students, bool includeLocalColumns)
+Result<CSV::Written, QString> exportStudentsCSV(const QList<Student*>& students, bool includeLocalColumns)
 {
     QList<const Column<Student>*> columns;
     for (const Column<Student>& c : studentListColumns())
@@ -173,15 +175,21 @@ QString exportStudentsCSV(const QList<Student*>& students, bool includeLocalColu
         return compareScalarValues(a.first, b.first) < 0;
     });
 
-    QList<QStringList> rows;
-    rows.reserve(qsizetype(order.size()));
+    CSV::Writer writer(headers, qsizetype(order.size()) * (40 + 16 * columns.size()));
     for (const Keyed& k : order) {
-        QStringList row;
-        row.reserve(headers.size());
-        row.append(uuidText(k.student->id()));
-        for (const Column<Student>* c : columns)
-            row.append(c->get(*k.student));
-        rows.append(std::move(row));
+        writer.cell(uuidText(k.student->id()));
+        for (const Column<Student>* c : columns) {
+            const QString cell = c->get(*k.student);
+            if (c->maxLength > 0 && cell.size() > c->maxLength)
+                return fail(overLongExportMessage(u"Student " + CSV::quoted(k.student->fullName()), c->header,
+                                                  c->maxLength));
+            writer.cell(cell);
+        }
+        writer.endRow();
     }
-    return CSV::write(headers, rows);
+    CSV::Written out;
+    out.dataRows = writer.dataRows();
+    out.utf8Bytes = writer.utf8Bytes();
+    out.text = writer.take();
+    return out;
 }

@@ -9,7 +9,9 @@
 // The import also reads "Title" as "HVID" and "Reason for Withdrawal" as "Reason for Withdrawl"
 // (the list's own spelling, which the export keeps).
 
+#include "exchange/CSV.h"
 #include "exchange/CSVColumns.h"
+#include "model/Result.h"
 
 #include <QList>
 #include <QString>
@@ -31,8 +33,10 @@ bool studentExportOrder(const Student& a, const Student& b);
 
 // The whole students.csv text: "Orvane ID", the list columns and, with includeLocalColumns, the
 // local columns; one row per student in studentExportOrder (stable: equal students keep the
-// order they came in). Cannot fail; touches no store.
-QString exportStudentsCSV(const QList<Student*>& students, bool includeLocalColumns);
+// order they came in), with its rows and bytes as written. Touches no store. Fails, naming the
+// student and the field, when a text is longer than the import takes (overLongExportMessage), so
+// that nothing is written that the import would refuse.
+Result<CSV::Written, QString> exportStudentsCSV(const QList<Student*>& students, bool includeLocalColumns);
 
 // Compares two texts by Unicode scalar values (UTF-16 code units put in code point order).
 int compareScalarValues(QStringView a, QStringView b);

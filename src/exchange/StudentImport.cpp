@@ -281,7 +281,21 @@ Result<StudentImportPreview, CSV::ParseError> previewStudentImport(const QString
                                                                    bool includeLocalColumns,
                                                                    ProgressMeter* meter, qsizetype maxRows)
 {
-    auto parsed = CSV::parse(csvText, maxRows);
+    // Only the cells of the columns a row is judged by are kept: "Orvane ID", the known columns
+    // and the headers read in their place. The others are listed as unrecognized and cost nothing.
+    CSV::Reading reading;
+    reading.maxRows = maxRows;
+    reading.maxColumns = maxCSVColumns;
+    reading.keptHeaders = QStringList{orvaneIDHeader};
+    for (const Column<Student>& c : studentListColumns())
+        reading.keptHeaders->append(c.header);
+    if (includeLocalColumns) {
+        for (const Column<Student>& c : studentLocalColumns())
+            reading.keptHeaders->append(c.header);
+    }
+    for (const StudentHeaderAlias& alias : studentHeaderAliases())
+        reading.keptHeaders->append(alias.found);
+    auto parsed = CSV::parse(csvText, reading);
     if (!parsed)
         return fail(parsed.error());
     CSV::Table table = std::move(*parsed);

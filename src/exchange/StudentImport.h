@@ -89,8 +89,9 @@ const QList<StudentHeaderAlias>& studentHeaderAliases();
 
 // Reads a students.csv text and previews it against the students of context (null: no stored
 // students). includeLocalColumns adds the 8 local columns (backup bundle). Fails with the CSV
-// reader's error (tooManyRows past maxRows data rows), or with duplicateHeader when a file has
-// both spellings of an aliased header.
+// reader's error (tooManyRows past maxRows data rows, tooManyColumns past maxCSVColumns header
+// cells), or with duplicateHeader when a file has both spellings of an aliased header. The rows
+// keep the cells of the known columns only (CSV::Reading::keptHeaders).
 // Reads the store, writes nothing. The meter counts rows (its total is set to the row count when
 // the caller left it at 0).
 Result<StudentImportPreview, CSV::ParseError>

@@ -3,20 +3,6 @@
 #include "model/Advising.h"
 #include "model/ModelContext.h"
 
-namespace {
-
-// Runs write, then saves; a refused save puts back what write did.
-template<typename Write> Result<void, SaveError> writeAndSave(ModelContext& ctx, Write write)
-{
-    const ContextSnapshot before = ctx.snapshot();
-    write();
-    if (auto saved = ctx.saveOrRestore(before); !saved)
-        return fail(saved.error());
-    return {};
-}
-
-} // namespace
-
 Result<void, SaveError> applyMatterStatus(ModelContext& ctx, AdvisingMatter& matter, MatterStatus status,
                                           const QDateTime& now)
 {

@@ -2,6 +2,7 @@
 #include "model/TextRules.h"
 
 #include "model/RecordAccess.h"
+#include "model/SchemaHistory.h"
 #include "model/Sqlite.h"
 #include "model/StoreFile.h"
 #include "model/StoreSchema.h"
@@ -19,6 +20,45 @@
 #include <algorithm>
 #include <future>
 #include <iterator>
+
+namespace {
+
+// Runs the steps and records the version they reach, all in one transaction. On failure the
+// transaction is rolled back and the reason returned: Damaged when SQLite found the file damaged
+// on the way, else UpgradeFailed with SQLite's message.
+std::optional<std::pair<StoreError::Kind, QString>>
+runSteps(sqlite::Database& db, const std::vector<SchemaStep>& steps, const QString& version)
+{
+    const auto failure = [&db] {
+        const int code = db.errorCode() & 0xff;
+        QString why = db.errorText();
+        db.exec("ROLLBACK");
+        if (why.isEmpty() || why == u"not an error")
+            why = QStringLiteral("the change could not be written");
+        const bool damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+        return std::pair(damaged ? StoreError::Kind::Damaged : StoreError::Kind::UpgradeFailed, why);
+    };
+    if (!db.exec("BEGIN IMMEDIATE"))
+        return failure();
+    for (const SchemaStep& step : steps) {
+        if (!db.exec(step.sql.constData()))
+            return failure();
+    }
+    {
+        sqlite::Statement record =
+            db.prepare("INSERT OR REPLACE INTO orvane_metadata (key, value) VALUES ('schemaVersion', ?)");
+        if (!record.isValid())
+            return failure();
+        record.bindText(1, version);
+        if (!record.run())
+            return failure();
+    }
+    if (!db.exec("COMMIT"))
+        return failure();
+    return std::nullopt;
+}
+
+} // namespace
 
 // What a snapshot keeps of one record: its values and state before the first write, delete or
 // insert since the snapshot's start (for an insert, only that it is new).
@@ -58,7 +98,7 @@ QString StoreError::text() const
         return QStringLiteral(
                    "The data store at “%1” has version %2; this version of Orvane opens version %3. "
                    "It has been left as it is.")
-            .arg(where, detail.isEmpty() ? QStringLiteral("(none)") : detail, ModelContext::schemaVersion());
+            .arg(where, storeVersion.isEmpty() ? QStringLiteral("(none)") : storeVersion, buildVersion);
     case Kind::CannotOpen:
         return QStringLiteral("Couldn't open the data store at “%1”: %2").arg(where, detail);
     case Kind::SaveFailed:
@@ -77,13 +117,17 @@ QString StoreError::text() const
         return QStringLiteral("The advising data at “%1” can't be changed: the file or its folder is "
                               "read-only. It has been left as it is; allow writing to both, then try again.")
             .arg(where);
+    case Kind::UpgradeFailed:
+        return QStringLiteral("Couldn't bring the data store at “%1” from version %2 to version %3: %4. "
+                              "It has been left as it is.")
+            .arg(where, storeVersion, buildVersion, detail);
     }
     return detail;
 }
 
 QString ModelContext::schemaVersion()
 {
-    return QStringLiteral("1.0.0");
+    return SchemaHistory::product().current;
 }
 
 QString ModelContext::defaultStorePath()
@@ -107,6 +151,12 @@ ModelContext::~ModelContext()
 }
 
 Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QString& path, LockMode lockMode)
+{
+    return open(path, SchemaHistory::product(), lockMode);
+}
+
+Result<std::unique_ptr<ModelContext>, StoreError>
+ModelContext::open(const QString& path, const SchemaHistory& history, LockMode lockMode)
 {
     using Identity = StoreFile::Identity;
     auto error = [&](StoreError::Kind kind, const QString& detail = {}) {
@@ -141,19 +191,22 @@ Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QStri
     if (current.exists() || current.isSymLink()) {
         if (!current.isFile())
             return error(StoreError::Kind::NotAStore);
-        identity = StoreFile::identify(path, schemaVersion());
+        identity = StoreFile::identify(path);
     }
+    std::vector<SchemaStep> upgrade;
     switch (identity.kind) {
     case Identity::Kind::Ours:
-        break;
+        if (auto steps = history.stepsFrom(identity.version)) {
+            upgrade = std::move(*steps);
+            break;
+        }
+        return fail(StoreError{StoreError::Kind::WrongVersion, path, {}, identity.version, history.current});
     case Identity::Kind::Empty:
         if (current.exists() && !StoreFile::isWritable(path))
             return error(StoreError::Kind::ReadOnly);
         break;
     case Identity::Kind::NotAStore:
         return error(StoreError::Kind::NotAStore);
-    case Identity::Kind::WrongVersion:
-        return error(StoreError::Kind::WrongVersion, identity.detail);
     case Identity::Kind::Damaged:
         return error(StoreError::Kind::Damaged);
     case Identity::Kind::Unreadable:
@@ -169,7 +222,7 @@ Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QStri
         schema += QByteArray("INSERT INTO ") + StoreFile::metadataTable + " VALUES ('format', '" +
                   StoreFile::formatName + "');";
         schema += QByteArray("INSERT INTO ") + StoreFile::metadataTable + " VALUES ('schemaVersion', '" +
-                  schemaVersion().toUtf8() + "');";
+                  history.current.toUtf8() + "');";
         if (auto failed = StoreFile::create(path, schema, current.exists()))
             return error(StoreError::Kind::CannotOpen, *failed);
     } else if (!StoreFile::isWritable(path)) {
@@ -179,11 +232,12 @@ Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QStri
     // Changes another process left in the journal stay there if the store is refused below.
     const bool journalWaiting = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
     sqlite::Database& db = *ctx->m_db;
-    auto refuse = [&](StoreError::Kind kind, const QString& detail = {}) {
+    auto refuse = [&](StoreError::Kind kind, const QString& detail = {}, const QString& storeVersion = {},
+                      const QString& buildVersion = {}) {
         if (journalWaiting)
             db.keepWalOnClose();
         ctx.reset();
-        return error(kind, detail);
+        return fail(StoreError{kind, path, detail, storeVersion, buildVersion});
     };
     if (!db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
         return error(StoreError::Kind::CannotOpen, db.errorText());
@@ -203,14 +257,31 @@ Result<std::unique_ptr<ModelContext>, StoreError> ModelContext::open(const QStri
     db.exec("ROLLBACK");
     if (!db.exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"))
         return refuse(StoreError::Kind::CannotOpen, db.errorText());
+
+    // A store of an earlier version: its pages are checked before a step changes any of them,
+    // and the steps and the new version are committed together or not at all.
+    std::optional<StoreFile::CheckResult> checkedFirst;
+    if (!upgrade.empty()) {
+        checkedFirst = StoreFile::quickCheck(path);
+        if (checkedFirst->ran && !checkedFirst->problem.isEmpty())
+            return refuse(StoreError::Kind::Damaged);
+        if (!checkedFirst->ran)
+            return refuse(StoreError::Kind::CannotOpen, checkedFirst->problem);
+        if (auto failed = runSteps(db, upgrade, history.current)) {
+            const auto [kind, why] = *failed;
+            return refuse(kind, why, identity.version, history.current);
+        }
+    }
     if (const auto unprepared = ctx->m_schema->prepare(db))
         return refuse(StoreError::Kind::CannotOpen, *unprepared);
 
-    // Every page is checked on a second connection while the records load.
-    std::future<StoreFile::CheckResult> check =
-        std::async(std::launch::async, [path] { return StoreFile::quickCheck(path); });
+    // Every page is checked on a second connection while the records load (unless that was done
+    // before an upgrade).
+    std::future<StoreFile::CheckResult> check;
+    if (!checkedFirst)
+        check = std::async(std::launch::async, [path] { return StoreFile::quickCheck(path); });
     auto loaded = ctx->load();
-    const StoreFile::CheckResult checked = check.get();
+    const StoreFile::CheckResult checked = checkedFirst ? *checkedFirst : check.get();
     if (checked.ran && !checked.problem.isEmpty())
         return refuse(StoreError::Kind::Damaged);
     if (!loaded) {

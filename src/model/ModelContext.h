@@ -31,6 +31,7 @@ class QLockFile;
 namespace sqlite {
 class Database;
 }
+struct SchemaHistory;
 struct StoreSchema;
 struct LoadIndex;
 class RecordMemory;
@@ -55,7 +56,7 @@ private:
 class ModelContext : public QObject {
     Q_OBJECT
 public:
-    // The schema version recorded in every store this build writes and the only one it opens.
+    // The schema version recorded in every store this build writes (SchemaHistory::product()).
     static QString schemaVersion();
     // <AppDataLocation>/default.store.
     static QString defaultStorePath();
@@ -67,12 +68,18 @@ public:
     // Opens the store at path and loads every record. A missing store is created (its folder
     // owner-only) under a temporary name and appears at path only once complete. The store is
     // held with a lock file beside it for as long as the context lives: a store another process
-    // holds is refused (AlreadyOpen). A file that is not an Orvane store or is one of another
-    // schema version (told apart without creating anything beside it), a store whose pages fail
-    // SQLite's check (Damaged), and a store that cannot be written (ReadOnly) are refused and
-    // left untouched: nothing is ever deleted, moved or recreated.
+    // holds is refused (AlreadyOpen). A store of an earlier schema version is first brought to
+    // the current one by the history's steps, all in one transaction, after its pages pass
+    // SQLite's check; a failed step is rolled back (UpgradeFailed). A file that is not an Orvane
+    // store or is one of a version no step leads from (told apart without creating anything
+    // beside it), a store whose pages fail SQLite's check (Damaged), and a store that cannot be
+    // written (ReadOnly) are refused and left untouched: nothing is ever deleted, moved or
+    // recreated.
     static Result<std::unique_ptr<ModelContext>, StoreError> open(const QString& path,
                                                                   LockMode lockMode = LockMode::exclusive);
+    // The same with another schema history than this build's: for tests of a version to come.
+    static Result<std::unique_ptr<ModelContext>, StoreError>
+    open(const QString& path, const SchemaHistory& history, LockMode lockMode = LockMode::exclusive);
 
     ~ModelContext() override;
 

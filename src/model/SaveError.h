@@ -6,6 +6,8 @@
 // it had written, and the store's error is kept whole. text() is the exact message the sheet or
 // screen shows, without the prefix a screen adds of its own.
 
+#include "model/ModelContext.h"
+#include "model/Result.h"
 #include "model/StoreError.h"
 
 #include <QString>
@@ -39,3 +41,14 @@ private:
     QString m_text;
     std::optional<StoreError> m_storeError;
 };
+
+// A save transaction whose writes need no checks of their own: runs write, then saves; a refused
+// save puts back what write did, and nothing else.
+template<typename Write> Result<void, SaveError> writeAndSave(ModelContext& context, Write&& write)
+{
+    const ContextSnapshot before = context.snapshot();
+    write();
+    if (auto saved = context.saveOrRestore(before); !saved)
+        return fail(SaveError(saved.error()));
+    return {};
+}

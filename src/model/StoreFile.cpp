@@ -33,7 +33,7 @@ bool isCorruption(int code)
 }
 
 // What the metadata table of an open database says. ours: the header carries our application id.
-Identity readMetadata(const sqlite::Database& db, bool ours, const QString& expectedVersion)
+Identity readMetadata(const sqlite::Database& db, bool ours)
 {
     using Kind = Identity::Kind;
     sqlite::Statement s = db.prepare("SELECT key, value FROM orvane_metadata");
@@ -62,14 +62,12 @@ Identity readMetadata(const sqlite::Database& db, bool ours, const QString& expe
     }
     if (format != QLatin1String(formatName))
         return {Kind::NotAStore, {}};
-    if (version != expectedVersion)
-        return {Kind::WrongVersion, version};
-    return {Kind::Ours, {}};
+    return {Kind::Ours, {}, version};
 }
 
 // Identifies path together with its -wal file from copies in a private folder, so that SQLite's
 // recovery of the journal happens there and not beside the original.
-std::optional<Identity> identifyCopy(const QString& path, const QString& expectedVersion)
+std::optional<Identity> identifyCopy(const QString& path)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -82,7 +80,7 @@ std::optional<Identity> identifyCopy(const QString& path, const QString& expecte
     if (!db.open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
         return std::nullopt;
     const bool ours = db.scalar("PRAGMA application_id", 0) == applicationId;
-    return readMetadata(db, ours, expectedVersion);
+    return readMetadata(db, ours);
 }
 
 bool syncPath(const QString& path, int flags)
@@ -127,7 +125,7 @@ void removeWithSideFiles(const QString& path)
 
 } // namespace
 
-Identity identify(const QString& path, const QString& expectedVersion)
+Identity identify(const QString& path)
 {
     using Kind = Identity::Kind;
     QFile file(path);
@@ -157,7 +155,7 @@ Identity identify(const QString& path, const QString& expectedVersion)
             return {Kind::Damaged, {}};
     }
 
-    std::optional<Identity> fromCopy = journalWaiting ? identifyCopy(path, expectedVersion) : std::nullopt;
+    std::optional<Identity> fromCopy = journalWaiting ? identifyCopy(path) : std::nullopt;
     Identity identity;
     if (fromCopy) {
         identity = *fromCopy;
@@ -165,7 +163,7 @@ Identity identify(const QString& path, const QString& expectedVersion)
         sqlite::Database db;
         if (!db.openImmutable(path))
             return {Kind::Unreadable, db.errorText()};
-        identity = readMetadata(db, ours, expectedVersion);
+        identity = readMetadata(db, ours);
     }
     if (!ours && identity.kind == Kind::Ours) // a copy of our tables without our mark
         identity = {Kind::NotAStore, {}};

@@ -18,21 +18,22 @@ inline constexpr const char* formatName = "Orvane advising store";
 
 struct Identity {
     enum class Kind {
-        Ours,         // our store; detail is empty
-        Empty,        // nothing to lose: an empty file or our header without a single table
-        NotAStore,    // another program's file
-        WrongVersion, // our store of another schema version; detail is that version
-        Damaged,      // marked as ours, but its pages or tables cannot be read
-        Unreadable,   // the file cannot be read at all; detail says why
+        Ours,       // our store, of any schema version; version is the one it records
+        Empty,      // nothing to lose: an empty file or our header without a single table
+        NotAStore,  // another program's file
+        Damaged,    // marked as ours, but its pages or tables cannot be read
+        Unreadable, // the file cannot be read at all; detail says why
     };
     Kind kind = Kind::Unreadable;
     QString detail;
+    QString version = {}; // Ours: the schema version in its metadata (empty when it records none)
 };
 
 // Identifies the file at path (which exists) from its header and metadata table, read as an
 // immutable file. Nothing is created, locked or changed beside it: when another program's
-// changes wait in its -wal file, the pair is identified from a private copy.
-Identity identify(const QString& path, const QString& expectedVersion);
+// changes wait in its -wal file, the pair is identified from a private copy. Whether the
+// version can be opened is the caller's to judge.
+Identity identify(const QString& path);
 
 // Creates a complete, empty store (schema, metadata, WAL journal) under a temporary name beside
 // path and renames it into place. The file at path, if any, is replaced only with

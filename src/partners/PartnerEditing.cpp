@@ -9,22 +9,25 @@ PartnerDraft PartnerDraft::of(const Partner* p)
 {
     if (!p)
         return {};
-    PartnerDraft fields{p->name(),
-                        p->sector(),
-                        p->website(),
-                        p->notes(),
-                        p->orgDescription(),
-                        p->orgType(),
-                        p->location(),
-                        p->foundedYear(),
-                        p->staffSize(),
-                        p->annualBudget(),
-                        p->populationServed(),
-                        p->contactPersonName(),
-                        p->contactPersonEmail(),
-                        p->logoData(),
-                        false,
-                        {}};
+    // Every field by name: a field added to the draft and left out here does not compile.
+    PartnerDraft fields{
+        .name = p->name(),
+        .sector = p->sector(),
+        .website = p->website(),
+        .notes = p->notes(),
+        .orgDescription = p->orgDescription(),
+        .orgType = p->orgType(),
+        .location = p->location(),
+        .foundedYear = p->foundedYear(),
+        .staffSize = p->staffSize(),
+        .annualBudget = p->annualBudget(),
+        .populationServed = p->populationServed(),
+        .contactPersonName = p->contactPersonName(),
+        .contactPersonEmail = p->contactPersonEmail(),
+        .logoData = p->logoData(),
+        .logoUnreadable = false,
+        .logoReadError = {},
+    };
     if (const auto readError = p->blobReadError(); readError && !fields.logoData) {
         fields.logoUnreadable = true;
         fields.logoReadError = readError->text();
@@ -59,8 +62,13 @@ bool PartnerDraft::canSave() const
 PartnerContactDraft PartnerContactDraft::of(const PartnerContact* c, PartnerContactType type)
 {
     if (!c)
-        return {{}, {}, type, {}, {}, {}};
-    return {c->name(), c->role(), type, c->email(), c->phone(), c->notes()};
+        return {.name = {}, .role = {}, .contactType = type, .email = {}, .phone = {}, .notes = {}};
+    return {.name = c->name(),
+            .role = c->role(),
+            .contactType = type,
+            .email = c->email(),
+            .phone = c->phone(),
+            .notes = c->notes()};
 }
 
 void PartnerContactDraft::writeTo(PartnerContact& c) const

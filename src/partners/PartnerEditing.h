@@ -18,7 +18,8 @@ class ModelContext;
 class Partner;
 class PartnerContact;
 
-// The partner editor's fields: the thirteen profile texts, as typed, and the logo.
+// The partner editor's fields: the thirteen profile texts, as typed, and the logo. of() names
+// every field: a new one without a default initializer that it leaves out fails to compile.
 struct PartnerDraft {
     QString name;
     QString sector;

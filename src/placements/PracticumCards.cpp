@@ -41,16 +41,6 @@ Failure<SaveError> unavailable()
     return fail(SaveError(unavailableCardMessage));
 }
 
-// Runs write on the card, then saves; a refused save puts back what write did.
-template<typename Write> Result<void, SaveError> writeAndSave(ModelContext& context, Write write)
-{
-    const ContextSnapshot before = context.snapshot();
-    write();
-    if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(saved.error());
-    return {};
-}
-
 } // namespace
 
 QList<PracticumPlacement*> otherCards(const Student& student, const std::optional<QUuid>& leaveOut)

@@ -1,5 +1,6 @@
 #include "sops/ProgramSOPTransfer.h"
 
+#include "model/JsonReader.h"
 #include "model/ModelContext.h"
 #include "model/OutsideFile.h"
 #include "model/ProgramSOP.h"
@@ -9,9 +10,6 @@
 
 #include <QCollator>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QSet>
 #include <QUuid>
@@ -160,73 +158,152 @@ qsizetype keyLimit(QStringView key)
     return maxShortTextLength;
 }
 
-Result<QString, QString> requiredText(const QJsonObject& entry, QStringView key, int number)
+// One member of an entry as read: absent, a text, or a value of another kind (null included).
+struct Member {
+    enum class State { absent, text, other };
+    State state = State::absent;
+    QString text;
+};
+
+// The "steps" member as read: its steps up to the first fault, and that fault.
+struct Steps {
+    bool present = false;
+    std::optional<QString> fault; // the first step that is not text, or the first faulty text
+    QStringList steps;
+    qsizetype stored = 0; // the length of the steps as stored: trimmed, non-blank, one to a line
+};
+
+Result<QString, QString> requiredText(const Member& member, QStringView key, int number)
 {
-    const QJsonValue value = entry.value(key);
-    if (value.isUndefined())
+    if (member.state == Member::State::absent)
         return fail(QStringLiteral("Entry %1 has no %2.").arg(number).arg(quoted(key)));
-    if (!value.isString())
+    if (member.state != Member::State::text)
         return fail(QStringLiteral("Entry %1: %2 is not text.").arg(number).arg(quoted(key)));
-    QString text = value.toString();
-    if (const auto fault = textFault(text, key, number, keyLimit(key)))
+    if (const auto fault = textFault(member.text, key, number, keyLimit(key)))
         return fail(*fault);
-    return text;
+    return member.text;
 }
 
-Result<ProgramSOPPayload, QString> decodeEntry(const QJsonValue& value, int number)
+Member readMember(JsonReader& json)
 {
-    if (!value.isObject())
-        return fail(QStringLiteral("Entry %1 is not an SOP.").arg(number));
-    const QJsonObject entry = value.toObject();
-    ProgramSOPPayload p;
+    Member member;
+    if (json.peek() == JsonReader::Kind::string) {
+        member.state = Member::State::text;
+        member.text = json.readString();
+    } else {
+        member.state = Member::State::other;
+        json.skip();
+    }
+    return member;
+}
 
-    const QJsonValue id = entry.value(u"id");
-    if (id.isString()) {
-        p.id = id.toString();
+// Reads the steps one at a time: nothing past the first fault is kept, nor any step once the
+// steps together are longer than they may be stored.
+Steps readSteps(JsonReader& json, int number)
+{
+    Steps out;
+    out.present = true;
+    const QString notAList =
+        QStringLiteral("Entry %1: %2 is not a list of texts.").arg(number).arg(quoted(u"steps"));
+    if (json.peek() != JsonReader::Kind::array) {
+        json.skip();
+        out.fault = notAList;
+        return out;
+    }
+    const qsizetype limit = keyLimit(u"steps");
+    QString blank; // the last blank step kept: equal blank steps share its text
+    json.beginArray();
+    while (json.nextElement()) {
+        if (out.fault || json.peek() != JsonReader::Kind::string) {
+            json.skip();
+            if (!out.fault)
+                out.fault = notAList;
+            continue;
+        }
+        QString step = json.readString();
+        if (const auto fault = textFault(step, u"steps", number, limit)) {
+            out.fault = *fault;
+            continue;
+        }
+        if (out.stored > limit)
+            continue; // refused once read to its end; nothing more is kept
+        const qsizetype length = step.trimmed().size();
+        if (length > 0)
+            out.stored += (out.stored ? 1 : 0) + length;
+        else if (step == blank)
+            step = blank;
+        else
+            blank = step;
+        out.steps.append(std::move(step));
+    }
+    return out;
+}
+
+// Reads one entry of the file, whatever it holds, and judges it. Keys other than the six are
+// checked as JSON and dropped.
+Result<ProgramSOPPayload, QString> readEntry(JsonReader& json, int number)
+{
+    if (json.peek() != JsonReader::Kind::object) {
+        json.skip();
+        return fail(QStringLiteral("Entry %1 is not an SOP.").arg(number));
+    }
+    Member id, title, description, url, lastUpdated;
+    bool idNull = false;
+    Steps steps;
+    json.beginObject();
+    while (const std::optional<QString> key = json.nextKey()) {
+        if (*key == u"id") {
+            idNull = json.peek() == JsonReader::Kind::null;
+            id = readMember(json);
+        } else if (*key == u"title") {
+            title = readMember(json);
+        } else if (*key == u"description") {
+            description = readMember(json);
+        } else if (*key == u"url") {
+            url = readMember(json);
+        } else if (*key == u"lastUpdated") {
+            lastUpdated = readMember(json);
+        } else if (*key == u"steps") {
+            steps = readSteps(json, number);
+        } else {
+            json.skip();
+        }
+    }
+    if (json.hasError())
+        return fail(QString());
+
+    ProgramSOPPayload p;
+    if (id.state == Member::State::text) {
+        p.id = id.text;
         if (const auto fault = textFault(*p.id, u"id", number, keyLimit(u"id")))
             return fail(*fault);
-    } else if (!id.isUndefined() && !id.isNull()) {
+    } else if (id.state == Member::State::other && !idNull) {
         return fail(QStringLiteral("Entry %1: %2 is not text.").arg(number).arg(quoted(u"id")));
     }
 
-    const std::pair<QStringView, QString*> texts[] = {{u"title", &p.title},
-                                                      {u"description", &p.description},
-                                                      {u"url", &p.url},
-                                                      {u"lastUpdated", &p.lastUpdated}};
-    for (const auto& [key, field] : texts) {
-        auto text = requiredText(entry, key, number);
+    const std::pair<QStringView, std::pair<const Member*, QString*>> texts[] = {
+        {u"title", {&title, &p.title}},
+        {u"description", {&description, &p.description}},
+        {u"url", {&url, &p.url}},
+        {u"lastUpdated", {&lastUpdated, &p.lastUpdated}}};
+    for (const auto& [key, member] : texts) {
+        auto text = requiredText(*member.first, key, number);
         if (!text)
             return fail(text.error());
-        *field = *text;
+        *member.second = std::move(*text);
     }
 
-    const QJsonValue steps = entry.value(u"steps");
-    if (steps.isUndefined())
+    if (!steps.present)
         return fail(QStringLiteral("Entry %1 has no %2.").arg(number).arg(quoted(u"steps")));
-    const QString notAList =
-        QStringLiteral("Entry %1: %2 is not a list of texts.").arg(number).arg(quoted(u"steps"));
-    if (!steps.isArray())
-        return fail(notAList);
-    const QJsonArray list = steps.toArray();
-    for (const QJsonValue& step : list) {
-        if (!step.isString())
-            return fail(notAList);
-        QString text = step.toString();
-        if (const auto fault = textFault(text, u"steps", number, keyLimit(u"steps")))
-            return fail(*fault);
-        p.steps.append(std::move(text));
-    }
+    if (steps.fault)
+        return fail(*steps.fault);
     // The steps are stored trimmed, without the blank ones, one to a line: that text too must fit.
-    qsizetype stored = 0;
-    for (const QString& step : std::as_const(p.steps)) {
-        if (const qsizetype n = step.trimmed().size())
-            stored += (stored ? 1 : 0) + n;
-    }
-    if (stored > keyLimit(u"steps"))
+    if (steps.stored > keyLimit(u"steps"))
         return fail(QStringLiteral("Entry %1: %2 together are longer than %3 characters.")
                         .arg(number)
                         .arg(quoted(u"steps"))
                         .arg(keyLimit(u"steps")));
+    p.steps = std::move(steps.steps);
     return p;
 }
 
@@ -310,23 +387,43 @@ QByteArray exportJSON(const QList<const ProgramSOP*>& sops)
 
 Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
+    // The entries are read and judged one at a time, as the text goes: the file is never held as
+    // a document, and after the first entry that is refused nothing more is kept (the rest is
+    // still read, so that a text that is not JSON is reported as such, as before).
+    JsonReader json(bytes);
+    const JsonReader::Kind top = json.peek();
+    QList<ProgramSOPPayload> payloads;
+    std::optional<QString> refused;
+    if (top == JsonReader::Kind::array) {
+        json.beginArray();
+        int number = 0;
+        while (json.nextElement()) {
+            ++number;
+            if (refused) {
+                json.skip();
+                continue;
+            }
+            auto payload = readEntry(json, number);
+            if (payload) {
+                payloads.append(std::move(*payload));
+            } else if (!json.hasError()) {
+                refused = payload.error();
+                payloads = {};
+            }
+        }
+    } else {
+        json.skip();
+    }
+    if (!json.finish()) {
+        const QJsonParseError error = json.error();
         return fail(QStringLiteral("The file is not valid JSON (%1 at character %2).")
                         .arg(error.errorString())
                         .arg(error.offset));
-    if (!document.isArray())
-        return fail(QStringLiteral("The file does not hold a list of SOPs."));
-    QList<ProgramSOPPayload> payloads;
-    const QJsonArray entries = document.array();
-    int number = 0;
-    for (const QJsonValue& value : entries) {
-        auto payload = decodeEntry(value, ++number);
-        if (!payload)
-            return fail(payload.error());
-        payloads.append(std::move(*payload));
     }
+    if (top != JsonReader::Kind::array)
+        return fail(QStringLiteral("The file does not hold a list of SOPs."));
+    if (refused)
+        return fail(*refused);
     return payloads;
 }
 

@@ -48,16 +48,18 @@ QByteArray exportJSON(const QList<const ProgramSOP*>& sops);
 // JSON, its top level is not an array, or an entry lacks a required key, has a value of the
 // wrong type, a text holding a lone surrogate escape, or a text longer than its stored field's
 // limit (model/TextLimits.h; each step, and the steps as stored together, at most the steps'
-// limit; the id and the date short texts). Keys other than the six are ignored.
+// limit; the id and the date short texts). Keys other than the six are ignored (checked as JSON
+// and dropped). Entries are read and judged one at a time; a text that is not JSON is reported as
+// such even when an earlier entry was refused.
 Result<QList<ProgramSOPPayload>, QString> decode(const QByteArray& bytes);
 
 // The largest SOP file read: twice the 31 MB file of 100,000 procedures that the benchmark
-// imports, itself hundreds of times the file of a real programme. Reading it holds the bytes, the
-// parsed document and the entries at once, about 8 MB resident per MB of file: 64 MB imports
-// with a peak of about 0.5 GB (exchange.sop.import_peak). Entries, not bytes, are what it grows
-// with, but no entry is short enough to need a limit of its own: 64 MB of the shortest entries
-// that each add a procedure (a title of a few letters, every other text empty, written without
-// spaces: 946,000 of them) imports with a peak of 1.0 GB.
+// imports, itself hundreds of times the file of a real programme. The file is read one entry at a
+// time (model/JsonReader): no document is held, whatever the file's shape, only its bytes and the
+// entries read so far. 64 MB imports with a peak of 0.29 GB (exchange.sop.import_peak); 64 MB of
+// the shortest entries that each add a procedure (987,000 of them) 0.44 GB; one entry of
+// 22 million blank steps 0.61 GB; 64 MB of nested one-element lists is refused at the first entry
+// at 0.1 GB (it took 3 to 3.8 GB when the whole file was parsed first).
 inline constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
 
 // Reads and decodes a whole file of at most maxFileBytes (readOutsideFile); a file that cannot be

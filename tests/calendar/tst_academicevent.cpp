@@ -165,6 +165,12 @@ private slots:
             ",\"date\":778478400.25,\"title\":\"t\",\"selected\":false,\"sourceURL\":\"\"";
         QTest::newRow("lower-case id, fractional date") << QByteArray("[{" + id + rest + "}]") << true;
         QTest::newRow("unknown keys ignored") << QByteArray("[{\"extra\":[1]," + id + rest + "}]") << true;
+        QTest::newRow("unknown key nested deep")
+            << QByteArray("[{\"extra\":[[{\"a\":[[]]}],{}]," + id + rest + "}]") << true;
+        QTest::newRow("nested one-element arrays") << QByteArray("[[[0]],[[[0]]]]") << false;
+        QTest::newRow("a known key holding a list")
+            << QByteArray("[{" + id + rest + ",\"originalTitle\":[\"t\"]}]") << false;
+        QTest::newRow("text after the list") << QByteArray("[{" + id + rest + "}] x") << false;
         QTest::newRow("escaped slash")
             << QByteArray("[{" + id + rest + ",\"originalTitle\":\"add\\/drop\"}]") << true;
         QTest::newRow("null optionals")

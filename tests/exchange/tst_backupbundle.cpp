@@ -9,6 +9,7 @@
 #include "model/TextRules.h"
 
 #include "Caseload.h"
+#include "Golden.h"
 #include "StudentListFixture.h"
 #include "TempStore.h"
 #include "ZoneScope.h"
@@ -97,18 +98,6 @@ QString describe(const Preview& p)
             lines.append(u"    " + e);
     }
     return lines.join(u'\n') + u'\n';
-}
-
-void compareGolden(const QString& actual, const QString& path)
-{
-    if (qEnvironmentVariableIsSet("ORVANE_WRITE_GOLDEN")) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-    }
-    const auto expected = readUtf8TextFile(path, maxStudentsFileBytes);
-    QVERIFY2(expected, qPrintable(path));
-    QCOMPARE(actual, *expected);
 }
 
 } // namespace
@@ -232,7 +221,7 @@ void TestBackupBundle::tableListOrderAndHeaders()
     QVERIFY(ctx);
     QStringList lines;
     for (const auto& table : backupTableList())
-        lines.append(table->exportCSV(*ctx).value().trimmed());
+        lines.append(table->exportCSV(*ctx).value().text.trimmed());
     compareGolden(lines.join(u'\n') + u'\n', dataDir + QStringLiteral("bundle-headers.txt"));
 }
 

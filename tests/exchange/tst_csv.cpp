@@ -53,6 +53,9 @@ private slots:
     void writesExactBytes();
     void writtenTablesReadBackIdentical();
     void renamesHeaderInEveryRow();
+    void keepsTheCellsOfTheColumnsAskedOnly();
+    void refusesHeaderRowsPastTheColumnLimit_data();
+    void refusesHeaderRowsPastTheColumnLimit();
     void rowsOutliveTheirTableAndText();
     void decodesStrictUtf8_data();
     void decodesStrictUtf8();
@@ -253,6 +256,78 @@ void TestCsv::renamesHeaderInEveryRow()
     QCOMPARE(t.rows.at(1).value(QStringLiteral("HVID")), QStringLiteral("2"));
     QVERIFY(!t.rows.at(1).contains(QStringLiteral("Title")));
     QCOMPARE(t, table({"HVID", "Name"}, {{"1", "a"}, {"2", "b"}}));
+}
+
+// A reading that keeps some columns lists every header but keys the rows by the kept ones only;
+// the cells of the others (quoted, long or past the header) are not held.
+void TestCsv::keepsTheCellsOfTheColumnsAskedOnly()
+{
+    CSV::Reading reading;
+    reading.keptHeaders = QStringList{"Title", "Name", "Absent"};
+    auto parsed = CSV::parse(u"Other,Name,,Title\n\"x,\"\"y\",a,z,1,w\n\"q\"\n"_qs, reading);
+    QVERIFY(parsed.ok());
+    QCOMPARE(parsed->headers, (QStringList{"Other", "Name", "", "Title"}));
+    QCOMPARE(parsed->rows.size(), 2);
+    QCOMPARE(parsed->rows.at(0).keys(), (QStringList{"Name", "Title"}));
+    QCOMPARE(parsed->rows.at(0).toHash(), (QHash<QString, QString>{{"Name", "a"}, {"Title", "1"}}));
+    QCOMPARE(parsed->rows.at(1).toHash(), (QHash<QString, QString>{{"Name", ""}, {"Title", ""}}));
+    QVERIFY(!parsed->rows.at(0).contains(QStringLiteral("Other")));
+
+    // Renaming a kept header renames it in the rows; renaming another changes the headers only.
+    QVERIFY(parsed->renameHeader(QStringLiteral("Title"), QStringLiteral("HVID")));
+    QVERIFY(parsed->renameHeader(QStringLiteral("Other"), QStringLiteral("More")));
+    QCOMPARE(parsed->headers, (QStringList{"More", "Name", "", "HVID"}));
+    QCOMPARE(parsed->rows.at(0).keys(), (QStringList{"Name", "HVID"}));
+    QCOMPARE(parsed->rows.at(0).value(QStringLiteral("HVID")), QStringLiteral("1"));
+
+    // Keeping no column still reads the whole file as the reader does.
+    reading.keptHeaders = QStringList();
+    QCOMPARE(CSV::parse(u"a,b\n\"1"_qs, reading).error().kind, ParseError::Kind::unterminatedQuote);
+    const auto none = CSV::parse(u"a,b\n1,2\n\n3\n"_qs, reading);
+    QVERIFY(none.ok());
+    QCOMPARE(none->rows.size(), 2);
+    QCOMPARE(none->rows.at(0).size(), 0);
+}
+
+void TestCsv::refusesHeaderRowsPastTheColumnLimit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("maxColumns");
+    QTest::addColumn<std::optional<ParseError>>("error");
+    const auto over = [](qsizetype limit) {
+        return std::optional(ParseError{ParseError::Kind::tooManyColumns, {}, 0, limit});
+    };
+    QTest::newRow("at the limit, empty headers counted")
+        << u"a,,c\n1,2,3,4,5\n"_qs << qsizetype(3) << std::optional<ParseError>();
+    QTest::newRow("one past") << u"a,,c,\n1\n"_qs << qsizetype(3) << over(3);
+    QTest::newRow("data rows may be wider")
+        << u"a\n1,2,3\n"_qs << qsizetype(1) << std::optional<ParseError>();
+    QTest::newRow("before a later fault") << u"a,b\n\"open"_qs << qsizetype(1) << over(1);
+    QTest::newRow("after blank lines") << u"\n\n,\n"_qs << qsizetype(1) << over(1);
+    QTest::newRow("a quote left open in the header")
+        << u"a,\"b,c"_qs << qsizetype(1)
+        << std::optional(ParseError{ParseError::Kind::unterminatedQuote, {}, 0, 0});
+}
+
+void TestCsv::refusesHeaderRowsPastTheColumnLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, maxColumns);
+    QFETCH(std::optional<ParseError>, error);
+    CSV::Reading reading;
+    reading.maxColumns = maxColumns;
+    const auto parsed = CSV::parse(text, reading);
+    if (!error) {
+        QVERIFY(parsed.ok());
+        return;
+    }
+    QVERIFY(!parsed.ok());
+    QCOMPARE(parsed.error(), *error);
+    if (error->kind == ParseError::Kind::tooManyColumns)
+        QCOMPARE(parsed.error().text(),
+                 QStringLiteral("The file has more than %1 column%2, the most that are imported from it.")
+                     .arg(maxColumns)
+                     .arg(maxColumns == 1 ? "" : "s"));
 }
 
 // Rows share the text they were read from; a row kept alone keeps its cells readable.

@@ -1,9 +1,12 @@
 #include "exchange/BackupBundle.h"
+#include "exchange/BackupTables.h"
 #include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/StudentImport.h"
 
 #include "Caseload.h"
 #include "TempStore.h"
+#include "model/TextRules.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -34,16 +37,27 @@ private slots:
     void initTestCase();
     void parseStopsPastTheRowLimit_data();
     void parseStopsPastTheRowLimit();
-    void countsRowsAsParseReads_data();
-    void countsRowsAsParseReads();
+    void writerCountsRowsAndBytesAsReadBack_data();
+    void writerCountsRowsAndBytesAsReadBack();
     void bundlePreviewRefusesFilesPastTheRowLimit_data();
     void bundlePreviewRefusesFilesPastTheRowLimit();
     void exportRefusesFilesItsImportWouldRefuse_data();
     void exportRefusesFilesItsImportWouldRefuse();
     void checksExportedSizes_data();
     void checksExportedSizes();
+    void readersRefuseFilesPastTheColumnLimit_data();
+    void readersRefuseFilesPastTheColumnLimit();
+    void bundlePreviewRefusesFoldersPastTheirBudget_data();
+    void bundlePreviewRefusesFoldersPastTheirBudget();
+    void exportRefusesFoldersPastTheirBudget_data();
+    void exportRefusesFoldersPastTheirBudget();
+    void previewListsTheFirstRowsWithErrors_data();
+    void previewListsTheFirstRowsWithErrors();
 
 private:
+    // The folder's files as the import counts them: their bytes (the README is not read) and cells.
+    FolderBudget folderSize() const;
+
     TempStore m_store;
     std::unique_ptr<ModelContext> m_context;
     QMap<QString, QString> m_files; // the caseload's bundle, within every limit
@@ -100,27 +114,33 @@ void TestRowLimits::parseStopsPastTheRowLimit()
     }
 }
 
-void TestRowLimits::countsRowsAsParseReads_data()
+void TestRowLimits::writerCountsRowsAndBytesAsReadBack_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("CR LF, last row unended") << QStringLiteral("A,B\r\n1,2\r\n3,4");
-    QTest::newRow("blank lines and a lone CR") << QStringLiteral("A,B\n\n1,2\r\r3,4\r\n\r\n");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("plain") << QStringList{"A", "B"} << QList<QStringList>{{"1", "2"}, {"3", "4"}};
     QTest::newRow("quoted line ends and quotes")
-        << QStringLiteral("A,B\n\"1\r\n\"\"x\"\"\n\",2\n\"\",\n\"\"\n");
-    QTest::newRow("byte-order mark, lone comma row") << QStringLiteral("\uFEFFA\n,\n1\n");
-    QTest::newRow("header only") << QStringLiteral("A,B\r\n");
-    QTest::newRow("nothing") << QString();
+        << QStringList{"A", "B"} << QList<QStringList>{{"1\r\n", "\"x\"\n"}, {"", ""}, {"\r", "a,b"}};
+    QTest::newRow("characters beyond ASCII and beyond the basic plane")
+        << QStringList{u"\u00C9"_qs} << QList<QStringList>{{u"\u00E9\u20AC"_qs}, {u"\U0001F600,\""_qs}};
+    QTest::newRow("header only") << QStringList{"A", "B"} << QList<QStringList>{};
 }
 
-void TestRowLimits::countsRowsAsParseReads()
+// The writer's counts are what the reader reads back: the data rows parse() reads and the bytes
+// of the text in UTF-8.
+void TestRowLimits::writerCountsRowsAndBytesAsReadBack()
 {
-    QFETCH(QString, text);
-    const qsizetype rows = std::max<qsizetype>(rowsOf(text), 0);
-    QCOMPARE(CSV::countDataRows(text), rows);
-    if (rows > 0)
-        QCOMPARE(CSV::countDataRows(text, rows - 1), rows); // one past the limit, no further
-    if (rows > 1)
-        QCOMPARE(CSV::countDataRows(text, 0), qsizetype(1));
+    QFETCH(QStringList, headers);
+    QFETCH(QList<QStringList>, rows);
+    CSV::Writer writer(headers);
+    for (const QStringList& row : rows) {
+        for (const QString& cell : row)
+            writer.cell(cell);
+        writer.endRow();
+    }
+    QCOMPARE(writer.dataRows(), rowsOf(writer.text().toString()));
+    QCOMPARE(writer.dataRows(), rows.size());
+    QCOMPARE(writer.utf8Bytes(), qint64(writer.text().toUtf8().size()));
 }
 
 void TestRowLimits::bundlePreviewRefusesFilesPastTheRowLimit_data()
@@ -244,8 +264,183 @@ void TestRowLimits::checksExportedSizes()
     QFETCH(qsizetype, maxRows);
     QFETCH(QString, error);
     QCOMPARE(utf8Length(text), qint64(text.toUtf8().size()));
-    const auto checked = checkExportedCSV(QStringLiteral("f.csv"), text, {maxBytes, maxRows});
+    const CSV::Written written{text, rowsOf(text), utf8Length(text)};
+    const auto checked = checkExportedCSV(QStringLiteral("f.csv"), written, {maxBytes, maxRows});
     QCOMPARE(checked ? QString() : checked.error(), error);
+}
+
+FolderBudget TestRowLimits::folderSize() const
+{
+    FolderBudget size;
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
+        if (it.key() == readmeFileName)
+            continue;
+        size.bytes += it.value().toUtf8().size();
+        if (it.key() != calendarFileName) {
+            const auto table = CSV::parse(it.value());
+            size.cells += qint64(table->rows.size()) * table->headers.size();
+        }
+    }
+    return size;
+}
+
+void TestRowLimits::readersRefuseFilesPastTheColumnLimit_data()
+{
+    QTest::addColumn<QString>("file"); // empty: the students list import
+    QTest::addColumn<qsizetype>("columns");
+    for (const QString& file : {QString(), studentsFileName, QStringLiteral("partners.csv")}) {
+        const QByteArray name = file.isEmpty() ? QByteArray("list import") : file.toUtf8();
+        QTest::addRow("%s at the limit", name.constData()) << file << maxCSVColumns;
+        QTest::addRow("%s one past", name.constData()) << file << maxCSVColumns + 1;
+    }
+}
+
+// Columns past the limit refuse a file as soon as its header row is read; up to it, the columns no
+// import reads are only listed.
+void TestRowLimits::readersRefuseFilesPastTheColumnLimit()
+{
+    QFETCH(QString, file);
+    QFETCH(qsizetype, columns);
+    const QString refusal =
+        QStringLiteral("The file has more than 1,000 columns, the most that are imported from it.");
+    const bool refused = columns > maxCSVColumns;
+
+    const QString text = file.isEmpty() ? m_files.value(studentsFileName) : m_files.value(file);
+    const qsizetype headerEnd = text.indexOf(u'\r');
+    QStringList extra;
+    for (qsizetype i = text.left(headerEnd).count(u',') + 1; i < columns; ++i)
+        extra.append(QStringLiteral("Extra %1").arg(i));
+    const QString wide = text.left(headerEnd) + u',' + extra.join(u',') + text.mid(headerEnd);
+
+    if (file.isEmpty()) {
+        const auto preview = previewStudentImport(wide, m_context.get(), false);
+        QCOMPARE(preview ? QString() : preview.error().text(), refused ? refusal : QString());
+        if (!refused)
+            QCOMPARE(preview->unrecognizedHeaders.size(), extra.size() + 8); // and the 8 local columns
+        return;
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(defaultFolderName);
+    QMap<QString, QString> files = m_files;
+    files.insert(file, wide);
+    QVERIFY(writeTextFilesToFolder(folder, files));
+    TempStore target;
+    auto ctx = target.open();
+    QVERIFY(ctx);
+    const Preview preview = BackupBundle::preview(folder, *ctx);
+    QCOMPARE(preview.readErrors, refused ? QStringList{file + u": " + refusal} : QStringList());
+    QCOMPARE(preview.canApply(), !refused);
+}
+
+void TestRowLimits::bundlePreviewRefusesFoldersPastTheirBudget_data()
+{
+    QTest::addColumn<bool>("bytes"); // the byte budget, else the cell budget
+    QTest::addColumn<qint64>("lessThanSize");
+    QTest::newRow("bytes at the budget") << true << qint64(0);
+    QTest::newRow("bytes one past") << true << qint64(1);
+    QTest::newRow("cells at the budget") << false << qint64(0);
+    QTest::newRow("cells one past") << false << qint64(1);
+}
+
+// One budget for the whole folder: a folder at it previews as usual; one byte or cell more is
+// refused with the budget's message alone.
+void TestRowLimits::bundlePreviewRefusesFoldersPastTheirBudget()
+{
+    QFETCH(bool, bytes);
+    QFETCH(qint64, lessThanSize);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(defaultFolderName);
+    QVERIFY(writeTextFilesToFolder(folder, m_files));
+    Limits limits;
+    limits.folder = folderSize();
+    if (bytes)
+        limits.folder.bytes -= lessThanSize;
+    else
+        limits.folder.cells -= lessThanSize;
+
+    TempStore target;
+    auto ctx = target.open();
+    QVERIFY(ctx);
+    const Preview preview = BackupBundle::preview(folder, *ctx, nullptr, limits);
+    QStringList expected;
+    if (lessThanSize > 0)
+        expected.append(bytes ? folderTooLargeMessage(limits.folder.bytes)
+                              : folderTooManyCellsMessage(limits.folder.cells));
+    QCOMPARE(preview.readErrors, expected);
+    QCOMPARE(preview.canApply(), lessThanSize == 0);
+    if (lessThanSize > 0)
+        QCOMPARE(expected.first(),
+                 bytes
+                     ? QStringLiteral("The files of this backup are larger than %1 bytes together, the most "
+                                      "that is read from one backup.")
+                           .arg(limits.folder.bytes)
+                     : QStringLiteral("The files of this backup hold more than %1 cells together (rows times "
+                                      "columns), the most that are imported from one backup.")
+                           .arg(displayLocale().toString(limits.folder.cells)));
+}
+
+void TestRowLimits::exportRefusesFoldersPastTheirBudget_data()
+{
+    bundlePreviewRefusesFoldersPastTheirBudget_data();
+}
+
+void TestRowLimits::exportRefusesFoldersPastTheirBudget()
+{
+    QFETCH(bool, bytes);
+    QFETCH(qint64, lessThanSize);
+    Limits limits;
+    limits.folder = folderSize();
+    if (bytes)
+        limits.folder.bytes -= lessThanSize;
+    else
+        limits.folder.cells -= lessThanSize;
+    const auto exported = exportFiles(*m_context, exportTime, noCalendar, nullptr, limits);
+    if (lessThanSize == 0) {
+        QVERIFY(exported);
+        QCOMPARE(*exported, m_files);
+        return;
+    }
+    QVERIFY(!exported);
+    QCOMPARE(exported.error().text(),
+             bytes
+                 ? QStringLiteral("The backup would be larger than %1 bytes in all, the most that an import "
+                                  "reads from one backup, so nothing was exported.")
+                       .arg(limits.folder.bytes)
+                 : QStringLiteral("The backup would hold more than %1 cells in all (rows times columns), the "
+                                  "most that an import takes from one backup, so nothing was exported.")
+                       .arg(displayLocale().toString(limits.folder.cells)));
+}
+
+void TestRowLimits::previewListsTheFirstRowsWithErrors_data()
+{
+    QTest::addColumn<qsizetype>("refusedRows");
+    QTest::newRow("as many as are listed") << maxListedRowErrors;
+    QTest::newRow("one more") << maxListedRowErrors + 1;
+    QTest::newRow("two more") << maxListedRowErrors + 2;
+}
+
+// A file's preview lists its first rows with errors and counts the others in one message, so that
+// its messages cost no more than a thousand rows' worth whatever the file.
+void TestRowLimits::previewListsTheFirstRowsWithErrors()
+{
+    QFETCH(qsizetype, refusedRows);
+    QString text = QStringLiteral("ID,Name\r\n");
+    for (qsizetype r = 0; r < refusedRows; ++r)
+        text += QStringLiteral("x%1,n\r\n").arg(r);
+    const auto file = CSV::parse(text);
+    QVERIFY(file);
+    const BundleTableProtocol* partners = backupTableList().front().get();
+    QCOMPARE(partners->fileName(), QStringLiteral("partners.csv"));
+    RecordResolver resolver(m_context.get());
+    const BundleFilePreview preview = partners->preview(*file, resolver);
+    const QStringList rows = preview.errors.filter(QRegularExpression(QStringLiteral("^Row \\d+: ")));
+    QCOMPARE(rows.size(), maxListedRowErrors);
+    QCOMPARE(rows.first(), QStringLiteral("Row 2: missing or invalid ID"));
+    const qsizetype more = refusedRows - maxListedRowErrors;
+    QCOMPARE(preview.errors.last(),
+             more == 0   ? rows.last()
+             : more == 1 ? QStringLiteral("1 more row has errors; the first 1,000 are listed.")
+                         : QStringLiteral("%1 more rows have errors; the first 1,000 are listed.").arg(more));
 }
 
 QTEST_GUILESS_MAIN(TestRowLimits)

@@ -1,3 +1,4 @@
+#include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/StudentImport.h"
@@ -5,6 +6,7 @@
 #include "model/Records.h"
 #include "model/TextRules.h"
 
+#include "Golden.h"
 #include "StudentListFixture.h"
 #include "TempStore.h"
 
@@ -25,29 +27,6 @@ QString readData(const QString& name)
     if (!text)
         qWarning("cannot read %s: %s", qPrintable(name), qPrintable(text.error()));
     return text ? *text : QString();
-}
-
-// Set ORVANE_WRITE_GOLDEN=1 to rewrite a golden file from the current output (then review the diff).
-void compareGolden(const QString& actual, const QString& name)
-{
-    if (qEnvironmentVariableIsSet("ORVANE_WRITE_GOLDEN")) {
-        QFile f(dataDir + name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-    }
-    const QString expected = readData(name);
-    if (actual != expected) {
-        const QStringList a = actual.split(u'\n');
-        const QStringList e = expected.split(u'\n');
-        for (qsizetype i = 0; i < std::max(a.size(), e.size()); ++i) {
-            if (a.value(i) != e.value(i)) {
-                qWarning("first difference at line %lld:\n  actual:   %s\n  expected: %s", qlonglong(i + 1),
-                         qPrintable(a.value(i)), qPrintable(e.value(i)));
-                break;
-            }
-        }
-    }
-    QCOMPARE(actual.toUtf8(), expected.toUtf8());
 }
 
 QString actionName(Action a)
@@ -160,12 +139,21 @@ void TestStudentList::cleanup()
     m_store = nullptr;
 }
 
+// One golden file holds the export with the local columns; the plain export is the same file
+// without them, so a new column changes one golden file.
 void TestStudentList::exportMatchesGoldenFiles()
 {
-    compareGolden(exportStudentsCSV(m_fixture, false), QStringLiteral("export.csv"));
-    compareGolden(exportStudentsCSV(m_fixture, true), QStringLiteral("export-local.csv"));
-    QCOMPARE(exportStudentsCSV({}, true),
-             readData(QStringLiteral("export-local.csv")).section(u'\n', 0, 0) + u'\n');
+    const QString local = exportStudentsCSV(m_fixture, true)->text;
+    compareGolden(local, dataDir + QStringLiteral("export-local.csv"));
+    QCOMPARE(exportStudentsCSV({}, true)->text, local.section(u'\n', 0, 0) + u'\n');
+
+    const auto localRows = CSV::parseRows(local);
+    const auto plainRows = CSV::parseRows(exportStudentsCSV(m_fixture, false)->text);
+    QVERIFY(localRows && plainRows);
+    QList<QStringList> expected = *localRows;
+    for (QStringList& row : expected)
+        row.resize(row.size() - studentLocalColumns().size());
+    QCOMPARE(*plainRows, expected);
 }
 
 void TestStudentList::exportOrderComparesScalarValues_data()
@@ -195,7 +183,7 @@ void TestStudentList::exportOrderComparesScalarValues()
     x.setLastName(a);
     y.setLastName(b);
     QCOMPARE(studentExportOrder(x, y), aFirst);
-    const QString text = exportStudentsCSV({&y, &x}, false);
+    const QString text = exportStudentsCSV({&y, &x}, false)->text;
     QCOMPARE(text.indexOf(uuidText(x.id())) < text.indexOf(uuidText(y.id())), aFirst);
 }
 
@@ -209,7 +197,7 @@ void TestStudentList::reimportOfExportChangesNothing_data()
 void TestStudentList::reimportOfExportChangesNothing()
 {
     QFETCH(bool, local);
-    const QString text = exportStudentsCSV(m_fixture, local);
+    const QString text = exportStudentsCSV(m_fixture, local)->text;
     auto preview = previewStudentImport(text, m_ctx.get(), local);
     QVERIFY(preview);
     QCOMPARE(preview->rows.size(), m_fixture.size());
@@ -231,7 +219,7 @@ void TestStudentList::mixedFileMatchesGoldenPreview()
 {
     auto preview = previewStudentImport(readData(QStringLiteral("mixed.csv")), m_ctx.get(), false);
     QVERIFY(preview);
-    compareGolden(describe(*preview), QStringLiteral("mixed.preview.txt"));
+    compareGolden(describe(*preview), dataDir + QStringLiteral("mixed.preview.txt"));
 }
 
 void TestStudentList::applyWritesAdditionsAndUpdatesOnly()
@@ -332,7 +320,7 @@ void TestStudentList::headerAliases()
 
 void TestStudentList::localHeadersOutsideBundleAreUnrecognized()
 {
-    const QString csv = exportStudentsCSV(m_fixture, true);
+    const QString csv = exportStudentsCSV(m_fixture, true)->text;
     auto preview = previewStudentImport(csv, m_ctx.get(), false);
     QVERIFY(preview);
     QStringList local;
@@ -475,7 +463,7 @@ void TestStudentList::roundTripThroughLibreOffice()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString csvPath = dir.filePath(QStringLiteral("students.csv"));
-    const QString original = exportStudentsCSV(m_fixture, true);
+    const QString original = exportStudentsCSV(m_fixture, true)->text;
     {
         QFile f(csvPath);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -98,8 +98,8 @@ QList<Reader> readers()
          [](Hostile kind) {
              return readerError(kind, QStringLiteral("students.csv"), maxStudentsFileBytes).text();
          }},
-        {true, BackupBundle::studentsFileName, maxStudentsFileBytes, bundleMessage,
-         exchangeFile(BackupBundle::studentsFileName, maxStudentsFileBytes)},
+        {true, BackupBundle::studentsFileName, maxBackupStudentsFileBytes, bundleMessage,
+         exchangeFile(BackupBundle::studentsFileName, maxBackupStudentsFileBytes)},
         {true, QStringLiteral("partners.csv"), maxBackupTableFileBytes, bundleMessage,
          exchangeFile(QStringLiteral("partners.csv"), maxBackupTableFileBytes)},
         {true, BackupBundle::calendarFileName, maxCalendarFileBytes, bundleMessage,

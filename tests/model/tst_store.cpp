@@ -1055,6 +1055,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("These are my notes, not a database.\n");
         } else {
+            // Our stores carry our mark from their creation; a file without it is another's.
+            if (kind == int(StoreError::Kind::WrongVersion))
+                QVERIFY(execSql(store.path(), "PRAGMA application_id=1330796110;"));
             QVERIFY(execSql(store.path(), setupSql.constData(), pendingWal));
         }
         const QString wal = store.path() + QStringLiteral("-wal");
@@ -1108,7 +1111,7 @@ private slots:
                            nullptr);
         QCOMPARE(sqlite3_step(s), SQLITE_ROW);
         QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
-                 QStringLiteral("1.0.0"));
+                 ModelContext::schemaVersion());
         sqlite3_finalize(s);
         sqlite3_close(db);
         QVERIFY(ModelContext::open(path)); // and it reopens

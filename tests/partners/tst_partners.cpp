@@ -74,6 +74,7 @@ private slots:
     void emailLinks();
 
     void logoKeepsTransparencyAt512();
+    void draftCarriesEveryFieldThroughTheStore();
     void partnerSaveWritesAsTypedAndUndoesOnFailure();
     void unreadableLogoSurvivesAnEdit();
     void contactSaveJoinsThePartnerAndUndoesOnFailure();
@@ -411,6 +412,44 @@ void TestPartners::unreadableLogoSurvivesAnEdit()
     sqlite3_close(db);
     QCOMPARE(ctx->find<Partner>(id)->logoData(), std::optional(QByteArray("logo")));
     QCOMPARE(ctx->find<Partner>(id)->sector(), QStringLiteral("Research"));
+}
+
+// Every field of the draft reaches the partner, the store and the draft made from it again. The
+// draft names every field: one added to PartnerDraft does not compile here until it has a value,
+// and one that writeTo() or of() leaves out fails the comparison.
+void TestPartners::draftCarriesEveryFieldThroughTheStore()
+{
+    const PartnerDraft fields{
+        .name = QStringLiteral("North Clinic"),
+        .sector = QStringLiteral("Health"),
+        .website = QStringLiteral("https://north.example.org"),
+        .notes = QStringLiteral("Notes"),
+        .orgDescription = QStringLiteral("What it does"),
+        .orgType = QStringLiteral("Hospital"),
+        .location = QStringLiteral("Tovanne"),
+        .foundedYear = QStringLiteral("1990"),
+        .staffSize = QStringLiteral("~40"),
+        .annualBudget = QStringLiteral("$2M"),
+        .populationServed = QStringLiteral("Everyone"),
+        .contactPersonName = QStringLiteral("Pat"),
+        .contactPersonEmail = QStringLiteral("pat@example.org"),
+        .logoData = QByteArray("\x89PNG logo"),
+        .logoUnreadable = false,
+        .logoReadError = {},
+    };
+    TempStore store;
+    QUuid id;
+    {
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        auto partner = std::make_unique<Partner>(QString());
+        fields.writeTo(*partner);
+        id = ctx->insert(std::move(partner))->id();
+        QVERIFY(ctx->save());
+    }
+    auto ctx = store.open();
+    QVERIFY(ctx);
+    QCOMPARE(PartnerDraft::of(ctx->find<Partner>(id)), fields);
 }
 
 void TestPartners::partnerSaveWritesAsTypedAndUndoesOnFailure()

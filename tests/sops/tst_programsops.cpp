@@ -267,6 +267,14 @@ void TestProgramSOPs::decodeRefusesMalformedFiles_data()
         << QByteArray("{" + good + "}") << QStringLiteral("The file does not hold a list of SOPs.");
     QTest::newRow("entry not an object")
         << QByteArray("[{" + good + "}, 3]") << QStringLiteral("Entry 2 is not an SOP.");
+    QTest::newRow("nested one-element arrays")
+        << QByteArray("[[[0]],[[[0]]],[[[]]]]") << QStringLiteral("Entry 1 is not an SOP.");
+    // Entries are judged as they are read, but a text that is not JSON is reported as such.
+    QTest::newRow("not JSON after a refused entry")
+        << QByteArray("[3, {" + good + "}, [[]] x") << QStringLiteral("The file is not valid JSON");
+    QTest::newRow("nested deeper than JSON is read")
+        << QByteArray("[{" + good + R"(,"x":)" + QByteArray(1024, '[') + QByteArray(1024, ']') + "}]")
+        << QStringLiteral("The file is not valid JSON (too deeply nested document");
     QTest::newRow("missing steps") << QByteArray(
                                           R"([{"title":"T","description":"","url":"","lastUpdated":""}])")
                                    << QStringLiteral("Entry 1 has no \"steps\".");
@@ -319,7 +327,8 @@ void TestProgramSOPs::decodeAcceptsOptionalIdAndExtraKeys()
     QCOMPARE(pair->first().title, u"a\U0001F600b"_qs);
 
     const auto decoded = ProgramSOPTransfer::decode(R"([
-        {"title":"A","description":"d","url":"u","steps":["1","2"],"lastUpdated":"x","owner":"office"},
+        {"title":"A","description":"d","url":"u","steps":["1","2"],"lastUpdated":"x","owner":"office",
+         "history":[{"steps":[[1],{"x":null}]},[[[]]]]},
         {"id":null,"title":"B","description":"","url":"","steps":[],"lastUpdated":""},
         {"id":"not a uuid","title":"C","description":"","url":"","steps":[],"lastUpdated":""}])");
     QVERIFY2(decoded, qPrintable(decoded ? QString() : decoded.error()));

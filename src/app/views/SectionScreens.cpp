@@ -57,9 +57,22 @@ QWidget* makeScreen(SidebarSection section, const ViewEnvironment& environment)
 
 bool isStackedSection(SidebarSection section)
 {
-    // Students has its own detail pane; Program SOPs and Import & Export never open a student.
-    return section != SidebarSection::students && section != SidebarSection::programSOPs &&
-           section != SidebarSection::importExport;
+    // Every section says it here, so a new one cannot be stacked (or not) by default.
+    switch (section) {
+    case SidebarSection::dashboard:
+    case SidebarSection::tracker:
+    case SidebarSection::needsContact:
+    case SidebarSection::partners:
+    case SidebarSection::practicaPlanning:
+    case SidebarSection::catalog:
+    case SidebarSection::academicCalendar:
+        return true;               // they open a student over their screen
+    case SidebarSection::students: // its own detail pane shows the student
+    case SidebarSection::programSOPs:
+    case SidebarSection::importExport: // neither opens a student
+        return false;
+    }
+    Q_UNREACHABLE();
 }
 
 QWidget* makeSectionScreen(SidebarSection section, const ViewEnvironment& environment)

@@ -359,11 +359,14 @@ void ImportExportView::chooseBackupImport()
 
 void ImportExportView::exportStudentsTo(const QString& path)
 {
-    const QString text = exportStudentsCSV(m_context.fetchOrEmpty<Student>(), false);
+    const QList<Student*> students = m_context.fetchOrEmpty<Student>();
     // A list its own import would refuse is not written.
-    Result<void, QString> written = checkExportedCSV(QFileInfo(path).fileName(), text, studentsFileLimits);
+    const auto csv = exportStudentsCSV(students, false);
+    Result<void, QString> written =
+        csv ? checkExportedCSV(QFileInfo(path).fileName(), *csv, studentsFileLimits)
+            : Result<void, QString>(fail(csv.error()));
     if (written)
-        written = writeFileAtomically(path, text.toUtf8());
+        written = writeFileAtomically(path, csv->text.toUtf8());
     report(written ? QStringLiteral("Exported students.csv.") : u"Export failed: " + written.error());
 }
 

@@ -16,37 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The stored field's text limit for each partner text.
-qsizetype partnerTextLimit(QString PartnerDraft::*field)
-{
-    using F = PartnerDraft;
-    constexpr RecordType T = RecordType::Partner;
-    static const std::pair<QString F::*, qsizetype> limits[] = {
-        {&F::name, textLimit(T, "name")},
-        {&F::sector, textLimit(T, "sector")},
-        {&F::website, textLimit(T, "website")},
-        {&F::notes, textLimit(T, "notes")},
-        {&F::orgDescription, textLimit(T, "orgDescription")},
-        {&F::orgType, textLimit(T, "orgType")},
-        {&F::location, textLimit(T, "location")},
-        {&F::foundedYear, textLimit(T, "foundedYear")},
-        {&F::staffSize, textLimit(T, "staffSize")},
-        {&F::annualBudget, textLimit(T, "annualBudget")},
-        {&F::populationServed, textLimit(T, "populationServed")},
-        {&F::contactPersonName, textLimit(T, "contactPersonName")},
-        {&F::contactPersonEmail, textLimit(T, "contactPersonEmail")},
-    };
-    for (const auto& [f, limit] : limits) {
-        if (f == field)
-            return limit;
-    }
-    return maxShortTextLength;
-}
-
-} // namespace
-
 PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid> partnerId, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
@@ -61,10 +30,12 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
     form->setContentsMargins(20, 4, 20, 20);
     form->setSpacing(6);
 
+    // Each text field is capped at its stored field's limit, named where the field is added.
+    constexpr RecordType T = RecordType::Partner;
     const auto line = [this](QFormLayout* rows, const QString& label, QString PartnerDraft::*field,
-                             const QString& key = {}) {
+                             qsizetype limit, const QString& key = {}) {
         auto* edit = new QLineEdit(m_fields.*field);
-        capTextLength(edit, partnerTextLimit(field));
+        capTextLength(edit, limit);
         edit->setAccessibleName(label);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
             m_fields.*field = text;
@@ -74,11 +45,11 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
         m_lines.insert(key.isEmpty() ? label : key, edit);
         return edit;
     };
-    const auto multiLine = [this](const QString& label, QString PartnerDraft::*field, int minLines,
-                                  int maxLines) {
+    const auto multiLine = [this](const QString& label, QString PartnerDraft::*field, qsizetype limit,
+                                  int minLines, int maxLines) {
         auto* edit = new GrowingTextEdit(minLines, maxLines);
         edit->setPlainText(m_fields.*field);
-        capTextLength(edit, partnerTextLimit(field));
+        capTextLength(edit, limit);
         edit->setAccessibleName(label);
         connect(edit, &QPlainTextEdit::textChanged, this,
                 [this, edit, field] { m_fields.*field = edit->toPlainText(); });
@@ -99,12 +70,13 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
     logo.rows->addRow(m_logo);
 
     const FormSection organization = FormSection::add(form, QStringLiteral("Organization"));
-    QLineEdit* name = line(organization.rows, QStringLiteral("Name"), &PartnerDraft::name);
+    QLineEdit* name =
+        line(organization.rows, QStringLiteral("Name"), &PartnerDraft::name, textLimit(T, "name"));
     connect(name, &QLineEdit::textEdited, m_logo, &PartnerLogoWell::setName);
-    line(organization.rows, QStringLiteral("Sector"), &PartnerDraft::sector);
-    line(organization.rows, QStringLiteral("Website"), &PartnerDraft::website);
-    GrowingTextEdit* what =
-        multiLine(QStringLiteral("What the organization does"), &PartnerDraft::orgDescription, 3, 8);
+    line(organization.rows, QStringLiteral("Sector"), &PartnerDraft::sector, textLimit(T, "sector"));
+    line(organization.rows, QStringLiteral("Website"), &PartnerDraft::website, textLimit(T, "website"));
+    GrowingTextEdit* what = multiLine(QStringLiteral("What the organization does"),
+                                      &PartnerDraft::orgDescription, textLimit(T, "orgDescription"), 3, 8);
     auto* whatLabel = new QLabel(QStringLiteral("What the organization does"));
     whatLabel->setWordWrap(true);
     whatLabel->setBuddy(what);
@@ -112,24 +84,27 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
 
     const FormSection person = FormSection::add(form, QStringLiteral("Contact person"));
     line(person.rows, QStringLiteral("Name"), &PartnerDraft::contactPersonName,
-         QStringLiteral("Contact name"));
+         textLimit(T, "contactPersonName"), QStringLiteral("Contact name"));
     line(person.rows, QStringLiteral("Email"), &PartnerDraft::contactPersonEmail,
-         QStringLiteral("Contact email"));
+         textLimit(T, "contactPersonEmail"), QStringLiteral("Contact email"));
 
     const FormSection stats =
         FormSection::add(form, QStringLiteral("Basic stats"),
                          QStringLiteral("Free text, so approximate values like “~40” or “$2M” "
                                         "are fine."));
-    line(stats.rows, QStringLiteral("Type (nonprofit, hospital, startup…)"), &PartnerDraft::orgType);
-    line(stats.rows, QStringLiteral("Location"), &PartnerDraft::location);
-    line(stats.rows, QStringLiteral("Year founded"), &PartnerDraft::foundedYear);
-    line(stats.rows, QStringLiteral("Staff size"), &PartnerDraft::staffSize);
-    line(stats.rows, QStringLiteral("Annual budget"), &PartnerDraft::annualBudget);
-    line(stats.rows, QStringLiteral("Population served"), &PartnerDraft::populationServed);
+    line(stats.rows, QStringLiteral("Type (nonprofit, hospital, startup…)"), &PartnerDraft::orgType,
+         textLimit(T, "orgType"));
+    line(stats.rows, QStringLiteral("Location"), &PartnerDraft::location, textLimit(T, "location"));
+    line(stats.rows, QStringLiteral("Year founded"), &PartnerDraft::foundedYear, textLimit(T, "foundedYear"));
+    line(stats.rows, QStringLiteral("Staff size"), &PartnerDraft::staffSize, textLimit(T, "staffSize"));
+    line(stats.rows, QStringLiteral("Annual budget"), &PartnerDraft::annualBudget,
+         textLimit(T, "annualBudget"));
+    line(stats.rows, QStringLiteral("Population served"), &PartnerDraft::populationServed,
+         textLimit(T, "populationServed"));
 
     const FormSection notes = FormSection::add(form, QStringLiteral("Notes"));
-    GrowingTextEdit* notesEdit =
-        multiLine(QStringLiteral("Notes about the relationship"), &PartnerDraft::notes, 2, 6);
+    GrowingTextEdit* notesEdit = multiLine(QStringLiteral("Notes about the relationship"),
+                                           &PartnerDraft::notes, textLimit(T, "notes"), 2, 6);
     notesEdit->setPlaceholderText(QStringLiteral("Notes about the relationship"));
     notes.rows->addRow(notesEdit);
     form->addStretch(1);

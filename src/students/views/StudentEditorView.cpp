@@ -120,6 +120,7 @@ StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid>
 
 void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
 {
+    using T = RecordType;
     // The form's sections, their label columns aligned once they are all built.
     QList<FormSection> sections;
     auto section = [&](const QString& title, const QString& footer = {}) {
@@ -146,11 +147,15 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
         section(QStringLiteral("Student Identity"),
                 QStringLiteral("Provide at least one name or HV Email Address. Person or Group text is "
                                "stored exactly as entered, without email parsing."));
-    addLine(identity, QStringLiteral("HVID"), &StudentDraft::title);
-    addLine(identity, QStringLiteral("First Name"), &StudentDraft::firstName);
-    addLine(identity, QStringLiteral("Last Name"), &StudentDraft::lastName);
-    addLine(identity, QStringLiteral("Preferred Name"), &StudentDraft::preferredName);
-    addMultiLine(identity, QStringLiteral("HV Email Address"), &StudentDraft::hvEmailAddress, 2, 5);
+    addLine(identity, QStringLiteral("HVID"), &StudentDraft::title, textLimit(T::Student, "title"));
+    addLine(identity, QStringLiteral("First Name"), &StudentDraft::firstName,
+            textLimit(T::Student, "firstName"));
+    addLine(identity, QStringLiteral("Last Name"), &StudentDraft::lastName,
+            textLimit(T::Student, "lastName"));
+    addLine(identity, QStringLiteral("Preferred Name"), &StudentDraft::preferredName,
+            textLimit(T::Student, "preferredName"));
+    addMultiLine(identity, QStringLiteral("HV Email Address"), &StudentDraft::hvEmailAddress,
+                 textLimit(T::Student, "hvEmailAddress"), 2, 5);
 
     // 3. Academic details.
     auto* academic = section(
@@ -160,8 +165,9 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
             "from 0 to 4. Use a period for decimals, without grouping separators, or leave blank if "
             "unknown. Courses Taken is preserved as raw lookup text; it does not create or modify course "
             "attempts."));
-    addLine(academic, QStringLiteral("Location"), &StudentDraft::location);
-    addLine(academic, QStringLiteral("Start Term"), &StudentDraft::startTerm);
+    addLine(academic, QStringLiteral("Location"), &StudentDraft::location, textLimit(T::Student, "location"));
+    addLine(academic, QStringLiteral("Start Term"), &StudentDraft::startTerm,
+            textLimit(T::Student, "startTerm"));
     m_status = new QComboBox;
     m_status->setAccessibleName(QStringLiteral("Student Status"));
     academic->addRow(QStringLiteral("Student Status"), m_status);
@@ -170,8 +176,9 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
         rebuildPickers();
         updateWithdrawalRow();
     });
-    m_reasonRow = addMultiLine(academic, QStringLiteral("Reason for Withdrawal"),
-                               &StudentDraft::reasonForWithdrawal, 3, 8);
+    m_reasonRow =
+        addMultiLine(academic, QStringLiteral("Reason for Withdrawal"), &StudentDraft::reasonForWithdrawal,
+                     textLimit(T::Student, "reasonForWithdrawal"), 3, 8);
     m_reasonLabel = academic->labelForField(m_reasonRow);
     auto* expected = new OptionalDateField(QStringLiteral("Expected Graduation Date"),
                                            OptionalDateField::Components::dateAndTime);
@@ -185,9 +192,12 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     connect(graduated, &OptionalDateField::dateChanged, this,
             [this](std::optional<QDateTime> date) { m_fields.graduationDate = date; });
     academic->addRow(graduated->label(), graduated);
-    addLine(academic, QStringLiteral("Total Credits Earned"), &StudentDraft::totalCreditsEarned);
-    addLine(academic, QStringLiteral("GPA"), &StudentDraft::gpa);
-    addMultiLine(academic, QStringLiteral("Courses Taken"), &StudentDraft::coursesTaken, 3, 8);
+    // Credits and GPA are numbers typed as text, stored as decimals: a short text holds any of them.
+    addLine(academic, QStringLiteral("Total Credits Earned"), &StudentDraft::totalCreditsEarned,
+            maxShortTextLength);
+    addLine(academic, QStringLiteral("GPA"), &StudentDraft::gpa, maxShortTextLength);
+    addMultiLine(academic, QStringLiteral("Courses Taken"), &StudentDraft::coursesTaken,
+                 textLimit(T::Student, "coursesTaken"), 3, 8);
 
     // 4. Advising details.
     auto* advising = section(QStringLiteral("Advising Details"));
@@ -196,7 +206,8 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     connect(coop, &OptionalBoolPicker::valueChanged, this,
             [this](std::optional<bool> value) { m_fields.coopInterested = value; });
     advising->addRow(coop->label(), coop);
-    addMultiLine(advising, QStringLiteral("Support Requested"), &StudentDraft::supportRequested, 3, 8);
+    addMultiLine(advising, QStringLiteral("Support Requested"), &StudentDraft::supportRequested,
+                 textLimit(T::Student, "supportRequested"), 3, 8);
 
     // 5. Interests.
     auto* interests = section(QStringLiteral("Interests"), QStringLiteral("Check all that apply."));
@@ -258,40 +269,11 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     FormSection::alignLabelColumns(sections);
 }
 
-namespace {
-
-// The stored field's text limit for each draft text an editor field writes.
-qsizetype textLimitOf(QString StudentDraft::*field)
-{
-    using T = RecordType;
-    static const std::pair<QString StudentDraft::*, qsizetype> limits[] = {
-        {&StudentDraft::msItemID, textLimit(T::Student, "msItemID")},
-        {&StudentDraft::title, textLimit(T::Student, "title")},
-        {&StudentDraft::firstName, textLimit(T::Student, "firstName")},
-        {&StudentDraft::lastName, textLimit(T::Student, "lastName")},
-        {&StudentDraft::hvEmailAddress, textLimit(T::Student, "hvEmailAddress")},
-        {&StudentDraft::startTerm, textLimit(T::Student, "startTerm")},
-        {&StudentDraft::location, textLimit(T::Student, "location")},
-        {&StudentDraft::studentStatus, textLimit(T::Student, "studentStatus")},
-        {&StudentDraft::reasonForWithdrawal, textLimit(T::Student, "reasonForWithdrawal")},
-        {&StudentDraft::coursesTaken, textLimit(T::Student, "coursesTaken")},
-        {&StudentDraft::firstSemester, textLimit(T::Student, "firstSemester")},
-        {&StudentDraft::preferredName, textLimit(T::Student, "preferredName")},
-        {&StudentDraft::supportRequested, textLimit(T::Student, "supportRequested")},
-    };
-    for (const auto& [f, limit] : limits) {
-        if (f == field)
-            return limit;
-    }
-    return maxShortTextLength; // credits and GPA: numbers typed as text
-}
-
-} // namespace
-
-QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label, QString StudentDraft::*field)
+QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label, QString StudentDraft::*field,
+                                      qsizetype limit)
 {
     auto* edit = new QLineEdit(m_fields.*field);
-    capTextLength(edit, textLimitOf(field));
+    capTextLength(edit, limit);
     edit->setAccessibleName(label);
     connect(edit, &QLineEdit::textEdited, this,
             [this, field](const QString& text) { m_fields.*field = text; });
@@ -301,10 +283,11 @@ QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label, Q
 }
 
 QPlainTextEdit* StudentEditorView::addMultiLine(QFormLayout* form, const QString& label,
-                                                QString StudentDraft::*field, int minLines, int maxLines)
+                                                QString StudentDraft::*field, qsizetype limit, int minLines,
+                                                int maxLines)
 {
     auto* edit = new QPlainTextEdit(m_fields.*field);
-    capTextLength(edit, textLimitOf(field));
+    capTextLength(edit, limit);
     edit->setAccessibleName(label);
     edit->setTabChangesFocus(true);
     connect(edit, &QPlainTextEdit::textChanged, this,

@@ -78,9 +78,11 @@ private:
     void rebuildPickers();
     void updateWithdrawalRow();
     void showError(const QString& message);
-    QLineEdit* addLine(class QFormLayout* form, const QString& label, QString StudentDraft::*field);
+    // A text field of the draft, capped at limit (the stored field's, textLimit(RecordType::Student, …)).
+    QLineEdit* addLine(class QFormLayout* form, const QString& label, QString StudentDraft::*field,
+                       qsizetype limit);
     QPlainTextEdit* addMultiLine(class QFormLayout* form, const QString& label, QString StudentDraft::*field,
-                                 int minLines, int maxLines);
+                                 qsizetype limit, int minLines, int maxLines);
 
     ModelContext& m_context;
     std::optional<QUuid> m_studentId;

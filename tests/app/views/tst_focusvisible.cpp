@@ -119,7 +119,13 @@ class TestFocusVisible : public QObject {
         QTest::qWait(50);
         if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != window)
             QTest::keyClick(window, Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget());
+        // A screen or sheet the keyboard cannot enter, or cannot move within, fails with what it needs.
+        const QString needed =
+            describe(window) +
+            u": a screen or sheet needs at least two Tab stops, each drawing its focus (controls with "
+            u"Qt::TabFocus or Qt::StrongFocus: a search field, a list, a button); Tab reached ";
+        QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->window() == window,
+                 qPrintable(needed + u"none."));
 
         QStringList unseen;
         const QList<QWidget*> stops = TabWalk::tour(
@@ -130,7 +136,10 @@ class TestFocusVisible : public QObject {
                 return true;
             },
             window);
-        QVERIFY2(stops.size() > 1, qPrintable(QString::number(stops.size())));
+        QStringList reached;
+        for (const QWidget* stop : stops)
+            reached << describe(stop);
+        QVERIFY2(stops.size() > 1, qPrintable(needed + u"only " + reached.join(u"; ") + u'.'));
         QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u"; ")));
     }
 

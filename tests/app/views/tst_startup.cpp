@@ -8,6 +8,7 @@
 #include "app/views/MainWindow.h"
 #include "app/views/MyApp.h"
 #include "app/views/OpeningView.h"
+#include "app/views/SectionScreens.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/SidebarNavigationRow.h"
 #include "app/views/SidebarView.h"
@@ -347,13 +348,11 @@ private slots:
         QVERIFY(!sidebar->row(SidebarSection::dashboard)->isSelected());
         QVERIFY(qobject_cast<StackedSection*>(content->detail()->screen()));
 
-        // Only Students, Program SOPs and Import & Export are shown without the student-opening stack.
+        // A section's screen sits in the student-opening stack as isStackedSection says.
         for (SidebarSection section : allCases<SidebarSection>()) {
             app.navigation()->setSection(section);
-            const bool plain = section == SidebarSection::students ||
-                               section == SidebarSection::programSOPs ||
-                               section == SidebarSection::importExport;
-            QVERIFY2(bool(qobject_cast<StackedSection*>(content->detail()->screen())) != plain,
+            QVERIFY2(bool(qobject_cast<StackedSection*>(content->detail()->screen())) ==
+                         isStackedSection(section),
                      qPrintable(title(section)));
         }
 

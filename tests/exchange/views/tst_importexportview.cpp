@@ -144,7 +144,7 @@ void TestImportExportView::exportsStudentListOrReportsTheFailure()
     QCOMPARE(view.feedbackBox()->windowTitle(), QStringLiteral("Import & Export"));
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), exportStudentsCSV(m_ctx->fetchOrEmpty<Student>(), false).toUtf8());
+    QCOMPARE(written.readAll(), exportStudentsCSV(m_ctx->fetchOrEmpty<Student>(), false)->text.toUtf8());
 
     // A place that cannot be written is reported, not passed over.
     view.exportStudentsTo(m_dir->filePath(QStringLiteral("no/such/folder/students.csv")));
@@ -226,7 +226,7 @@ void TestImportExportView::previewSheetShowsCountsAndRows()
 
     // A file whose every header is used has no "Unrecognized" line; a new import is a new sheet.
     const QString path = m_dir->filePath(QStringLiteral("students.csv"));
-    writeFile(path, exportStudentsCSV(m_ctx->fetchOrEmpty<Student>(), false).toUtf8());
+    writeFile(path, exportStudentsCSV(m_ctx->fetchOrEmpty<Student>(), false)->text.toUtf8());
     view.importStudentsFrom(path);
     QVERIFY(view.studentSheet() && view.studentSheet() != sheet);
     QVERIFY(!view.studentSheet()->unrecognizedLabel());
@@ -374,7 +374,7 @@ void TestImportExportView::exportsBackupFolderReplacingOnlyItsFiles()
     QCOMPARE(notes.readAll(), QByteArray("mine"));
     QFile students(folder + QStringLiteral("/students.csv"));
     QVERIFY(students.open(QIODevice::ReadOnly));
-    QCOMPARE(students.readAll(), exportStudentsCSV(m_ctx->fetchOrEmpty<Student>(), true).toUtf8());
+    QCOMPARE(students.readAll(), exportStudentsCSV(m_ctx->fetchOrEmpty<Student>(), true)->text.toUtf8());
 }
 
 void TestImportExportView::backupExportOntoAFileFailsAndWritesNothing()
