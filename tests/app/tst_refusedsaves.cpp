@@ -2,17 +2,20 @@
 // back exactly what it wrote (edits, inserts, deletes with what they cascade to) and nothing else,
 // so a change waiting elsewhere in the context survives. The transactions that store everything
 // pending before they write (the catalog course editor, the transcript and backup imports) roll
-// back instead and are tested with their own subsystems.
+// back instead, and those that undo nothing (the catalog card's saving and adding a term, the
+// Requirements tab's), are tested with their own subsystems.
 
 #include "Caseload.h"
 #include "PlacementWorld.h"
 #include "audit/AcademicAttemptDraft.h"
 #include "audit/AuditDecisionDraft.h"
+#include "catalog/CatalogOfferings.h"
 #include "dashboard/DashboardActions.h"
 #include "interactions/BulkInteraction.h"
 #include "interactions/InteractionEditing.h"
 #include "matters/MatterActions.h"
 #include "matters/MatterEditing.h"
+#include "model/Catalog.h"
 #include "model/TextRules.h"
 #include "model/TimelineReview.h"
 #include "partners/PartnerDirectory.h"
@@ -26,6 +29,7 @@
 #include "students/StudentDraft.h"
 #include "students/StudyPlanEditing.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -60,9 +64,16 @@ struct World {
     LeavePeriod* leave = nullptr;
     PartnerContact* contact = nullptr;
     ProgramSOP* sop = nullptr;
+    CourseOffering* offering = nullptr;
 
     World()
     {
+        auto* course = ctx.create<CatalogCourse>(QStringLiteral("2025-2026"), QStringLiteral("VORN 5101"),
+                                                 QStringLiteral("Foundations"));
+        offering = ctx.create<CourseOffering>(QStringLiteral("Fall 2025"), QStringLiteral("01"),
+                                              QStringLiteral("Lee"));
+        offering->setCourse(course);
+        offering->attachSyllabus(QByteArray("old bytes"), QStringLiteral("old.pdf"), now.addDays(-90));
         matter =
             ctx.create<AdvisingMatter>(QStringLiteral("Course overload"), MatterCategory::courseSelection);
         matter->setStudent(ana);
@@ -328,6 +339,19 @@ private slots:
             draft.subject = QStringLiteral("Registration opens");
             return outcome(BulkInteraction::record(w.ctx, draft, {w.ana->id()}, std::nullopt, now));
         });
+
+        row("catalog syllabus upload", [](World& w) {
+            QTemporaryDir dir;
+            QFile file(dir.filePath(QStringLiteral("new.pdf")));
+            if (!file.open(QIODevice::WriteOnly) || file.write("new bytes") != 9)
+                return Result<void, SaveError>(fail(SaveError(QStringLiteral("cannot write the test file"))));
+            file.close();
+            return CatalogOfferings::importSyllabus(w.ctx, w.offering->id(), file.fileName(), now);
+        });
+        row("catalog syllabus removal",
+            [](World& w) { return CatalogOfferings::removeSyllabus(w.ctx, w.offering->id(), now); });
+        row("catalog term deletion",
+            [](World& w) { return CatalogOfferings::deleteTerm(w.ctx, w.offering->id()); });
 
         row("SOP editor, edit", [](World& w) {
             ProgramSOPDraft fields = ProgramSOPDraft::of(w.sop, now);
