@@ -58,11 +58,7 @@ MyApp::MyApp()
     // Ended by the session or from a terminal, the application saves and quits instead of being
     // cut off; there is nobody to ask then.
     auto* termination = new TerminationSignals(this);
-    connect(termination, &TerminationSignals::received, this, [this] {
-        if (m_autosave)
-            (void)m_autosave->saveNow();
-        endRun();
-    });
+    connect(termination, &TerminationSignals::received, this, &MyApp::endOnTermination);
 }
 
 MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
@@ -112,16 +108,11 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
     // Closing the main window ends the application, as on any Linux desktop, once what is
     // pending is saved or the user chose to quit without it.
     m_mainWindow->setCloseGuard([this] { return saveBeforeQuit(); });
-    connect(m_mainWindow.get(), &MainWindow::closed, this, &MyApp::quit);
-    connect(m_mainWindow.get(), &MainWindow::saveRetryRequested, this, [this] {
-        if (m_autosave)
-            (void)m_autosave->saveNow();
-    });
+    // The guard has saved or the user chose to quit without it by the time the window is closed.
+    connect(m_mainWindow.get(), &MainWindow::closed, this, &MyApp::endRun);
+    connect(m_mainWindow.get(), &MainWindow::saveRetryRequested, this, &MyApp::savePending);
     // Whichever way the event loop ends, what is pending is tried once more.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (m_autosave)
-            (void)m_autosave->saveNow();
-    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MyApp::savePending);
 #if QT_CONFIG(sessionmanager)
     // The desktop session ending: saved first; when that is refused and the session manager lets
     // us ask, the logout is cancelled and the user is asked as on quitting.
@@ -147,8 +138,7 @@ MyApp::~MyApp()
     }
     m_contactCheck.stop();
     // The last chance for what is still pending (a run that ends without quitting, a test).
-    if (m_autosave)
-        (void)m_autosave->saveNow();
+    savePending();
     GlobalQuickAddHotKey::shared().setAction({});
     delete m_quickAdd;
     delete m_featureTour;
@@ -359,6 +349,20 @@ void MyApp::quit()
 {
     if (saveBeforeQuit())
         endRun();
+}
+
+void MyApp::endOnTermination()
+{
+    savePending();
+    // Quitting closes the main window, whose guard would otherwise stop the quit to ask.
+    m_quitWithoutSaving = true;
+    endRun();
+}
+
+void MyApp::savePending()
+{
+    if (m_autosave)
+        (void)m_autosave->saveNow();
 }
 
 void MyApp::endRun()

@@ -72,6 +72,9 @@ public:
     // nothing to save, or the user already chose to quit without it); otherwise opens
     // quitQuestion() ("Quit Anyway" quits) and answers false.
     bool saveBeforeQuit();
+    // What ending the application from the session or a terminal does: tries once more to save
+    // what is pending, then quits without asking, since nobody is there to answer.
+    void endOnTermination();
     // "Quit without saving?", while it is open.
     QMessageBox* quitQuestion() const;
     AppNavigation* navigation() { return &m_navigation; }
@@ -101,6 +104,8 @@ private:
     void quit();
     // Ends the run without asking (after saveBeforeQuit, or on a termination signal).
     void endRun();
+    // Tries once to save what is pending; a refusal stays in the autosave's failure().
+    void savePending();
     void askToQuitWithoutSaving(const QString& reason);
     void showAbout();
 

@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -192,6 +193,27 @@ private slots:
         confirmationAction(app.quitQuestion())->click();
         settle();
         QVERIFY(app.mainWindow()->close());
+    }
+
+    // Ended by a termination signal while the store refuses the save, the application still
+    // quits: closing the window on the way out must not stop to ask a question nobody answers.
+    void aTerminationSignalQuitsEvenWhenTheSaveIsRefused()
+    {
+        Store store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        CatalogOfferingRow* row = catalogRow(app, store);
+        QVERIFY(row);
+        app.context()->setSaveFailureForTesting(true);
+        row->instructorField()->setFocus();
+        QTest::keyClicks(row->instructorField(), QStringLiteral(" Jr."));
+
+        QTimer::singleShot(0, &app, &MyApp::endOnTermination);
+        // Were the quit stopped, the loop would run on until this ends it with another code.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!app.quitQuestion());
+        QVERIFY(!app.mainWindow()->isVisible());
     }
 };
 
