@@ -148,7 +148,7 @@ Result<void, SaveError> remove(ModelContext& context, Student& student, CourseAt
     student.flagTimelineReview(u"Removed " % label % u"; review graduation and placement timing.", now);
     if (auto saved = context.saveOrRestore(before); !saved)
         return fail(
-            SaveError(saved.error(), u"Could not delete the course attempt: " % saved.error().text()));
+            SaveError::prefixed(QStringLiteral("Could not delete the course attempt: "), saved.error()));
     return {};
 }
 

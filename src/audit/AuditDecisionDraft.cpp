@@ -164,12 +164,10 @@ Result<void, SaveError> save(ModelContext& context, Student& student, AuditAdjus
 Result<void, SaveError> remove(ModelContext& context, Student& student, AuditAdjustment& decision,
                                const QDateTime& now)
 {
-    const ContextSnapshot before = context.snapshot();
-    context.remove(&decision);
-    student.setLocalModified(now);
-    if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(saved.error());
-    return {};
+    return writeAndSave(context, [&] {
+        context.remove(&decision);
+        student.setLocalModified(now);
+    });
 }
 
 } // namespace AuditDecisionEditing

@@ -22,15 +22,6 @@ CatalogCourseDraft CatalogCourseDraft::of(const CatalogCourse* course)
 
 namespace CatalogCourseEditing {
 
-namespace {
-
-SaveError existingChangesError(const StoreError& error)
-{
-    return SaveError(error, QStringLiteral("Could not save existing changes: ") + error.text());
-}
-
-} // namespace
-
 std::optional<Decimal> parseCredits(const QString& text)
 {
     return Decimal::fromText(text.trimmed());
@@ -65,7 +56,7 @@ Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optiona
 
     // Changes made elsewhere are stored first, so that a rollback below undoes only this save.
     if (auto saved = context.save(); !saved)
-        return fail(existingChangesError(saved.error()));
+        return fail(SaveError::prefixed(QStringLiteral("Could not save existing changes: "), saved.error()));
 
     CatalogCourse* course = courseId ? context.find<CatalogCourse>(*courseId)
                                      : context.create<CatalogCourse>(year, code, fields.title);
@@ -79,8 +70,8 @@ Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optiona
     course->setNotes(fields.notes);
     if (auto saved = context.save(); !saved) {
         context.rollback();
-        return fail(SaveError(saved.error(),
-                              QStringLiteral("Could not save the catalog course: ") + saved.error().text()));
+        return fail(
+            SaveError::prefixed(QStringLiteral("Could not save the catalog course: "), saved.error()));
     }
     return course;
 }
@@ -88,7 +79,7 @@ Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optiona
 Result<void, SaveError> deleteCourse(ModelContext& context, const QUuid& courseId)
 {
     if (auto saved = context.save(); !saved)
-        return fail(existingChangesError(saved.error()));
+        return fail(SaveError::prefixed(QStringLiteral("Could not save existing changes: "), saved.error()));
     // A course deleted meanwhile elsewhere is already gone: nothing is left to do.
     CatalogCourse* course = context.find<CatalogCourse>(courseId);
     if (!course)
@@ -96,8 +87,8 @@ Result<void, SaveError> deleteCourse(ModelContext& context, const QUuid& courseI
     context.remove(course);
     if (auto saved = context.save(); !saved) {
         context.rollback();
-        return fail(SaveError(saved.error(), QStringLiteral("Could not delete the catalog course: ") +
-                                                 saved.error().text()));
+        return fail(
+            SaveError::prefixed(QStringLiteral("Could not delete the catalog course: "), saved.error()));
     }
     return {};
 }

@@ -7,20 +7,10 @@
 
 namespace CatalogOfferings {
 
-namespace {
-
-// The store's refusal worded after the screen's prefix.
-SaveError prefixed(const QString& prefix, const StoreError& error)
-{
-    return SaveError(error, prefix + error.text());
-}
-
-} // namespace
-
 Result<void, SaveError> saveChanges(ModelContext& context)
 {
     if (auto saved = context.save(); !saved)
-        return fail(prefixed(QStringLiteral("Couldn't save your changes: "), saved.error()));
+        return fail(SaveError::prefixed(QStringLiteral("Couldn't save your changes: "), saved.error()));
     return {};
 }
 
@@ -47,11 +37,7 @@ Result<void, SaveError> importSyllabus(ModelContext& context, const QUuid& offer
     auto loaded = SyllabusStore::load(path);
     if (!loaded)
         return fail(SaveError(loaded.error().text()));
-    const ContextSnapshot before = context.snapshot();
-    offering->attachSyllabus(loaded->data, loaded->fileName, now);
-    if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(SaveError(saved.error()));
-    return {};
+    return writeAndSave(context, [&] { offering->attachSyllabus(loaded->data, loaded->fileName, now); });
 }
 
 Result<void, SaveError> removeSyllabus(ModelContext& context, const QUuid& offeringId, const QDateTime& now)
@@ -62,7 +48,7 @@ Result<void, SaveError> removeSyllabus(ModelContext& context, const QUuid& offer
     const ContextSnapshot before = context.snapshot();
     offering->removeSyllabus(now);
     if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(prefixed(QStringLiteral("Couldn't remove the syllabus: "), saved.error()));
+        return fail(SaveError::prefixed(QStringLiteral("Couldn't remove the syllabus: "), saved.error()));
     return {};
 }
 
@@ -74,7 +60,7 @@ Result<void, SaveError> deleteTerm(ModelContext& context, const QUuid& offeringI
     const ContextSnapshot before = context.snapshot();
     context.remove(offering);
     if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(prefixed(QStringLiteral("Couldn't delete the term: "), saved.error()));
+        return fail(SaveError::prefixed(QStringLiteral("Couldn't delete the term: "), saved.error()));
     return {};
 }
 

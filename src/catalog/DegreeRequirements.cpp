@@ -184,8 +184,7 @@ Result<void, SaveError> addConcentration(ModelContext& context, const QString& y
         copy->setCourses(source->courses());
     }
     if (auto saved = context.save(); !saved)
-        return fail(
-            SaveError(saved.error(), QStringLiteral("Could not add concentration: ") + saved.error().text()));
+        return fail(SaveError::prefixed(QStringLiteral("Could not add concentration: "), saved.error()));
     return {};
 }
 
@@ -217,8 +216,8 @@ Result<QString, SaveError> startNewCohort(ModelContext& context, int currentYear
         copy->setCourses(courses);
     }
     if (auto saved = context.save(); !saved)
-        return fail(SaveError(saved.error(), QStringLiteral("Could not add the %1 catalog: ").arg(target) +
-                                                 saved.error().text()));
+        return fail(
+            SaveError::prefixed(QStringLiteral("Could not add the %1 catalog: ").arg(target), saved.error()));
     return target;
 }
 

@@ -6,6 +6,7 @@
 #include "exchange/StudentCSV.h"
 #include "exchange/Utf8Text.h"
 #include "model/OutsideFile.h"
+#include "model/Parallel.h"
 #include "model/Student.h"
 #include "model/TextRules.h"
 
@@ -15,8 +16,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace BackupBundle {
@@ -200,17 +199,8 @@ Result<QMap<QString, QString>, BackupImportError> exportFiles(ModelContext& cont
     for (const auto& table : tables)
         works.push_back(table->exportWork(context));
     std::vector<std::optional<Result<CSV::Written, QString>>> written(works.size());
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < works.size(); i = next++)
-            written[i] = works[i]();
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned k = 1; k < std::clamp(std::thread::hardware_concurrency(), 1u, 4u); ++k)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    runParallel(int(works.size()), parallelWorkers(),
+                [&](int i, int) { written[size_t(i)] = works[size_t(i)](); });
     const auto take = [&](size_t i, const QString& name,
                           const FileLimits& fileLimits) -> Result<void, BackupImportError> {
         Result<CSV::Written, QString>& file = *written[i];

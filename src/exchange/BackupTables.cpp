@@ -14,7 +14,6 @@ std::unique_ptr<BundleTableProtocol> table(typename BundleTable<T>::Definition d
     return std::make_unique<BundleTable<T>>(std::move(definition));
 }
 
-// "Student ID" of a student-owned record: required, and a blank cell keeps the student.
 // How a message names a record: its kind, what the advisor knows it by and, for a record of a
 // student, the student.
 QString named(const QString& kind, QStringView name)
@@ -27,6 +26,7 @@ QString ofStudent(const Student* student)
     return student ? u" of student " + CSV::quoted(student->fullName()) : QString();
 }
 
+// "Student ID" of a student-owned record: required, and a blank cell keeps the student.
 template<typename T> Column<T> ownerStudent()
 {
     return studentLink<T>(QStringLiteral("Student ID"), &T::student, &T::setStudent, Requirement::required,

@@ -4,6 +4,7 @@
 
 #include "model/ModelContext.h"
 
+#include "model/Parallel.h"
 #include "model/RecordAccess.h"
 #include "model/Sqlite.h"
 #include "model/StoreFile.h"
@@ -12,7 +13,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -21,23 +21,6 @@
 #include <thread>
 
 namespace {
-
-// Runs task(i, worker) for every i below count on `workers` threads (worker 0 is the calling
-// thread), each thread taking the next task when it is done with one.
-void runParallel(int count, int workers, const std::function<void(int, int)>& task)
-{
-    std::atomic<int> next{0};
-    auto work = [&](int worker) {
-        for (int i = next++; i < count; i = next++)
-            task(i, worker);
-    };
-    std::vector<std::thread> threads;
-    for (int w = 1; w < workers; ++w)
-        threads.emplace_back(work, w);
-    work(0);
-    for (std::thread& t : threads)
-        t.join();
-}
 
 // The tables from the largest to the smallest in a typical caseload, so that the threads
 // finish together.
@@ -159,7 +142,7 @@ Result<void, StoreError> ModelContext::load()
         return fail(readFailure(db));
 
     // The tables are read in parallel, each thread on a connection of its own.
-    Loading loading(db, int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    Loading loading(db, parallelWorkers());
     if (auto failed = openReaders(loading)) {
         db.exec("ROLLBACK");
         return fail(*failed);

@@ -33,6 +33,12 @@ public:
         , m_storeError(std::move(error))
     {}
 
+    // The store refused the save; text() is prefix followed by the store's own description.
+    static SaveError prefixed(const QString& prefix, const StoreError& error)
+    {
+        return SaveError(error, prefix + error.text());
+    }
+
     QString text() const { return m_text; }
     // The store's error, or null for a refusal.
     const StoreError* storeError() const { return m_storeError ? &*m_storeError : nullptr; }

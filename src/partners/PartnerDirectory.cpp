@@ -66,11 +66,7 @@ Result<void, SaveError> deleteAndSave(ModelContext& context, Record* record)
 {
     if (!record || record->isDeleted())
         return {};
-    const ContextSnapshot before = context.snapshot();
-    context.remove(record);
-    if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(saved.error());
-    return {};
+    return writeAndSave(context, [&] { context.remove(record); });
 }
 
 } // namespace PartnerDirectory

@@ -111,19 +111,16 @@ Result<void, SaveError> save(ModelContext& context, const QUuid& studentID, cons
         return fail(SaveError(QStringLiteral("This student is no longer available.")));
     Partner* partner = fields.partnerID ? context.find<Partner>(*fields.partnerID) : nullptr;
 
-    const ContextSnapshot before = context.snapshot();
-    student->setCapstoneTitle(fields.capstoneTitle);
-    student->setPreceptor(fields.preceptor);
-    student->setCapstonePartner(partner);
-    if (fields.documentChanged) {
-        student->setCapstoneDocumentData(fields.documentData);
-        student->setCapstoneDocumentName(fields.documentName);
-    }
-    student->setLocalModified(now);
-
-    if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(saved.error());
-    return {};
+    return writeAndSave(context, [&] {
+        student->setCapstoneTitle(fields.capstoneTitle);
+        student->setPreceptor(fields.preceptor);
+        student->setCapstonePartner(partner);
+        if (fields.documentChanged) {
+            student->setCapstoneDocumentData(fields.documentData);
+            student->setCapstoneDocumentName(fields.documentName);
+        }
+        student->setLocalModified(now);
+    });
 }
 
 } // namespace CapstoneDetails

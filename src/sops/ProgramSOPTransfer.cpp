@@ -203,11 +203,12 @@ Steps readSteps(JsonReader& json, int number)
 {
     Steps out;
     out.present = true;
-    const QString notAList =
-        QStringLiteral("Entry %1: %2 is not a list of texts.").arg(number).arg(quoted(u"steps"));
+    const auto notAList = [number] {
+        return QStringLiteral("Entry %1: %2 is not a list of texts.").arg(number).arg(quoted(u"steps"));
+    };
     if (json.peek() != JsonReader::Kind::array) {
         json.skip();
-        out.fault = notAList;
+        out.fault = notAList();
         return out;
     }
     const qsizetype limit = keyLimit(u"steps");
@@ -217,7 +218,7 @@ Steps readSteps(JsonReader& json, int number)
         if (out.fault || json.peek() != JsonReader::Kind::string) {
             json.skip();
             if (!out.fault)
-                out.fault = notAList;
+                out.fault = notAList();
             continue;
         }
         QString step = json.readString();

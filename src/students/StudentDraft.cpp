@@ -193,11 +193,7 @@ Result<void, SaveError> remove(ModelContext& context, const QUuid& id)
     Student* student = context.find<Student>(id);
     if (!student)
         return {};
-    const ContextSnapshot before = context.snapshot();
-    context.remove(student);
-    if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(saved.error());
-    return {};
+    return writeAndSave(context, [&] { context.remove(student); });
 }
 
 } // namespace StudentEditing

@@ -135,13 +135,11 @@ Result<PlannedTerm*, SaveError> save(ModelContext& context, Student& student, Pl
 Result<void, SaveError> remove(ModelContext& context, Student& student, PlannedTerm& term,
                                const QDateTime& now)
 {
-    const ContextSnapshot before = context.snapshot();
-    const QString label = term.term();
-    context.remove(&term);
-    student.flagTimelineReview(removedReason(label), now);
-    if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(saved.error());
-    return {};
+    return writeAndSave(context, [&] {
+        const QString label = term.term();
+        context.remove(&term);
+        student.flagTimelineReview(removedReason(label), now);
+    });
 }
 
 } // namespace PlannedTermEditing
@@ -238,12 +236,10 @@ Result<LeavePeriod*, SaveError> save(ModelContext& context, Student& student, Le
 Result<void, SaveError> remove(ModelContext& context, Student& student, LeavePeriod& leave,
                                const QDateTime& now)
 {
-    const ContextSnapshot before = context.snapshot();
-    context.remove(&leave);
-    student.setLocalModified(now);
-    if (auto saved = context.saveOrRestore(before); !saved)
-        return fail(saved.error());
-    return {};
+    return writeAndSave(context, [&] {
+        context.remove(&leave);
+        student.setLocalModified(now);
+    });
 }
 
 } // namespace LeaveEditing

@@ -1,5 +1,6 @@
 #include "ui/DateTimeField.h"
 
+#include "model/TextRules.h"
 #include "ui/ErrorRow.h"
 #include "ui/Theme.h"
 
@@ -43,9 +44,8 @@ QString notTakenText(State state, QString typed, QString kept)
 DateTimeField::DateTimeField(Components components, QWidget* parent)
     : QDateTimeEdit(parent)
 {
-    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    setDisplayFormat(components == Components::date ? QStringLiteral("MMM d, yyyy")
-                                                    : QStringLiteral("MMM d, yyyy h:mm AP"));
+    setLocale(displayLocale());
+    setDisplayFormat(components == Components::date ? abbreviatedDateFormat : abbreviatedDateTimeFormat);
     setCalendarPopup(true);
     // The field reads every key itself; an input method would write past it.
     lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -70,8 +70,9 @@ QWidget* DateTimeField::withHint()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     column->addWidget(this);
-    column->addWidget(new ErrorRow(m_box));
-    setHintLine(static_cast<ErrorRow*>(column->itemAt(1)->widget()));
+    auto* hint = new ErrorRow(m_box);
+    column->addWidget(hint);
+    setHintLine(hint);
     // A form row's label hands the focus on to the field.
     m_box->setFocusProxy(this);
     return m_box;

@@ -1,5 +1,7 @@
 #include "ui/DateTyping.h"
 
+#include "model/TextRules.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -7,12 +9,6 @@
 namespace {
 
 using Kind = DateTyping::PartKind;
-
-const QLocale& typingLocale()
-{
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
 
 bool isDigits(const QString& text)
 {
@@ -54,7 +50,7 @@ int largestOf(Kind kind)
 
 QString monthName(int month)
 {
-    return typingLocale().monthName(month, QLocale::ShortFormat);
+    return displayLocale().monthName(month, QLocale::ShortFormat);
 }
 
 // The months whose short name begins with typed, in any case.
@@ -85,9 +81,9 @@ int amPmOf(const QString& text)
 {
     if (text.isEmpty())
         return -1;
-    if (typingLocale().amText().startsWith(text, Qt::CaseInsensitive))
+    if (displayLocale().amText().startsWith(text, Qt::CaseInsensitive))
         return 0;
-    if (typingLocale().pmText().startsWith(text, Qt::CaseInsensitive))
+    if (displayLocale().pmText().startsWith(text, Qt::CaseInsensitive))
         return 1;
     return -1;
 }
@@ -182,7 +178,7 @@ void DateTyping::begin(const QDateTime& value, int part)
             const int hour = value.time().hour() % 12 == 0 ? 12 : value.time().hour() % 12;
             m_texts << QString::number(hour).rightJustified(int(p.format.size()), u'0');
         } else {
-            m_texts << typingLocale().toString(value, p.format);
+            m_texts << displayLocale().toString(value, p.format);
         }
     }
     placeCaret(part);
@@ -290,7 +286,7 @@ bool DateTyping::putInPart(const QString& typed)
         const int amPm = amPmOf(typed);
         if (amPm < 0)
             return false;
-        const QString text = amPm == 0 ? typingLocale().amText() : typingLocale().pmText();
+        const QString text = amPm == 0 ? displayLocale().amText() : displayLocale().pmText();
         shown = part.format.at(0).isLower() ? text.toLower() : text;
         full = typed.size() >= text.size();
     } else {

@@ -88,7 +88,7 @@ void PracticaPlanningView::openEditor(const EditorTarget& target)
     }
     m_editorTarget = target;
     auto* sheet = new PracticumEditorView(
-        m_context, card, visibleTerms(), PlanningBoard::studentsByName(m_context.fetchOrEmpty<Student>()),
+        m_context, card, visibleTerms(), BoardMemo::of(m_context).studentsByName,
         PlanningBoard::partnersByName(m_context.fetchOrEmpty<Partner>()), draft, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);

@@ -419,13 +419,7 @@ QStringList StudentsView::statusOptions() const
 Student* StudentsView::selectedStudent() const
 {
     const auto id = m_navigation.selectedStudentID();
-    if (!id)
-        return nullptr;
-    for (Student* s : allStudents()) {
-        if (s->id() == *id)
-            return s;
-    }
-    return nullptr;
+    return id ? m_context.find<Student>(*id) : nullptr;
 }
 
 QString StudentsView::navigationTitle() const
