@@ -29,6 +29,9 @@
 #include "exchange/StudentCSV.h"
 #include "exchange/StudentImport.h"
 #include "exchange/Utf8Text.h"
+#include "exchange/views/BundlePreviewView.h"
+#include "exchange/views/PreviewLinesView.h"
+#include "exchange/views/StudentImportPreviewView.h"
 #include "model/ModelContext.h"
 #include "model/OutsideFile.h"
 #include "model/ProgramSOP.h"
@@ -38,11 +41,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -207,8 +212,26 @@ int failed(const QString& message)
     return 1;
 }
 
+// Lets a sheet's list lay out every line, as it does in batches while the sheet is open: until
+// its height has stayed the same for a while. Returns the number of lines.
+qsizetype settle(PreviewLinesView* view)
+{
+    if (!view)
+        return 0;
+    int last = -1;
+    for (int same = 0; same < 50;) {
+        QCoreApplication::processEvents();
+        const int height = view->verticalScrollBar()->maximum();
+        same = height == last ? same + 1 : 0;
+        last = height;
+    }
+    return view->linesModel()->rowCount();
+}
+
 // Imports the students.csv at path into context as the import screen does; "" or the refusal.
-QString importStudents(const QString& path, ModelContext& context, const QDateTime& now, qint64& rows)
+// With sheet, the preview is shown in its sheet (laid out in full) and applied from it.
+QString importStudents(const QString& path, ModelContext& context, const QDateTime& now, qint64& rows,
+                       bool sheet, QJsonObject& extra)
 {
     std::optional<StudentImportPreview> preview;
     {
@@ -225,24 +248,53 @@ QString importStudents(const QString& path, ModelContext& context, const QDateTi
     }
     stepDone("preview");
     rows = preview->rows.size();
-    const auto applied = applyStudentImport(*preview, context, now);
-    if (!applied)
-        return applied.error();
-    stepDone("apply");
-    if (auto saved = context.save(); !saved)
-        return saved.error().text();
+    const auto applyAndSave = [&context, &now](const StudentImportPreview& p,
+                                               const ProgressReport& report) -> Result<void, QString> {
+        ProgressMeter meter(report);
+        const auto applied = applyStudentImport(p, context, now, &meter);
+        if (!applied)
+            return fail(applied.error());
+        if (auto saved = context.save(); !saved)
+            return fail(saved.error().text());
+        return {};
+    };
+    if (!sheet) {
+        const auto done = applyAndSave(*preview, {});
+        stepDone("save");
+        return done ? QString() : done.error();
+    }
+    StudentImportPreviewView view(std::move(*preview), applyAndSave);
+    preview.reset();
+    view.show();
+    extra.insert(QStringLiteral("sheet_lines"), settle(view.rowsView()));
+    stepDone("sheet");
+    if (!view.applyButton()->isEnabled())
+        return QStringLiteral("nothing to apply");
+    view.apply();
     stepDone("save");
-    return {};
+    return view.applyError().value_or(QString());
+}
+
+// Why a backup preview cannot be applied: its first problem and how many more there are.
+QString backupRefusal(const BackupBundle::Preview& preview)
+{
+    QStringList problems = preview.readErrors + preview.studentRowProblems();
+    for (const BundleFilePreview& f : std::as_const(preview.files))
+        problems += f.errors;
+    return problems.value(0, QStringLiteral("cannot be applied")) +
+           (problems.size() > 1 ? QStringLiteral(" (and %1 more)").arg(problems.size() - 1) : QString());
 }
 
 } // namespace
 
 namespace bench {
 
-// --import-peak students|sops|backup|list-backup PATH STORE: imports the file (or bundle folder)
-// at PATH into a new store at STORE as the import screens do, and prints its time, rows, memory
-// and outcome ("imported", or the refusal). list-backup imports a students.csv and then exports
-// the store's backup into the folder STORE.backup.
+// --import-peak students|students-sheet|sops|backup|backup-sheet|list-backup PATH STORE: imports
+// the file (or bundle folder) at PATH into the store at STORE (made when missing) as the import
+// screens do, and prints its time, rows, memory and outcome ("imported", or the refusal). The
+// -sheet kinds show the preview in its sheet, lay out all its lines, and apply it from there (a
+// backup's also gives the longest time its progress meter stood still, "longest_still_ms"). list-backup
+// imports a students.csv and then exports the store's backup into the folder STORE.backup.
 int importPeakOnce(const QString& kind, const QString& path, const QString& store)
 {
     auto opened = ModelContext::open(store);
@@ -256,12 +308,12 @@ int importPeakOnce(const QString& kind, const QString& path, const QString& stor
     QJsonObject extra;
     qint64 rows = 0;
     const double ms = timeMs([&] {
-        if (kind == QLatin1String("students")) {
-            refusal = importStudents(path, context, now, rows);
+        if (kind == QLatin1String("students") || kind == QLatin1String("students-sheet")) {
+            refusal = importStudents(path, context, now, rows, kind.endsWith(QLatin1String("sheet")), extra);
             return;
         }
         if (kind == QLatin1String("list-backup")) {
-            refusal = importStudents(path, context, now, rows);
+            refusal = importStudents(path, context, now, rows, false, extra);
             if (!refusal.isEmpty())
                 return;
             auto files = BackupBundle::exportFiles(context, now, peak::noCalendar);
@@ -307,13 +359,40 @@ int importPeakOnce(const QString& kind, const QString& path, const QString& stor
             rows += t.rows.size();
         if (preview.students)
             rows += preview.students->rows.size();
+        if (kind == QLatin1String("backup-sheet")) {
+            // Shown in its sheet, laid out in full, and applied from it with its progress meter.
+            double longestStill = 0;
+            BundlePreviewView view(
+                std::move(preview),
+                [&](BackupBundle::Preview& p, const ProgressReport& report) -> Result<void, QString> {
+                    QElapsedTimer still;
+                    still.start();
+                    ProgressMeter meter([&](double fraction) {
+                        longestStill = std::max(longestStill, still.nsecsElapsed() / 1e6);
+                        still.restart();
+                        report(fraction);
+                    });
+                    const auto applied = BackupBundle::apply(p, context, now, peak::noCalendar, &meter);
+                    if (!applied)
+                        return fail(applied.error().text());
+                    return {};
+                });
+            view.show();
+            extra.insert(QStringLiteral("sheet_lines"),
+                         settle(view.filesView()) + settle(view.readErrorsView()));
+            stepDone("sheet");
+            if (!view.applyButton()->isEnabled()) {
+                refusal = backupRefusal(view.preview());
+                return;
+            }
+            view.apply();
+            extra.insert(QStringLiteral("longest_still_ms"), std::round(longestStill));
+            refusal = view.applyError().value_or(QString());
+            stepDone("save");
+            return;
+        }
         if (!preview.canApply()) {
-            QStringList problems = preview.readErrors + preview.studentRowProblems();
-            for (const BundleFilePreview& f : std::as_const(preview.files))
-                problems += f.errors;
-            refusal =
-                problems.value(0, QStringLiteral("cannot be applied")) +
-                (problems.size() > 1 ? QStringLiteral(" (and %1 more)").arg(problems.size() - 1) : QString());
+            refusal = backupRefusal(preview);
             return;
         }
         const auto applied = BackupBundle::apply(preview, context, now, peak::noCalendar);

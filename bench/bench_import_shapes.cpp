@@ -21,6 +21,16 @@
 //   exchange.calendar.import_peak        a backup whose academic_calendar.json is 16 MB of nested
 //                                        arrays, of the shortest events, or one event whose
 //                                        unknown key holds deep nesting.
+//   exchange.students.import_peak.refused  a student list at its byte limit whose every row is
+//                                        refused for three cells of 199 control characters (or
+//                                        letters), previewed and shown in the preview sheet.
+//   exchange.backup.import_peak.refused_students  the same rows filling a backup's students.csv,
+//                                        previewed and shown in the backup's sheet.
+//   exchange.backup.import_peak.update_students  a backup that updates every one of 200,000 stored
+//                                        students (every field, or a long Courses Taken), shown
+//                                        in the sheet and applied from it.
+//   exchange.backup.import_peak.course_list  a requirement group listing 25,000 to 400,000
+//                                        courses, restored and restored again through the sheet.
 //
 // Each line gives the shape, the file (or folder) size, the peak resident memory and the outcome.
 #include "bench.h"
@@ -41,6 +51,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -515,5 +527,206 @@ BENCH_SCENARIO("exchange.calendar.import_peak")
         }
         run(QStringLiteral("exchange.calendar.import_peak"), QString::fromLatin1(s.shape),
             QStringLiteral("backup"), folder, QFileInfo(path).size(), maxCalendarFileBytes, dir);
+    }
+}
+
+namespace {
+
+// A cell of 199 characters that every date and number column refuses: control characters (each
+// shown in a message as "<U+0001>") or letters.
+QString refusedCell(bool control)
+{
+    return QString(199, control ? QChar(0x01) : QChar(u'a'));
+}
+
+// The columns whose cells a refused row fills: two dates and a number.
+const QStringList refusedHeaders{QStringLiteral("Expected Graduation Date"), QStringLiteral("GPA"),
+                                 QStringLiteral("Graduation Date")};
+
+// Writes rows of header whose refusedHeaders cells hold cell and whose other cells are empty, as
+// many as bytes and maxRows allow. Returns the bytes written, or 0.
+qint64 writeRefusedRows(const QString& path, const QStringList& header, const QString& cell, qint64 bytes,
+                        qsizetype maxRows)
+{
+    QStringList row;
+    for (const QString& h : header)
+        row.append(refusedHeaders.contains(h) ? cell : QString());
+    const QByteArray line = CSV::write({}, {row}).toUtf8();
+    QByteArray text = CSV::write(header, {}).toUtf8();
+    for (qsizetype r = 0; r < maxRows && text.size() + line.size() <= bytes; ++r)
+        text += line;
+    return writeBytes(path, text) ? text.size() : 0;
+}
+
+// The synthetic caseload's students.csv rows: header first.
+QList<QStringList> sampleStudentRows(const QMap<QString, QString>& files)
+{
+    const auto parsed = CSV::parseRows(files.value(BackupBundle::studentsFileName));
+    return parsed ? *parsed : QList<QStringList>();
+}
+
+} // namespace
+
+// Student rows whose every row is refused for three cells of 199 characters (control characters,
+// then letters), shown in the preview sheet: a student list at its byte limit, and a backup folder
+// whose students.csv holds the most such rows (no Orvane ID: each row also lacks one).
+BENCH_SCENARIO("exchange.students.import_peak.refused")
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("students.csv"));
+    for (const bool control : {true, false}) {
+        const qint64 bytes = writeRefusedRows(path, refusedHeaders, refusedCell(control),
+                                              maxStudentsFileBytes, maxStudentsFileRows);
+        if (bytes == 0)
+            return;
+        run(QStringLiteral("exchange.students.import_peak.refused"),
+            control ? QStringLiteral("list, 3 cells of 199 control characters a row")
+                    : QStringLiteral("list, 3 cells of 199 letters a row"),
+            QStringLiteral("students-sheet"), path, bytes, maxStudentsFileBytes, dir);
+    }
+}
+
+BENCH_SCENARIO("exchange.backup.import_peak.refused_students")
+{
+    QTemporaryDir dir;
+    const QMap<QString, QString> files = sampleBundle();
+    const QList<QStringList> students = sampleStudentRows(files);
+    if (students.isEmpty())
+        return;
+    const QString folder = dir.filePath(QStringLiteral("Orvane-backup"));
+    for (const bool control : {true, false}) {
+        if (!writeTextFilesToFolder(folder, files))
+            return;
+        const QString path = QDir(folder).filePath(BackupBundle::studentsFileName);
+        if (writeRefusedRows(path, students.first(), refusedCell(control), maxBackupStudentsFileBytes,
+                             maxStudentsFileRows) == 0)
+            return;
+        run(QStringLiteral("exchange.backup.import_peak.refused_students"),
+            control ? QStringLiteral("students.csv, 3 cells of 199 control characters a row")
+                    : QStringLiteral("students.csv, 3 cells of 199 letters a row"),
+            QStringLiteral("backup-sheet"), folder, folderBytes(folder), maxBackupFolderBytes, dir);
+        QDir(folder).removeRecursively();
+    }
+}
+
+// A backup that updates every one of 200,000 stored students, previewed in its sheet and applied
+// from it: the store first restored from a backup of those students, then a backup whose rows
+// (same ids) take every other field from the next sample student, or whose rows replace a
+// "Courses Taken" of 560 characters with another.
+BENCH_SCENARIO("exchange.backup.import_peak.update_students")
+{
+    QTemporaryDir dir;
+    const QMap<QString, QString> files = sampleBundle();
+    const QList<QStringList> sample = sampleStudentRows(files);
+    if (sample.size() < 2)
+        return;
+    const QStringList header = sample.first();
+    const QList<QStringList> sampleRows = sample.mid(1);
+    const qsizetype courses = header.indexOf(QStringLiteral("Courses Taken"));
+    const qsizetype microsoftID = header.indexOf(QStringLiteral("ID"));
+    const qsizetype orvaneID = header.indexOf(orvaneIDHeader);
+    // The stored students: the sample's own (which other files link to), then fresh ones.
+    QList<QUuid> ids;
+    for (qsizetype r = 0; r < maxStudentsFileRows; ++r)
+        ids.append(r < sampleRows.size() ? *CSV::parseID(sampleRows.at(r).at(orvaneID))
+                                         : QUuid::createUuid());
+    // Row r: ids r, its other cells from sample row r + shift; bare rows keep only the cells that
+    // must be filled (the two local dates, in their shortest form) and Courses Taken as given.
+    const auto writeStudents = [&](const QString& folder, qsizetype shift, bool bare,
+                                   const QString& coursesTaken) {
+        CSV::Writer writer(header);
+        for (qsizetype r = 0; r < ids.size(); ++r) {
+            QStringList row = sampleRows.at((r + shift) % sampleRows.size());
+            if (bare) {
+                for (qsizetype c = 0; c < row.size(); ++c)
+                    row[c] = header.at(c).startsWith(QStringLiteral("Orvane Created")) ||
+                                     header.at(c).startsWith(QStringLiteral("Orvane Modified"))
+                                 ? QStringLiteral("1/1/2025")
+                                 : QString();
+                row[courses] = coursesTaken;
+            }
+            row[orvaneID] = uuidText(ids.at(r));
+            row[microsoftID] = QStringLiteral("B%1").arg(r + 1);
+            for (const QString& cell : std::as_const(row))
+                writer.cell(cell);
+            writer.endRow();
+        }
+        return writeTextFilesToFolder(folder, files) &&
+               writeBytes(QDir(folder).filePath(BackupBundle::studentsFileName), writer.text().toUtf8());
+    };
+    const struct {
+        QString shape;
+        bool bare;
+        QString before, after; // Courses Taken of bare rows
+        qsizetype shift;
+    } shapes[] = {
+        {QStringLiteral("200,000 students, every field changed"), false, QString(), QString(), 1},
+        {QStringLiteral("200,000 students, Courses Taken of 560 characters replaced"), true,
+         QString(560, u'a'), QString(560, u'b'), 0},
+    };
+    for (const auto& s : shapes) {
+        const QString store = dir.filePath(QStringLiteral("update.store"));
+        const QString folder = dir.filePath(QStringLiteral("Orvane-backup"));
+        if (!writeStudents(folder, 0, s.bare, s.before))
+            return;
+        const auto restored = importInChild(QStringLiteral("backup"), folder, store);
+        QDir(folder).removeRecursively();
+        if (!restored || restored->value(QStringLiteral("outcome")).toString() != QLatin1String("imported")) {
+            std::fprintf(stderr, "%s: the store was not made: %s\n", qPrintable(s.shape),
+                         restored ? qPrintable(restored->value(QStringLiteral("outcome")).toString()) : "");
+            removeStore(store);
+            continue;
+        }
+        if (!writeStudents(folder, s.shift, s.bare, s.after))
+            return;
+        if (const auto result = importInChild(QStringLiteral("backup-sheet"), folder, store))
+            reportPeak(QStringLiteral("exchange.backup.import_peak.update_students"), s.shape, folder,
+                       folderBytes(folder), maxBackupFolderBytes, *result);
+        QDir(folder).removeRecursively();
+        removeStore(store);
+    }
+}
+
+// A backup whose one requirement group lists every one of N catalog courses, restored into an
+// empty store and then restored again over it, through the sheet with its progress meter.
+BENCH_SCENARIO("exchange.backup.import_peak.course_list")
+{
+    QTemporaryDir dir;
+    const QMap<QString, QString> files = sampleBundle();
+    const auto courses = CSV::parseRows(files.value(QStringLiteral("catalog_courses.csv")));
+    const auto groups = CSV::parseRows(files.value(QStringLiteral("requirement_groups.csv")));
+    if (files.isEmpty() || !courses || !groups)
+        return;
+    for (const qsizetype n : {qsizetype(25'000), qsizetype(200'000), qsizetype(400'000)}) {
+        const QString folder = dir.filePath(QStringLiteral("Orvane-backup"));
+        if (!writeTextFilesToFolder(folder, files))
+            return;
+        QList<QStringList> courseRows = courses->mid(1);
+        QStringList listed;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString id = uuidText(QUuid::createUuid());
+            listed.append(id);
+            courseRows.append({id, QStringLiteral("2025-2026"), QStringLiteral("C%1").arg(i),
+                               QStringLiteral("Course %1").arg(i), QString(), QStringLiteral("3"), QString(),
+                               QString(), QString()});
+        }
+        QList<QStringList> groupRows = groups->mid(1);
+        groupRows.append({uuidText(QUuid::createUuid()), QStringLiteral("2025-2026"),
+                          QStringLiteral("No concentration"), QStringLiteral("Every course"),
+                          QStringLiteral("1"), QStringLiteral("0"), listed.join(u';')});
+        if (!writeBytes(QDir(folder).filePath(QStringLiteral("catalog_courses.csv")),
+                        CSV::write(courses->first(), courseRows).toUtf8()) ||
+            !writeBytes(QDir(folder).filePath(QStringLiteral("requirement_groups.csv")),
+                        CSV::write(groups->first(), groupRows).toUtf8()))
+            return;
+        const QString store = dir.filePath(QStringLiteral("courses.store"));
+        for (const QString& when : {QStringLiteral("restored"), QStringLiteral("restored again")}) {
+            if (const auto result = importInChild(QStringLiteral("backup-sheet"), folder, store))
+                reportPeak(QStringLiteral("exchange.backup.import_peak.course_list"),
+                           QStringLiteral("one group of %1 courses, %2").arg(n).arg(when), folder,
+                           folderBytes(folder), maxBackupFolderBytes, *result);
+        }
+        removeStore(store);
+        QDir(folder).removeRecursively();
     }
 }
