@@ -6,6 +6,8 @@
 
 #include "model/Records.h"
 
+#include <QSet>
+
 struct RecordAccess {
     template<typename R> static auto& data(R* r) { return r->d; }
     template<typename R> static const auto& data(const R* r) { return r->d; }
@@ -29,12 +31,46 @@ struct RecordAccess {
     static void touch(Record* r) { r->touched(); }
     static qint64 pk(const Record* r) { return r->m_pk; }
 
+    // Membership in a list of records, answered in constant time: a short list is searched, a
+    // longer one hashed once, so that setting a list of N links costs about N steps however long.
+    template<typename T> class Members {
+    public:
+        explicit Members(const QList<T*>& list)
+            : m_list(list)
+        {
+            if (list.size() > shortList)
+                m_set = QSet<T*>(list.cbegin(), list.cend());
+        }
+        bool contains(T* t) const
+        {
+            return m_list.size() > shortList ? m_set.contains(t) : m_list.contains(t);
+        }
+
+    private:
+        static constexpr qsizetype shortList = 16;
+        const QList<T*>& m_list;
+        QSet<T*> m_set;
+    };
+
+    // The list without null entries and repeats, in the order of first appearance.
     template<typename T> static QList<T*> unique(const QList<T*>& list)
     {
         QList<T*> out;
         out.reserve(list.size());
+        QSet<T*> seen;
         for (T* t : list) {
-            if (t && !out.contains(t))
+            if (!t)
+                continue;
+            if (out.size() <= 16) {
+                if (!out.contains(t))
+                    out.append(t);
+                continue;
+            }
+            if (seen.isEmpty())
+                seen = QSet<T*>(out.cbegin(), out.cend());
+            const qsizetype before = seen.size();
+            seen.insert(t);
+            if (seen.size() != before)
                 out.append(t);
         }
         return out;
@@ -63,8 +99,11 @@ struct RecordAccess {
     {
         const QList<C*> w = unique(wanted);
         const QList<C*> current = parent->*list;
+        // Rebuilt below: emptied first so that taking children out of it costs nothing.
+        (parent->*list).clear();
+        const Members<C> keep(w);
         for (C* c : current) {
-            if (!w.contains(c))
+            if (!keep.contains(c))
                 setParent(c, field, static_cast<P*>(nullptr), list);
         }
         for (C* c : w) {
@@ -88,14 +127,16 @@ struct RecordAccess {
         const QList<B*> w = unique(wanted);
         a->aboutToWrite(false);
         const QList<B*> old = a->d.*field;
+        const Members<B> kept(w);
+        const Members<B> had(old);
         for (B* b : old) {
-            if (!w.contains(b)) {
+            if (!kept.contains(b)) {
                 (b->*inverse).removeOne(a);
                 b->touched();
             }
         }
         for (B* b : w) {
-            if (!old.contains(b)) {
+            if (!had.contains(b)) {
                 (b->*inverse).append(a);
                 b->touched();
             }
@@ -107,15 +148,19 @@ struct RecordAccess {
     {
         const QList<A*> w = unique(wanted);
         const QList<A*> old = b->*inverse;
+        // Rebuilt below: emptied first so that taking records out of it costs nothing.
+        (b->*inverse).clear();
+        const Members<A> kept(w);
+        const Members<A> had(old);
         for (A* a : old) {
-            if (!w.contains(a)) {
+            if (!kept.contains(a)) {
                 QList<B*> l = a->d.*field;
                 l.removeAll(b);
                 setLinks(a, field, l, inverse);
             }
         }
         for (A* a : w) {
-            if (!old.contains(a)) {
+            if (!had.contains(a)) {
                 QList<B*> l = a->d.*field;
                 l.append(b);
                 setLinks(a, field, l, inverse);

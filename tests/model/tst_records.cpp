@@ -262,6 +262,60 @@ private slots:
         QVERIFY(i->isPlacementRelated());
     }
 
+    // A link list keeps the order of first appearance, drops repeats and nulls, and keeps both
+    // sides in step, for short lists and for lists long enough to be hashed; setting the same
+    // list again, or a list that keeps some links, leaves each link once on each side.
+    void linkListsKeepOrderAndBothSides()
+    {
+        TempStore store;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        for (const int n : {3, 40}) {
+            QList<CatalogCourse*> courses;
+            for (int i = 0; i < n; ++i)
+                courses.append(ctx->create<CatalogCourse>());
+            auto* g = ctx->create<RequirementGroup>(QString(), QString(), QString(), 1, 0);
+            auto* h = ctx->create<RequirementGroup>(QString(), QString(), QString(), 1, 0);
+            QList<CatalogCourse*> wanted{nullptr};
+            for (int i = n - 1; i >= 0; --i)
+                wanted << courses.at(i) << courses.at((i * 7) % n);
+            QList<CatalogCourse*> expected;
+            for (CatalogCourse* c : std::as_const(wanted)) {
+                if (c && !expected.contains(c))
+                    expected.append(c);
+            }
+            g->setCourses(wanted);
+            h->setCourses(courses);
+            QCOMPARE(g->courses(), expected);
+            for (int round = 0; round < 2; ++round) {
+                for (CatalogCourse* c : std::as_const(courses))
+                    QCOMPARE(c->groups(), (QList<RequirementGroup*>{g, h}));
+                g->setCourses(expected); // the same list again
+                QCOMPARE(g->courses(), expected);
+            }
+            // Keeping the first half: the others lose g, and g's order stays.
+            const QList<CatalogCourse*> half = expected.first(n / 2 + 1);
+            g->setCourses(half);
+            QCOMPARE(g->courses(), half);
+            for (CatalogCourse* c : std::as_const(courses))
+                QCOMPARE(c->groups().contains(g), half.contains(c));
+
+            // The inverse side sets the same links: an interaction's matters.
+            auto* interaction =
+                ctx->create<Interaction>(QDateTime::currentDateTime(), InteractionKind::meeting);
+            QList<AdvisingMatter*> matters;
+            for (int i = 0; i < n; ++i)
+                matters.append(ctx->create<AdvisingMatter>(QString(), MatterCategory::courseSelection));
+            interaction->setMatters(matters + matters);
+            QCOMPARE(interaction->matters(), matters);
+            interaction->setMatters(matters.mid(1));
+            QCOMPARE(interaction->matters(), matters.mid(1));
+            QVERIFY(matters.first()->interactions().isEmpty());
+            for (AdvisingMatter* m : matters.mid(1))
+                QCOMPARE(m->interactions(), QList<Interaction*>{interaction});
+        }
+    }
+
     void catalogCampusAndCodes_data()
     {
         QTest::addColumn<QString>("campusRaw");
