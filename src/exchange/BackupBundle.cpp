@@ -124,12 +124,14 @@ QStringList Preview::studentRowProblems() const
     QStringList problems;
     if (!students)
         return problems;
-    using Action = StudentImportRow::Action;
+    // The rows the preview lists with their messages, then the count of the others.
     for (const StudentImportRow& row : students->rows) {
-        if (row.action == Action::conflict || row.action == Action::invalid)
+        if (row.hasErrors() && !row.messages.isEmpty())
             problems.append(QStringLiteral("%1, row %2: ").arg(studentsFileName).arg(row.rowNumber) +
                             row.messages.join(QStringLiteral("; ")));
     }
+    if (const QString unlisted = students->unlistedErrorsLine(); !unlisted.isEmpty())
+        problems.append(studentsFileName + u": " + unlisted);
     return problems;
 }
 
@@ -364,16 +366,28 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
             continue;
         }
         using Action = StudentImportRow::Action;
+        // Listed for the first rows that have them, as a table file's row errors are; the other
+        // rows are counted.
+        qsizetype rowsWithErrors = 0;
         for (const StudentImportRow& row : students->rows) {
-            const QString place = QStringLiteral("%1, row %2: ").arg(name).arg(row.rowNumber);
             // The cell itself decides: an invalid row keeps no local id even when its Orvane ID is
             // sound, and its own messages say what else is wrong with it.
-            if (!CSV::parseID(row.values.view(orvaneIDHeader)))
+            const bool noID = !CSV::parseID(row.values.view(orvaneIDHeader));
+            const bool otherStudent = (row.action == Action::update || row.action == Action::unchanged) &&
+                                      (!row.localID || *row.localID != row.studentID);
+            if (!noID && !otherStudent)
+                continue;
+            if (rowsWithErrors++ >= maxListedRowErrors)
+                continue;
+            const QString place = QStringLiteral("%1, row %2: ").arg(name).arg(row.rowNumber);
+            if (noID)
                 out.readErrors.append(place + u"a valid Orvane ID is required.");
-            if ((row.action == Action::update || row.action == Action::unchanged) &&
-                (!row.localID || *row.localID != row.studentID))
+            if (otherStudent)
                 out.readErrors.append(place + u"Orvane ID does not match the existing student.");
         }
+        if (rowsWithErrors > maxListedRowErrors)
+            out.readErrors.append(name + u": " +
+                                  unlistedRowErrorsMessage(rowsWithErrors - maxListedRowErrors));
         out.students = std::move(*students);
     }
     if (overBudget) {
@@ -431,11 +445,11 @@ Result<QString, BackupImportError> apply(Preview& preview, ModelContext& context
     if (!preview.canApply())
         return fail(BackupImportError{unresolvedErrorsMessage});
 
-    // Progress: the students twice (deciding, writing), every table row once, and the save as
-    // much as half the rows.
+    // Progress: the students twice (deciding, writing), every table row once (a long one for as
+    // much as it takes), and the save as much as half the rows.
     qint64 tableRows = 0;
     for (const CSV::Table& t : std::as_const(preview.tables))
-        tableRows += t.rows.size();
+        tableRows += applyUnits(t);
     const qint64 studentRows = preview.students->rows.size();
     const qint64 saveShare = (tableRows + studentRows) / 2 + 1;
     if (meter)

@@ -71,7 +71,7 @@ public:
     virtual BundleFilePreview preview(const CSV::Table& file, RecordResolver& resolver) const = 0;
     // Creates or updates one record per row in context (unsaved) and returns the number of rows.
     // Fails at the first row with an error, with the file name and the row's messages; the rows
-    // before it stay applied in the context. The meter counts rows.
+    // before it stay applied in the context. The meter counts each row's applyUnits.
     virtual Result<qsizetype, BackupImportError> apply(const CSV::Table& file, RecordResolver& resolver,
                                                        ModelContext& context, const QDateTime& now,
                                                        ProgressMeter* meter = nullptr) const = 0;
@@ -83,6 +83,35 @@ public:
 // times its size, and a folder of a million and a half such rows previewed with a peak of 1.6 GB
 // when every message was kept. A thousand show the advisor what is wrong with a file.
 inline constexpr qsizetype maxListedRowErrors = 1'000;
+
+// The message that ends a listing cut at maxListedRowErrors: how many more rows have errors.
+inline QString unlistedRowErrorsMessage(qsizetype unlisted)
+{
+    return (unlisted == 1
+                ? QStringLiteral("1 more row has errors")
+                : displayLocale().toString(qlonglong(unlisted)) + QStringLiteral(" more rows have errors")) +
+           QStringLiteral("; the first %1 are listed.")
+               .arg(displayLocale().toString(qlonglong(maxListedRowErrors)));
+}
+
+// What a row counts for in an apply's progress: one, and one more for every applyUnitChars
+// characters of its cells, so that a row whose cells take long to apply (a requirement group
+// listing a hundred thousand courses) moves the meter as far as the work it takes.
+inline constexpr qsizetype applyUnitChars = 1'024;
+inline qint64 applyUnits(const CSV::Row& row)
+{
+    qint64 chars = 0;
+    for (qsizetype i = 0; i < row.size(); ++i)
+        chars += row.cell(i).size();
+    return 1 + chars / applyUnitChars;
+}
+inline qint64 applyUnits(const CSV::Table& file)
+{
+    qint64 units = 0;
+    for (const CSV::Row& row : file.rows)
+        units += applyUnits(row);
+    return units;
+}
 
 // A check of a whole row beyond its cells, made fresh for each preview and each apply (so it may
 // remember earlier rows). Returns the row's extra message, or none.
@@ -293,11 +322,7 @@ public:
             out.errors.append(u"Columns not in file (left unchanged): " + missing.join(QStringLiteral(", ")));
         out.errors.append(rowMessages);
         if (unlisted > 0)
-            out.errors.append((unlisted == 1 ? QStringLiteral("1 more row has errors")
-                                             : displayLocale().toString(qlonglong(unlisted)) +
-                                                   QStringLiteral(" more rows have errors")) +
-                              QStringLiteral("; the first %1 are listed.")
-                                  .arg(displayLocale().toString(qlonglong(maxListedRowErrors))));
+            out.errors.append(unlistedRowErrorsMessage(unlisted));
         return out;
     }
 
@@ -324,7 +349,7 @@ public:
             }
             for (const auto& [column, index] : layout.columns)
                 column->set(*record, row.cell(index), resolver);
-            advance(meter);
+            advance(meter, applyUnits(row));
         }
         return file.rows.size();
     }

@@ -402,6 +402,11 @@ QString shownCell(QStringView text)
     for (qsizetype i = 0; i < end; ++i) {
         const QChar c = text[i];
         bool invisible = false;
+        // Most cells hold letters, digits and punctuation: visible, without a look-up.
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+            out += c;
+            continue;
+        }
         switch (c.category()) {
         case QChar::Other_Control:
         case QChar::Other_Format:
@@ -416,10 +421,23 @@ QString shownCell(QStringView text)
         default:
             break;
         }
-        if (invisible)
-            out += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-        else
+        if (invisible) {
+            // "<U+" and four upper-case hexadecimal digits: built in place, as a cell of
+            // control characters makes a message of thousands of them.
+            static constexpr char16_t digits[] = u"0123456789ABCDEF";
+            const char16_t code = c.unicode();
+            const char16_t shown[] = {u'<',
+                                      u'U',
+                                      u'+',
+                                      digits[(code >> 12) & 0xF],
+                                      digits[(code >> 8) & 0xF],
+                                      digits[(code >> 4) & 0xF],
+                                      digits[code & 0xF],
+                                      u'>'};
+            out.append(reinterpret_cast<const QChar*>(shown), 8);
+        } else {
             out += c;
+        }
     }
     if (end < text.size())
         out += u'\u2026';

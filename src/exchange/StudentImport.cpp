@@ -1,5 +1,6 @@
 #include "exchange/StudentImport.h"
 
+#include "exchange/BundleTable.h"
 #include "exchange/StudentCSV.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
@@ -47,6 +48,22 @@ QString rowText(const CSV::Table& table, const CSV::Row& row, int rowNumber)
 QString rowLabel(const CSV::Table& table, const CSV::Row& row, int rowNumber)
 {
     return CSV::shownCell(rowText(table, row, rowNumber));
+}
+
+// Compares every column of columns between a stored student and what the row's cell would make of
+// it, handing each differing one to onChange(column, old, new).
+template<typename OnChange>
+void compareFields(const Student& stored, const CSV::Row& row, const QList<const Column<Student>*>& columns,
+                   OnChange&& onChange)
+{
+    Student& scratch = scratchStudent();
+    for (const Column<Student>* c : columns) {
+        QString old = c->get(stored);
+        c->set(scratch, row.view(c->header), RecordResolver::empty());
+        QString now = c->get(scratch);
+        if (old != now)
+            onChange(c, std::move(old), std::move(now));
+    }
 }
 
 // Decides every row of a table against the students of context (the preview's steps 3 to 8).
@@ -123,11 +140,20 @@ struct Decider {
 
         QHash<QUuid, int> matchedRows; // stored student → the row that matched it first
         QHash<QUuid, int> addedIDs;    // id of a student an earlier row adds → that row
+        qsizetype listedErrors = 0;
         int rowNumber = 1;
         for (const CSV::Row& row : table.rows) {
             ++rowNumber;
-            const bool more = onRow(decide(row, rowNumber, preview.columnsPresent, byMicrosoftID, byEmail,
-                                           localIDCounts, microsoftIDCounts, matchedRows, addedIDs));
+            StudentImportRow decided = decide(row, rowNumber, preview.columnsPresent, byMicrosoftID, byEmail,
+                                              localIDCounts, microsoftIDCounts, matchedRows, addedIDs);
+            // Rows with errors past the listed ones keep only their outcome: their messages and
+            // labels would cost more than the row itself and are never shown.
+            if (decided.hasErrors() && listedErrors++ >= maxListedRowErrors) {
+                decided.messages = QStringList();
+                decided.displayName = QString();
+                ++preview.unlistedErrorRows;
+            }
+            const bool more = onRow(std::move(decided));
             advance(meter);
             if (!more)
                 return;
@@ -222,15 +248,14 @@ struct Decider {
         matchedRows.insert(matched->id(), rowNumber);
 
         out.studentID = matched->id();
-        Student& scratch = scratchStudent();
-        for (const Column<Student>* c : columns) {
-            QString old = c->get(*matched);
-            c->set(scratch, row.view(c->header), RecordResolver::empty());
-            QString now = c->get(scratch);
-            if (old != now)
-                out.changes.append({c->header, std::move(old), std::move(now)});
-        }
-        out.action = out.changes.isEmpty() ? Action::unchanged : Action::update;
+        // The changes themselves are not kept (studentFieldChanges gives them): their number,
+        // and a digest by which the apply knows the same changes again.
+        compareFields(*matched, row, columns,
+                      [&out](const Column<Student>* c, const QString& old, const QString& now) {
+                          ++out.changeCount;
+                          out.changeDigest = qHashMulti(out.changeDigest, c->header, old, now);
+                      });
+        out.action = out.changeCount == 0 ? Action::unchanged : Action::update;
         return out;
     }
 };
@@ -239,7 +264,7 @@ struct Decider {
 bool sameOutcome(const StudentImportRow& a, const StudentImportRow& b)
 {
     return a.action == b.action && a.localID == b.localID && a.studentID == b.studentID &&
-           a.changes == b.changes && a.messages == b.messages;
+           a.changeCount == b.changeCount && a.changeDigest == b.changeDigest && a.messages == b.messages;
 }
 
 } // namespace
@@ -274,6 +299,26 @@ bool StudentImportPreview::hasApplicableRows() const
     return std::any_of(rows.begin(), rows.end(), [](const StudentImportRow& r) {
         return r.action == Action::add || r.action == Action::update;
     });
+}
+
+QString StudentImportPreview::unlistedErrorsLine() const
+{
+    return unlistedErrorRows > 0 ? unlistedRowErrorsMessage(unlistedErrorRows) : QString();
+}
+
+QList<StudentFieldChange> studentFieldChanges(const StudentImportPreview& preview,
+                                              const StudentImportRow& row, ModelContext& context)
+{
+    QList<StudentFieldChange> changes;
+    if (row.studentID.isNull())
+        return changes;
+    if (const Student* stored = context.find<Student>(row.studentID)) {
+        compareFields(*stored, row.values, preview.columnsPresent,
+                      [&changes](const Column<Student>* c, QString old, QString now) {
+                          changes.append({c->header, std::move(old), std::move(now)});
+                      });
+    }
+    return changes;
 }
 
 Result<StudentImportPreview, CSV::ParseError> previewStudentImport(const QString& csvText,

@@ -12,6 +12,11 @@
 // A preview keeps ids, never records. The apply decides every row again against the store as it
 // is then, and refuses to write anything when any row would come out differently (a student was
 // changed, added or deleted in between): the advisor previews the file again.
+//
+// A preview keeps no text it will not show: the messages and labels of the first
+// maxListedRowErrors rows with errors (conflicts and invalid rows) only, the others counted; and
+// of an update row the number of fields it changes and a digest of the changes, which the apply
+// compares (studentFieldChanges() gives the changes themselves, from the store as it is).
 
 #include "exchange/CSV.h"
 #include "exchange/CSVColumns.h"
@@ -47,12 +52,18 @@ struct StudentImportRow {
     int rowNumber = 0;            // the header is row 1, the first data row row 2
     CSV::Row values;              // the cells by header, after the header aliases
     std::optional<QUuid> localID; // from "Orvane ID"; none when empty or absent, and on invalid rows
-    QString displayName;          // the row's label
+    QString displayName;          // the row's label; empty on a row with errors that is not listed
     Action action = Action::add;
-    QUuid studentID;                   // update, unchanged: the matched student
-    QList<StudentFieldChange> changes; // update: the differing fields (never empty)
-    QStringList messages;              // conflict: its one message; invalid: the cell and id messages
-    QStringList warnings;              // remarks that do not stop the row (only on additions)
+    QUuid studentID;         // update, unchanged: the matched student
+    int changeCount = 0;     // update: the number of differing fields (never 0)
+    size_t changeDigest = 0; // update: a digest of the differing fields, their old and new values
+    // Conflict: its one message; invalid: the cell and id messages. Empty on a row with errors
+    // past the first maxListedRowErrors (it is counted in StudentImportPreview::unlistedErrorRows).
+    QStringList messages;
+    QStringList warnings; // remarks that do not stop the row (only on additions)
+
+    // A conflict or invalid row.
+    bool hasErrors() const { return action == Action::conflict || action == Action::invalid; }
 };
 
 // The previewed file.
@@ -68,6 +79,8 @@ struct StudentImportPreview {
     bool includeLocalColumns = false;
     // The file as read (after the aliases), decided again by the apply.
     CSV::Table table;
+    // The rows with errors past the first maxListedRowErrors, which keep no messages or label.
+    qsizetype unlistedErrorRows = 0;
 
     QList<const StudentImportRow*> rowsWith(Action action) const;
     qsizetype count(Action action) const;
@@ -78,7 +91,16 @@ struct StudentImportPreview {
     QList<const StudentImportRow*> invalidRows() const { return rowsWith(Action::invalid); }
     // Whether the apply would add or update anything.
     bool hasApplicableRows() const;
+    // How many more rows have errors than are listed ("1,234 more rows have errors; the first
+    // 1,000 are listed."), or empty when every one is.
+    QString unlistedErrorsLine() const;
 };
+
+// The fields that an update or unchanged row of preview would change in its stored student, as
+// the preview decides them, from the row's cells and the student as context holds it now. Empty
+// when the row matches no student of context.
+QList<StudentFieldChange> studentFieldChanges(const StudentImportPreview& preview,
+                                              const StudentImportRow& row, ModelContext& context);
 
 // The header read in place of another, in the order applied.
 struct StudentHeaderAlias {

@@ -6,6 +6,7 @@
 
 #include "Caseload.h"
 #include "TempStore.h"
+#include "model/Records.h"
 #include "model/TextRules.h"
 
 #include <QDir>
@@ -53,6 +54,8 @@ private slots:
     void exportRefusesFoldersPastTheirBudget();
     void previewListsTheFirstRowsWithErrors_data();
     void previewListsTheFirstRowsWithErrors();
+    void studentPreviewListsTheFirstRowsWithErrors();
+    void studentUpdatesApplyOnlyWhileTheStoreIsAsPreviewed();
 
 private:
     // The folder's files as the import counts them: their bytes (the README is not read) and cells.
@@ -441,6 +444,87 @@ void TestRowLimits::previewListsTheFirstRowsWithErrors()
              more == 0   ? rows.last()
              : more == 1 ? QStringLiteral("1 more row has errors; the first 1,000 are listed.")
                          : QStringLiteral("%1 more rows have errors; the first 1,000 are listed.").arg(more));
+}
+
+// The student preview lists its first rows with errors (invalid and conflicting alike) with their
+// messages and labels, counts the others, and counts every row by its action; its apply still
+// decides those rows again and finds them unchanged.
+void TestRowLimits::studentPreviewListsTheFirstRowsWithErrors()
+{
+    QString text = QStringLiteral("ID,First Name,GPA\r\n");
+    for (qsizetype r = 0; r < maxListedRowErrors + 3; ++r)
+        text += QStringLiteral("x%1,Name%1,not a number\r\n").arg(r);
+    text += QStringLiteral("twice,Twin,3\r\ntwice,Twin,3\r\nnew,Added,3\r\n");
+    auto preview = previewStudentImport(text, m_context.get(), false);
+    QVERIFY(preview);
+    using Action = StudentImportRow::Action;
+    QCOMPARE(preview->count(Action::invalid), maxListedRowErrors + 3);
+    QCOMPARE(preview->count(Action::conflict), 2);
+    QCOMPARE(preview->count(Action::add), 1);
+    QCOMPARE(preview->unlistedErrorRows, 5);
+    QCOMPARE(preview->unlistedErrorsLine(),
+             QStringLiteral("5 more rows have errors; the first 1,000 are listed."));
+    qsizetype listed = 0;
+    for (const StudentImportRow& row : std::as_const(preview->rows)) {
+        if (!row.hasErrors())
+            continue;
+        const bool shown = listed++ < maxListedRowErrors;
+        QCOMPARE(row.messages.isEmpty(), !shown);
+        QCOMPARE(row.displayName.isEmpty(), !shown);
+    }
+    QCOMPARE(preview->rows.first().messages,
+             QStringList{QStringLiteral("GPA: \u201Cnot a number\u201D is not a number.")});
+    QCOMPARE(preview->rows.at(maxListedRowErrors - 1).displayName,
+             QStringLiteral("Name%1").arg(maxListedRowErrors - 1));
+
+    // The backup's sheet lists the same rows, then the count.
+    Preview bundle;
+    bundle.students = *preview;
+    const QStringList problems = bundle.studentRowProblems();
+    QCOMPARE(problems.size(), maxListedRowErrors + 1);
+    QCOMPARE(problems.last(),
+             QStringLiteral("students.csv: 5 more rows have errors; the first 1,000 are listed."));
+
+    auto applied = applyStudentImport(*preview, *m_context, exportTime);
+    QVERIFY(applied);
+    QCOMPARE(applied->added, 1);
+    m_context->rollback();
+}
+
+// An update row keeps only the number of its changes, yet the apply refuses when a changed field's
+// stored value moved since the preview, even to another value that the row changes as well; the
+// changes themselves are computed from the store on demand.
+void TestRowLimits::studentUpdatesApplyOnlyWhileTheStoreIsAsPreviewed()
+{
+    Student* student = m_context->fetchOrEmpty<Student>().first();
+    student->setGpa(Decimal::fromText(QStringLiteral("3.1")));
+    student->setLocation(QStringLiteral("North"));
+    QVERIFY(m_context->save());
+    const QString text =
+        QStringLiteral("Orvane ID,GPA,Location\r\n%1,3.9,North\r\n").arg(uuidText(student->id()));
+    auto preview = previewStudentImport(text, m_context.get(), false);
+    QVERIFY(preview);
+    const StudentImportRow& row = preview->rows.first();
+    QCOMPARE(row.action, StudentImportRow::Action::update);
+    QCOMPARE(row.changeCount, 1);
+    const QList<StudentFieldChange> changes = studentFieldChanges(*preview, row, *m_context);
+    QCOMPARE(changes, (QList<StudentFieldChange>{
+                          {QStringLiteral("GPA"), QStringLiteral("3.1"), QStringLiteral("3.9")}}));
+
+    // The stored GPA moves: still one change, but not the one previewed.
+    student->setGpa(Decimal::fromText(QStringLiteral("3.2")));
+    QVERIFY(m_context->save());
+    QCOMPARE(applyStudentImport(*preview, *m_context, exportTime).error(), stalePreviewMessage);
+    QVERIFY(!m_context->hasChanges());
+
+    // Back as previewed: the apply writes the row.
+    student->setGpa(Decimal::fromText(QStringLiteral("3.1")));
+    QVERIFY(m_context->save());
+    auto applied = applyStudentImport(*preview, *m_context, exportTime);
+    QVERIFY(applied);
+    QCOMPARE(applied->updated, 1);
+    QCOMPARE(student->gpa(), Decimal::fromText(QStringLiteral("3.9")));
+    m_context->rollback();
 }
 
 QTEST_GUILESS_MAIN(TestRowLimits)

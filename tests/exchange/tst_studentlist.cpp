@@ -48,7 +48,7 @@ QString actionName(Action a)
 
 // The preview as reviewable text: counts, unrecognised headers, then one line per row with its
 // messages, warnings, local id and changes.
-QString describe(const StudentImportPreview& p)
+QString describe(const StudentImportPreview& p, ModelContext& context)
 {
     QStringList lines;
     lines.append(QStringLiteral("add %1, update %2, unchanged %3, conflict %4, invalid %5")
@@ -74,7 +74,10 @@ QString describe(const StudentImportPreview& p)
             lines.append(u"    message: " + m);
         for (const QString& w : r.warnings)
             lines.append(u"    warning: " + w);
-        for (const StudentFieldChange& c : r.changes)
+        const QList<StudentFieldChange> changes = studentFieldChanges(p, r, context);
+        if (changes.size() != (r.action == Action::update ? r.changeCount : 0))
+            lines.append(QStringLiteral("    %1 changes counted").arg(r.changeCount));
+        for (const StudentFieldChange& c : changes)
             lines.append(u"    change " + c.field + u": \"" + c.old + u"\" -> \"" + c.newValue + u'"');
     }
     return lines.join(u'\n') + u'\n';
@@ -219,7 +222,7 @@ void TestStudentList::mixedFileMatchesGoldenPreview()
 {
     auto preview = previewStudentImport(readData(QStringLiteral("mixed.csv")), m_ctx.get(), false);
     QVERIFY(preview);
-    compareGolden(describe(*preview), dataDir + QStringLiteral("mixed.preview.txt"));
+    compareGolden(describe(*preview, *m_ctx), dataDir + QStringLiteral("mixed.preview.txt"));
 }
 
 void TestStudentList::applyWritesAdditionsAndUpdatesOnly()

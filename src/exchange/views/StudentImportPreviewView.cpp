@@ -40,17 +40,28 @@ ActionStyle actionStyle(Action action)
     return {};
 }
 
+// A line per row, but none for the rows with errors past the listed ones: one last line counts
+// those.
 QList<PreviewLine> rowLines(const StudentImportPreview& preview)
 {
     QList<PreviewLine> lines;
-    lines.reserve(preview.rows.size());
+    lines.reserve(preview.rows.size() - preview.unlistedErrorRows + 1);
     for (const StudentImportRow& row : preview.rows) {
+        if (row.hasErrors() && row.messages.isEmpty())
+            continue;
         const ActionStyle style = actionStyle(row.action);
         PreviewLine line;
         line.symbol = style.symbol;
         line.tone = style.tone;
         line.text = StudentImportPreviewView::rowText(row);
         line.detail = row.warnings.join(QStringLiteral("; "));
+        lines.append(std::move(line));
+    }
+    if (const QString unlisted = preview.unlistedErrorsLine(); !unlisted.isEmpty()) {
+        PreviewLine line;
+        line.symbol = QStringLiteral("exclamationmark.triangle");
+        line.tone = PreviewLine::Tone::berry;
+        line.text = unlisted;
         lines.append(std::move(line));
     }
     return lines;
@@ -89,7 +100,7 @@ QString StudentImportPreviewView::rowText(const StudentImportRow& row)
     case Action::add:
         return u"Add" + dot + row.displayName;
     case Action::update: {
-        const qsizetype n = row.changes.size();
+        const qsizetype n = row.changeCount;
         return u"Update" + dot + row.displayName + dot + QString::number(n) +
                (n == 1 ? u" field" : u" fields");
     }

@@ -18,8 +18,9 @@ class SymbolLabel;
 }
 
 // The sheet that shows a previewed students.csv before anything reaches the store: five count
-// tiles (Add, Update, Unchanged, Conflict, Invalid), the columns it ignores, one line per row,
-// and "Cancel" (Escape) and "Apply import" (Return). "Apply import" is enabled only when some row
+// tiles (Add, Update, Unchanged, Conflict, Invalid), the columns it ignores, one line per row (of
+// the rows with errors, those the preview lists, then a line counting the others), and "Cancel"
+// (Escape) and "Apply import" (Return). "Apply import" is enabled only when some row
 // would add or update a student; it hands the preview to the screen's handler, which closes the
 // sheet on success. A failed apply keeps the sheet open and shows "Import could not be saved: "
 // with the error; the button can be pressed again. The sheet never changes the store itself.

@@ -66,6 +66,7 @@ private slots:
     void refusesUnreadableStudentFiles_data();
     void refusesUnreadableStudentFiles();
     void previewSheetShowsCountsAndRows();
+    void previewSheetListsTheFirstRowsWithErrors();
     void applyEnabledOnlyForAdditionsOrUpdates_data();
     void applyEnabledOnlyForAdditionsOrUpdates();
     void applyReportsSummaryAndClosesSheet();
@@ -193,6 +194,29 @@ void TestImportExportView::refusesUnreadableStudentFiles()
     QVERIFY2(view.feedback().startsWith(message), qPrintable(view.feedback()));
     QVERIFY(!view.studentSheet());
     QVERIFY(!view.progress()->isRunning());
+}
+
+// A file of many invalid rows: the tiles count them all, the list shows the first thousand and a
+// line counting the others after every other row.
+void TestImportExportView::previewSheetListsTheFirstRowsWithErrors()
+{
+    QString text = QStringLiteral("First Name,GPA\r\n");
+    for (int r = 0; r < 1'002; ++r)
+        text += QStringLiteral("Name%1,x\r\n").arg(r);
+    text += QStringLiteral("Last,3\r\n");
+    const QString path = m_dir->filePath(QStringLiteral("students.csv"));
+    writeFile(path, text.toUtf8());
+    ImportExportView view(environment());
+    view.importStudentsFrom(path);
+    StudentImportPreviewView* sheet = view.studentSheet();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->tileCount("Invalid"), QStringLiteral("1002"));
+    const QStringList lines = lineTexts(sheet->rowsView());
+    QCOMPARE(lines.size(), 1'002);
+    QCOMPARE(lines.at(999), u"Invalid \u00B7 Name999 \u00B7 GPA: \u201Cx\u201D is not a number."_qs);
+    QCOMPARE(lines.at(1'000), u"Add \u00B7 Last"_qs);
+    QCOMPARE(lines.at(1'001), QStringLiteral("2 more rows have errors; the first 1,000 are listed."));
+    QVERIFY(sheet->applyButton()->isEnabled());
 }
 
 void TestImportExportView::previewSheetShowsCountsAndRows()
