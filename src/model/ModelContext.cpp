@@ -508,9 +508,13 @@ Result<void, StoreError> ModelContext::writePending()
                 if (!j.removeOwner.run())
                     return false;
             }
+            // Looked up through hashed membership: one list may name hundreds of thousands.
+            const RecordAccess::Members<Record> inNow(now);
+            const QList<Record*> none;
+            const RecordAccess::Members<Record> inBefore(before ? *before : none);
             if (before) {
                 for (Record* target : *before) {
-                    if (now.contains(target) || target->isDeleted())
+                    if (inNow.contains(target) || target->isDeleted())
                         continue;
                     j.removePair.bindInt(1, r->m_pk);
                     j.removePair.bindInt(2, target->m_pk);
@@ -519,7 +523,7 @@ Result<void, StoreError> ModelContext::writePending()
                 }
             }
             for (Record* target : now) {
-                if (before && before->contains(target))
+                if (before && inBefore.contains(target))
                     continue;
                 j.insert.bindInt(1, r->m_pk);
                 j.insert.bindInt(2, target->m_pk);

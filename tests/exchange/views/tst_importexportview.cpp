@@ -214,7 +214,8 @@ void TestImportExportView::previewSheetListsTheFirstRowsWithErrors()
     const QStringList lines = lineTexts(sheet->rowsView());
     QCOMPARE(lines.size(), 1'002);
     QCOMPARE(lines.at(999), u"Invalid \u00B7 Name999 \u00B7 GPA: \u201Cx\u201D is not a number."_qs);
-    QCOMPARE(lines.at(1'000), u"Add \u00B7 Last"_qs);
+    QCOMPARE(lines.at(1'000),
+             u"Add \u00B7 Last | No stable ID; future imports of this row cannot be matched."_qs);
     QCOMPARE(lines.at(1'001), QStringLiteral("2 more rows have errors; the first 1,000 are listed."));
     QVERIFY(sheet->applyButton()->isEnabled());
 }
