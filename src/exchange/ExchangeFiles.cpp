@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -168,8 +170,15 @@ Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QStri
         removeFolders(made);
         return Result<void, QString>(fail(message));
     };
-    if (!QDir().mkpath(folder))
-        return failed(u"The folder " + quotedName(folderName) + u" couldn\u2019t be created.");
+    for (auto it = made.crbegin(); it != made.crend(); ++it) {
+        // mkdir(2) rather than QDir::mkpath, which gives no reason when it fails.
+        if (::mkdir(QFile::encodeName(*it).constData(), 0777) != 0) {
+            const int error = errno;
+            if (error != EEXIST || !QFileInfo(*it).isDir())
+                return failed(u"The folder " + quotedName(folderName) + u" couldn\u2019t be created: " +
+                              systemErrorText(error));
+        }
+    }
     const QDir dir(folder);
 
     // Every file in full under a temporary name first.
@@ -185,13 +194,70 @@ Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QStri
             return failed(cannotSave(it.key(), *reason));
     }
 
-    for (auto& [name, temp] : staged) {
-        const QByteArray from = QFile::encodeName(temp->fileName());
-        const QByteArray to = QFile::encodeName(dir.filePath(name));
-        if (std::rename(from.constData(), to.constData()) != 0)
-            return failed(cannotSave(name, systemErrorText(errno)));
-        temp->setAutoRemove(false);
+    // Then the files the new ones replace are set aside under hidden names of their own, and the
+    // new ones take their names. A rename that fails undoes every rename before it, so the folder
+    // holds either every new file or its previous files, never some of each; the set-aside files
+    // go only once every new file is in place.
+    struct Renamed {
+        QByteArray target;
+        std::unique_ptr<QTemporaryFile> previous; // the file set aside, if there was one
+        bool placed = false;                      // the new file holds the name
+    };
+    std::vector<Renamed> renames;
+    renames.reserve(staged.size());
+    // Puts back what was renamed; false when a file set aside could not be put back (it is then
+    // kept under its hidden name).
+    const auto undo = [&] {
+        bool whole = true;
+        for (Renamed& r : renames) {
+            if (r.previous) {
+                r.previous->setAutoRemove(false);
+                const QByteArray previous = QFile::encodeName(r.previous->fileName());
+                if (std::rename(previous.constData(), r.target.constData()) != 0)
+                    whole = false;
+            } else if (r.placed) {
+                ::unlink(r.target.constData());
+            }
+        }
+        return whole;
+    };
+    const auto renameFailed = [&](const QString& name, const QString& reason) {
+        const bool hadPrevious =
+            std::any_of(renames.cbegin(), renames.cend(), [](const Renamed& r) { return bool(r.previous); });
+        QString message = cannotSave(name, reason) + u'.';
+        if (!undo())
+            message += u" Not every previous file could be put back: those that could not are kept in the "
+                       u"folder " +
+                       quotedName(folderName) + u" as hidden files named after them.";
+        else if (hadPrevious)
+            message += u" The folder " + quotedName(folderName) + u" still holds the previous backup.";
+        return failed(message);
+    };
+
+    for (const auto& [name, temp] : staged) {
+        Renamed r{QFile::encodeName(dir.filePath(name)), nullptr};
+        struct stat status {};
+        // A folder in the way stays where it is (the new file's rename then fails).
+        if (::lstat(r.target.constData(), &status) == 0 && !S_ISDIR(status.st_mode)) {
+            auto previous = std::make_unique<QTemporaryFile>(
+                dir.filePath(u'.' + name + QStringLiteral(".previous.XXXXXX")));
+            if (!previous->open())
+                return renameFailed(name, previous->errorString());
+            previous->close();
+            if (std::rename(r.target.constData(), QFile::encodeName(previous->fileName()).constData()) != 0)
+                return renameFailed(name, systemErrorText(errno));
+            r.previous = std::move(previous);
+        }
+        renames.push_back(std::move(r));
+    }
+    for (size_t i = 0; i < staged.size(); ++i) {
+        const QByteArray from = QFile::encodeName(staged[i].second->fileName());
+        if (std::rename(from.constData(), renames[i].target.constData()) != 0)
+            return renameFailed(staged[i].first, systemErrorText(errno));
+        renames[i].placed = true;
+        staged[i].second->setAutoRemove(false);
     }
     syncFolder(folder);
+    renames.clear(); // removes the files set aside
     return {};
 }
