@@ -2,6 +2,7 @@
 
 #include "exchange/CSV.h"
 #include "model/OutsideFile.h"
+#include "model/Parallel.h"
 #include "model/TextRules.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,16 +44,14 @@ void syncFolder(const QString& folder)
     }
 }
 
-// Writes every byte to the open file descriptor fd and makes it durable; otherwise the system's
-// reason. Written here rather than through QFile: when the file system takes only part of a write
-// (a full disk, a file-size limit), QFile reports the short write without a reason ("Unknown
-// error"), while the next write(2) says why ("No space left on device", "File too large").
-std::optional<QString> writeAllAndSync(int fd, const QByteArray& bytes)
+// Writes size bytes from data to the open file descriptor fd; otherwise the system's reason.
+// Written here rather than through QFile: when the file system takes only part of a write (a full
+// disk, a file-size limit), QFile reports the short write without a reason ("Unknown error"),
+// while the next write(2) says why ("No space left on device", "File too large").
+std::optional<QString> writeAll(int fd, const char* data, qsizetype size)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -60,12 +60,47 @@ std::optional<QString> writeAllAndSync(int fd, const QByteArray& bytes)
         if (written == 0)
             return systemErrorText(ENOSPC);
         data += written;
-        left -= written;
+        size -= written;
     }
+    return std::nullopt;
+}
+
+std::optional<QString> sync(int fd)
+{
     if (::fsync(fd) != 0)
         return systemErrorText(errno);
     return std::nullopt;
 }
+
+// Writes every byte to fd and makes it durable; otherwise the system's reason.
+std::optional<QString> writeAllAndSync(int fd, const QByteArray& bytes)
+{
+    if (std::optional<QString> reason = writeAll(fd, bytes.constData(), bytes.size()))
+        return reason;
+    return sync(fd);
+}
+
+// Writes text to fd in UTF-8 and makes it durable; otherwise the system's reason. The text is
+// converted a piece at a time (never between the two halves of a surrogate pair, so the bytes are
+// those of converting it whole), so that a large file costs no second copy of itself.
+std::optional<QString> writeUtf8AndSync(int fd, QStringView text)
+{
+    constexpr qsizetype piece = 32 * 1024;
+    while (!text.isEmpty()) {
+        qsizetype length = std::min(piece, text.size());
+        if (length < text.size() && text[length - 1].isHighSurrogate() && text[length].isLowSurrogate())
+            --length;
+        const QByteArray bytes = text.first(length).toUtf8();
+        if (std::optional<QString> reason = writeAll(fd, bytes.constData(), bytes.size()))
+            return reason;
+        text = text.sliced(length);
+    }
+    return sync(fd);
+}
+
+// What one file of a folder holds, written to an open file descriptor and made durable; the
+// system's reason when it could not be.
+using FileContent = std::function<std::optional<QString>(int fd)>;
 
 // The folders that making folder would create, the deepest first (none when it exists).
 QStringList missingFolders(const QString& folder)
@@ -145,15 +180,11 @@ Result<void, QString> writeFileAtomically(const QString& path, const QByteArray&
     return {};
 }
 
-Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<QString, QString>& files)
-{
-    QMap<QString, QByteArray> bytes;
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        bytes.insert(it.key(), it.value().toUtf8());
-    return writeFilesToFolder(folder, bytes);
-}
+namespace {
 
-Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files)
+// writeFilesToFolder with each file's content written by its function.
+Result<void, QString> writeFolder(const QString& folder,
+                                  const std::vector<std::pair<QString, FileContent>>& files)
 {
     const QFileInfo info(folder);
     const QString folderName = info.fileName();
@@ -181,17 +212,21 @@ Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QStri
     }
     const QDir dir(folder);
 
-    // Every file in full under a temporary name first.
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        auto temp =
-            std::make_unique<QTemporaryFile>(dir.filePath(u'.' + it.key() + QStringLiteral(".XXXXXX")));
+    // Every file in full under a temporary name first, side by side.
+    for (const auto& [name, content] : files) {
+        auto temp = std::make_unique<QTemporaryFile>(dir.filePath(u'.' + name + QStringLiteral(".XXXXXX")));
         if (!temp->open())
-            return failed(cannotSave(it.key(), temp->errorString()));
-        const std::optional<QString> reason = writeAllAndSync(temp->handle(), it.value());
-        temp->close();
-        staged.emplace_back(it.key(), std::move(temp));
-        if (reason)
-            return failed(cannotSave(it.key(), *reason));
+            return failed(cannotSave(name, temp->errorString()));
+        staged.emplace_back(name, std::move(temp));
+    }
+    std::vector<std::optional<QString>> reasons(files.size());
+    runParallel(int(files.size()), parallelWorkers(), [&](int i, int) {
+        reasons[size_t(i)] = files[size_t(i)].second(staged[size_t(i)].second->handle());
+    });
+    for (size_t i = 0; i < staged.size(); ++i) {
+        staged[i].second->close();
+        if (reasons[i])
+            return failed(cannotSave(staged[i].first, *reasons[i]));
     }
 
     // Then the files the new ones replace are set aside under hidden names of their own, and the
@@ -260,4 +295,22 @@ Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QStri
     syncFolder(folder);
     renames.clear(); // removes the files set aside
     return {};
+}
+
+} // namespace
+
+Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files)
+{
+    std::vector<std::pair<QString, FileContent>> contents;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        contents.emplace_back(it.key(), [&bytes = it.value()](int fd) { return writeAllAndSync(fd, bytes); });
+    return writeFolder(folder, contents);
+}
+
+Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<QString, QString>& files)
+{
+    std::vector<std::pair<QString, FileContent>> contents;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        contents.emplace_back(it.key(), [&text = it.value()](int fd) { return writeUtf8AndSync(fd, text); });
+    return writeFolder(folder, contents);
 }
