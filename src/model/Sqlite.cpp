@@ -1,5 +1,7 @@
 #include "model/Sqlite.h"
 
+#include "model/Utf8Validation.h"
+
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -198,7 +200,7 @@ qint64 Statement::columnInt(int i) const
 QString Statement::columnText(int i) const
 {
     const auto [p, n] = columnUtf8(i);
-    return n ? QString::fromUtf8(p, n) : QString();
+    return n ? textFromUtf8(QByteArrayView(p, n)) : QString();
 }
 
 std::pair<const char*, int> Statement::columnUtf8(int i) const
