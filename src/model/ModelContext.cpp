@@ -58,6 +58,25 @@ runSteps(sqlite::Database& db, const std::vector<SchemaStep>& steps, const QStri
     return std::nullopt;
 }
 
+// A version as Orvane writes one: a few numbers joined by dots ("1.0.0"). What a store records
+// in its place may be anything (control characters, a NUL, pages of text) and is then not shown.
+bool isVersionText(const QString& text)
+{
+    constexpr qsizetype maxLength = 32;
+    if (text.isEmpty() || text.size() > maxLength)
+        return false;
+    bool digitBefore = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digitBefore = true;
+        else if (c == u'.' && digitBefore)
+            digitBefore = false;
+        else
+            return false;
+    }
+    return digitBefore;
+}
+
 } // namespace
 
 // What a snapshot keeps of one record: its values and state before the first write, delete or
@@ -95,10 +114,14 @@ QString StoreError::text() const
         return QStringLiteral("The file at “%1” is not an Orvane data store. It has been left as it is.")
             .arg(where);
     case Kind::WrongVersion:
+        if (!isVersionText(storeVersion))
+            return QStringLiteral("The data store at “%1” does not record a version that Orvane knows; this "
+                                  "version of Orvane opens version %2. It has been left as it is.")
+                .arg(where, buildVersion);
         return QStringLiteral(
                    "The data store at “%1” has version %2; this version of Orvane opens version %3. "
                    "It has been left as it is.")
-            .arg(where, storeVersion.isEmpty() ? QStringLiteral("(none)") : storeVersion, buildVersion);
+            .arg(where, storeVersion, buildVersion);
     case Kind::CannotOpen:
         return QStringLiteral("Couldn't open the data store at “%1”: %2").arg(where, detail);
     case Kind::SaveFailed:
