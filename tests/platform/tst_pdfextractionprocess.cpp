@@ -256,8 +256,9 @@ void TestPdfExtractionProcess::readerMemoryIsCapped()
     QCOMPARE(read.error().kind, ReadError::Kind::notAPdf);
 }
 
-// A reader that is missing, cannot start, runs out of memory, is killed, crashes or ends without its
-// last frame says so; it is never taken for a file that is not a PDF.
+// A reader that is missing, cannot start, runs out of memory (in our code or inside Poppler), is
+// killed, crashes or ends without its last frame says so; it is never taken for a file that is not
+// a PDF.
 void TestPdfExtractionProcess::readerEndingWithoutAnAnswerSaysWhy_data()
 {
     QTest::addColumn<QString>("reader"); // a shell script's body in place of the reader; see below
@@ -266,6 +267,17 @@ void TestPdfExtractionProcess::readerEndingWithoutAnAnswerSaysWhy_data()
     QTest::newRow("no reader installed") << "(none)" << int(K::readerMissing);
     QTest::newRow("reader cannot be started") << "(not executable)" << int(K::readerNotStarted);
     QTest::newRow("out of memory") << "exit 3" << int(K::outOfMemory);
+    // Poppler's allocator prints these words and aborts when an allocation fails.
+    QTest::newRow("out of memory inside Poppler")
+        << "echo 'Out of memory' >&2; kill -ABRT $$" << int(K::outOfMemory);
+    QTest::newRow("out of memory inside Poppler after a megabyte of warnings")
+        << "yes 'Syntax Error (12): Illegal character' | head -c 1000000 >&2; echo 'Out of memory' >&2; "
+           "kill -ABRT $$"
+        << int(K::outOfMemory);
+    QTest::newRow("aborted with other last words")
+        << "echo 'Out of memory' >&2; echo 'Internal Error' >&2; kill -ABRT $$" << int(K::readerStopped);
+    QTest::newRow("the words without the abort")
+        << "echo 'Out of memory' >&2; exit 0" << int(K::readerStopped);
     QTest::newRow("killed") << "kill -KILL $$" << int(K::readerStopped);
     QTest::newRow("crashed") << "kill -SEGV $$" << int(K::readerStopped);
     QTest::newRow("ended without its last frame") << "exit 0" << int(K::readerStopped);
