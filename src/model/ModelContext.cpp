@@ -58,23 +58,22 @@ runSteps(sqlite::Database& db, const std::vector<SchemaStep>& steps, const QStri
     return std::nullopt;
 }
 
-// A version as Orvane writes one: a few numbers joined by dots ("1.0.0"). What a store records
-// in its place may be anything (control characters, a NUL, pages of text) and is then not shown.
+// A version as Orvane writes one: a few numbers joined by dots ("1.0.0"), perhaps with a label
+// ("1.2.0-beta"). What a store records in its place may be anything (control characters, a NUL,
+// pages of text) and is then not shown.
 bool isVersionText(const QString& text)
 {
     constexpr qsizetype maxLength = 32;
-    if (text.isEmpty() || text.size() > maxLength)
+    if (text.isEmpty() || text.size() > maxLength || !text.front().isDigit() || text.back() == u'.')
         return false;
-    bool digitBefore = false;
+    QChar previous;
     for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            digitBefore = true;
-        else if (c == u'.' && digitBefore)
-            digitBefore = false;
-        else
+        const bool ascii = c.unicode() < 0x80;
+        if (!(ascii && (c.isLetterOrNumber() || c == u'-' || c == u'.')) || (c == u'.' && previous == u'.'))
             return false;
+        previous = c;
     }
-    return digitBefore;
+    return true;
 }
 
 } // namespace

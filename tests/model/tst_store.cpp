@@ -1119,7 +1119,7 @@ private slots:
         const QString unknownVersion =
             QStringLiteral("The data store at “%1” does not record a version that Orvane knows; this "
                            "version of Orvane opens version 1.0.0. It has been left as it is.");
-        const auto version = [](const QByteArray& value) {
+        const auto version = [](const QByteArray& value) -> QByteArray {
             return "UPDATE orvane_metadata SET value = " + value + " WHERE key = 'schemaVersion';";
         };
         QTest::newRow("metadata table dropped") << QByteArray("DROP TABLE orvane_metadata;") << notOurs;
@@ -1140,6 +1140,11 @@ private slots:
         QTest::newRow("version after a byte-order mark")
             << version("char(65279) || '1.0.0'") << unknownVersion;
         QTest::newRow("version with an empty part") << version("'1..0'") << unknownVersion;
+        QTest::newRow("version with a space") << version("'1.0 .0'") << unknownVersion;
+        QTest::newRow("a later version with a label")
+            << version("'1.2.0-beta'")
+            << QStringLiteral("The data store at “%1” has version 1.2.0-beta; this version of Orvane opens "
+                              "version 1.0.0. It has been left as it is.");
     }
 
     void refusalsOfATamperedStoreSayWhatItIs()

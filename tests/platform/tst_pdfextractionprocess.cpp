@@ -310,7 +310,7 @@ void TestPdfExtractionProcess::readerEndingWithoutAnAnswerSaysWhy_data()
     QTest::newRow("out of memory inside Poppler")
         << "echo 'Out of memory' >&2; kill -ABRT $$" << int(K::outOfMemory);
     QTest::newRow("out of memory inside Poppler after a megabyte of warnings")
-        << "yes 'Syntax Error (12): Illegal character' | head -c 1000000 >&2; echo 'Out of memory' >&2; "
+        << "yes 'Syntax Error (12): Illegal character' | head -n 25000 >&2; echo 'Out of memory' >&2; "
            "kill -ABRT $$"
         << int(K::outOfMemory);
     QTest::newRow("aborted with other last words")
