@@ -259,13 +259,14 @@ private slots:
 
         QPointer<QWidget> shown = open();
         QVERIFY(shown);
-        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTRY_COMPARE(QApplication::activeWindow(), shown.data());
         press(shown, Qt::Key_W);
-        QTRY_VERIFY(!shown || !shown->isVisible());
+        // Closed, and gone (each of these windows is deleted on close).
+        QTRY_VERIFY(!shown);
         QVERIFY(app.mainWindow()->isVisible());
 
         shown = open();
-        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTRY_COMPARE(QApplication::activeWindow(), shown.data());
         QTimer::singleShot(0, shown, [&] { press(shown, Qt::Key_Q); });
         // Were the key lost, the loop would run on until this ends it with another code.
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });

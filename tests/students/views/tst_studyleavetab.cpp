@@ -281,7 +281,7 @@ void TestStudyLeaveTab::focusReturnsToTheOpenerAfterTheSheet()
     if (saved)
         QTest::keyClick(save, Qt::Key_Return);
     else
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(sheet, Qt::Key_Escape);
     QTRY_VERIFY(!sheet->isVisible());
     QCOMPARE(m_ctx->hasChanges(), false);
     if (saved)
