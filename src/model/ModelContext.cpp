@@ -291,6 +291,8 @@ ModelContext::open(const QString& path, const SchemaHistory& history, LockMode l
     if (!checked.ran)
         return refuse(StoreError::Kind::CannotOpen, checked.problem);
     ctx->m_lock = std::move(lock);
+    // Opening may wait out another writer on its worker thread; saves from here on may not.
+    db.setBusyTimeout(int(ctx->m_busyWait.count()));
     return ctx;
 }
 
@@ -428,6 +430,13 @@ StoreError ModelContext::fetchError() const
                       QStringLiteral("The records could not be fetched.")};
 }
 
+void ModelContext::setBusyWait(std::chrono::milliseconds wait)
+{
+    m_busyWait = wait;
+    if (m_db)
+        m_db->setBusyTimeout(int(wait.count()));
+}
+
 Result<void, StoreError> ModelContext::save()
 {
     if (m_pending.isEmpty())
@@ -437,13 +446,18 @@ Result<void, StoreError> ModelContext::save()
             StoreError{StoreError::Kind::SaveFailed, m_path, QStringLiteral("The save was refused.")});
     if (const std::optional<QString> tooLong = overLongText())
         return fail(StoreError{StoreError::Kind::SaveFailed, m_path, *tooLong});
-    if (!m_db->exec("BEGIN IMMEDIATE"))
-        return fail(StoreError{StoreError::Kind::SaveFailed, m_path, m_db->errorText()});
+    if (!m_db->exec("BEGIN IMMEDIATE")) {
+        StoreError error{StoreError::Kind::SaveFailed, m_path, m_db->errorText()};
+        error.busy = m_db->isBusy();
+        return fail(error);
+    }
     auto written = writePending();
     if (!written || !m_db->exec("COMMIT")) {
-        const QString why = written ? m_db->errorText() : written.error().detail;
+        StoreError error{StoreError::Kind::SaveFailed, m_path,
+                         written ? m_db->errorText() : written.error().detail};
+        error.busy = written && m_db->isBusy();
         m_db->exec("ROLLBACK");
-        return fail(StoreError{StoreError::Kind::SaveFailed, m_path, why});
+        return fail(error);
     }
     for (Record* r : std::as_const(m_pending)) {
         if (r->m_state == Record::State::Deleted) {

@@ -73,7 +73,8 @@ public:
     // quitQuestion() ("Quit Anyway" quits) and answers false.
     bool saveBeforeQuit();
     // What ending the application from the session or a terminal does: tries once more to save
-    // what is pending, then quits without asking, since nobody is there to answer.
+    // what is pending, then quits without asking, since nobody is there to answer, and without
+    // further attempts on the way out.
     void endOnTermination();
     // "Quit without saving?", while it is open.
     QMessageBox* quitQuestion() const;
@@ -104,7 +105,8 @@ private:
     void quit();
     // Ends the run without asking (after saveBeforeQuit, or on a termination signal).
     void endRun();
-    // Tries once to save what is pending; a refusal stays in the autosave's failure().
+    // Tries once to save what is pending; a refusal stays in the autosave's failure(). Does
+    // nothing once the run is ending without saving.
     void savePending();
     void askToQuitWithoutSaving(const QString& reason);
     void showAbout();
