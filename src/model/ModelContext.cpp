@@ -400,6 +400,12 @@ bool ModelContext::loadBlob(const Record* r, int index, QByteArray& out) const
         out.clear();
         return true;
     }
+    if (!m_schema) {
+        out.clear();
+        m_blobErrors.insert(
+            r, StoreError{StoreError::Kind::ReadFailed, m_path, QStringLiteral("The data store is closed.")});
+        return false;
+    }
     BlobStatements& b = m_schema->tables[int(r->m_type)].blobStatements[size_t(index)];
     b.select.bindInt(1, r->m_pk);
     const bool found = b.select.step();
@@ -437,10 +443,21 @@ void ModelContext::setBusyWait(std::chrono::milliseconds wait)
         m_db->setBusyTimeout(int(wait.count()));
 }
 
+void ModelContext::close()
+{
+    // Statements before the database, the lock last.
+    m_schema.reset();
+    m_db.reset();
+    m_lock.reset();
+}
+
 Result<void, StoreError> ModelContext::save()
 {
     if (m_pending.isEmpty())
         return {};
+    if (!m_db)
+        return fail(
+            StoreError{StoreError::Kind::SaveFailed, m_path, QStringLiteral("The data store is closed.")});
     if (m_failSaves)
         return fail(
             StoreError{StoreError::Kind::SaveFailed, m_path, QStringLiteral("The save was refused.")});

@@ -168,6 +168,11 @@ public:
     // StoreError::busy set.
     Result<void, StoreError> save();
 
+    // Closes the store at the end of a run: its statements, its database (which folds the
+    // write-ahead log into the store) and its lock. The records stay in memory and readable;
+    // every later save fails and nothing more is loaded.
+    void close();
+
     // Saves run on the GUI thread: they wait only briefly for another writer.
     static constexpr std::chrono::milliseconds defaultBusyWait{100};
     std::chrono::milliseconds busyWait() const { return m_busyWait; }

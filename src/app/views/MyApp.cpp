@@ -368,6 +368,19 @@ void MyApp::savePending()
         (void)m_autosave->saveNow();
 }
 
+void MyApp::closeStoreForExit()
+{
+    m_contactCheck.stop();
+    // Quitting saved what it could; nothing is tried again on the way out.
+    m_quitWithoutSaving = true;
+    if (!m_context)
+        return;
+    m_context->close();
+    // Kept on purpose until the process ends: see the declaration.
+    static const auto* const keptToExit = new std::shared_ptr<ModelContext>(m_context);
+    (void)keptToExit;
+}
+
 void MyApp::endRun()
 {
     m_contactCheck.stop();

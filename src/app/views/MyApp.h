@@ -76,6 +76,11 @@ public:
     // what is pending, then quits without asking, since nobody is there to answer, and without
     // further attempts on the way out.
     void endOnTermination();
+    // The end of the run, once the event loop has returned: closes the store and leaves its
+    // records to the end of the process, without anything further saved. Freeing a large
+    // caseload's records one by one was most of the time quitting took (several hundred
+    // milliseconds at 10,000 students); the operating system takes their memory back at once.
+    void closeStoreForExit();
     // "Quit without saving?", while it is open.
     QMessageBox* quitQuestion() const;
     AppNavigation* navigation() { return &m_navigation; }
