@@ -39,7 +39,9 @@ int run(int& argc, char* argv[])
     MyApp orvane;
     QObject::connect(&instance, &SingleInstance::activationRequested, &orvane, &MyApp::activate);
     orvane.start();
-    return app.exec();
+    const int status = app.exec();
+    orvane.closeStoreForExit();
+    return status;
 }
 
 } // namespace

@@ -7,7 +7,9 @@ ContextAutosave::ContextAutosave(ModelContext& context, QObject* parent)
     , m_context(context)
 {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { (void)saveNow(); });
+    // While the store is busy, a timed attempt only looks whether the lock is free.
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { (void)save(m_busy ? std::chrono::milliseconds(0) : m_context.busyWait()); });
     connect(&m_context, &ModelContext::changed, this, &ContextAutosave::contextChanged);
     contextChanged();
 }
@@ -24,13 +26,24 @@ void ContextAutosave::contextChanged()
 
 Result<void, QString> ContextAutosave::saveNow()
 {
+    return save(m_context.busyWait());
+}
+
+Result<void, QString> ContextAutosave::save(std::chrono::milliseconds busyWait)
+{
     m_timer.stop();
-    if (auto saved = m_context.save(); !saved) {
+    const std::chrono::milliseconds usualWait = m_context.busyWait();
+    m_context.setBusyWait(busyWait);
+    auto saved = m_context.save();
+    m_context.setBusyWait(usualWait);
+    if (!saved) {
         const QString reason = saved.error().text();
+        m_busy = saved.error().busy;
         setFailure(reason);
-        m_timer.start(retryInterval);
+        m_timer.start(m_busy ? busyRetryInterval : retryInterval);
         return fail(reason);
     }
+    m_busy = false;
     setFailure(std::nullopt);
     return {};
 }

@@ -18,7 +18,9 @@ class ModelContext;
 //
 // A refused save leaves every change pending (ModelContext::save()): nothing is undone here. The
 // reason is kept in failure() until a save succeeds, failureChanged() tells of each change of it,
-// and the save is tried again at the next change and every retryInterval meanwhile.
+// and the save is tried again at the next change and every retryInterval meanwhile. While another
+// process holds the store's write lock the save is tried again every busyRetryInterval instead,
+// and those attempts do not wait for the lock at all, so that the window never stalls on them.
 class ContextAutosave : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     static constexpr std::chrono::milliseconds delay{1000};
     // How often a refused save is tried again while nothing else changes.
     static constexpr std::chrono::milliseconds retryInterval{30000};
+    // How often a save refused because the store was busy is tried again.
+    static constexpr std::chrono::milliseconds busyRetryInterval{1000};
 
     // context must outlive this object. Changes already pending are saved after delay.
     explicit ContextAutosave(ModelContext& context, QObject* parent = nullptr);
@@ -42,9 +46,12 @@ signals:
 
 private:
     void contextChanged();
+    Result<void, QString> save(std::chrono::milliseconds busyWait);
     void setFailure(std::optional<QString> failure);
 
     ModelContext& m_context;
     QTimer m_timer;
     std::optional<QString> m_failure;
+    // The last attempt found the store's write lock held by another connection.
+    bool m_busy = false;
 };

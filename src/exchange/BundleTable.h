@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -223,49 +224,48 @@ public:
 
     Result<CSV::Written, QString> write(const QList<T*>& records) const
     {
-        const QStringList headers = expectedHeaders();
-        // Every row is written in the order the records come (reading them in memory order),
-        // then the rows are put in ascending order of the id text. The upper-case text of an id
-        // orders as its 128 bits read as one big-endian number, so the sort compares numbers;
-        // ids are unique, so no two rows tie.
-        struct Slice {
+        // The rows are in ascending order of the id text. The upper-case text of an id orders as
+        // its 128 bits read as one big-endian number, so the sort compares numbers; ids are
+        // unique, so no two rows tie. The records are put in that order first and each row is
+        // written once, into the file's text: a large table's text is never copied again.
+        struct Keyed {
             quint64 high;
             quint64 low;
-            qsizetype from;
-            qsizetype length;
+            const T* record;
         };
-        std::vector<Slice> slices;
-        slices.reserve(size_t(records.size()));
-        const qsizetype expected = qsizetype(records.size()) * (40 + 24 * m_d.columns.size());
-        CSV::Writer body({}, expected);
+        std::vector<Keyed> order;
+        order.reserve(size_t(records.size()));
         for (const T* record : records) {
             const QUuid& id = record->id();
             quint64 low = 0;
             for (int i = 0; i < 8; ++i)
                 low = (low << 8) | id.data4[i];
-            const qsizetype from = body.text().size();
-            body.cell(uuidText(id));
-            for (const Column<T>& c : m_d.columns) {
-                const QString cell = c.get(*record);
-                if (c.maxLength > 0 && cell.size() > c.maxLength)
-                    return fail(overLongExportMessage(m_d.label(*record), c.header, c.maxLength));
-                body.cell(cell);
-            }
-            body.endRow();
-            slices.push_back({(quint64(id.data1) << 32) | (quint64(id.data2) << 16) | id.data3, low, from,
-                              body.text().size() - from});
+            order.push_back({(quint64(id.data1) << 32) | (quint64(id.data2) << 16) | id.data3, low, record});
         }
-        std::sort(slices.begin(), slices.end(), [](const Slice& a, const Slice& b) {
+        std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
             return a.high != b.high ? a.high < b.high : a.low < b.low;
         });
-        CSV::Writer header(headers, body.text().size() + 512);
+        const qsizetype expected = qsizetype(records.size()) * (40 + 24 * m_d.columns.size()) + 512;
+        CSV::Writer writer(expectedHeaders(), expected);
+        for (size_t i = 0; i < order.size(); ++i) {
+            // The records are read out of memory order: the one a few rows ahead is fetched
+            // meanwhile.
+            if (i + 8 < order.size())
+                __builtin_prefetch(order[i + 8].record);
+            const T& record = *order[i].record;
+            writer.cell(uuidText(record.id()));
+            for (const Column<T>& c : m_d.columns) {
+                const QString cell = c.get(record);
+                if (c.maxLength > 0 && cell.size() > c.maxLength)
+                    return fail(overLongExportMessage(m_d.label(record), c.header, c.maxLength));
+                writer.cell(cell);
+            }
+            writer.endRow();
+        }
         CSV::Written out;
-        out.utf8Bytes = header.utf8Bytes() + body.utf8Bytes();
-        out.dataRows = body.dataRows();
-        out.text = header.take();
-        const QStringView rows = body.text();
-        for (const Slice& s : slices)
-            out.text += rows.mid(s.from, s.length);
+        out.utf8Bytes = writer.utf8Bytes();
+        out.dataRows = writer.dataRows();
+        out.text = writer.take();
         return out;
     }
 

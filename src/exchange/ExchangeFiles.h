@@ -130,15 +130,19 @@ QString overLongExportMessage(const QString& record, const QString& field, qsize
 // that name is then left as it was.
 Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// Writes every entry (file name → bytes) into folder, creating the folder and any missing parents
-// (an existing folder is used, its other files kept). Every file is first written in full under a
-// temporary name in the folder; only when all of them are written are they renamed to their
-// names, each replacing a file of that name. The files are readable by their owner only, like
-// the store they come from. When the folder cannot be made or any file cannot be written, the
-// temporary files and the folders this call made are removed, so nothing is left that was not
-// there before and nothing that was there has changed; the error names the file and the file
-// system's reason. (A rename that fails after others succeeded is reported too; the files renamed
-// before it stay.)
+// Writes every entry (file name → bytes) into folder, a backup's files, creating the folder and
+// any missing parents (an existing folder is used, its other files kept). Every file is first
+// written in full under a temporary name in the folder; only when all of them are written are the
+// files they replace set aside under hidden names and the new ones renamed to their names. Either
+// every new file takes its name or none does: a rename that fails puts back everything renamed
+// before it, and the files set aside are removed only once every new file is in place. The files
+// are readable by their owner only, like the store they come from. When the folder cannot be made
+// ("The folder “name” couldn’t be created: Not a directory") or any file cannot be written or
+// renamed ("The file “name” couldn’t be saved: " and the file system's reason), the temporary
+// files and the folders this call made are removed, so nothing is left that was not there before
+// and nothing that was there has changed; a failed rename adds that the folder still holds the
+// previous backup when it held one (or, should a set-aside file not go back, that it is kept
+// there under a hidden name).
 Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files);
 // The same for text files (file name → text), each written in UTF-8.
 Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<QString, QString>& files);

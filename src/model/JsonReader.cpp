@@ -208,7 +208,7 @@ bool JsonReader::scanString(QString* into)
             return fail(QJsonParseError::IllegalUTF8String);
         }
         if (into && m_at > run)
-            into->append(QString::fromUtf8(run, m_at - run));
+            into->append(textFromUtf8(QByteArrayView(run, m_at - run)));
         if (m_at == m_end)
             return fail(QJsonParseError::UnterminatedString);
         if (*m_at == '"') {

@@ -9,8 +9,9 @@
 // The grammar and the errors are those of QJsonDocument::fromJson: the top level is an array or
 // an object (a leading UTF-8 byte-order mark is skipped), strings are UTF-8 with the JSON escapes
 // (a lone surrogate escape is kept as it is), at most 1,024 levels of nesting, and only
-// whitespace after the top level. A failure is a QJsonParseError, whose errorString() gives Qt's
-// own words, at the byte offset where it was found; after it every call does nothing.
+// whitespace after the top level. Unlike QJsonDocument, a string or key keeps a U+FEFF at its
+// start: only the text's own leading mark is dropped. A failure is a QJsonParseError, whose errorString()
+// gives Qt's own words, at the byte offset where it was found; after it every call does nothing.
 //
 // The calls follow the text: peek() tells the kind of the next value, and each value is consumed
 // by exactly one read…(), skip(), or begin…() with its elements or members to the end.

@@ -58,6 +58,24 @@ runSteps(sqlite::Database& db, const std::vector<SchemaStep>& steps, const QStri
     return std::nullopt;
 }
 
+// A version as Orvane writes one: a few numbers joined by dots ("1.0.0"), perhaps with a label
+// ("1.2.0-beta"). What a store records in its place may be anything (control characters, a NUL,
+// pages of text) and is then not shown.
+bool isVersionText(const QString& text)
+{
+    constexpr qsizetype maxLength = 32;
+    if (text.isEmpty() || text.size() > maxLength || !text.front().isDigit() || text.back() == u'.')
+        return false;
+    QChar previous;
+    for (const QChar c : text) {
+        const bool ascii = c.unicode() < 0x80;
+        if (!(ascii && (c.isLetterOrNumber() || c == u'-' || c == u'.')) || (c == u'.' && previous == u'.'))
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
 } // namespace
 
 // What a snapshot keeps of one record: its values and state before the first write, delete or
@@ -95,10 +113,14 @@ QString StoreError::text() const
         return QStringLiteral("The file at “%1” is not an Orvane data store. It has been left as it is.")
             .arg(where);
     case Kind::WrongVersion:
+        if (!isVersionText(storeVersion))
+            return QStringLiteral("The data store at “%1” does not record a version that Orvane knows; this "
+                                  "version of Orvane opens version %2. It has been left as it is.")
+                .arg(where, buildVersion);
         return QStringLiteral(
                    "The data store at “%1” has version %2; this version of Orvane opens version %3. "
                    "It has been left as it is.")
-            .arg(where, storeVersion.isEmpty() ? QStringLiteral("(none)") : storeVersion, buildVersion);
+            .arg(where, storeVersion, buildVersion);
     case Kind::CannotOpen:
         return QStringLiteral("Couldn't open the data store at “%1”: %2").arg(where, detail);
     case Kind::SaveFailed:
@@ -291,6 +313,8 @@ ModelContext::open(const QString& path, const SchemaHistory& history, LockMode l
     if (!checked.ran)
         return refuse(StoreError::Kind::CannotOpen, checked.problem);
     ctx->m_lock = std::move(lock);
+    // Opening may wait out another writer on its worker thread; saves from here on may not.
+    db.setBusyTimeout(int(ctx->m_busyWait.count()));
     return ctx;
 }
 
@@ -398,6 +422,12 @@ bool ModelContext::loadBlob(const Record* r, int index, QByteArray& out) const
         out.clear();
         return true;
     }
+    if (!m_schema) {
+        out.clear();
+        m_blobErrors.insert(
+            r, StoreError{StoreError::Kind::ReadFailed, m_path, QStringLiteral("The data store is closed.")});
+        return false;
+    }
     BlobStatements& b = m_schema->tables[int(r->m_type)].blobStatements[size_t(index)];
     b.select.bindInt(1, r->m_pk);
     const bool found = b.select.step();
@@ -428,22 +458,45 @@ StoreError ModelContext::fetchError() const
                       QStringLiteral("The records could not be fetched.")};
 }
 
+void ModelContext::setBusyWait(std::chrono::milliseconds wait)
+{
+    m_busyWait = wait;
+    if (m_db)
+        m_db->setBusyTimeout(int(wait.count()));
+}
+
+void ModelContext::close()
+{
+    // Statements before the database, the lock last.
+    m_schema.reset();
+    m_db.reset();
+    m_lock.reset();
+}
+
 Result<void, StoreError> ModelContext::save()
 {
     if (m_pending.isEmpty())
         return {};
+    if (!m_db)
+        return fail(
+            StoreError{StoreError::Kind::SaveFailed, m_path, QStringLiteral("The data store is closed.")});
     if (m_failSaves)
         return fail(
             StoreError{StoreError::Kind::SaveFailed, m_path, QStringLiteral("The save was refused.")});
     if (const std::optional<QString> tooLong = overLongText())
         return fail(StoreError{StoreError::Kind::SaveFailed, m_path, *tooLong});
-    if (!m_db->exec("BEGIN IMMEDIATE"))
-        return fail(StoreError{StoreError::Kind::SaveFailed, m_path, m_db->errorText()});
+    if (!m_db->exec("BEGIN IMMEDIATE")) {
+        StoreError error{StoreError::Kind::SaveFailed, m_path, m_db->errorText()};
+        error.busy = m_db->isBusy();
+        return fail(error);
+    }
     auto written = writePending();
     if (!written || !m_db->exec("COMMIT")) {
-        const QString why = written ? m_db->errorText() : written.error().detail;
+        StoreError error{StoreError::Kind::SaveFailed, m_path,
+                         written ? m_db->errorText() : written.error().detail};
+        error.busy = written && m_db->isBusy();
         m_db->exec("ROLLBACK");
-        return fail(StoreError{StoreError::Kind::SaveFailed, m_path, why});
+        return fail(error);
     }
     for (Record* r : std::as_const(m_pending)) {
         if (r->m_state == Record::State::Deleted) {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -162,8 +163,20 @@ public:
     bool hasChanges() const { return !m_pending.isEmpty(); }
 
     // Writes every pending change in one transaction. On failure nothing reaches the disk and
-    // every change stays pending (the caller may retry, or restore() its snapshot).
+    // every change stays pending (the caller may retry, or restore() its snapshot). While another
+    // connection holds the store's write lock, it waits at most busyWait() and then fails with
+    // StoreError::busy set.
     Result<void, StoreError> save();
+
+    // Closes the store at the end of a run: its statements, its database (which folds the
+    // write-ahead log into the store) and its lock. The records stay in memory and readable;
+    // every later save fails and nothing more is loaded.
+    void close();
+
+    // Saves run on the GUI thread: they wait only briefly for another writer.
+    static constexpr std::chrono::milliseconds defaultBusyWait{100};
+    std::chrono::milliseconds busyWait() const { return m_busyWait; }
+    void setBusyWait(std::chrono::milliseconds wait);
 
     // Returns every record to its stored state: unsaved inserts become tombstones, deleted
     // stored records come back, changed values and relationships are restored. It discards every
@@ -259,4 +272,5 @@ private:
     bool m_changeQueued = false;
     bool m_failFetches = false;
     bool m_failSaves = false;
+    std::chrono::milliseconds m_busyWait{defaultBusyWait};
 };

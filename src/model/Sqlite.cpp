@@ -1,5 +1,7 @@
 #include "model/Sqlite.h"
 
+#include "model/Utf8Validation.h"
+
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -94,6 +96,18 @@ void Database::keepWalOnClose()
 {
     if (m_db)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+bool Database::isBusy() const
+{
+    const int code = errorCode() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 bool Database::exec(const char* sql)
@@ -198,7 +212,7 @@ qint64 Statement::columnInt(int i) const
 QString Statement::columnText(int i) const
 {
     const auto [p, n] = columnUtf8(i);
-    return n ? QString::fromUtf8(p, n) : QString();
+    return n ? textFromUtf8(QByteArrayView(p, n)) : QString();
 }
 
 std::pair<const char*, int> Statement::columnUtf8(int i) const

@@ -56,6 +56,11 @@ public:
     bool isReadOnly() const;
     // On close, leave the -wal file as it is instead of folding it into the database.
     void keepWalOnClose();
+    // How long a statement waits for another connection's lock before it fails with SQLITE_BUSY
+    // (5 s after open; 0 fails at once).
+    void setBusyTimeout(int milliseconds);
+    // The last failure was another connection's lock (SQLITE_BUSY or SQLITE_LOCKED).
+    bool isBusy() const;
 
 private:
     sqlite3* m_db = nullptr;

@@ -23,6 +23,9 @@ struct StoreError {
     // the one this build opens.
     QString storeVersion = {};
     QString buildVersion = {};
+    // SaveFailed: another connection held the store's write lock; the same save may well succeed
+    // a moment later.
+    bool busy = false;
 
     QString text() const;
 };

@@ -43,8 +43,10 @@ Identity readMetadata(const sqlite::Database& db, bool ours)
             return {Kind::Empty, {}}; // its creation was cut short before a single table
         if (isCorruption(code))
             return {ours ? Kind::Damaged : Kind::NotAStore, {}};
+        // No metadata table to read (dropped, or of another shape): even with our mark and sound
+        // pages, nothing says this is a store of ours, so it is not called damaged.
         if ((code & 0xff) == SQLITE_ERROR)
-            return {ours ? Kind::Damaged : Kind::NotAStore, {}};
+            return {Kind::NotAStore, {}};
         return {Kind::Unreadable, db.errorText()};
     }
     QString format, version;

@@ -3,6 +3,7 @@
 #include "model/Decimal.h"
 #include "model/Moments.h"
 #include "model/RecordAccess.h"
+#include "model/Utf8Validation.h"
 
 #include <QDateTime>
 
@@ -32,7 +33,7 @@ template<typename E> std::optional<E> fromStoredTitle(const char* utf8, int leng
     }
     for (int i = 0; i < length; ++i) {
         if (quint8(utf8[i]) >= 0x80)
-            return fromTitle<E>(QString::fromUtf8(utf8, length));
+            return fromTitle<E>(textFromUtf8(QByteArrayView(utf8, length)));
     }
     return std::nullopt;
 }
@@ -477,11 +478,11 @@ QString LoadPool::text(const char* utf8, int length)
     if (length == 0)
         return QString();
     if (length > 96)
-        return QString::fromUtf8(utf8, length);
+        return textFromUtf8(QByteArrayView(utf8, length));
     const std::string_view key(utf8, size_t(length));
     auto found = m_texts.find(key);
     if (found == m_texts.end())
-        found = m_texts.emplace(std::string(key), QString::fromUtf8(utf8, length)).first;
+        found = m_texts.emplace(std::string(key), textFromUtf8(QByteArrayView(utf8, length))).first;
     return found->second;
 }
 
@@ -490,8 +491,9 @@ std::optional<Decimal> LoadPool::decimal(const char* utf8, int length)
     const std::string_view key(utf8, size_t(length));
     auto found = m_decimals.find(key);
     if (found == m_decimals.end())
-        found =
-            m_decimals.emplace(std::string(key), Decimal::fromText(QString::fromUtf8(utf8, length))).first;
+        found = m_decimals
+                    .emplace(std::string(key), Decimal::fromText(textFromUtf8(QByteArrayView(utf8, length))))
+                    .first;
     return found->second;
 }
 

@@ -1,5 +1,7 @@
 #include "model/Utf8Validation.h"
 
+#include <QStringDecoder>
+
 const char* validUtf8End(const char* from, const char* to)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(from);
@@ -40,4 +42,13 @@ const char* validUtf8End(const char* from, const char* to)
         s += length;
     }
     return reinterpret_cast<const char*>(s);
+}
+
+QString textFromUtf8(QByteArrayView utf8)
+{
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
 }

@@ -27,6 +27,16 @@ ReadError errorOf(ReadError::Kind kind)
     return error;
 }
 
+// The last line of what the reader wrote to its standard error, without its line end.
+QByteArrayView lastLine(const QByteArray& text)
+{
+    QByteArrayView line(text);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    const qsizetype start = line.lastIndexOf('\n');
+    return start < 0 ? line : line.sliced(start + 1);
+}
+
 ReadError stoppedBy(Stop stop)
 {
     ReadError error = errorOf(ReadError::Kind::stopped);
@@ -130,8 +140,9 @@ Run::Run(const Source& source, Output output, const Limits& limits, QObject* par
     }
     m_process->setProgram(program);
     m_process->setArguments(arguments);
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
     connect(m_process, &QProcess::readyReadStandardOutput, this, &Run::take);
+    connect(m_process, &QProcess::readyReadStandardError, this, &Run::takeErrorOutput);
     connect(m_process, &QProcess::finished, this, &Run::processEnded);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -224,14 +235,27 @@ void Run::take()
         finish(fail(stoppedBy(Stop::tooMuchText)));
 }
 
+void Run::takeErrorOutput()
+{
+    // Only the last line counts; the rest (Poppler's warnings about a damaged file, as many as the
+    // file provokes) is dropped as it arrives.
+    m_errorTail += m_process->readAllStandardError();
+    if (m_errorTail.size() > errorTailBytes)
+        m_errorTail.remove(0, m_errorTail.size() - errorTailBytes);
+}
+
 void Run::processEnded()
 {
     take(); // what it wrote last
+    takeErrorOutput();
     if (std::exchange(m_counted, false))
         --readers;
     // When it ended without its last frame: it ran out of memory, or it crashed or was killed.
-    const bool outOfMemory = m_process->exitStatus() == QProcess::NormalExit &&
-                             m_process->exitCode() == Frames::outOfMemoryExitCode;
+    // Memory runs out in one of two ways: an allocation of ours fails and the reader ends with
+    // its own status, or one inside Poppler fails, which prints "Out of memory" and aborts.
+    const bool outOfMemory = m_process->exitStatus() == QProcess::NormalExit
+                                 ? m_process->exitCode() == Frames::outOfMemoryExitCode
+                                 : lastLine(m_errorTail) == "Out of memory";
     finish(fail(errorOf(outOfMemory ? ReadError::Kind::outOfMemory : ReadError::Kind::readerStopped)));
 }
 

@@ -90,12 +90,16 @@ private:
     void take();
     void finish(Outcome outcome);
     void processEnded();
+    void takeErrorOutput();
 
     QProcess* m_process = nullptr;
     QTimer* m_budget = nullptr;
     Output m_output;
     qint64 m_maxOutputBytes = 0;
     qint64 m_received = 0;
+    // The end of what the reader wrote to its standard error, enough for its last line.
+    static constexpr qsizetype errorTailBytes = 256;
+    QByteArray m_errorTail;
     struct Receiver;
     std::unique_ptr<Receiver> m_receiver;
     Outcome m_outcome = fail(ReadError{});

@@ -1,6 +1,7 @@
 #include "platform/UpdateFeedChecker.h"
 
-#include <QJsonDocument>
+#include "model/JsonReader.h"
+
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -36,11 +37,20 @@ namespace UpdateFeed {
 Result<UpdateRelease, QString> parse(const QByteArray& document)
 {
     const QString invalid = QStringLiteral("The update feed could not be read.");
-    QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(document, &error);
-    if (error.error != QJsonParseError::NoError || !json.isObject())
+    // Read with our reader rather than QJsonDocument, which drops a U+FEFF that starts a string.
+    JsonReader json(document);
+    if (json.peek() != JsonReader::Kind::object)
         return fail(invalid);
-    const QJsonObject object = json.object();
+    QJsonObject object;
+    json.beginObject();
+    while (const std::optional<QString> key = json.nextKey()) {
+        if (*key == u"version" || *key == u"downloadPage" || *key == u"notes")
+            object.insert(*key, json.readShallow());
+        else
+            json.skip();
+    }
+    if (!json.finish())
+        return fail(invalid);
     const QJsonValue version = object.value(QStringLiteral("version"));
     const QJsonValue page = object.value(QStringLiteral("downloadPage"));
     const QJsonValue notes = object.value(QStringLiteral("notes"));

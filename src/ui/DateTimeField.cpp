@@ -5,6 +5,7 @@
 #include "ui/Theme.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -38,6 +40,37 @@ QString notTakenText(State state, QString typed, QString kept)
     }
     return QStringLiteral("“%1” is not a date; the field keeps %2.").arg(typed, kept);
 }
+
+// Watches the application's input for the end of the press that took the focus from a field.
+class PressWatch : public QObject {
+public:
+    explicit PressWatch(QObject* parent)
+        : QObject(parent)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    // Called once the press ends (or a key is pressed first).
+    std::function<void()> ended;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            // The release still reaches its button, whose click may be a Save: the press ends
+            // once that is done.
+            QMetaObject::invokeMethod(this, ended, Qt::QueuedConnection);
+            break;
+        case QEvent::KeyPress:
+            ended();
+            return false;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -150,7 +183,7 @@ void DateTimeField::beginTyping(int part)
     render();
 }
 
-void DateTimeField::endTyping()
+bool DateTimeField::endTyping()
 {
     // The typing ends: what was typed and not taken is said on the hint line, and the field
     // shows its value again.
@@ -159,13 +192,36 @@ void DateTimeField::endTyping()
     const QString typed = m_typing->text();
     const QString kept = shownText(dateTime());
     const State state = m_typing->read(minimumDateTime(), maximumDateTime()).state;
-    if (typed != kept && state != State::whole)
+    const bool refused = typed != kept && state != State::whole;
+    if (refused)
         showHint(notTakenText(state, typed, kept));
     m_typing.reset();
     showInvalid(false);
     const QSignalBlocker block(lineEdit());
     lineEdit()->setText(kept);
     m_shown = kept;
+    return refused;
+}
+
+void DateTimeField::watchPress()
+{
+    endPressWatch();
+    auto* watch = new PressWatch(this);
+    watch->ended = [this, watch] {
+        if (m_pressWatch == watch)
+            endPressWatch();
+    };
+    m_pressWatch = watch;
+}
+
+void DateTimeField::endPressWatch()
+{
+    if (!m_pressWatch)
+        return;
+    // The watch may be the caller (its event filter): it goes once that returns.
+    QCoreApplication::instance()->removeEventFilter(m_pressWatch);
+    m_pressWatch->deleteLater();
+    m_pressWatch = nullptr;
 }
 
 void DateTimeField::followShownText()
@@ -455,14 +511,17 @@ bool DateTimeField::typedDatesTaken(QWidget* sheet)
     DateTimeField* refused = nullptr;
     std::pair<int, int> refusedAt;
     for (DateTimeField* field : sheet->findChildren<DateTimeField*>()) {
+        // Refused now: saved with the focus still in the field (a shortcut, a default button),
+        // so that the typing ends here as if the focus had left; or the focus left it with the
+        // press on Save itself, so that the advisor never saw the kept value before saving.
+        bool refusing = field->m_pressWatch != nullptr;
+        field->endPressWatch();
         if (field->m_typing) {
-            // Saved with the focus still in the field (a shortcut, a default button): the typing
-            // ends here as if the focus had left, and goes on from the same part.
             const int part = field->m_typing->part();
-            field->endTyping();
+            refusing = field->endTyping() || refusing;
             field->beginTyping(part);
         }
-        if (field->m_hint.isEmpty() || !field->isVisibleTo(sheet) || !field->isEnabled())
+        if (!refusing || !field->isVisibleTo(sheet) || !field->isEnabled())
             continue;
         const QPoint at = field->mapTo(sheet, QPoint());
         if (!refused || std::pair(at.y(), at.x()) < refusedAt) {
@@ -472,7 +531,7 @@ bool DateTimeField::typedDatesTaken(QWidget* sheet)
     }
     if (!refused)
         return true;
-    // The hint stays until a value is taken; the focus going in leaves it in place.
+    // The field now shows the value it kept, with its hint: a Save from here on saves that.
     refused->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -501,8 +560,8 @@ void DateTimeField::focusInEvent(QFocusEvent* event)
 
 void DateTimeField::focusOutEvent(QFocusEvent* event)
 {
-    if (m_typing)
-        endTyping();
+    if (m_typing && endTyping() && event->reason() == Qt::MouseFocusReason)
+        watchPress();
     QDateTimeEdit::focusOutEvent(event);
 }
 

@@ -40,10 +40,12 @@ public:
     QString hint() const { return m_hint; }
 
     // Asked before a sheet saves what its fields hold: whether every date field shown in sheet
-    // holds what was typed into it. A field that refused the text typed since its last value
-    // keeps that value, which is not what the advisor meant to save: the first such field from
-    // the top then takes the focus with its hint showing, and the answer is false, so that the
-    // sheet saves nothing. A typing still going on ends first, so that it counts as well.
+    // shows the value it holds. A field that still shows text it could not take (the focus
+    // still in it, or taken away by the very press on Save) is not what the advisor meant to
+    // save: its typing ends, so that it shows the value it kept and says why on its hint line,
+    // it takes the focus, and the answer is false, so that the sheet saves nothing. Once a field
+    // shows the value it kept, that value is what it holds and what the sheet saves; the hint
+    // stays as a note until a value is taken.
     static bool typedDatesTaken(QWidget* sheet);
 
 protected:
@@ -60,7 +62,12 @@ protected:
 
 private:
     void beginTyping(int part);
-    void endTyping();
+    // Ends the typing; true when the text typed was not taken (and the hint now says why).
+    bool endTyping();
+    // The pointer took the focus while the field showed text it refused: until that press
+    // ends, a Save it lands on still counts the refusal.
+    void watchPress();
+    void endPressWatch();
     void followShownText();
     void edited();
     void take(const QDateTime& value);
@@ -82,6 +89,7 @@ private:
     bool m_taking = false;
     bool m_rendering = false;
     bool m_invalidShown = false;
+    QObject* m_pressWatch = nullptr;
 
     QString m_hint;
     ErrorRow* m_hintLine = nullptr;

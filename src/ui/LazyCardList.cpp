@@ -234,10 +234,33 @@ bool LazyCardList::focusRowFrom(int row, int step, const QString& name)
     for (int i = row; i >= 0 && i < m_keys.size(); i += step) {
         if (QWidget* target = focusTarget(scrollTo(m_keys[i]), name)) {
             target->setFocus(Qt::OtherFocusReason);
+            showWithRing(target);
             return true;
         }
     }
     return false;
+}
+
+void LazyCardList::showWithRing(QWidget* control)
+{
+    // The row is in view, but a control at its very edge would show its focus ring cut off by the
+    // window's edge: the window moves just enough to show the ring and a little room around it.
+    constexpr int ringRoom = 8;
+    if (!m_scroll)
+        return;
+    const QRect visible = visibleRect();
+    const QRect wanted =
+        QRect(control->mapTo(this, QPoint(0, 0)), control->size()).adjusted(0, -ringRoom, 0, ringRoom);
+    int delta = 0;
+    if (wanted.top() < visible.top())
+        delta = wanted.top() - visible.top();
+    else if (wanted.bottom() > visible.bottom())
+        delta = std::min(wanted.bottom() - visible.bottom(), wanted.top() - visible.top());
+    if (delta == 0)
+        return;
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    bar->setValue(bar->value() + delta);
+    updateRows();
 }
 
 void LazyCardList::pageFrom(int row, int direction, const QString& name)

@@ -125,6 +125,8 @@ private:
     // Focuses the control named name (else the first control) of the first row from row on, in
     // steps of step, that has one, built and scrolled to; false when none has.
     bool focusRowFrom(int row, int step, const QString& name);
+    // Scrolls so that control, just focused in a row, shows whole with its focus ring.
+    void showWithRing(QWidget* control);
     // Page Up (direction -1) or Page Down (1) from the focused row.
     void pageFrom(int row, int direction, const QString& name);
     // The control of row to focus on coming from a control named name: the one of that name, else

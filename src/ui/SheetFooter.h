@@ -33,8 +33,9 @@ public:
 
 signals:
     // Save was pressed (a click, Space, Return) and the sheet may save: every date field of the
-    // sheet holds what was typed into it. When one refused the typed text, that field has the
-    // focus and its hint shows instead, and nothing is emitted (DateTimeField::typedDatesTaken).
+    // sheet shows the value it holds. When one still showed text it refused, that field now
+    // shows its kept value and has the focus, its hint says why, and nothing is emitted
+    // (DateTimeField::typedDatesTaken).
     void saveRequested();
 
 private:

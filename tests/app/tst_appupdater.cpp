@@ -56,6 +56,15 @@ private slots:
             QCOMPARE(release.error(), error);
     }
 
+    // The notes are shown as the feed wrote them, a U+FEFF at their start included.
+    void feedNotesKeepEveryCharacter()
+    {
+        const auto release = UpdateFeed::parse("\xEF\xBB\xBF{\"version\":\"1.2.0\",\"notes\":\"\xEF\xBB\xBF"
+                                               "Faster\",\"downloadPage\":\"https://orvane.app/dl\"}");
+        QVERIFY(release);
+        QCOMPARE(release->notes, QStringLiteral("\uFEFFFaster"));
+    }
+
     void versionOrder_data()
     {
         QTest::addColumn<QString>("candidate");

@@ -2,11 +2,15 @@
 #include "app/TerminationSignals.h"
 #include "model/Catalog.h"
 #include "model/ModelContext.h"
+#include "model/Sqlite.h"
 
 #include "TempStore.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <csignal>
 
@@ -82,6 +86,52 @@ private slots:
         QVERIFY(!autosave.failure());
         QVERIFY(!context->hasChanges());
         QCOMPARE(storedName(store), QStringLiteral("Core courses"));
+    }
+
+    // Another process holding the store's write lock: a save is refused at once as busy instead
+    // of stalling the window for SQLite's usual wait, the refusal is told once, the save is tried
+    // again every busyRetryInterval, and the first attempt after the lock is released stores it.
+    void aBusyStoreIsRefusedAtOnceAndRetriedSoon()
+    {
+        TempStore store;
+        auto context = store.open();
+        QVERIFY(context);
+        auto* group = context->create<RequirementGroup>(
+            QStringLiteral("2025-2026"), QStringLiteral("No concentration"), QStringLiteral("Core"), 1, 0);
+        QVERIFY(context->save());
+        ContextAutosave autosave(*context);
+        QSignalSpy told(&autosave, &ContextAutosave::failureChanged);
+
+        sqlite::Database other;
+        QVERIFY(other.open(store.path(), SQLITE_OPEN_READWRITE));
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+
+        group->setName(QStringLiteral("Core courses"));
+        QElapsedTimer clock;
+        clock.start();
+        const auto saved = context->save();
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(!saved);
+        QVERIFY(saved.error().busy);
+
+        clock.restart();
+        QVERIFY(!autosave.saveNow());
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(told.count(), 1);
+        QVERIFY(autosave.failure()->startsWith(QStringLiteral("Couldn't save changes to the data store: ")));
+        QVERIFY(autosave.isScheduled());
+
+        // The timed attempts while the lock is held do not wait for it and tell nothing new.
+        QTest::qWait(int(2.5 * ContextAutosave::busyRetryInterval.count()));
+        QCOMPARE(told.count(), 1);
+        QVERIFY(context->hasChanges());
+
+        QVERIFY(other.exec("ROLLBACK"));
+        QTRY_VERIFY_WITH_TIMEOUT(!context->hasChanges(), int(2 * ContextAutosave::busyRetryInterval.count()));
+        QCOMPARE(told.count(), 2);
+        QVERIFY(!autosave.failure());
+        QCOMPARE(storedName(store), QStringLiteral("Core courses"));
+        QCOMPARE(context->busyWait(), ModelContext::defaultBusyWait);
     }
 
     // The session ending or Ctrl+C in a terminal arrives as a Qt signal, not as the end of the process.

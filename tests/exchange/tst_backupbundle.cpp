@@ -119,6 +119,7 @@ private slots:
     void folderWriteFailureLeavesOldBackupIntact();
     void backupWithEdgeDatesRestoresEveryRecord_data();
     void backupWithEdgeDatesRestoresEveryRecord();
+    void textsStartingWithAByteOrderMarkRestoreWhole();
 };
 
 void TestBackupBundle::exportRestoreExportIsIdentical()
@@ -592,6 +593,67 @@ void TestBackupBundle::backupWithEdgeDatesRestoresEveryRecord()
     QVERIFY(studentsText.contains(u"0001-01-01T00:00:00Z"));
     QVERIFY(studentsText.contains(u"9999-12-31T23:59:59Z"));
     QVERIFY(studentsText.contains(CSV::dateText(leapDay)));
+}
+
+// A value that starts with U+FEFF goes through the store, the backup's files and the restore
+// unchanged, in a CSV cell and in the calendar's JSON; each file's own leading mark (as an
+// editor may add one) is dropped as before.
+void TestBackupBundle::textsStartingWithAByteOrderMarkRestoreWhole()
+{
+    QTemporaryDir dir;
+    TempStore source;
+    const QString intro = QStringLiteral("\uFEFFIntro");
+    FakeCalendar sourceCalendar;
+    sourceCalendar.events = {academicEvent("11111111-2222-4333-8444-555555555555", "", utc(2026, 1, 12))};
+    sourceCalendar.events.first().title = QStringLiteral("\uFEFFClasses begin");
+    QUuid studentId, matterId;
+    {
+        auto ctx = source.open();
+        QVERIFY(ctx);
+        caseload::generate(*ctx, {3});
+        Student* s = ctx->fetchOrEmpty<Student>().first();
+        s->setFirstName(intro);
+        auto* matter = ctx->create<AdvisingMatter>(intro, MatterCategory::transferCredit);
+        matter->setStudent(s);
+        studentId = s->id();
+        matterId = matter->id();
+        QVERIFY(ctx->save());
+    }
+    auto ctx = source.open(); // from the disk
+    QVERIFY(ctx);
+    QCOMPARE(ctx->find<Student>(studentId)->firstName(), intro);
+    auto files = exportFiles(*ctx, exportTime, sourceCalendar.store());
+    QVERIFY(files);
+    const QString folder = dir.filePath("Orvane-backup");
+    writeBundle(folder, *files);
+    for (const QString& name : files->keys()) {
+        if (name == readmeFileName)
+            continue;
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(file.seek(0));
+        QVERIFY(file.write("\xEF\xBB\xBF" + bytes) == bytes.size() + 3);
+    }
+
+    TempStore target;
+    FakeCalendar targetCalendar;
+    {
+        auto restored = target.open();
+        QVERIFY(restored);
+        Preview p = preview(folder, *restored);
+        QVERIFY2(p.canApply(), qPrintable(describe(p)));
+        auto summary = apply(p, *restored, exportTime.addDays(1), targetCalendar.store());
+        QVERIFY2(summary, qPrintable(summary ? QString() : summary.error().text()));
+    }
+    auto reopened = target.open(ModelContext::LockMode::unlockedForTesting);
+    QVERIFY(reopened);
+    QCOMPARE(caseload::recordCounts(*reopened), caseload::recordCounts(*ctx));
+    QCOMPARE(reopened->find<Student>(studentId)->firstName(), intro);
+    QCOMPARE(reopened->find<AdvisingMatter>(matterId)->title(), intro);
+    QCOMPARE(targetCalendar.events.size(), 1);
+    QCOMPARE(targetCalendar.events.first().title, QStringLiteral("\uFEFFClasses begin"));
 }
 
 QTEST_GUILESS_MAIN(TestBackupBundle)

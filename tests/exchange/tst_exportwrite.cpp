@@ -1,6 +1,7 @@
 // A backup or an export whose write fails part-way (here at a file-size limit; a full disk fails the
-// same way) names the system's reason and leaves nothing it made: no folder, no temporary file, and
-// whatever was there before unchanged.
+// same way), whose folder cannot be made, or whose renames fail after some succeeded, names the
+// system's reason and leaves nothing it made: no folder, no temporary file, and whatever was there
+// before unchanged (never some files of the new backup beside some of the older one).
 
 #include "exchange/ExchangeFiles.h"
 
@@ -83,6 +84,10 @@ private slots:
     void backupFolderWrittenPastTheLimit_data();
     void backupFolderWrittenPastTheLimit();
     void singleFileWrittenPastTheLimit();
+    void renameFailingPartwayPutsBackThePreviousFiles_data();
+    void renameFailingPartwayPutsBackThePreviousFiles();
+    void folderThatCannotBeMadeNamesTheReason_data();
+    void folderThatCannotBeMadeNamesTheReason();
 };
 
 void TestExportWrite::backupFolderWrittenPastTheLimit_data()
@@ -134,6 +139,83 @@ void TestExportWrite::singleFileWrittenPastTheLimit()
     QVERIFY(!written);
     QCOMPARE(written.error(), tooLarge);
     QCOMPARE(contents(dir.path()), (QMap<QString, QByteArray>{{QStringLiteral("students.csv"), "old"}}));
+}
+
+// A folder with a file in it stands at one of the new files' names: renaming a file onto it fails
+// (whoever runs the test), after the files before it in name order were renamed.
+void TestExportWrite::renameFailingPartwayPutsBackThePreviousFiles_data()
+{
+    QTest::addColumn<QStringList>("before"); // files in Orvane-backup (each holding "old")
+    QTest::addColumn<QString>("blocked");    // the new file a folder stands in the way of
+    QTest::addColumn<QString>("error");
+    const QString previous =
+        QStringLiteral(" The folder \u201COrvane-backup\u201D still holds the previous backup.");
+    const QStringList older{"README.txt", "courses.csv", "students.csv", "terms.csv"};
+    QTest::newRow("older backup, the last file blocked")
+        << older << "terms.csv"
+        << u"The file \u201Cterms.csv\u201D couldn\u2019t be saved: Is a directory." + previous;
+    QTest::newRow("older backup, the first file blocked")
+        << older << "README.txt"
+        << u"The file \u201CREADME.txt\u201D couldn\u2019t be saved: Is a directory." + previous;
+    QTest::newRow("part of an older backup")
+        << QStringList{"courses.csv", "notes.txt"} << "terms.csv"
+        << u"The file \u201Cterms.csv\u201D couldn\u2019t be saved: Is a directory." + previous;
+    QTest::newRow("no older backup")
+        << QStringList{"notes.txt"} << "terms.csv"
+        << QStringLiteral("The file \u201Cterms.csv\u201D couldn\u2019t be saved: Is a directory.");
+}
+
+void TestExportWrite::renameFailingPartwayPutsBackThePreviousFiles()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, blocked);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QDir folder(dir.filePath(QStringLiteral("Orvane-backup")));
+    for (const QString& file : std::as_const(before))
+        writeFile(folder.filePath(file), "old");
+    if (before.contains(blocked))
+        QVERIFY(QFile::remove(folder.filePath(blocked)));
+    writeFile(folder.filePath(blocked + QStringLiteral("/kept.txt")), "kept");
+    const QMap<QString, QByteArray> was = contents(dir.path());
+
+    QMap<QString, QByteArray> files;
+    for (const char* name : {"README.txt", "courses.csv", "students.csv", "terms.csv"})
+        files.insert(QString::fromLatin1(name), "new");
+    const Result<void, QString> written = writeFilesToFolder(folder.path(), files);
+    QVERIFY(!written);
+    QCOMPARE(written.error(), error);
+    QCOMPARE(contents(dir.path()), was);
+
+    // With the way clear, every new file takes its name and nothing set aside stays.
+    QVERIFY(QDir(folder.filePath(blocked)).removeRecursively());
+    QVERIFY(writeFilesToFolder(folder.path(), files));
+    QMap<QString, QByteArray> now = files;
+    for (const QString& file : std::as_const(before))
+        now.insert(file, files.value(file, "old"));
+    QCOMPARE(contents(folder.path()), now);
+}
+
+void TestExportWrite::folderThatCannotBeMadeNamesTheReason_data()
+{
+    QTest::addColumn<QString>("folder"); // under the test's folder, where notes.txt is a file
+    QTest::newRow("in a file") << "notes.txt/Orvane-backup";
+    QTest::newRow("in a folder to be made in a file") << "notes.txt/Backups/Orvane-backup";
+}
+
+void TestExportWrite::folderThatCannotBeMadeNamesTheReason()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("notes.txt")), "notes");
+    const QMap<QString, QByteArray> was = contents(dir.path());
+    const Result<void, QString> written =
+        writeFilesToFolder(dir.filePath(folder), {{QStringLiteral("students.csv"), "new"}});
+    QVERIFY(!written);
+    QCOMPARE(
+        written.error(),
+        QStringLiteral("The folder \u201COrvane-backup\u201D couldn\u2019t be created: Not a directory"));
+    QCOMPARE(contents(dir.path()), was);
 }
 
 QTEST_GUILESS_MAIN(TestExportWrite)

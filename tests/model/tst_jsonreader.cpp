@@ -73,6 +73,8 @@ private slots:
     void nestsAsDeepAsQtReads_data();
     void nestsAsDeepAsQtReads();
     void failsWithQtsWords();
+    void keepsAByteOrderMarkInsideTheText_data();
+    void keepsAByteOrderMarkInsideTheText();
 };
 
 void TestJsonReader::readsAsQtReads_data()
@@ -177,6 +179,48 @@ void TestJsonReader::failsWithQtsWords()
     QCOMPARE(json.peek(), JsonReader::Kind::none);
     QVERIFY(!json.finish());
     QCOMPARE(json.error().offset, 6);
+}
+
+void TestJsonReader::keepsAByteOrderMarkInsideTheText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QJsonValue>("expected");
+    const QByteArray mark("\xEF\xBB\xBF");
+    const auto list = [](const QString& text) { return QJsonValue(QJsonArray{text}); };
+    QTest::newRow("at a string's start") << "[\"" + mark + "Intro\"]" << list(QStringLiteral("\uFEFFIntro"));
+    QTest::newRow("a string of the mark alone") << "[\"" + mark + "\"]" << list(QStringLiteral("\uFEFF"));
+    QTest::newRow("two at a string's start")
+        << "[\"" + mark + mark + "x\"]" << list(QStringLiteral("\uFEFF\uFEFFx"));
+    QTest::newRow("right after an escape") << "[\"a\\n" + mark + "b\"]" << list(QStringLiteral("a\n\uFEFFb"));
+    QTest::newRow("right after a unicode escape")
+        << "[\"\\u00e9" + mark + "\"]" << list(QStringLiteral("\u00E9\uFEFF"));
+    QTest::newRow("an object's key") << "{\"" + mark + "id\":1}"
+                                     << QJsonValue(QJsonObject{{QStringLiteral("\uFEFFid"), 1}});
+    QTest::newRow("the text's own mark is dropped, the string's kept")
+        << mark + "{\"k\":\"" + mark + "v\"}"
+        << QJsonValue(QJsonObject{{QStringLiteral("k"), QStringLiteral("\uFEFFv")}});
+}
+
+// A U+FEFF that starts a string or key is a character of it and is read as one, wherever the
+// string starts or an escape ends.
+void TestJsonReader::keepsAByteOrderMarkInsideTheText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QJsonValue, expected);
+    const std::optional<QJsonValue> whole = read(text);
+    QVERIFY(whole);
+    QCOMPARE(*whole, expected);
+    JsonReader json(text);
+    QVERIFY(json.peek() == JsonReader::Kind::array || json.peek() == JsonReader::Kind::object);
+    if (json.peek() == JsonReader::Kind::array) {
+        json.beginArray();
+        QVERIFY(json.nextElement());
+        QCOMPARE(json.readString(), expected.toArray().first().toString());
+    } else {
+        json.beginObject();
+        QCOMPARE(json.nextKey().value_or(QString()), expected.toObject().keys().first());
+        json.skip();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestJsonReader)

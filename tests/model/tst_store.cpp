@@ -265,6 +265,40 @@ private slots:
         QCOMPARE(inconsistency(*ctx), QString());
     }
 
+    // A text that starts with U+FEFF is stored and read back with it, short (pooled at load) or
+    // long, required or optional.
+    void textsStartingWithAByteOrderMarkReadBackWhole()
+    {
+        TempStore store;
+        const QString intro = QStringLiteral("\uFEFFIntro");
+        const QString twice = QStringLiteral("\uFEFF\uFEFF");
+        const QString longText = QStringLiteral("\uFEFF") + QString(200, u'n');
+        QUuid studentId, matterId;
+        {
+            auto ctx = store.open();
+            QVERIFY(ctx);
+            auto* s = ctx->create<Student>();
+            s->setFirstName(intro);
+            s->setLastName(twice);
+            s->setCoursesTaken(longText);
+            s->setMsItemID(intro);
+            auto* matter = ctx->create<AdvisingMatter>(intro, MatterCategory::transferCredit);
+            matter->setStudent(s);
+            studentId = s->id();
+            matterId = matter->id();
+            QVERIFY(ctx->save());
+        }
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        const Student* s = ctx->find<Student>(studentId);
+        QVERIFY(s);
+        QCOMPARE(s->firstName(), intro);
+        QCOMPARE(s->lastName(), twice);
+        QCOMPARE(s->coursesTaken(), longText);
+        QCOMPARE(s->msItemID(), std::optional<QString>(intro));
+        QCOMPARE(ctx->find<AdvisingMatter>(matterId)->title(), intro);
+    }
+
     // Every stored property of every record type, written with values unlike its default, reads
     // back exactly: empty-but-present optionals stay present, decimals keep every digit, dates
     // keep their milliseconds (also before 1970 and far in the future) and enumerations keep
@@ -1072,6 +1106,60 @@ private slots:
         QCOMPARE(fileHash(wal), walBefore);
         if (kind == int(StoreError::Kind::WrongVersion))
             QVERIFY(opened.error().text().contains(u"2.0.0"));
+    }
+
+    // A store of ours whose metadata was tampered with: its pages are sound, so it is not called
+    // damaged, and what it records as its version is shown only when it is a version.
+    void refusalsOfATamperedStoreSayWhatItIs_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<QString>("message"); // %1: the store's path
+        const QString notOurs =
+            QStringLiteral("The file at “%1” is not an Orvane data store. It has been left as it is.");
+        const QString unknownVersion =
+            QStringLiteral("The data store at “%1” does not record a version that Orvane knows; this "
+                           "version of Orvane opens version 1.0.0. It has been left as it is.");
+        const auto version = [](const QByteArray& value) -> QByteArray {
+            return "UPDATE orvane_metadata SET value = " + value + " WHERE key = 'schemaVersion';";
+        };
+        QTest::newRow("metadata table dropped") << QByteArray("DROP TABLE orvane_metadata;") << notOurs;
+        QTest::newRow("metadata table of another shape")
+            << QByteArray("DROP TABLE orvane_metadata; CREATE TABLE orvane_metadata(x);") << notOurs;
+        QTest::newRow("another version")
+            << version("'2.0.0'")
+            << QStringLiteral(
+                   "The data store at “%1” has version 2.0.0; this version of Orvane opens version "
+                   "1.0.0. It has been left as it is.");
+        QTest::newRow("no version recorded")
+            << QByteArray("DELETE FROM orvane_metadata WHERE key = 'schemaVersion';") << unknownVersion;
+        QTest::newRow("version with control characters")
+            << version("'1.0' || char(1) || char(27) || '[2J0'") << unknownVersion;
+        QTest::newRow("version with a NUL") << version("'1.0.0' || char(0) || 'hidden'") << unknownVersion;
+        QTest::newRow("version of 100,000 characters")
+            << version("replace(hex(zeroblob(50000)), '0', '1')") << unknownVersion;
+        QTest::newRow("version after a byte-order mark")
+            << version("char(65279) || '1.0.0'") << unknownVersion;
+        QTest::newRow("version with an empty part") << version("'1..0'") << unknownVersion;
+        QTest::newRow("version with a space") << version("'1.0 .0'") << unknownVersion;
+        QTest::newRow("a later version with a label")
+            << version("'1.2.0-beta'")
+            << QStringLiteral("The data store at “%1” has version 1.2.0-beta; this version of Orvane opens "
+                              "version 1.0.0. It has been left as it is.");
+    }
+
+    void refusalsOfATamperedStoreSayWhatItIs()
+    {
+        QFETCH(QByteArray, damage);
+        QFETCH(QString, message);
+        TempStore store;
+        QVERIFY(store.open());
+        QVERIFY(execSql(store.path(), damage.constData()));
+        const QByteArray before = fileHash(store.path());
+        auto opened = ModelContext::open(store.path());
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().text(), message.arg(QDir::toNativeSeparators(store.path())));
+        QCOMPARE(fileHash(store.path()), before);
+        QVERIFY(!QFileInfo::exists(store.path() + QStringLiteral("-wal")));
     }
 
     // The first launch ran out of space after SQLite had written the file's header (marked as

@@ -159,6 +159,32 @@ private slots:
         QCOMPARE(ModelContext::open(store.path()).error().kind, StoreError::Kind::AlreadyOpen);
     }
 
+    // Closing at the end of a run folds in what was saved and lets the store go, while the
+    // records stay readable; a change made after it is refused, never half written.
+    void closedContextKeepsItsRecordsAndLetsTheStoreGo()
+    {
+        TempStore store;
+        const QUuid id = fillStore(store, 2);
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        Student* student = ctx->find<Student>(id);
+        QVERIFY(student);
+        student->setLastName(QStringLiteral("Saved"));
+        QVERIFY(ctx->save());
+
+        ctx->close();
+        QCOMPARE(student->lastName(), QStringLiteral("Saved"));
+        QVERIFY(!QFile::exists(store.path() + QStringLiteral(".lock")));
+        student->setLastName(QStringLiteral("After close"));
+        const auto refused = ctx->save();
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, StoreError::Kind::SaveFailed);
+
+        auto again = store.open();
+        QVERIFY(again);
+        QCOMPARE(again->find<Student>(id)->lastName(), QStringLiteral("Saved"));
+    }
+
     // Two contexts that both write (one having escaped the lock) keep each other's work: each
     // update writes only what it changed, links are added and removed one by one, new records
     // never collide, and an edit of a record the other deleted fails instead of vanishing.

@@ -66,6 +66,7 @@ private slots:
     void deletingTheRunEndsTheReaderAtOnce();
     void tooMuchTextIsRefused();
     void readerMemoryIsCapped();
+    void readerOutOfMemoryInsidePopplerSaysSo();
     void readerEndingWithoutAnAnswerSaysWhy_data();
     void readerEndingWithoutAnAnswerSaysWhy();
     void killedReaderIsNotCalledNotAPdf();
@@ -256,8 +257,47 @@ void TestPdfExtractionProcess::readerMemoryIsCapped()
     QCOMPARE(read.error().kind, ReadError::Kind::notAPdf);
 }
 
-// A reader that is missing, cannot start, runs out of memory, is killed, crashes or ends without its
-// last frame says so; it is never taken for a file that is not a PDF.
+// A page whose content stream asks Poppler for a 200 MB row buffer (a predictor of 200 million
+// columns): under a cap of 150 MB, Poppler's allocator fails inside the library, which prints
+// "Out of memory" and aborts.
+void TestPdfExtractionProcess::readerOutOfMemoryInsidePopplerSaysSo()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any cap");
+#endif
+    const QByteArray content = qCompress(QByteArray("BT ET")).mid(4); // the zlib stream alone
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(content.size()) +
+            " /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 200000000 >> >>\nstream\n" +
+            content + "\nendstream",
+    };
+    QByteArray pdf("%PDF-1.4\n");
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+
+    Limits capped;
+    capped.maxMemoryBytes = 150 * 1024 * 1024;
+    Run run(Source::data(pdf), Output::pageTexts, capped);
+    const Outcome& outcome = waitFor(run);
+    QVERIFY(!outcome);
+    QCOMPARE(outcome.error().kind, ReadError::Kind::outOfMemory);
+}
+
+// A reader that is missing, cannot start, runs out of memory (in our code or inside Poppler), is
+// killed, crashes or ends without its last frame says so; it is never taken for a file that is not
+// a PDF.
 void TestPdfExtractionProcess::readerEndingWithoutAnAnswerSaysWhy_data()
 {
     QTest::addColumn<QString>("reader"); // a shell script's body in place of the reader; see below
@@ -266,6 +306,17 @@ void TestPdfExtractionProcess::readerEndingWithoutAnAnswerSaysWhy_data()
     QTest::newRow("no reader installed") << "(none)" << int(K::readerMissing);
     QTest::newRow("reader cannot be started") << "(not executable)" << int(K::readerNotStarted);
     QTest::newRow("out of memory") << "exit 3" << int(K::outOfMemory);
+    // Poppler's allocator prints these words and aborts when an allocation fails.
+    QTest::newRow("out of memory inside Poppler")
+        << "echo 'Out of memory' >&2; kill -ABRT $$" << int(K::outOfMemory);
+    QTest::newRow("out of memory inside Poppler after a megabyte of warnings")
+        << "yes 'Syntax Error (12): Illegal character' | head -n 25000 >&2; echo 'Out of memory' >&2; "
+           "kill -ABRT $$"
+        << int(K::outOfMemory);
+    QTest::newRow("aborted with other last words")
+        << "echo 'Out of memory' >&2; echo 'Internal Error' >&2; kill -ABRT $$" << int(K::readerStopped);
+    QTest::newRow("the words without the abort")
+        << "echo 'Out of memory' >&2; exit 0" << int(K::readerStopped);
     QTest::newRow("killed") << "kill -KILL $$" << int(K::readerStopped);
     QTest::newRow("crashed") << "kill -SEGV $$" << int(K::readerStopped);
     QTest::newRow("ended without its last frame") << "exit 0" << int(K::readerStopped);

@@ -1,5 +1,6 @@
 #include "app/views/AboutWindow.h"
 
+#include "app/views/AppCommands.h"
 #include "app/views/AppIcon.h"
 #include "ui/Theme.h"
 
@@ -34,6 +35,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Orvane"));
+    AppCommands::addCloseWindow(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 28, 32, 20);

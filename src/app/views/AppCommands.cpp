@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QShortcut>
+#include <QWidget>
 
 AppCommands::AppCommands(AppNavigation* navigation, Actions actions, QObject* parent)
     : QObject(parent)
@@ -56,6 +58,8 @@ AppCommands::AppCommands(AppNavigation* navigation, Actions actions, QObject* pa
     });
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_quit->setMenuRole(QAction::QuitRole);
+    // Settings, About, the tour and Quick Add are windows of their own, without the menu bar.
+    m_quit->setShortcutContext(Qt::ApplicationShortcut);
     connect(m_quit, &QAction::triggered, this, [this] {
         if (m_actions.quit)
             m_actions.quit();
@@ -86,6 +90,12 @@ void AppCommands::populate(QMenuBar* menuBar) const
     help->addAction(m_checkForUpdates);
     help->addSeparator();
     help->addAction(m_featureTour);
+}
+
+void AppCommands::addCloseWindow(QWidget* window)
+{
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
+    QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
 }
 
 void AppCommands::setStoreOpen(bool open)

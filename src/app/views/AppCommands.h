@@ -10,6 +10,7 @@
 class AppNavigation;
 class QAction;
 class QMenuBar;
+class QWidget;
 
 // The application's menu commands. "New Student…", "Import & Export…" and the "Go" items stay
 // disabled until the store is open; "Quick Add Interaction…" and "Feature Tour…" always work;
@@ -27,8 +28,11 @@ public:
 
     AppCommands(AppNavigation* navigation, Actions actions, QObject* parent = nullptr);
 
-    // Fills a window's menu bar: File, Go and Help.
+    // Fills a window's menu bar: File, Go and Help. "Quit Orvane" (Ctrl+Q) works from every
+    // window of the application, not only the one with the menu bar.
     void populate(QMenuBar* menuBar) const;
+    // "Close Window" (Ctrl+W) in window, a window of its own beside the main one: closes it.
+    static void addCloseWindow(QWidget* window);
 
     void setStoreOpen(bool open);
     void setCanCheckForUpdates(bool can);

@@ -1,5 +1,6 @@
 #include "app/views/FeatureTourWindow.h"
 
+#include "app/views/AppCommands.h"
 #include "app/views/FeatureTourView.h"
 #include "ui/ScreenFit.h"
 
@@ -20,4 +21,5 @@ FeatureTourWindow::FeatureTourWindow(QWidget* parent)
     keepOnScreen(this);
     // Escape closes the tour, as it does every sheet.
     connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
+    AppCommands::addCloseWindow(this);
 }

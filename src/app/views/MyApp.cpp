@@ -354,15 +354,31 @@ void MyApp::quit()
 void MyApp::endOnTermination()
 {
     savePending();
-    // Quitting closes the main window, whose guard would otherwise stop the quit to ask.
+    // Quitting closes the main window, whose guard would otherwise stop the quit to ask. The one
+    // attempt above was the last: the quit's own attempts are skipped from here on.
     m_quitWithoutSaving = true;
     endRun();
 }
 
 void MyApp::savePending()
 {
-    if (m_autosave)
+    // Once the run ends without saving (chosen, or after a termination signal's attempt), what
+    // is left is not tried again on the way out.
+    if (m_autosave && !m_quitWithoutSaving)
         (void)m_autosave->saveNow();
+}
+
+void MyApp::closeStoreForExit()
+{
+    m_contactCheck.stop();
+    // Quitting saved what it could; nothing is tried again on the way out.
+    m_quitWithoutSaving = true;
+    if (!m_context)
+        return;
+    m_context->close();
+    // Kept on purpose until the process ends: see the declaration.
+    static const auto* const keptToExit = new std::shared_ptr<ModelContext>(m_context);
+    (void)keptToExit;
 }
 
 void MyApp::endRun()

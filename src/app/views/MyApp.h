@@ -73,8 +73,14 @@ public:
     // quitQuestion() ("Quit Anyway" quits) and answers false.
     bool saveBeforeQuit();
     // What ending the application from the session or a terminal does: tries once more to save
-    // what is pending, then quits without asking, since nobody is there to answer.
+    // what is pending, then quits without asking, since nobody is there to answer, and without
+    // further attempts on the way out.
     void endOnTermination();
+    // The end of the run, once the event loop has returned: closes the store and leaves its
+    // records to the end of the process, without anything further saved. Freeing a large
+    // caseload's records one by one was most of the time quitting took (several hundred
+    // milliseconds at 10,000 students); the operating system takes their memory back at once.
+    void closeStoreForExit();
     // "Quit without saving?", while it is open.
     QMessageBox* quitQuestion() const;
     AppNavigation* navigation() { return &m_navigation; }
@@ -104,7 +110,8 @@ private:
     void quit();
     // Ends the run without asking (after saveBeforeQuit, or on a termination signal).
     void endRun();
-    // Tries once to save what is pending; a refusal stays in the autosave's failure().
+    // Tries once to save what is pending; a refusal stays in the autosave's failure(). Does
+    // nothing once the run is ending without saving.
     void savePending();
     void askToQuitWithoutSaving(const QString& reason);
     void showAbout();

@@ -1,5 +1,6 @@
 #include "app/views/QuickAddWindow.h"
 
+#include "app/views/AppCommands.h"
 #include "app/views/OpeningView.h"
 #include "interactions/views/QuickAddView.h"
 #include "ui/ScreenFit.h"
@@ -25,6 +26,7 @@ QuickAddWindow::QuickAddWindow(QWidget* parent)
     resize(520, restingHeight);
     // It grows with its content: still wholly on the screen.
     keepOnScreen(this);
+    AppCommands::addCloseWindow(this);
     showOpening();
 }
 

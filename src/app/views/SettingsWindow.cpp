@@ -1,6 +1,7 @@
 #include "app/views/SettingsWindow.h"
 
 #include "app/AppUpdater.h"
+#include "app/views/AppCommands.h"
 #include "app/views/GeneralSettingsView.h"
 #include "app/views/QuickAddShortcutSection.h"
 #include "app/views/UpdatesSettingsView.h"
@@ -69,10 +70,8 @@ SettingsWindow::SettingsWindow(AppUpdater* updater, GlobalQuickAddHotKey* hotKey
 
     // Escape and Ctrl+W close the window, as they close any settings window (a running shortcut
     // recording takes the keys first).
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
-    }
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    AppCommands::addCloseWindow(this);
 }
 
 void SettingsWindow::setStoreReady(bool ready)

@@ -255,11 +255,11 @@ void CatalogView::toggleExpanded(const QUuid& courseId)
 
 void CatalogView::addTerm(const QUuid& courseId)
 {
-    const std::optional<QString> failure =
-        failureText(CatalogOfferings::addTerm(m_context, courseId, QDateTime::currentDateTime()));
+    // A refused save leaves the new term pending like any in-place edit: the automatic save
+    // stores it and its banner tells why it cannot yet.
+    (void)CatalogOfferings::addTerm(m_context, courseId, QDateTime::currentDateTime());
     // The new row grows in now, not at the next redraw.
     refresh(true);
-    showMessage(failure);
 }
 
 void CatalogView::uploadSyllabus(const QUuid& offeringId)
@@ -344,7 +344,9 @@ void CatalogView::deleteTerm(const QUuid& offeringId)
 
 void CatalogView::saveChanges()
 {
-    showMessage(failureText(CatalogOfferings::saveChanges(m_context)));
+    // A refused save undoes nothing and says nothing here: the edits stay pending for the
+    // automatic save, whose banner above the content tells why and tries again.
+    (void)CatalogOfferings::saveChanges(m_context);
 }
 
 void CatalogView::showMessage(const std::optional<QString>& message)

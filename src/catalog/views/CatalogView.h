@@ -4,8 +4,9 @@
 // search over codes, titles, descriptions, notes, terms, sections and instructors and by catalog
 // year, campus and modality. "Add Course" and a card's "Edit" open the course editor; the cards'
 // instruction-history actions (add a term, upload, open or remove a syllabus, delete a term after
-// confirmation, save edits) are carried out here, and failures are shown in the alert
-// "Couldn't complete that".
+// confirmation, save edits) are carried out here. The failures of actions that take back their own
+// change are shown in the alert "Couldn't complete that"; edits and added terms whose save is
+// refused stay pending for the automatic save, which shows the refusal once, in its banner.
 
 #include "catalog/CatalogBrowsing.h"
 

@@ -163,8 +163,8 @@ BulkInteractionView::BulkInteractionView(const QList<Student*>& students, const 
             [this](const QString& text) { m_draft.subject = text; });
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_draft.notes = m_notes->toPlainText(); });
     connect(m_cancel, &QPushButton::clicked, this, &BulkInteractionView::cancel);
-    // As every sheet's Save: nothing is recorded while the date field keeps a value other than
-    // the one typed into it.
+    // As every sheet's Save: nothing is recorded while the date field still shows text it
+    // refused.
     connect(m_record, &QPushButton::clicked, this, [this] {
         if (DateTimeField::typedDatesTaken(this))
             recordBulkInteraction();

@@ -81,7 +81,12 @@ MatterCard::MatterCard(ModelContext& context, const QUuid& matterID, bool showsS
     m_studentLink = linkButton(header);
     paintLink(m_studentLink);
     texts->addWidget(m_studentLink, 0, Qt::AlignLeading);
-    m_studentName = wrappingLabel(QString(), 0.95);
+    // One line, shortened to the card's width: a name longer than the pane never pushes the
+    // status menu, Edit and the actions out of view.
+    m_studentName = new ElidedLabel(header);
+    QFont nameFont = m_studentName->font();
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 0.95);
+    m_studentName->setFont(nameFont);
     makeSecondary(m_studentName);
     texts->addWidget(m_studentName);
     headerRow->addLayout(texts, 1);
@@ -179,7 +184,7 @@ void MatterCard::refresh()
     m_studentLink->setAccessibleName(name);
     m_studentLink->setToolTip(student ? QStringLiteral("Open ") + name : QString());
     m_studentLink->setVisible(student && m_showsStudentLink);
-    m_studentName->setText(name);
+    m_studentName->setFullText(name);
     m_studentName->setVisible(student && !m_showsStudentLink);
     rebuildBody(*m);
 }

@@ -10,6 +10,7 @@
 
 #include "model/Enums.h"
 #include "shell/StudentRoute.h"
+#include "ui/ElidedLabel.h"
 #include "ui/SurfaceCard.h"
 #include "ui/WrappingLabel.h"
 
@@ -70,7 +71,7 @@ public:
     QLabel* titleLabel() const { return m_title; }
     QLabel* openedLabel() const { return m_opened; }
     QPushButton* studentLink() const { return m_studentLink; }
-    QLabel* studentLabel() const { return m_studentName; }
+    ElidedLabel* studentLabel() const { return m_studentName; }
     // The status menu: a button showing the current status whose menu offers the five statuses.
     QPushButton* statusButton() const { return m_status; }
     QMenu* statusMenu() const { return m_statusMenu; }
@@ -141,7 +142,7 @@ private:
     WrappingLabel* m_title;
     WrappingLabel* m_opened;
     QPushButton* m_studentLink;
-    WrappingLabel* m_studentName;
+    ElidedLabel* m_studentName;
     QPushButton* m_status;
     QMenu* m_statusMenu;
     QPushButton* m_edit;

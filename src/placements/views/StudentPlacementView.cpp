@@ -275,7 +275,7 @@ void StudentPlacementView::editPlan()
     if (!m_context.find<Student>(m_studentID))
         return;
     auto* sheet = openPlacementPlanEditor(this, m_context, m_studentID);
-    returnFocusAfter(sheet, QStringLiteral("planButton"));
+    PageColumn::returnFocusAfter(this, sheet, QStringLiteral("planButton"));
     m_planEditor = sheet;
 }
 
@@ -294,7 +294,7 @@ void StudentPlacementView::logConversation()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->open();
-    returnFocusAfter(sheet, QStringLiteral("logConversationButton"));
+    PageColumn::returnFocusAfter(this, sheet, QStringLiteral("logConversationButton"));
     m_conversationEditor = sheet;
 }
 
@@ -309,23 +309,6 @@ void StudentPlacementView::newPlacementMatter()
     if (!student)
         return;
     auto* sheet = openMatterEditor(this, m_context, student, nullptr, MatterCategory::placement);
-    returnFocusAfter(sheet, QStringLiteral("newMatterButton"));
+    PageColumn::returnFocusAfter(this, sheet, QStringLiteral("newMatterButton"));
     m_matterEditor = sheet;
-}
-
-void StudentPlacementView::returnFocusAfter(QDialog* sheet, const QString& buttonName)
-{
-    // The page is rebuilt when the sheet's save reaches it (the button that opened the sheet is
-    // gone by then), so the focus goes to the same button of the page shown after that.
-    connect(sheet, &QDialog::finished, this, [this, buttonName] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, buttonName] {
-                if (!isVisible() || !widget())
-                    return;
-                if (auto* button = widget()->findChild<QAbstractButton*>(buttonName))
-                    button->setFocus(Qt::OtherFocusReason);
-            },
-            Qt::QueuedConnection);
-    });
 }

@@ -41,8 +41,6 @@ signals:
 
 private:
     QWidget* buildPage();
-    // Once the sheet closes, gives the keyboard focus back to the page's button of that name.
-    void returnFocusAfter(QDialog* sheet, const QString& buttonName);
 
     ModelContext& m_context;
     QUuid m_studentID;

@@ -3,6 +3,7 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "model/StudyPlan.h"
+#include "model/TextRules.h"
 #include "model/TimelineReview.h"
 #include "students/StudyPlanEditing.h"
 #include "students/views/LeavePeriodEditorView.h"
@@ -62,6 +63,15 @@ QHBoxLayout* headerRow(QWidget* title, QPushButton* action)
     row->addStretch(1);
     row->addWidget(action);
     return row;
+}
+
+// The names the sheets' buttons go by, to find them again on the rebuilt page.
+const QString addTermName = QStringLiteral("addTermButton");
+const QString addLeaveName = QStringLiteral("addLeaveButton");
+
+QString editName(const QUuid& id)
+{
+    return QStringLiteral("edit ") + uuidText(id);
 }
 
 Theme::Color statusColor(LeaveStatus status, const QWidget* widget)
@@ -145,6 +155,7 @@ QWidget* StudyLeaveTab::buildPage()
     terms->setContentsMargins(8, 8, 8, 8);
     terms->setSpacing(12);
     auto* addTerm = addButton(QStringLiteral("Add term"), termsBox);
+    addTerm->setObjectName(addTermName);
     connect(addTerm, &QPushButton::clicked, this, [this] { editTerm(std::nullopt); });
     terms->addLayout(
         headerRow(label(QStringLiteral("Planned terms"), TextStyle::headline, termsBox), addTerm));
@@ -168,6 +179,7 @@ QWidget* StudyLeaveTab::buildPage()
         row->addLayout(details, 1);
         auto* edit = editButton(termsBox);
         const QUuid id = term->id();
+        edit->setObjectName(editName(id));
         connect(edit, &QPushButton::clicked, this, [this, id] { editTerm(id); });
         row->addWidget(edit, 0, Qt::AlignTop);
         terms->addLayout(row);
@@ -176,6 +188,7 @@ QWidget* StudyLeaveTab::buildPage()
 
     // Leave periods.
     auto* addLeave = addButton(QStringLiteral("Add leave request"), columnWidget);
+    addLeave->setObjectName(addLeaveName);
     connect(addLeave, &QPushButton::clicked, this, [this] { editLeave(std::nullopt); });
     column->addLayout(
         headerRow(label(QStringLiteral("Leave periods"), TextStyle::title2, columnWidget), addLeave));
@@ -202,6 +215,7 @@ QWidget* StudyLeaveTab::buildPage()
         header->addStretch(1);
         auto* edit = editButton(box);
         const QUuid id = leave->id();
+        edit->setObjectName(editName(id));
         connect(edit, &QPushButton::clicked, this, [this, id] { editLeave(id); });
         header->addWidget(edit);
         rows->addLayout(header);
@@ -233,6 +247,8 @@ PlannedTermEditorView* StudyLeaveTab::editTerm(std::optional<QUuid> termId)
     m_termEditor = new PlannedTermEditorView(m_context, m_studentId, termId, this);
     m_termEditor->setAttribute(Qt::WA_DeleteOnClose);
     m_termEditor->open();
+    // Back to the button that opened it; a deleted term's Edit is gone, so then to "Add term".
+    PageColumn::returnFocusAfter(this, m_termEditor, termId ? editName(*termId) : addTermName, addTermName);
     return m_termEditor;
 }
 
@@ -243,6 +259,8 @@ LeavePeriodEditorView* StudyLeaveTab::editLeave(std::optional<QUuid> leaveId)
     m_leaveEditor = new LeavePeriodEditorView(m_context, m_studentId, leaveId, this);
     m_leaveEditor->setAttribute(Qt::WA_DeleteOnClose);
     m_leaveEditor->open();
+    PageColumn::returnFocusAfter(this, m_leaveEditor, leaveId ? editName(*leaveId) : addLeaveName,
+                                 addLeaveName);
     return m_leaveEditor;
 }
 

@@ -11,20 +11,25 @@
 #include "catalog/views/DegreeRequirementsSettingsView.h"
 #include "catalog/views/RequirementGroupCard.h"
 #include "model/Catalog.h"
+#include "model/Sqlite.h"
 #include "ui/ConfirmationBox.h"
 
 #include "TempStore.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -74,6 +79,27 @@ void settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+// Another process's connection holding the store's write lock while it lives.
+struct WriteLock {
+    sqlite::Database db;
+    explicit WriteLock(const QString& path)
+    {
+        if (!db.open(path, SQLITE_OPEN_READWRITE) || !db.exec("BEGIN IMMEDIATE"))
+            qFatal("cannot take the write lock");
+    }
+    void release() { db.exec("ROLLBACK"); }
+};
+
+QList<QMessageBox*> openAlerts()
+{
+    QList<QMessageBox*> alerts;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            alerts.append(box);
+    }
+    return alerts;
 }
 
 } // namespace
@@ -193,6 +219,69 @@ private slots:
         confirmationAction(app.quitQuestion())->click();
         settle();
         QVERIFY(app.mainWindow()->close());
+    }
+
+    // While another process holds the store's write lock, leaving an edited field neither stalls
+    // the window nor opens an alert: the edit stays pending, the banner tells it once, and the
+    // first retry after the lock is released stores it.
+    void aBusyStoreIsShownOnceAndStoredWhenFree()
+    {
+        Store store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        CatalogOfferingRow* row = catalogRow(app, store);
+        QVERIFY(row);
+        UnsavedChangesBanner* banner = app.mainWindow()->contentView()->unsavedChangesBanner();
+        QSignalSpy told(app.autosave(), &ContextAutosave::failureChanged);
+
+        WriteLock lock(store.file.path());
+        row->instructorField()->setFocus();
+        row->instructorField()->selectAll();
+        QTest::keyClicks(row->instructorField(), QStringLiteral("Dr. Vale"));
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(row->instructorField(), Qt::Key_Tab);
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(QApplication::focusWidget(), row->instructorField()->nextInFocusChain());
+        QTRY_VERIFY(banner->isVisible());
+        QTest::qWait(int(2.5 * ContextAutosave::busyRetryInterval.count()));
+        QVERIFY(openAlerts().isEmpty());
+        QCOMPARE(told.count(), 1);
+        QVERIFY(app.context()->hasChanges());
+
+        lock.release();
+        QTRY_VERIFY_WITH_TIMEOUT(banner->isHidden(), int(2 * ContextAutosave::busyRetryInterval.count()));
+        QVERIFY(!app.context()->hasChanges());
+        QCOMPARE(store.reopened()->find<CourseOffering>(store.offeringId)->instructor(),
+                 QStringLiteral("Dr. Vale"));
+    }
+
+    // A termination signal while another process holds the write lock ends the run after one
+    // attempt to save, not one for each step of the way out.
+    void aTerminationSignalTriesToSaveOnce()
+    {
+        Store store;
+        QElapsedTimer clock;
+        {
+            MyApp app(store.opener());
+            openedAndShown(app);
+            CatalogOfferingRow* row = catalogRow(app, store);
+            QVERIFY(row);
+            const std::chrono::milliseconds wait(1500);
+            app.context()->setBusyWait(wait);
+            WriteLock lock(store.file.path());
+            row->instructorField()->setFocus();
+            QTest::keyClicks(row->instructorField(), QStringLiteral(" Jr."));
+
+            QTimer::singleShot(0, &app, &MyApp::endOnTermination);
+            QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+            clock.start();
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
+        // One attempt waits its 1.5 s; a second would double that.
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(store.reopened()->find<CourseOffering>(store.offeringId)->instructor(),
+                 QStringLiteral("Dr. Ames"));
     }
 
     // Ended by a termination signal while the store refuses the save, the application still

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
@@ -36,6 +37,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 // Opens the store with whatever outcome the test sets next (the opener runs on the opening's
 // worker thread). A success opens an empty store of the test's own and hands its context to the
@@ -220,6 +222,56 @@ private slots:
         QVERIFY(tour && tour->isVisible());
         app.openWindow(QStringLiteral("feature-tour"));
         QCOMPARE(app.featureTourWindow(), tour);
+    }
+
+    void quitAndCloseWindowWorkFromEveryWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"settings", "about", "feature-tour", "quick-add"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+
+    // Ctrl+W closes the window of its own that has the focus; Ctrl+Q quits from it as from the
+    // main window.
+    void quitAndCloseWindowWorkFromEveryWindow()
+    {
+        QFETCH(QString, window);
+        FakeStore store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        const auto open = [&]() -> QWidget* {
+            if (window == QLatin1String("settings")) {
+                app.openSettings();
+                return app.settingsWindow();
+            }
+            if (window == QLatin1String("about")) {
+                app.commands()->about()->trigger();
+                return app.aboutWindow();
+            }
+            app.openWindow(window);
+            return window == QLatin1String("quick-add") ? static_cast<QWidget*>(app.quickAddWindow())
+                                                        : app.featureTourWindow();
+        };
+        const auto press = [](QWidget* shown, Qt::Key key) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == shown ? focus : shown, key, Qt::ControlModifier);
+        };
+
+        QPointer<QWidget> shown = open();
+        QVERIFY(shown);
+        QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+        press(shown, Qt::Key_W);
+        // Closed, and gone (each of these windows is deleted on close).
+        QTRY_VERIFY(!shown);
+        QVERIFY(app.mainWindow()->isVisible());
+
+        shown = open();
+        QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+        QTimer::singleShot(0, shown, [&] { press(shown, Qt::Key_Q); });
+        // Were the key lost, the loop would run on until this ends it with another code.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!app.mainWindow()->isVisible());
     }
 
     void settingsWindowWaitsForTheStoreThenOffersItsTabs()

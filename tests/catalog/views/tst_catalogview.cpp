@@ -277,7 +277,8 @@ void TestCatalogView::editingTermsInPlaceAndSavingOnCommitOrCollapse()
     QCOMPARE(fall->section(), QStringLiteral("017"));
     QVERIFY(s.ctx->hasChanges());
 
-    // Return commits (saves); so does collapsing, whose failure is reported.
+    // Return commits (saves); so does collapsing, whose refusal leaves the edit pending for the
+    // automatic save without an alert of its own.
     QTest::keyClick(row->sectionField(), Qt::Key_Return);
     QVERIFY(!s.ctx->hasChanges());
     QTest::keyClicks(row->instructorField(), QStringLiteral("Lee"));
@@ -285,10 +286,9 @@ void TestCatalogView::editingTermsInPlaceAndSavingOnCommitOrCollapse()
     view.toggleExpanded(course->id());
     s.settle();
     QVERIFY(!view.isExpanded(course->id()));
-    QVERIFY(s.alertText().startsWith(QStringLiteral("Couldn't save your changes: ")));
-    QCOMPARE(view.alert()->text(), QStringLiteral("Couldn't complete that"));
+    QVERIFY(!view.alert());
     QCOMPARE(fall->instructor(), QStringLiteral("Lee"));
-    view.alert()->close();
+    QVERIFY(s.ctx->hasChanges());
     s.ctx->setSaveFailureForTesting(false);
     view.toggleExpanded(course->id());
     view.toggleExpanded(course->id());
@@ -315,18 +315,17 @@ void TestCatalogView::leavingAnEditedFieldSavesIt()
     CatalogOfferingRow* row = s.expanded(course)->row(fall->id());
 
     // Passing through a field saves nothing; leaving it after typing saves, as Return does, and
-    // a refused save is reported with the edit kept.
+    // a refused save keeps the edit pending, with no alert and the focus where it went.
     row->termField()->setFocus();
     s.ctx->setSaveFailureForTesting(true);
     QTest::keyClick(row->termField(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), row->sectionField());
-    QVERIFY(!view.alert());
     QTest::keyClicks(row->sectionField(), QStringLiteral("2"));
     QTest::keyClick(row->sectionField(), Qt::Key_Tab);
-    QVERIFY(s.alertText().startsWith(QStringLiteral("Couldn't save your changes: ")));
+    QCOMPARE(QApplication::focusWidget(), row->instructorField());
+    QVERIFY(!view.alert());
     QCOMPARE(fall->section(), QStringLiteral("2"));
-    view.alert()->close();
-    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(s.ctx->hasChanges());
 
     s.ctx->setSaveFailureForTesting(false);
     row->instructorField()->setFocus();

@@ -90,6 +90,7 @@ class TestMatterCard : public QObject {
     Q_OBJECT
 private slots:
     void headerAndStudentLine();
+    void longStudentNameKeepsTheHeaderInTheCard();
     void statusMenuWritesHistoryAndReportsAFailedSave();
     void matterDeletionAsksAndRollsBackOnFailure();
     void taskRowsOrderMarksAndToggle();
@@ -123,7 +124,7 @@ void TestMatterCard::headerAndStudentLine()
 
     MatterCard tab(*f.ctx, f.matter->id(), false);
     QVERIFY(tab.studentLink()->isHidden());
-    QCOMPARE(tab.studentLabel()->text(), QStringLiteral("Addie Lovelace"));
+    QCOMPARE(tab.studentLabel()->fullText(), QStringLiteral("Addie Lovelace"));
 
     // Changes reach the card at the next turn: an empty title, no student, a summary.
     f.matter->setTitle(QString());
@@ -137,6 +138,31 @@ void TestMatterCard::headerAndStudentLine()
     QCOMPARE(tracker.outcomeLabel()->text(), QStringLiteral("Approved"));
     f.matter->setTitle(QStringLiteral("   "));
     QTRY_COMPARE(tracker.titleLabel()->text(), QStringLiteral("   "));
+}
+
+// A student's name longer than the pane is shortened on one line: the status menu, Edit and the
+// actions stay within the card, as wide as the pane it is given.
+void TestMatterCard::longStudentNameKeepsTheHeaderInTheCard()
+{
+    Fixture f;
+    const QString last(10000, u'W');
+    f.student->setLastName(last);
+    MatterCard tab(*f.ctx, f.matter->id(), false);
+    const int pane = 600;
+    QVERIFY2(tab.minimumSizeHint().width() <= pane,
+             qPrintable(QString::number(tab.minimumSizeHint().width())));
+    tab.resize(pane, tab.heightForWidth(pane) > 0 ? tab.heightForWidth(pane) : tab.sizeHint().height());
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    for (QWidget* control :
+         {static_cast<QWidget*>(tab.statusButton()), static_cast<QWidget*>(tab.editButton()),
+          static_cast<QWidget*>(tab.actionsButton())}) {
+        const QRect at(control->mapTo(&tab, QPoint()), control->size());
+        QVERIFY2(tab.rect().contains(at), qPrintable(control->accessibleName()));
+    }
+    QVERIFY(tab.studentLabel()->fullText().startsWith(QStringLiteral("Addie WWW")));
+    QVERIFY(tab.studentLabel()->text().endsWith(QChar(0x2026)));
+    QVERIFY(tab.studentLabel()->width() < pane);
 }
 
 void TestMatterCard::statusMenuWritesHistoryAndReportsAFailedSave()

@@ -9,8 +9,10 @@
 #include "ui/OptionalDateField.h"
 #include "ui/StatusBadge.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,6 +64,8 @@ private slots:
     void showsPlanAndLeaves();
     void markReviewed();
     void everyEditOpensAFreshEditor();
+    void focusReturnsToTheOpenerAfterTheSheet_data();
+    void focusReturnsToTheOpenerAfterTheSheet();
 
     void termEditorSaveFollowsTrimmedTerm();
     void termEditorShowsFailedSave();
@@ -214,6 +218,79 @@ void TestStudyLeaveTab::everyEditOpensAFreshEditor()
     QVERIFY(tab.termEditor());
     QVERIFY(tab.termEditor() != first.data());
     QCOMPARE(tab.termEditor()->termField()->text(), QStringLiteral("Fall 2026"));
+}
+
+void TestStudyLeaveTab::focusReturnsToTheOpenerAfterTheSheet_data()
+{
+    QTest::addColumn<QString>("opener"); // the button's text, in the term or the leave section
+    QTest::addColumn<bool>("term");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Add term, saved") << QStringLiteral("Add term") << true << true;
+    QTest::newRow("a term's Edit, saved") << QStringLiteral("Edit") << true << true;
+    QTest::newRow("a term's Edit, cancelled") << QStringLiteral("Edit") << true << false;
+    QTest::newRow("Add leave request, saved") << QStringLiteral("Add leave request") << false << true;
+    QTest::newRow("a leave's Edit, saved") << QStringLiteral("Edit") << false << true;
+}
+
+// The page is rebuilt when a sheet's save reaches it: the focus still goes back to the button
+// that opened the sheet, on the new page, never on to a control before the tab.
+void TestStudyLeaveTab::focusReturnsToTheOpenerAfterTheSheet()
+{
+    QFETCH(QString, opener);
+    QFETCH(bool, term);
+    QFETCH(bool, saved);
+
+    auto* planned =
+        m_ctx->create<PlannedTerm>(QStringLiteral("Fall 2026"), std::nullopt, StudyPace::fullTime);
+    planned->setStudent(m_student);
+    auto* leave = m_ctx->create<LeavePeriod>();
+    leave->setStudent(m_student);
+    leave->setRequestedDate(at(2026, 3, 3));
+    QVERIFY(m_ctx->save());
+
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Sidebar"), &window);
+    layout->addWidget(before);
+    auto* tab = new StudyLeaveTab(*m_ctx, m_student->id(), &window);
+    layout->addWidget(tab);
+    window.resize(900, 900);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // The opener: in the planned terms box, or among the leave periods.
+    const auto find = [&]() -> QPushButton* {
+        for (QPushButton* button : tab->widget()->findChildren<QPushButton*>()) {
+            const bool inTerms = button->parentWidget()->objectName() == QStringLiteral("plannedTerms");
+            if (button->text() == opener && button->isVisible() &&
+                (inTerms == term || opener == QStringLiteral("Add leave request")))
+                return button;
+        }
+        return nullptr;
+    };
+    QPushButton* button = find();
+    QVERIFY(button);
+    const QString name = button->objectName();
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    QDialog* sheet = term ? static_cast<QDialog*>(tab->termEditor()) : tab->leaveEditor();
+    QVERIFY(sheet);
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    QPushButton* save = term ? tab->termEditor()->saveButton() : tab->leaveEditor()->saveButton();
+    if (saved)
+        QTest::keyClick(save, Qt::Key_Return);
+    else
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    QTRY_VERIFY(!sheet->isVisible());
+    QCOMPARE(m_ctx->hasChanges(), false);
+    if (saved)
+        QCOMPARE(term ? m_student->plannedTerms().size() : m_student->leavePeriods().size(),
+                 opener.startsWith(QStringLiteral("Add")) ? 2 : 1);
+
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == name);
+    QVERIFY(tab->widget()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(QApplication::focusWidget() != before);
 }
 
 void TestStudyLeaveTab::termEditorSaveFollowsTrimmedTerm()

@@ -37,10 +37,13 @@ public:
 // A card with two buttons, "open" and "more", side by side, as tall as a Row of its number.
 class ButtonRow : public QWidget {
 public:
-    explicit ButtonRow(int number)
+    // tight: the buttons at the row's very edges.
+    explicit ButtonRow(int number, bool tight = false)
     {
         setMinimumHeight(40 + (number / 10 % 10) * 10);
         auto* layout = new QHBoxLayout(this);
+        if (tight)
+            layout->setContentsMargins(0, 0, 0, 0);
         open = new QPushButton(QStringLiteral("Open %1").arg(number), this);
         open->setObjectName(QStringLiteral("open"));
         more = new QPushButton(QStringLiteral("More"), this);
@@ -54,7 +57,7 @@ public:
 
 // A page like a screen's: a header above the list, in a scroll area.
 struct Page {
-    explicit Page(int rows, bool buttonRows = false)
+    explicit Page(int rows, bool buttonRows = false, bool tightRows = false)
     {
         for (int i = 0; i < rows; ++i)
             keys.append(QUuid::createUuid());
@@ -64,10 +67,10 @@ struct Page {
         auto* layout = new QVBoxLayout(page);
         header = new QPushButton(QStringLiteral("Header"), page);
         layout->addWidget(header);
-        list = new LazyCardList([this, buttonRows](const QUuid& key) -> QWidget* {
+        list = new LazyCardList([this, buttonRows, tightRows](const QUuid& key) -> QWidget* {
             ++made;
             if (buttonRows)
-                return new ButtonRow(int(keys.indexOf(key)));
+                return new ButtonRow(int(keys.indexOf(key)), tightRows);
             return new Row(int(keys.indexOf(key)));
         });
         list->setSpacing(8);
@@ -402,6 +405,32 @@ private slots:
             QVERIFY2(page.scroll.viewport()->rect().contains(
                          QRect(row->mapTo(page.scroll.viewport(), QPoint(0, 0)), row->size())),
                      qPrintable(where));
+        }
+    }
+
+    // A control at a row's very edge, reached with Page Up or Page Down, shows whole with room for
+    // its focus ring, never cut off by the window's edge.
+    void pageKeysLeaveRoomForTheFocusRing()
+    {
+        Page page(3000, true, true);
+        QVERIFY(QTest::qWaitForWindowActive(&page.scroll));
+        page.settle();
+        static_cast<ButtonRow*>(page.list->build(page.keys[0]))->more->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        page.settle();
+        const int ringRoom = 4;
+        for (const Qt::Key key :
+             {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_PageDown}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            page.settle();
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && page.list->isAncestorOf(focus));
+            const QRect ring = QRect(focus->mapTo(page.scroll.viewport(), QPoint(0, 0)), focus->size())
+                                   .adjusted(0, -ringRoom, 0, ringRoom);
+            QVERIFY2(page.scroll.viewport()->rect().contains(ring),
+                     qPrintable(QStringLiteral("%1 in a window %2 high")
+                                    .arg(ring.top())
+                                    .arg(page.scroll.viewport()->height())));
         }
     }
 

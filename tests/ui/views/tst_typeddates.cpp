@@ -384,6 +384,52 @@ bool showAndActivate(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
+struct NamedField {
+    const char* name;
+    Field field;
+    QString typed; // a date as the field shows it
+};
+
+// Every date field of the application, with a date typed as it shows dates.
+QList<NamedField> everyField()
+{
+    const QString date = QStringLiteral("Jan 4, 2027");
+    const QString dateAndTime = QStringLiteral("Jan 4, 2027 3:30 PM");
+    return {
+        {"Student, Expected Graduation Date", Field::studentExpectedGraduation, dateAndTime},
+        {"Student, Graduation Date", Field::studentGraduation, dateAndTime},
+        {"Planned term, Term start date", Field::plannedTermStart, date},
+        {"Leave, Requested date", Field::leaveRequestedDate, date},
+        {"Leave, Requested start", Field::leaveRequestedStart, date},
+        {"Leave, Requested end", Field::leaveRequestedEnd, date},
+        {"Leave, Decision date", Field::leaveDecisionDate, date},
+        {"Leave, Approved start", Field::leaveApprovedStart, date},
+        {"Leave, Approved end", Field::leaveApprovedEnd, date},
+        {"Leave, Expected return", Field::leaveExpectedReturn, date},
+        {"Interaction, Date and time", Field::interactionDate, dateAndTime},
+        {"Bulk Actions, Date and time", Field::bulkInteractionDate, dateAndTime},
+        {"Audit decision, Decision date", Field::auditDecisionDate, date},
+        {"Matter, Opened", Field::matterOpened, date},
+        {"Task, Due date", Field::taskDueDate, date},
+        {"Placement plan, Confirmation date", Field::planConfirmationDate, date},
+        {"Program SOP, Last updated", Field::sopLastUpdated, date},
+        {"Academic calendar, Month", Field::calendarMonth, date},
+        {"Calendar review, Date", Field::calendarReviewDate, date},
+    };
+}
+
+// The impossible date of the field's format: February 30 (at the typed time of day).
+QString impossibleLike(const QString& typed)
+{
+    QString impossible = typed;
+    return impossible.replace(QStringLiteral("Jan 4"), QStringLiteral("Feb 30"));
+}
+
+QString unbroken(QString text)
+{
+    return text.replace(u' ', QChar::Nbsp);
+}
+
 } // namespace
 
 class TestTypedDates : public QObject {
@@ -395,34 +441,16 @@ private slots:
     void typedDateLandsWhole();
     void refusedDateStopsAClickedSave_data();
     void refusedDateStopsAClickedSave();
+    void keptDateIsSavedAfterARefusal_data();
+    void keptDateIsSavedAfterARefusal();
 };
 
 void TestTypedDates::everyDateFieldTakesATypedDate_data()
 {
     QTest::addColumn<Field>("field");
     QTest::addColumn<QString>("typed");
-
-    const QString date = QStringLiteral("Jan 4, 2027");
-    const QString dateAndTime = QStringLiteral("Jan 4, 2027 3:30 PM");
-    QTest::newRow("Student, Expected Graduation Date") << Field::studentExpectedGraduation << dateAndTime;
-    QTest::newRow("Student, Graduation Date") << Field::studentGraduation << dateAndTime;
-    QTest::newRow("Planned term, Term start date") << Field::plannedTermStart << date;
-    QTest::newRow("Leave, Requested date") << Field::leaveRequestedDate << date;
-    QTest::newRow("Leave, Requested start") << Field::leaveRequestedStart << date;
-    QTest::newRow("Leave, Requested end") << Field::leaveRequestedEnd << date;
-    QTest::newRow("Leave, Decision date") << Field::leaveDecisionDate << date;
-    QTest::newRow("Leave, Approved start") << Field::leaveApprovedStart << date;
-    QTest::newRow("Leave, Approved end") << Field::leaveApprovedEnd << date;
-    QTest::newRow("Leave, Expected return") << Field::leaveExpectedReturn << date;
-    QTest::newRow("Interaction, Date and time") << Field::interactionDate << dateAndTime;
-    QTest::newRow("Bulk Actions, Date and time") << Field::bulkInteractionDate << dateAndTime;
-    QTest::newRow("Audit decision, Decision date") << Field::auditDecisionDate << date;
-    QTest::newRow("Matter, Opened") << Field::matterOpened << date;
-    QTest::newRow("Task, Due date") << Field::taskDueDate << date;
-    QTest::newRow("Placement plan, Confirmation date") << Field::planConfirmationDate << date;
-    QTest::newRow("Program SOP, Last updated") << Field::sopLastUpdated << date;
-    QTest::newRow("Academic calendar, Month") << Field::calendarMonth << date;
-    QTest::newRow("Calendar review, Date") << Field::calendarReviewDate << date;
+    for (const NamedField& each : everyField())
+        QTest::newRow(each.name) << each.field << each.typed;
 }
 
 // Tab in, type the date as the field shows it, Tab on down the form, save: the record holds the
@@ -672,11 +700,6 @@ void TestTypedDates::refusedDateStopsAClickedSave()
         hintShown = hintShown || (line->isVisible() && line->text() == picker->hint());
     QVERIFY(hintShown);
 
-    // Clicked again without a new date: still nothing saved.
-    QTest::mouseClick(open.saveButton, Qt::LeftButton);
-    QVERIFY(sheet->isVisible());
-    QCOMPARE(open.saved(), before);
-
     // A date the field takes clears the refusal; the next click saves it.
     picker->setFocus(Qt::TabFocusReason);
     const QString typed = withTime ? QStringLiteral("Jan 4, 2027 3:30 PM") : QStringLiteral("Jan 4, 2027");
@@ -686,6 +709,82 @@ void TestTypedDates::refusedDateStopsAClickedSave()
     // Bulk Actions stays open after recording, until Cancel.
     if (field != Field::bulkInteractionDate)
         QCOMPARE(sheet->result(), int(QDialog::Accepted));
+    const std::optional<QDateTime> saved = open.saved();
+    QVERIFY(saved);
+    QCOMPARE(displayLocale().toString(saved->toLocalTime(), picker->displayFormat()), typed);
+}
+
+void TestTypedDates::keptDateIsSavedAfterARefusal_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("savedWhileShown");
+    const QList<Field> unsaved{Field::calendarMonth};
+    for (const NamedField& each : everyField()) {
+        QTest::addRow("%s, left with Tab", each.name) << each.field << each.typed << false;
+        if (!unsaved.contains(each.field))
+            QTest::addRow("%s, Save clicked on the refused text", each.name)
+                << each.field << each.typed << true;
+    }
+}
+
+// A date typed and left with Tab; Shift+Tab back, "Feb 30" typed over it. Once the field shows
+// the date it kept (after Tab, or after a Save refused while it still showed "Feb 30"), its line
+// says it keeps that date and Save stores it, pressed as often as the advisor likes.
+void TestTypedDates::keptDateIsSavedAfterARefusal()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, savedWhileShown);
+
+    Desk desk;
+    OpenScreen open = desk.open(field, true);
+    QWidget* window = open.window.get();
+    DateTimeField* picker = open.picker;
+    QVERIFY(picker);
+    QVERIFY(showAndActivate(window));
+
+    if (open.optional) {
+        open.optional->setDateButton()->setFocus(Qt::TabFocusReason);
+        pressOnFocus(Qt::Key_Space);
+    } else {
+        picker->setFocus(Qt::TabFocusReason);
+    }
+    QCOMPARE(QApplication::focusWidget(), picker);
+    typeOnFocus(typed);
+    pressOnFocus(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != picker);
+    for (int presses = 0; presses < 2 && QApplication::focusWidget() != picker; ++presses)
+        pressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), picker);
+
+    const QString impossible = impossibleLike(typed);
+    typeOnFocus(impossible);
+    QCOMPARE(picker->text(), impossible);
+    if (savedWhileShown) {
+        // The press on Save takes the focus from the field as it shows "Feb 30": not saved.
+        QTest::mouseClick(open.saveButton, Qt::LeftButton);
+        QVERIFY(window->isVisible());
+        QCOMPARE(QApplication::focusWidget(), picker);
+        if (auto* sheet = qobject_cast<QDialog*>(window))
+            QCOMPARE(sheet->result(), int(QDialog::Rejected));
+        if (field == Field::bulkInteractionDate)
+            QCOMPARE(open.saved(), std::nullopt);
+    } else {
+        pressOnFocus(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != picker);
+    }
+    QCOMPARE(picker->text(), typed);
+    QVERIFY2(picker->hint().startsWith(u'“' + unbroken(impossible) + u'”'), qPrintable(picker->hint()));
+    QVERIFY2(picker->hint().endsWith(unbroken(typed) + u'.'), qPrintable(picker->hint()));
+
+    if (open.save) {
+        open.save();
+        QVERIFY(!window->isVisible() || field == Field::bulkInteractionDate);
+        // Pressed again where the sheet stays open: nothing is refused either.
+        if (window->isVisible())
+            QVERIFY(DateTimeField::typedDatesTaken(window));
+    }
     const std::optional<QDateTime> saved = open.saved();
     QVERIFY(saved);
     QCOMPARE(displayLocale().toString(saved->toLocalTime(), picker->displayFormat()), typed);
