@@ -74,7 +74,12 @@ QByteArray write(const QList<PageRuns>& pages, QSizeF pageSize)
                        "endstream";
     }
 
-    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    return assemble(objects, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+QByteArray assemble(const QList<QByteArray>& objects, const QByteArray& header)
+{
+    QByteArray pdf = header;
     QList<qsizetype> offsets;
     for (int i = 0; i < objects.size(); ++i) {
         offsets << pdf.size();

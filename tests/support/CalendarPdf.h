@@ -22,6 +22,10 @@ struct Run {
 };
 using PageRuns = QList<Run>;
 
+// A PDF file of these objects, numbered from 1 in order (the first is the catalog), with its
+// cross-reference table and trailer, after the header line(s) given.
+QByteArray assemble(const QList<QByteArray>& objects, const QByteArray& header = "%PDF-1.4\n");
+
 // A PDF document of US Letter pages (612 x 792 points) unless another size is given.
 QByteArray write(const QList<PageRuns>& pages, QSizeF pageSize = QSizeF(612, 792));
 
