@@ -105,7 +105,8 @@ exportFiles(ModelContext& context, const QDateTime& now,
             const CalendarStore& calendar = CalendarStore::saved(), ProgressMeter* meter = nullptr,
             const Limits& limits = {});
 
-// Reads the folder and checks it against the store; changes neither. Every problem is a message
+// Reads the folder and checks it against the store; changes neither. Only the bundle's own file
+// names are read, never the hidden files an export that was cut off leaves. Every problem is a message
 // of the preview; a file over its limits is one ("name: " and the reader's message). Files over
 // the folder's budget together are judged before any is read, by their sizes, and as their rows
 // are read: the budget's message ends the reading. Each CSV file keeps only the cells of the

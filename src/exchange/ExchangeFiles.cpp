@@ -7,15 +7,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -182,129 +183,377 @@ Result<void, QString> writeFileAtomically(const QString& path, const QByteArray&
 
 namespace {
 
-// writeFilesToFolder with each file's content written by its function.
-Result<void, QString> writeFolder(const QString& folder,
-                                  const std::vector<std::pair<QString, FileContent>>& files)
+// The messages of a folder write.
+namespace message {
+
+QString folderIsAFile(const QString& folder)
 {
-    const QFileInfo info(folder);
-    const QString folderName = info.fileName();
-    if (info.exists() && !info.isDir()) {
-        return fail(u"The folder " + quotedName(folderName) +
-                    u" couldn\u2019t be created because a file with the same name already exists.");
+    return u"The folder " + quotedName(folder) +
+           u" couldn\u2019t be created because a file with the same name already exists.";
+}
+
+QString folderNotMade(const QString& folder, const QString& reason)
+{
+    return u"The folder " + quotedName(folder) + u" couldn\u2019t be created: " + reason;
+}
+
+// A file that could not take its name, once every name got back what it could: what the folder
+// holds now.
+QString notReplaced(const QString& name, const QString& reason, const QString& folder, bool hadPrevious,
+                    const QStringList& holdingNew)
+{
+    QString text = cannotSave(name, reason) + u'.';
+    if (!holdingNew.isEmpty()) {
+        QStringList quoted;
+        for (const QString& file : holdingNew)
+            quoted.append(quotedName(file));
+        text += u" Not every previous file could be put back: " +
+                displayLocale().createSeparatedList(quoted) + u" in the folder " + quotedName(folder) +
+                (holdingNew.size() == 1 ? QStringLiteral(" now holds the new export\u2019s file.")
+                                        : QStringLiteral(" now hold the new export\u2019s files."));
+    } else if (hadPrevious) {
+        text += u" The folder " + quotedName(folder) + u" still holds the previous backup.";
     }
-    // What this write creates and removes again when it fails: the folders it makes and its
-    // temporary files. Nothing that was there before is touched.
-    const QStringList made = missingFolders(folder);
-    std::vector<std::pair<QString, std::unique_ptr<QTemporaryFile>>> staged;
-    const auto failed = [&](const QString& message) {
-        staged.clear(); // removes the temporary files
-        removeFolders(made);
-        return Result<void, QString>(fail(message));
-    };
-    for (auto it = made.crbegin(); it != made.crend(); ++it) {
-        // mkdir(2) rather than QDir::mkpath, which gives no reason when it fails.
-        if (::mkdir(QFile::encodeName(*it).constData(), 0777) != 0) {
-            const int error = errno;
-            if (error != EEXIST || !QFileInfo(*it).isDir())
-                return failed(u"The folder " + quotedName(folderName) + u" couldn\u2019t be created: " +
-                              systemErrorText(error));
+    return text;
+}
+
+} // namespace message
+
+// The hidden names a folder write keeps files under: "." + the file's name + a mark + six letters or
+// digits. The new files are written under the first mark, the files they replace kept under the
+// second; ".previous." is the mark an earlier version kept replaced files under.
+const QString newFileMark = QStringLiteral(".orvane-new.");
+const QString previousFileMark = QStringLiteral(".orvane-previous.");
+const QString earlierPreviousFileMark = QStringLiteral(".previous.");
+constexpr qsizetype hiddenNameLetters = 6;
+
+// Whether entry, a name in the folder, is one of the hidden names a write of the file name makes.
+bool isHiddenNameOf(const QString& entry, const QString& name)
+{
+    const QStringView view(entry);
+    if (!view.startsWith(u'.') || !view.sliced(1).startsWith(name))
+        return false;
+    const QStringView rest = view.sliced(1 + name.size());
+    for (const QString& mark : {newFileMark, previousFileMark, earlierPreviousFileMark}) {
+        if (!rest.startsWith(mark))
+            continue;
+        const QStringView letters = rest.sliced(mark.size());
+        if (letters.size() == hiddenNameLetters && std::all_of(letters.begin(), letters.end(), [](QChar c) {
+                return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+            }))
+            return true;
+    }
+    return false;
+}
+
+// Whether link(2) failed because the file system makes no second name for a file (FAT, exFAT
+// and some network and FUSE file systems), rather than for a reason a copy would meet too.
+bool linksRefused(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
+// errno when a system call's result says it failed, else 0.
+int errorOf(int result)
+{
+    return result == 0 ? 0 : errno;
+}
+
+// Copies the file at from to the file descriptor to and makes the copy durable; otherwise the
+// system's reason.
+std::optional<QString> copyFile(const QByteArray& from, int to)
+{
+    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (source < 0)
+        return systemErrorText(errno);
+    std::vector<char> buffer(1024 * 1024);
+    std::optional<QString> reason;
+    while (!reason) {
+        const ssize_t read = ::read(source, buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            reason = systemErrorText(errno);
+        else if (read == 0)
+            break;
+        else
+            reason = writeAll(to, buffer.data(), read);
+    }
+    ::close(source);
+    return reason ? reason : sync(to);
+}
+
+// One write of a backup's files into a folder (writeFilesToFolder): it stages every file under a
+// hidden name, then replaces each name with its new file while keeping the file it held aside,
+// and puts every name back when a step fails.
+class FolderWriter {
+public:
+    FolderWriter(const QString& folder, FolderWriteHook hook)
+        : m_folder(folder)
+        , m_folderName(QFileInfo(folder).fileName())
+        , m_dir(folder)
+        , m_hook(std::move(hook))
+    {}
+
+    Result<void, QString> write(const std::vector<std::pair<QString, FileContent>>& files)
+    {
+        if (std::optional<QString> failure = makeFolder())
+            return fail(*failure);
+        removeLeftovers(files);
+        if (std::optional<QString> failure = stage(files))
+            return failed(*failure);
+
+        bool hadPrevious = false;
+        for (Entry& entry : m_entries) {
+            struct stat status {};
+            // A folder in the way stays where it is (the new file's rename then fails).
+            entry.hadFile = ::lstat(entry.path.constData(), &status) == 0 && !S_ISDIR(status.st_mode);
+            entry.regular = entry.hadFile && S_ISREG(status.st_mode);
+            hadPrevious = hadPrevious || entry.hadFile;
         }
-    }
-    const QDir dir(folder);
-
-    // Every file in full under a temporary name first, side by side.
-    for (const auto& [name, content] : files) {
-        auto temp = std::make_unique<QTemporaryFile>(dir.filePath(u'.' + name + QStringLiteral(".XXXXXX")));
-        if (!temp->open())
-            return failed(cannotSave(name, temp->errorString()));
-        staged.emplace_back(name, std::move(temp));
-    }
-    std::vector<std::optional<QString>> reasons(files.size());
-    runParallel(int(files.size()), parallelWorkers(), [&](int i, int) {
-        reasons[size_t(i)] = files[size_t(i)].second(staged[size_t(i)].second->handle());
-    });
-    for (size_t i = 0; i < staged.size(); ++i) {
-        staged[i].second->close();
-        if (reasons[i])
-            return failed(cannotSave(staged[i].first, *reasons[i]));
-    }
-
-    // Then the files the new ones replace are set aside under hidden names of their own, and the
-    // new ones take their names. A rename that fails undoes every rename before it, so the folder
-    // holds either every new file or its previous files, never some of each; the set-aside files
-    // go only once every new file is in place.
-    struct Renamed {
-        QByteArray target;
-        std::unique_ptr<QTemporaryFile> previous; // the file set aside, if there was one
-        bool placed = false;                      // the new file holds the name
-    };
-    std::vector<Renamed> renames;
-    renames.reserve(staged.size());
-    // Puts back what was renamed; false when a file set aside could not be put back (it is then
-    // kept under its hidden name).
-    const auto undo = [&] {
-        bool whole = true;
-        for (Renamed& r : renames) {
-            if (r.previous) {
-                r.previous->setAutoRemove(false);
-                const QByteArray previous = QFile::encodeName(r.previous->fileName());
-                if (std::rename(previous.constData(), r.target.constData()) != 0)
-                    whole = false;
-            } else if (r.placed) {
-                ::unlink(r.target.constData());
+        for (Entry& entry : m_entries) {
+            if (std::optional<QString> reason = replace(entry)) {
+                const QStringList holdingNew = putBack();
+                syncFolder(m_folder);
+                return failed(
+                    message::notReplaced(entry.name, *reason, m_folderName, hadPrevious, holdingNew));
             }
         }
-        return whole;
-    };
-    const auto renameFailed = [&](const QString& name, const QString& reason) {
-        const bool hadPrevious =
-            std::any_of(renames.cbegin(), renames.cend(), [](const Renamed& r) { return bool(r.previous); });
-        QString message = cannotSave(name, reason) + u'.';
-        if (!undo())
-            message += u" Not every previous file could be put back: those that could not are kept in the "
-                       u"folder " +
-                       quotedName(folderName) + u" as hidden files named after them.";
-        else if (hadPrevious)
-            message += u" The folder " + quotedName(folderName) + u" still holds the previous backup.";
-        return failed(message);
+        syncFolder(m_folder);
+        for (Entry& entry : m_entries) {
+            // A file kept aside that is not removed now is removed by the next write.
+            if (!entry.setAside.isEmpty() && step(FolderWriteStep::Kind::discard, entry.name) == 0)
+                ::unlink(entry.setAside.constData());
+        }
+        return {};
+    }
+
+private:
+    struct Entry {
+        QString name;
+        QByteArray path;      // the file's own name in the folder
+        QByteArray staged;    // the new file's hidden name, until it takes the file's name
+        QByteArray setAside;  // the hidden name the previous file is kept under, while it is
+        bool hadFile = false; // the name held a file (not a folder) before the write
+        bool regular = false; // … a regular file, which can be copied
+        bool placed = false;  // the new file holds the name
     };
 
-    for (const auto& [name, temp] : staged) {
-        Renamed r{QFile::encodeName(dir.filePath(name)), nullptr};
-        struct stat status {};
-        // A folder in the way stays where it is (the new file's rename then fails).
-        if (::lstat(r.target.constData(), &status) == 0 && !S_ISDIR(status.st_mode)) {
-            auto previous = std::make_unique<QTemporaryFile>(
-                dir.filePath(u'.' + name + QStringLiteral(".previous.XXXXXX")));
-            if (!previous->open())
-                return renameFailed(name, previous->errorString());
-            previous->close();
-            if (std::rename(r.target.constData(), QFile::encodeName(previous->fileName()).constData()) != 0)
-                return renameFailed(name, systemErrorText(errno));
-            r.previous = std::move(previous);
+    int step(FolderWriteStep::Kind kind, const QString& name) const
+    {
+        return m_hook ? m_hook(FolderWriteStep{kind, name}) : 0;
+    }
+
+    // Makes the folder and its missing parents; the message when it cannot.
+    std::optional<QString> makeFolder()
+    {
+        const QFileInfo info(m_folder);
+        if (info.exists() && !info.isDir())
+            return message::folderIsAFile(m_folderName);
+        m_made = missingFolders(m_folder);
+        for (auto it = m_made.crbegin(); it != m_made.crend(); ++it) {
+            // mkdir(2) rather than QDir::mkpath, which gives no reason when it fails.
+            if (::mkdir(QFile::encodeName(*it).constData(), 0777) != 0) {
+                const int error = errno;
+                if (error != EEXIST || !QFileInfo(*it).isDir()) {
+                    removeFolders(m_made);
+                    return message::folderNotMade(m_folderName, systemErrorText(error));
+                }
+            }
         }
-        renames.push_back(std::move(r));
+        return std::nullopt;
     }
-    for (size_t i = 0; i < staged.size(); ++i) {
-        const QByteArray from = QFile::encodeName(staged[i].second->fileName());
-        if (std::rename(from.constData(), renames[i].target.constData()) != 0)
-            return renameFailed(staged[i].first, systemErrorText(errno));
-        renames[i].placed = true;
-        staged[i].second->setAutoRemove(false);
+
+    // Removes what writes of these files that were cut off left in the folder: regular files under
+    // the hidden names of those files only.
+    void removeLeftovers(const std::vector<std::pair<QString, FileContent>>& files) const
+    {
+        const QStringList entries =
+            m_dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        for (const QString& entry : entries) {
+            const bool leftover = std::any_of(files.begin(), files.end(), [&](const auto& file) {
+                return isHiddenNameOf(entry, file.first);
+            });
+            const QByteArray path = QFile::encodeName(m_dir.filePath(entry));
+            struct stat status {};
+            if (leftover && ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+                ::unlink(path.constData());
+        }
     }
-    syncFolder(folder);
-    renames.clear(); // removes the files set aside
-    return {};
-}
+
+    // A new hidden name of name with mark, made by make (which returns 0 or an errno value); another
+    // is tried while the name is taken. The path made, or the errno value it could not be made with.
+    Result<QByteArray, int> makeHiddenName(const QString& name, const QString& mark,
+                                           const std::function<int(const QByteArray&)>& make) const
+    {
+        static constexpr char16_t letters[] =
+            u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString suffix;
+            for (qsizetype i = 0; i < hiddenNameLetters; ++i)
+                suffix += QChar(letters[QRandomGenerator::global()->bounded(int(std::size(letters)) - 1)]);
+            const QByteArray path = QFile::encodeName(m_dir.filePath(u'.' + name + mark + suffix));
+            const int error = make(path);
+            if (error == 0)
+                return path;
+            if (error != EEXIST)
+                return fail(error);
+        }
+        return fail(EEXIST);
+    }
+
+    // Creates an empty file, readable by its owner only, under a new hidden name of name with mark:
+    // its path and open file descriptor, or the errno value it could not be made with.
+    Result<std::pair<QByteArray, int>, int> createHiddenFile(const QString& name, const QString& mark) const
+    {
+        int fd = -1;
+        const auto made = makeHiddenName(name, mark, [&](const QByteArray& path) {
+            fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            return fd < 0 ? errno : 0;
+        });
+        if (!made)
+            return fail(made.error());
+        return std::pair{*made, fd};
+    }
+
+    // Writes every file in full under a hidden name, side by side; the message when one cannot be.
+    std::optional<QString> stage(const std::vector<std::pair<QString, FileContent>>& files)
+    {
+        std::vector<int> fds;
+        const auto closeAll = qScopeGuard([&] {
+            for (const int fd : fds)
+                ::close(fd);
+        });
+        for (const auto& [name, content] : files) {
+            const auto created = createHiddenFile(name, newFileMark);
+            if (!created)
+                return cannotSave(name, systemErrorText(created.error()));
+            fds.push_back(created->second);
+            Entry entry;
+            entry.name = name;
+            entry.path = QFile::encodeName(m_dir.filePath(name));
+            entry.staged = created->first;
+            m_entries.push_back(std::move(entry));
+        }
+        std::vector<std::optional<QString>> reasons(files.size());
+        runParallel(int(files.size()), parallelWorkers(),
+                    [&](int i, int) { reasons[size_t(i)] = files[size_t(i)].second(fds[size_t(i)]); });
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (reasons[i])
+                return cannotSave(files[i].first, *reasons[i]);
+        }
+        return std::nullopt;
+    }
+
+    // Keeps the file the entry's name holds under a hidden name: a second link to it, or a copy
+    // where the file system refuses links. The system's reason when it cannot be kept.
+    std::optional<QString> keepAside(Entry& entry)
+    {
+        int error = step(FolderWriteStep::Kind::link, entry.name);
+        if (error == 0) {
+            const auto linked = makeHiddenName(entry.name, previousFileMark, [&](const QByteArray& path) {
+                return errorOf(::link(entry.path.constData(), path.constData()));
+            });
+            if (linked) {
+                entry.setAside = *linked;
+                return std::nullopt;
+            }
+            error = linked.error();
+        }
+        if (!linksRefused(error) || !entry.regular)
+            return systemErrorText(error);
+
+        if (const int refused = step(FolderWriteStep::Kind::copy, entry.name))
+            return systemErrorText(refused);
+        const auto copy = createHiddenFile(entry.name, previousFileMark);
+        if (!copy)
+            return systemErrorText(copy.error());
+        const auto& [path, fd] = *copy;
+        std::optional<QString> reason = copyFile(entry.path, fd);
+        ::close(fd);
+        if (reason) {
+            ::unlink(path.constData());
+            return reason;
+        }
+        entry.setAside = path;
+        return std::nullopt;
+    }
+
+    // The new file takes the entry's name, the previous file kept aside first. The system's reason
+    // when it cannot.
+    std::optional<QString> replace(Entry& entry)
+    {
+        if (entry.hadFile) {
+            if (std::optional<QString> reason = keepAside(entry))
+                return reason;
+        }
+        int error = step(FolderWriteStep::Kind::replace, entry.name);
+        if (error == 0)
+            error = errorOf(std::rename(entry.staged.constData(), entry.path.constData()));
+        if (error != 0)
+            return systemErrorText(error);
+        entry.staged.clear();
+        entry.placed = true;
+        return std::nullopt;
+    }
+
+    // Gives every name back the file it held, the last replaced first; the names that still hold the
+    // new file, whose previous file stays under its hidden name.
+    QStringList putBack()
+    {
+        QStringList holdingNew;
+        for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+            Entry& entry = *it;
+            if (!entry.placed) {
+                // The name still holds its file: what was kept aside is a second copy of it.
+                if (!entry.setAside.isEmpty())
+                    ::unlink(entry.setAside.constData());
+                entry.setAside.clear();
+                continue;
+            }
+            int error = step(FolderWriteStep::Kind::putBack, entry.name);
+            if (error == 0)
+                error = entry.setAside.isEmpty()
+                            ? errorOf(::unlink(entry.path.constData()))
+                            : errorOf(std::rename(entry.setAside.constData(), entry.path.constData()));
+            if (error != 0) {
+                holdingNew.prepend(entry.name);
+                continue;
+            }
+            entry.setAside.clear();
+            entry.placed = false;
+        }
+        return holdingNew;
+    }
+
+    // Removes the new files not in place and the folders this write made, and fails with message.
+    Result<void, QString> failed(const QString& message)
+    {
+        for (const Entry& entry : m_entries) {
+            if (!entry.staged.isEmpty())
+                ::unlink(entry.staged.constData());
+        }
+        removeFolders(m_made);
+        return fail(message);
+    }
+
+    const QString m_folder;
+    const QString m_folderName;
+    const QDir m_dir;
+    const FolderWriteHook m_hook;
+    QStringList m_made; // the folders this write made, the deepest first
+    std::vector<Entry> m_entries;
+};
 
 } // namespace
 
-Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files)
+Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files,
+                                         const FolderWriteHook& hook)
 {
     std::vector<std::pair<QString, FileContent>> contents;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         contents.emplace_back(it.key(), [&bytes = it.value()](int fd) { return writeAllAndSync(fd, bytes); });
-    return writeFolder(folder, contents);
+    return FolderWriter(folder, hook).write(contents);
 }
 
 Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<QString, QString>& files)
@@ -312,5 +561,5 @@ Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<Q
     std::vector<std::pair<QString, FileContent>> contents;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         contents.emplace_back(it.key(), [&text = it.value()](int fd) { return writeUtf8AndSync(fd, text); });
-    return writeFolder(folder, contents);
+    return FolderWriter(folder, {}).write(contents);
 }

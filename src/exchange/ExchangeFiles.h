@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 // The largest files read: a larger file is refused with a message naming it and the limit. A
 // backup of 10,000 students (about 520,000 records) measured 89 MB in all, its largest file
 // (interactions.csv) 31 MB and its students.csv a few MB. Each limit is also what memory allows:
@@ -130,19 +132,41 @@ QString overLongExportMessage(const QString& record, const QString& field, qsize
 // that name is then left as it was.
 Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// A step of writeFilesToFolder that changes a name in the folder: one of the backup's names, or
+// the hidden name a file is kept under meanwhile.
+struct FolderWriteStep {
+    enum class Kind {
+        link,    // the file a name holds gets a second, hidden name, so that it is kept once replaced
+        copy,    // where the file system refuses links (FAT, exFAT), it is copied to one instead
+        replace, // the new file takes the name, in one rename(2)
+        putBack, // after a failure the name gets its file back (or, when it had none, loses the new one)
+        discard, // once every new file holds its name, a file kept aside is removed
+    };
+    Kind kind = Kind::replace;
+    QString name; // the backup file's name
+};
+// Called before every step (a test seam, to fail a step or to end the process there): 0 lets the
+// step go on; an errno value makes it fail as the system would have failed it with that error.
+using FolderWriteHook = std::function<int(const FolderWriteStep&)>;
+
 // Writes every entry (file name → bytes) into folder, a backup's files, creating the folder and
 // any missing parents (an existing folder is used, its other files kept). Every file is first
-// written in full under a temporary name in the folder; only when all of them are written are the
-// files they replace set aside under hidden names and the new ones renamed to their names. Either
-// every new file takes its name or none does: a rename that fails puts back everything renamed
-// before it, and the files set aside are removed only once every new file is in place. The files
-// are readable by their owner only, like the store they come from. When the folder cannot be made
-// ("The folder “name” couldn’t be created: Not a directory") or any file cannot be written or
-// renamed ("The file “name” couldn’t be saved: " and the file system's reason), the temporary
-// files and the folders this call made are removed, so nothing is left that was not there before
-// and nothing that was there has changed; a failed rename adds that the folder still holds the
-// previous backup when it held one (or, should a set-aside file not go back, that it is kept
-// there under a hidden name).
-Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files);
+// written in full under a hidden name in the folder; only then does each new file take its name,
+// in one rename(2), while the file the name held is kept under a second hidden name (a hard link,
+// or a copy where links are refused). Whenever the write stops, even with the process ended, every
+// name holds a whole file, the previous or the new one. A step that fails puts every previous file
+// back, and the files kept aside are removed only once every new file holds its name. The hidden
+// files are named "." + the file's name + ".orvane-new." or ".orvane-previous." + six letters or
+// digits; those that a write cut off left behind are removed by the next write into the folder,
+// and nothing else is. The files are readable by their owner only, like the store they come from.
+// When the folder cannot be made ("The folder “name” couldn’t be created: Not a directory") or a
+// file cannot be written ("The file “name” couldn’t be saved: " and the file system's reason),
+// the hidden files and the folders this call made are removed, so nothing is left that was not
+// there before and nothing that was there has changed. A file that cannot take its name ends the
+// same message with a full stop, and adds " The folder “name” still holds the previous backup."
+// when the folder held one; should a previous file not go back, the message names the files that
+// now hold the new export's, and the previous one stays beside it under its hidden name.
+Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files,
+                                         const FolderWriteHook& hook = {});
 // The same for text files (file name → text), each written in UTF-8.
 Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<QString, QString>& files);

@@ -304,12 +304,23 @@ void TestBackupBundle::previewOfBundleWithErrorsMatchesGolden()
     QCOMPARE(calendar.saves, 0);
 }
 
+// The folder holds only what an export cut off leaves hidden: a whole bundle under the names its
+// files are written and kept aside under. None of them is taken for a bundle file.
 void TestBackupBundle::previewOfFolderWithoutBundleFiles()
 {
     QTemporaryDir dir;
     TempStore store;
     auto ctx = store.open();
     QVERIFY(ctx);
+    const auto files = exportFiles(*ctx, exportTime, FakeCalendar().store());
+    QVERIFY(files);
+    for (auto it = files->cbegin(); it != files->cend(); ++it) {
+        for (const char* hidden : {".orvane-new.Ab12Cd", ".orvane-previous.Xy34Zw"}) {
+            QFile file(dir.filePath(u'.' + it.key() + QLatin1String(hidden)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(it.value().toUtf8()) >= 0);
+        }
+    }
     const Preview p = preview(dir.path(), *ctx);
     QStringList expected;
     for (const QString& name : csvFileNames())

@@ -1,7 +1,9 @@
 // A backup or an export whose write fails part-way (here at a file-size limit; a full disk fails the
 // same way), whose folder cannot be made, or whose renames fail after some succeeded, names the
 // system's reason and leaves nothing it made: no folder, no temporary file, and whatever was there
-// before unchanged (never some files of the new backup beside some of the older one).
+// before unchanged (never some files of the new backup beside some of the older one). One that is
+// cut off (the process ended at any step) leaves a whole file, previous or new, at every name, and
+// the next write into the folder removes what it left hidden there.
 
 #include "exchange/ExchangeFiles.h"
 
@@ -10,9 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +77,58 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// The visible files of folder (hidden ones left out), with their bytes.
+QMap<QString, QByteArray> visibleContents(const QString& folder)
+{
+    QMap<QString, QByteArray> out = contents(folder);
+    out.removeIf([](const auto& entry) { return entry.key().startsWith(u'.'); });
+    return out;
+}
+
+using Kind = FolderWriteStep::Kind;
+
+// A hook that refuses links as FAT does (EPERM) when refuseLinks, and fails with error every step
+// named in refused ("replace terms.csv", "putBack courses.csv", …).
+FolderWriteHook refusing(bool refuseLinks, const QStringList& refused = {}, int error = 0)
+{
+    return [=](const FolderWriteStep& step) {
+        static const QMap<Kind, QString> kinds{{Kind::link, "link"},
+                                               {Kind::copy, "copy"},
+                                               {Kind::replace, "replace"},
+                                               {Kind::putBack, "putBack"},
+                                               {Kind::discard, "discard"}};
+        if (refused.contains(kinds.value(step.kind) + u' ' + step.name))
+            return error;
+        return refuseLinks && step.kind == Kind::link ? EPERM : 0;
+    };
+}
+
+enum class CutOff { stopped, finished, failed };
+
+// Writes files into folder in a child process that ends just before step `stop` of the write, as a
+// kill or a power cut ends it: nothing runs after it, no clean-up and no destructor.
+CutOff writeCutOffAt(int stop, const QString& folder, const QMap<QString, QByteArray>& files,
+                     bool refuseLinks)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int step = 0;
+        const FolderWriteHook refuse = refusing(refuseLinks);
+        const auto hook = [&](const FolderWriteStep& s) {
+            if (step++ == stop)
+                ::_exit(0);
+            return refuse(s);
+        };
+        ::_exit(writeFilesToFolder(folder, files, hook) ? 1 : 2);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return CutOff::failed;
+    return WEXITSTATUS(status) == 0   ? CutOff::stopped
+           : WEXITSTATUS(status) == 1 ? CutOff::finished
+                                      : CutOff::failed;
+}
+
 const QString tooLarge =
     QStringLiteral("The file \u201Cstudents.csv\u201D couldn\u2019t be saved: File too large");
 
@@ -88,6 +145,12 @@ private slots:
     void renameFailingPartwayPutsBackThePreviousFiles();
     void folderThatCannotBeMadeNamesTheReason_data();
     void folderThatCannotBeMadeNamesTheReason();
+    void cutOffWriteLeavesAWholeFileAtEveryName_data();
+    void cutOffWriteLeavesAWholeFileAtEveryName();
+    void refusedStepPutsBackThePreviousFiles_data();
+    void refusedStepPutsBackThePreviousFiles();
+    void onlyTheWritersOwnLeftoversAreRemoved();
+    void setAsideNameTooLongNamesTheReason();
 };
 
 void TestExportWrite::backupFolderWrittenPastTheLimit_data()
@@ -216,6 +279,201 @@ void TestExportWrite::folderThatCannotBeMadeNamesTheReason()
         written.error(),
         QStringLiteral("The folder \u201COrvane-backup\u201D couldn\u2019t be created: Not a directory"));
     QCOMPARE(contents(dir.path()), was);
+}
+
+void TestExportWrite::cutOffWriteLeavesAWholeFileAtEveryName_data()
+{
+    QTest::addColumn<bool>("refuseLinks");
+    QTest::newRow("hard links") << false;
+    QTest::newRow("links refused, as on FAT") << true;
+}
+
+// The previous backup has a file the new one lacks (notes.txt, which stays) and lacks one it has
+// (terms.csv). The process is ended before each step in turn, until the write finishes first.
+void TestExportWrite::cutOffWriteLeavesAWholeFileAtEveryName()
+{
+    QFETCH(bool, refuseLinks);
+    const QMap<QString, QByteArray> previous{{"README.txt", "old readme"},
+                                             {"academic_calendar.json", "old calendar"},
+                                             {"notes.txt", "notes"},
+                                             {"students.csv", "old students"}};
+    const QMap<QString, QByteArray> next{{"README.txt", "new readme"},
+                                         {"academic_calendar.json", "new calendar"},
+                                         {"students.csv", "new students"},
+                                         {"terms.csv", "new terms"}};
+    const QByteArray none = "(no file)";
+    bool sawMixed = false;
+    bool sawLeftovers = false;
+    for (int stop = 0;; ++stop) {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Orvane-backup"));
+        for (auto it = previous.cbegin(); it != previous.cend(); ++it)
+            writeFile(QDir(folder).filePath(it.key()), it.value());
+
+        const CutOff outcome = writeCutOffAt(stop, folder, next, refuseLinks);
+        QVERIFY(outcome != CutOff::failed);
+        if (outcome == CutOff::finished) {
+            QCOMPARE(contents(folder), visibleContents(folder));
+            break;
+        }
+        const QMap<QString, QByteArray> visible = visibleContents(folder);
+        int newFiles = 0;
+        for (auto it = visible.cbegin(); it != visible.cend(); ++it)
+            QVERIFY2(previous.contains(it.key()) || next.contains(it.key()), qPrintable(it.key()));
+        for (const QString& name : previous.keys() + next.keys()) {
+            const QByteArray now = visible.value(name, none);
+            QVERIFY2(
+                now == previous.value(name, none) || now == next.value(name),
+                qPrintable(QStringLiteral("step %1, %2: %3").arg(stop).arg(name, QString::fromUtf8(now))));
+            newFiles += next.contains(name) && now == next.value(name);
+        }
+        sawMixed = sawMixed || (newFiles > 0 && newFiles < next.size());
+        sawLeftovers = sawLeftovers || contents(folder).size() > visible.size();
+
+        // The next write takes over: every new file at its name, nothing hidden left.
+        QVERIFY(writeFilesToFolder(folder, next));
+        QMap<QString, QByteArray> expected = next;
+        expected.insert(QStringLiteral("notes.txt"), "notes");
+        QCOMPARE(contents(folder), expected);
+    }
+    QVERIFY(sawMixed);
+    QVERIFY(sawLeftovers);
+}
+
+void TestExportWrite::refusedStepPutsBackThePreviousFiles_data()
+{
+    QTest::addColumn<bool>("refuseLinks");
+    QTest::addColumn<QStringList>("refused"); // the steps that fail with error
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QStringList>("holdingNew"); // the names left holding the new file
+    QTest::addColumn<QString>("message");
+    const QString previous =
+        QStringLiteral(" The folder \u201COrvane-backup\u201D still holds the previous backup.");
+    QTest::newRow("the very first step refused")
+        << false << QStringList{"link README.txt"} << EIO << QStringList()
+        << u"The file \u201CREADME.txt\u201D couldn\u2019t be saved: Input/output error." + previous;
+    QTest::newRow("the first copy refused, links refused")
+        << true << QStringList{"copy README.txt"} << ENOSPC << QStringList()
+        << u"The file \u201CREADME.txt\u201D couldn\u2019t be saved: No space left on device." + previous;
+    QTest::newRow("the last rename refused, links refused")
+        << true << QStringList{"replace terms.csv"} << EIO << QStringList()
+        << u"The file \u201Cterms.csv\u201D couldn\u2019t be saved: Input/output error." + previous;
+    QTest::newRow("a put-back refused")
+        << false << QStringList{"replace terms.csv", "putBack courses.csv"} << EIO
+        << QStringList{"courses.csv"}
+        << QStringLiteral(
+               "The file \u201Cterms.csv\u201D couldn\u2019t be saved: Input/output error. Not every "
+               "previous file could be put back: \u201Ccourses.csv\u201D in the folder "
+               "\u201COrvane-backup\u201D now holds the new export\u2019s file.");
+    QTest::newRow("two put-backs refused, links refused")
+        << true << QStringList{"replace terms.csv", "putBack README.txt", "putBack students.csv"} << EIO
+        << QStringList{"README.txt", "students.csv"}
+        << QStringLiteral(
+               "The file \u201Cterms.csv\u201D couldn\u2019t be saved: Input/output error. Not every "
+               "previous file could be put back: \u201CREADME.txt\u201D and \u201Cstudents.csv\u201D "
+               "in the folder \u201COrvane-backup\u201D now hold the new export\u2019s files.");
+}
+
+void TestExportWrite::refusedStepPutsBackThePreviousFiles()
+{
+    QFETCH(bool, refuseLinks);
+    QFETCH(QStringList, refused);
+    QFETCH(int, error);
+    QFETCH(QStringList, holdingNew);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Orvane-backup"));
+    const QStringList previous{"README.txt", "courses.csv", "notes.txt", "students.csv"};
+    for (const QString& name : previous)
+        writeFile(QDir(folder).filePath(name), "old " + name.toUtf8());
+    QMap<QString, QByteArray> next;
+    for (const char* name : {"README.txt", "courses.csv", "students.csv", "terms.csv"})
+        next.insert(QString::fromLatin1(name), "new " + QByteArray(name));
+
+    const Result<void, QString> written =
+        writeFilesToFolder(folder, next, refusing(refuseLinks, refused, error));
+    QVERIFY(!written);
+    QCOMPARE(written.error(), message);
+    // Every name holds its previous file but those named, which hold the new one; their previous
+    // files stay beside them, hidden.
+    QMap<QString, QByteArray> expected;
+    for (const QString& name : previous)
+        expected.insert(name, (holdingNew.contains(name) ? "new " : "old ") + name.toUtf8());
+    QCOMPARE(visibleContents(folder), expected);
+    const QMap<QString, QByteArray> all = contents(folder);
+    QByteArrayList hidden;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (!expected.contains(it.key()))
+            hidden.append(it.value());
+    }
+    QByteArrayList kept;
+    for (const QString& name : holdingNew)
+        kept.append("old " + name.toUtf8());
+    QCOMPARE(hidden, kept);
+
+    // The next write replaces every file and removes the hidden ones.
+    QVERIFY(writeFilesToFolder(folder, next, refusing(refuseLinks)));
+    expected = next;
+    expected.insert(QStringLiteral("notes.txt"), "old notes.txt");
+    QCOMPARE(contents(folder), expected);
+}
+
+// Only regular files under the hidden names of the files being written, with six letters or digits
+// after the mark, are taken for a write's leftovers.
+void TestExportWrite::onlyTheWritersOwnLeftoversAreRemoved()
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.filePath(QStringLiteral("Orvane-backup")));
+    const QStringList leftovers{".students.csv.orvane-new.aB3dE9", ".students.csv.orvane-previous.Qx81zz",
+                                ".students.csv.previous.AbCdEf"};
+    const QStringList others{".students.csv.Ab12Cd",
+                             ".notes.txt.orvane-new.aB3dE9",
+                             ".students.csv.orvane-new.aB3dE",
+                             ".students.csv.orvane-new.aB3dE9x",
+                             ".students.csv.orvane-new.aB3-E9",
+                             ".students.csv.orvane-previous.aB3dE9.txt",
+                             "students.csv.orvane-new.aB3dE9",
+                             ".students.csvx.orvane-new.aB3dE9"};
+    for (const QString& name : leftovers + others)
+        writeFile(folder.filePath(name), "kept?");
+    writeFile(folder.filePath(QStringLiteral(".students.csv.orvane-new.Folder/inside.txt")), "inside");
+
+    QVERIFY(writeFilesToFolder(folder.path(), {{QStringLiteral("students.csv"), "new"}}));
+    QMap<QString, QByteArray> expected{{"students.csv", "new"},
+                                       {".students.csv.orvane-new.Folder", "(folder)"},
+                                       {".students.csv.orvane-new.Folder/inside.txt", "inside"}};
+    for (const QString& name : others)
+        expected.insert(name, "kept?");
+    QCOMPARE(contents(folder.path()), expected);
+}
+
+// A folder so deep that students.csv and the hidden name its new file is written under can be made
+// in it, but not the longer hidden name its previous file is kept under.
+void TestExportWrite::setAsideNameTooLongNamesTheReason()
+{
+    constexpr qsizetype longestPath = 4095; // PATH_MAX less its terminating zero
+    const QString stagedName = QStringLiteral("/.students.csv.orvane-new.XXXXXX");
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    for (qsizetype left = longestPath - stagedName.size() - folder.size(); left > 0;) {
+        // One more folder of up to 200 characters, never leaving room for a slash alone.
+        qsizetype length = std::min<qsizetype>(left - 1, 200);
+        if (left - 1 - length == 1)
+            --length;
+        folder += u'/' + QString(length, u'd');
+        left -= 1 + length;
+    }
+    QCOMPARE(folder.size() + stagedName.size(), longestPath);
+    writeFile(folder + QStringLiteral("/students.csv"), "old");
+
+    const Result<void, QString> written =
+        writeFilesToFolder(folder, {{QStringLiteral("students.csv"), "new"}});
+    QVERIFY(!written);
+    QCOMPARE(written.error(),
+             u"The file \u201Cstudents.csv\u201D couldn\u2019t be saved: File name too long. "
+             u"The folder \u201C" +
+                 QFileInfo(folder).fileName() + u"\u201D still holds the previous backup.");
+    QCOMPARE(contents(folder), (QMap<QString, QByteArray>{{"students.csv", "old"}}));
 }
 
 QTEST_GUILESS_MAIN(TestExportWrite)
