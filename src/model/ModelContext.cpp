@@ -19,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <future>
 #include <iterator>
 
 namespace {
@@ -305,11 +304,13 @@ ModelContext::open(const QString& path, const SchemaHistory& history, LockMode l
 
     // Every page is checked on a second connection while the records load (unless that was done
     // before an upgrade).
-    std::future<StoreFile::CheckResult> check;
-    if (!checkedFirst)
-        check = std::async(std::launch::async, [path] { return StoreFile::quickCheck(path); });
-    auto loaded = ctx->load();
-    const StoreFile::CheckResult checked = checkedFirst ? *checkedFirst : check.get();
+    Result<void, StoreError> loaded;
+    std::optional<StoreFile::CheckResult> checkedAside;
+    if (checkedFirst)
+        loaded = ctx->load();
+    else
+        runBeside([&] { loaded = ctx->load(); }, [&] { checkedAside = StoreFile::quickCheck(path); });
+    const StoreFile::CheckResult checked = checkedFirst ? *checkedFirst : *checkedAside;
     if (checked.ran && !checked.problem.isEmpty())
         return refuse(StoreError::Kind::Damaged);
     if (!loaded) {
