@@ -1,16 +1,17 @@
 #include "model/ModelContext.h"
 #include "model/TextRules.h"
 
+#include "model/Parallel.h"
 #include "model/RecordAccess.h"
 #include "model/SchemaHistory.h"
 #include "model/Sqlite.h"
 #include "model/StoreFile.h"
+#include "model/StoreLock.h"
 #include "model/StoreSchema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMetaObject>
 #include <QSet>
 #include <QStandardPaths>
@@ -18,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <future>
 #include <iterator>
 
 namespace {
@@ -131,6 +131,12 @@ QString StoreError::text() const
         return QStringLiteral("Orvane is already open with this advising data (“%1”). Switch to the "
                               "Orvane window that is open, or quit it and try again.")
             .arg(where);
+    case Kind::OpenElsewhere:
+        return QStringLiteral(
+                   "The advising data at “%1” is in use by Orvane on another computer, “%2”. Quit "
+                   "Orvane on that computer, then try again. If Orvane is not open there (it may "
+                   "have ended without closing the data), delete the lock file “%3” and try again.")
+            .arg(where, detail, QDir::toNativeSeparators(StoreLock::lockPathFor(path)));
     case Kind::Damaged:
         return QStringLiteral("The advising data is damaged: the data store at “%1” failed its "
                               "integrity check. It has been left as it is; restore it from a backup.")
@@ -197,14 +203,13 @@ ModelContext::open(const QString& path, const SchemaHistory& history, LockMode l
     if (!StoreFile::isWritable(dir.absolutePath()))
         return error(StoreError::Kind::ReadOnly);
 
-    // One process per store. The lock of a process that has ended is taken over.
-    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0);
-    if (lockMode == LockMode::exclusive && !lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError)
-            return error(StoreError::Kind::AlreadyOpen);
-        return error(StoreError::Kind::CannotOpen,
-                     QStringLiteral("The lock file beside the data store could not be written."));
+    // One process per store. The lock no running process holds is taken over.
+    std::unique_ptr<StoreLock> lock;
+    if (lockMode == LockMode::exclusive) {
+        auto locked = StoreLock::acquire(path);
+        if (!locked)
+            return fail(locked.error());
+        lock = std::move(*locked);
     }
     StoreFile::removeLeftovers(path);
 
@@ -299,11 +304,13 @@ ModelContext::open(const QString& path, const SchemaHistory& history, LockMode l
 
     // Every page is checked on a second connection while the records load (unless that was done
     // before an upgrade).
-    std::future<StoreFile::CheckResult> check;
-    if (!checkedFirst)
-        check = std::async(std::launch::async, [path] { return StoreFile::quickCheck(path); });
-    auto loaded = ctx->load();
-    const StoreFile::CheckResult checked = checkedFirst ? *checkedFirst : check.get();
+    Result<void, StoreError> loaded;
+    std::optional<StoreFile::CheckResult> checkedAside;
+    if (checkedFirst)
+        loaded = ctx->load();
+    else
+        runBeside([&] { loaded = ctx->load(); }, [&] { checkedAside = StoreFile::quickCheck(path); });
+    const StoreFile::CheckResult checked = checkedFirst ? *checkedFirst : *checkedAside;
     if (checked.ran && !checked.problem.isEmpty())
         return refuse(StoreError::Kind::Damaged);
     if (!loaded) {

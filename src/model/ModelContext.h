@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-class QLockFile;
+class StoreLock;
 
 namespace sqlite {
 class Database;
@@ -69,8 +69,9 @@ public:
     // Opens the store at path and loads every record. A missing store is created (its folder
     // owner-only) under a temporary name and appears at path only once complete. The store is
     // held with a lock file beside it for as long as the context lives: a store another process
-    // holds is refused (AlreadyOpen). A store of an earlier schema version is first brought to
-    // the current one by the history's steps, all in one transaction, after its pages pass
+    // holds is refused (AlreadyOpen, or OpenElsewhere when the lock names another computer); a
+    // lock no running process holds is taken over (StoreLock). A store of an earlier schema version is first
+    // brought to the current one by the history's steps, all in one transaction, after its pages pass
     // SQLite's check; a failed step is rolled back (UpgradeFailed). A file that is not an Orvane
     // store or is one of a version no step leads from (told apart without creating anything
     // beside it), a store whose pages fail SQLite's check (Damaged), and a store that cannot be
@@ -252,7 +253,7 @@ private:
     std::optional<QString> overLongText() const;
 
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<StoreLock> m_lock;
     std::unique_ptr<sqlite::Database> m_db;
     std::unique_ptr<StoreSchema> m_schema;
     // Where loaded records live; declared before m_records so that it outlives them.

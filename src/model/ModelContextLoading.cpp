@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -41,13 +40,16 @@ const std::array<RecordType, recordTypeCount>& readOrder()
 namespace {
 
 // Makes the dates of the ranges read so far local time on a thread of its own, while the other
-// ranges are still being read (see Codec<QDateTime>). localize(i) converts range i.
+// ranges are still being read (see Codec<QDateTime>). localize(i) converts range i. Without a
+// thread of its own (the system refused one), finish() converts every range on the calling thread.
 class MomentLocalizer {
 public:
     explicit MomentLocalizer(std::function<void(int)> localize)
         : m_localize(std::move(localize))
-        , m_thread([this] { run(); })
-    {}
+    {
+        if (auto started = startThread([this] { run(); }))
+            m_thread = std::move(*started);
+    }
     ~MomentLocalizer() { finish(); }
 
     // Range i has been read: its dates can be converted.
@@ -62,11 +64,13 @@ public:
     // Every range has been read: converts what is left and ends the thread.
     void finish()
     {
-        if (!m_thread.joinable())
-            return;
         {
             std::lock_guard lock(m_mutex);
             m_allRead = true;
+        }
+        if (!m_thread.joinable()) {
+            run();
+            return;
         }
         m_rangeRead.notify_one();
         m_thread.join();

@@ -31,24 +31,28 @@ struct RecordAccess {
     static void touch(Record* r) { r->touched(); }
     static qint64 pk(const Record* r) { return r->m_pk; }
 
-    // Membership in a list of records, answered in constant time: a short list is searched, a
-    // longer one hashed once, so that setting a list of N links costs about N steps however long.
+    // A list of at most this many records is searched; a longer one is hashed.
+    static constexpr qsizetype shortList = 16;
+
+    // Membership in a list of records as it was when the lookup was made, answered in constant
+    // time: a short list is searched, a longer one hashed once, so that setting a list of N links
+    // costs about N steps however long. The lookup keeps what it needs (a shared copy of a short
+    // list, the hash of a longer one), so a later change of the list, or its end, does not reach it.
     template<typename T> class Members {
     public:
         explicit Members(const QList<T*>& list)
-            : m_list(list)
+            : m_hashed(list.size() > shortList)
         {
-            if (list.size() > shortList)
+            if (m_hashed)
                 m_set = QSet<T*>(list.cbegin(), list.cend());
+            else
+                m_list = list;
         }
-        bool contains(T* t) const
-        {
-            return m_list.size() > shortList ? m_set.contains(t) : m_list.contains(t);
-        }
+        bool contains(T* t) const { return m_hashed ? m_set.contains(t) : m_list.contains(t); }
 
     private:
-        static constexpr qsizetype shortList = 16;
-        const QList<T*>& m_list;
+        bool m_hashed;
+        QList<T*> m_list;
         QSet<T*> m_set;
     };
 
@@ -61,7 +65,7 @@ struct RecordAccess {
         for (T* t : list) {
             if (!t)
                 continue;
-            if (out.size() <= 16) {
+            if (out.size() <= shortList) {
                 if (!out.contains(t))
                     out.append(t);
                 continue;

@@ -12,6 +12,7 @@ struct StoreError {
         SaveFailed,    // a save was refused; nothing reached the disk
         ReadFailed,    // a fetch or a read of stored bytes could not be carried out
         AlreadyOpen,   // another Orvane process holds the store
+        OpenElsewhere, // the store's lock file names another computer (detail: its host name)
         Damaged,       // the file is ours but its pages fail SQLite's check
         ReadOnly,      // the file, or the folder its journal goes in, cannot be written
         UpgradeFailed, // a step toward this build's schema version failed; nothing was changed

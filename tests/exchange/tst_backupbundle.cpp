@@ -5,6 +5,7 @@
 #include "exchange/ExchangeFiles.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/Utf8Text.h"
+#include "model/Parallel.h"
 #include "model/Records.h"
 #include "model/TextRules.h"
 
@@ -58,6 +59,12 @@ AcademicEvent academicEvent(const char* id, const char* title, QDateTime date)
     e.selected = true;
     e.sourceURL = QStringLiteral("https://registrar.example.edu/article/academic-calendar/");
     return e;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
 }
 
 void writeBundle(const QString& folder, const QMap<QString, QString>& files)
@@ -120,6 +127,7 @@ private slots:
     void backupWithEdgeDatesRestoresEveryRecord_data();
     void backupWithEdgeDatesRestoresEveryRecord();
     void textsStartingWithAByteOrderMarkRestoreWhole();
+    void exportWritesEveryFileWhenNoThreadCanStart();
 };
 
 void TestBackupBundle::exportRestoreExportIsIdentical()
@@ -668,4 +676,42 @@ void TestBackupBundle::textsStartingWithAByteOrderMarkRestoreWhole()
 }
 
 QTEST_GUILESS_MAIN(TestBackupBundle)
+// With the system refusing every thread, both phases of the export (making the files, then
+// writing them) run on the calling thread and give every file as they do side by side.
+void TestBackupBundle::exportWritesEveryFileWhenNoThreadCanStart()
+{
+    TempStore source;
+    FakeCalendar calendar;
+    calendar.events = {
+        academicEvent("11111111-2222-4333-8444-555555555555", "Classes begin", utc(2026, 1, 12))};
+    {
+        auto ctx = source.open();
+        QVERIFY(ctx);
+        caseload::generate(*ctx, {40});
+        QVERIFY(ctx->save());
+    }
+    auto ctx = source.open();
+    QVERIFY(ctx);
+    QTemporaryDir dir;
+    const QString sideBySideFolder = dir.filePath(QStringLiteral("side-by-side"));
+    const auto sideBySide = exportFiles(*ctx, exportTime, calendar.store());
+    QVERIFY(sideBySide);
+    QVERIFY(writeTextFilesToFolder(sideBySideFolder, *sideBySide));
+
+    const QString folder = dir.filePath(QStringLiteral("one-thread"));
+    {
+        ThreadStartsRefused refused;
+        const auto files = exportFiles(*ctx, exportTime, calendar.store());
+        QVERIFY(files);
+        QCOMPARE(*files, *sideBySide);
+        const auto written = writeTextFilesToFolder(folder, *files);
+        QVERIFY2(written, qPrintable(written ? QString() : written.error()));
+    }
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(names, QStringList(sideBySide->keys()));
+    for (const QString& name : names)
+        QVERIFY2(readFile(QDir(folder).filePath(name)) == readFile(QDir(sideBySideFolder).filePath(name)),
+                 qPrintable(name));
+}
+
 #include "tst_backupbundle.moc"

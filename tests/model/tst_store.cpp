@@ -1,7 +1,9 @@
 #include "Caseload.h"
 #include "TempStore.h"
 #include "model/ModelContext.h"
+#include "model/Parallel.h"
 #include "model/Records.h"
+#include "model/TextRules.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -262,6 +264,43 @@ private slots:
         QCOMPARE(ctx->find<CatalogCourse>(ids["course"])->modality(), CourseModality::synchronousOnline);
         QCOMPARE(ctx->find<Partner>(ids["partner"])->contacts().size(), 2);
         QCOMPARE(ctx->find<Partner>(ids["partner"])->logoData(), std::nullopt);
+        QCOMPARE(inconsistency(*ctx), QString());
+    }
+
+    // With the system refusing every thread, a store still opens on the calling thread alone, with
+    // every record and link and its moments in local time, as it does on its worker threads.
+    void storeOpensWhenNoThreadCanStart()
+    {
+        TempStore store;
+        {
+            auto ctx = store.open();
+            QVERIFY(ctx);
+            caseload::generate(*ctx, {40});
+            QVERIFY(ctx->save());
+        }
+        const auto moments = [](ModelContext& ctx) {
+            QStringList out;
+            for (Interaction* i : ctx.fetchOrEmpty<Interaction>())
+                out << uuidText(i->id()) + u' ' + i->date().toString(Qt::ISODateWithMs) + u' ' +
+                           QString::number(int(i->date().timeSpec()));
+            out.sort();
+            return out;
+        };
+        QList<qsizetype> countsWithThreads;
+        QStringList momentsWithThreads;
+        {
+            auto ctx = store.open();
+            QVERIFY(ctx);
+            countsWithThreads = caseload::recordCounts(*ctx);
+            momentsWithThreads = moments(*ctx);
+        }
+        QVERIFY(!momentsWithThreads.isEmpty());
+
+        ThreadStartsRefused refused;
+        auto ctx = store.open();
+        QVERIFY(ctx);
+        QCOMPARE(caseload::recordCounts(*ctx), countsWithThreads);
+        QCOMPARE(moments(*ctx), momentsWithThreads);
         QCOMPARE(inconsistency(*ctx), QString());
     }
 

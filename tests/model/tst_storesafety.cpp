@@ -3,26 +3,35 @@
 #include "TempStore.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
+#include "model/StoreLock.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <optional>
 
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 const char* const childVariable = "ORVANE_STORE_HOLDER";
+// Set for a child that takes its lock as on a file system without advisory locks.
+const char* const withoutLocksVariable = "ORVANE_STORE_HOLDER_WITHOUT_LOCKS";
 
 // The child: holds the store open until its standard input closes.
 int runHolder(const QString& path)
 {
+    std::optional<StoreLock::AdvisoryLocksUnsupported> withoutLocks;
+    if (qEnvironmentVariableIsSet(withoutLocksVariable))
+        withoutLocks.emplace();
     auto opened = ModelContext::open(path);
     if (!opened) {
         std::printf("refused %d\n", int(opened.error().kind));
@@ -50,6 +59,47 @@ QMap<QString, QByteArray> filesOf(const QString& path)
                        : QByteArray("absent"));
     }
     return out;
+}
+
+// A process that holds the store at path (a child running runHolder) until it is killed or
+// ends with the test.
+class StoreHolder {
+public:
+    bool start(const QString& path, bool withoutLocks)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(childVariable), path);
+        if (withoutLocks)
+            env.insert(QString::fromLatin1(withoutLocksVariable), QStringLiteral("1"));
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationFilePath(), {});
+        return m_process.waitForReadyRead(20000) && m_process.readLine().trimmed() == "open";
+    }
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+// The id of a process that has ended: a child that exited at once.
+qint64 endedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+QByteArray lockText(qint64 pid, const QByteArray& host, const QByteArray& boot)
+{
+    return QByteArray::number(pid) + "\nOrvane\n" + host + '\n' + boot + '\n';
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 bool execSql(const QString& path, const char* sql)
@@ -128,19 +178,24 @@ private:
 class TestStoreSafety : public QObject {
     Q_OBJECT
 private slots:
+    void secondProcessIsRefusedUntilTheFirstEnds_data()
+    {
+        QTest::addColumn<bool>("withoutLocks");
+        QTest::newRow("advisory locks") << false;
+        QTest::newRow("no advisory locks") << true;
+    }
     // A second process on the same store is refused and changes nothing; once the first has
     // ended, even killed, the store opens.
     void secondProcessIsRefusedUntilTheFirstEnds()
     {
+        QFETCH(bool, withoutLocks);
+        std::optional<StoreLock::AdvisoryLocksUnsupported> noLocks;
+        if (withoutLocks)
+            noLocks.emplace();
         TempStore store;
         const QUuid id = fillStore(store, 3);
-        QProcess holder;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(childVariable), store.path());
-        holder.setProcessEnvironment(env);
-        holder.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(holder.waitForReadyRead(20000));
-        QCOMPARE(holder.readLine().trimmed(), QByteArray("open"));
+        StoreHolder holder;
+        QVERIFY(holder.start(store.path(), withoutLocks));
 
         const auto before = filesOf(store.path());
         auto refused = ModelContext::open(store.path());
@@ -149,14 +204,96 @@ private slots:
         QVERIFY(refused.error().text().startsWith(u"Orvane is already open with this advising data"));
         QCOMPARE(filesOf(store.path()), before);
 
-        holder.kill(); // SIGKILL: its lock file stays behind
-        QVERIFY(holder.waitForFinished());
+        holder.process().kill(); // SIGKILL: its lock file stays behind
+        QVERIFY(holder.process().waitForFinished());
         QVERIFY(QFile::exists(store.path() + QStringLiteral(".lock")));
         auto ctx = store.open();
         QVERIFY(ctx);
         QVERIFY(ctx->find<Student>(id));
         // ...and while this context holds it, a second one in this process is refused too.
         QCOMPARE(ModelContext::open(store.path()).error().kind, StoreError::Kind::AlreadyOpen);
+    }
+
+    void lockNoRunningProcessHoldsIsTakenOver_data()
+    {
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const QByteArray boot = QSysInfo::bootUniqueId();
+        const qint64 ended = endedProcessId();
+        const qint64 running = qint64(::getppid());
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("withoutLocks");
+        const QList<std::pair<const char*, QByteArray>> contents = {
+            {"zero bytes", QByteArray()},
+            {"garbage text", QByteArray("orvane was here\nand left this\n")},
+            {"binary junk", QByteArray("\x00\xff\xfe\x01\n\x7f\x80\n\x00\n\n", 11)},
+            {"a host line cut short", QByteArray::number(running) + "\nOrvane\n" + host.left(1)},
+            {"a process that has ended", lockText(ended, host, boot)},
+            {"a running process of an earlier boot", lockText(running, host, "not-this-boot")},
+        };
+        for (const auto& [name, content] : contents) {
+            QTest::addRow("%s, advisory locks", name) << content << false;
+            QTest::addRow("%s, no advisory locks", name) << content << true;
+        }
+    }
+    // A lock file that no running process holds is taken over whatever it holds, and names the
+    // new holder while the store is open.
+    void lockNoRunningProcessHoldsIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, withoutLocks);
+        std::optional<StoreLock::AdvisoryLocksUnsupported> noLocks;
+        if (withoutLocks)
+            noLocks.emplace();
+        TempStore store;
+        const QUuid id = fillStore(store, 1);
+        const QString lockPath = store.path() + QStringLiteral(".lock");
+        QVERIFY(writeFile(lockPath, content));
+
+        auto opened = ModelContext::open(store.path());
+        QVERIFY2(opened, qPrintable(opened ? QString() : opened.error().text()));
+        QVERIFY((*opened)->find<Student>(id));
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readLine(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+        QCOMPARE(ModelContext::open(store.path()).error().kind, StoreError::Kind::AlreadyOpen);
+        opened->reset();
+        QVERIFY(!QFile::exists(lockPath));
+    }
+
+    void lockOfAnotherComputerIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("withoutLocks");
+        QTest::newRow("advisory locks") << false;
+        QTest::newRow("no advisory locks") << true;
+    }
+    // Whether Orvane still runs on another computer cannot be known from here: the store is
+    // refused, the lock file stays as it is, and the message says which file to delete once
+    // Orvane is closed there.
+    void lockOfAnotherComputerIsLeftAlone()
+    {
+        QFETCH(bool, withoutLocks);
+        std::optional<StoreLock::AdvisoryLocksUnsupported> noLocks;
+        if (withoutLocks)
+            noLocks.emplace();
+        TempStore store;
+        fillStore(store, 1);
+        const QString lockPath = store.path() + QStringLiteral(".lock");
+        QVERIFY(writeFile(lockPath, lockText(endedProcessId(), "far-away.example.edu", "another-boot")));
+        const auto before = filesOf(store.path());
+
+        auto refused = ModelContext::open(store.path());
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, StoreError::Kind::OpenElsewhere);
+        QCOMPARE(filesOf(store.path()), before);
+        QCOMPARE(refused.error().text(),
+                 QStringLiteral("The advising data at “%1” is in use by Orvane on another computer, "
+                                "“far-away.example.edu”. Quit Orvane on that computer, then try again. If "
+                                "Orvane is not open there (it may have ended without closing the data), "
+                                "delete the lock file “%2” and try again.")
+                     .arg(store.path(), lockPath));
+
+        QVERIFY(QFile::remove(lockPath)); // as the message says
+        QVERIFY(ModelContext::open(store.path()));
     }
 
     // Closing at the end of a run folds in what was saved and lets the store go, while the

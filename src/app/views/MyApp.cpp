@@ -17,6 +17,7 @@
 #include "catalog/views/DegreeRequirementsSettingsView.h"
 #include "exchange/views/ImportExportView.h"
 #include "model/ModelContext.h"
+#include "model/Parallel.h"
 #include "platform/FreedesktopNotificationCenter.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ScrollWheelGuard.h"
@@ -130,12 +131,10 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
 
 MyApp::~MyApp()
 {
-    if (m_openThread) {
-        // An opening still running when the application quits: let it end, then drop it.
-        m_openThread->disconnect(this);
-        m_openThread->wait();
-        delete m_openThread;
-    }
+    // An opening still running when the application quits: let it end; its outcome, posted to
+    // this object, goes with it.
+    if (m_openThread.joinable())
+        m_openThread.join();
     m_contactCheck.stop();
     // The last chance for what is still pending (a run that ends without quitting, a test).
     savePending();
@@ -162,19 +161,25 @@ MyApp::StoreState MyApp::state() const
 
 void MyApp::openContainer()
 {
-    if (m_open || m_openThread)
+    if (m_open || m_openThread.joinable())
         return;
-    // The outcome is kept here by the worker and read on this thread once it has finished.
-    auto outcome = std::make_shared<std::optional<Result<std::shared_ptr<ModelContext>, QString>>>();
-    m_openThread = QThread::create([opener = m_opener, outcome] { outcome->emplace(opener()); });
-    connect(m_openThread, &QThread::finished, this, [this, outcome] {
-        m_openThread->deleteLater();
-        m_openThread = nullptr;
-        storeOpened(outcome->has_value() ? std::move(**outcome)
-                                         : Result<std::shared_ptr<ModelContext>, QString>(
-                                               fail(QStringLiteral("The data store could not be opened."))));
+    // The worker hands its outcome to this thread, which then lets the worker go.
+    auto started = startThread([this, opener = m_opener] {
+        auto outcome = std::make_shared<Result<std::shared_ptr<ModelContext>, QString>>(opener());
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] {
+                m_openThread.join();
+                storeOpened(std::move(*outcome));
+            },
+            Qt::QueuedConnection);
     });
-    m_openThread->start();
+    if (started) {
+        m_openThread = std::move(*started);
+        return;
+    }
+    // No thread could be started for it: the store opens on this one, the window waiting.
+    storeOpened(m_opener());
 }
 
 void MyApp::storeOpened(Result<std::shared_ptr<ModelContext>, QString> opened)

@@ -13,12 +13,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/views/AboutWindow.h"
 class AppCommands;
 class ContextAutosave;
 class QMessageBox;
-class QThread;
 class AppUpdater;
 #include "app/views/FeatureTourWindow.h"
 class MainWindow;
@@ -48,13 +48,13 @@ public:
     // Shows the main window with "Opening advising data…" and opens the store right after.
     void start();
     // Opens the store on a worker thread, so that the window stays responsive (the opening
-    // screen's indicator keeps moving). On success the main content replaces whatever the main
-    // window shows; on failure the failure screen shows the new error (the previous one stays up
-    // until then); storeStateChanged() tells either. Calls while an opening runs, or once the store
-    // is open, do nothing.
+    // screen's indicator keeps moving); when the system refuses a thread, on this one. On success the main
+    // content replaces whatever the main window shows; on failure the failure screen shows the new error (the
+    // previous one stays up until then); storeStateChanged() tells either. Calls while an opening runs, or
+    // once the store is open, do nothing.
     void openContainer();
     // An opening runs on its worker thread.
-    bool isOpening() const { return m_openThread != nullptr; }
+    bool isOpening() const { return m_openThread.joinable(); }
 
     // Opens the window with this id ("quick-add", "feature-tour"), or brings it forward when it
     // is already open. Unknown ids do nothing.
@@ -126,7 +126,7 @@ private:
     std::unique_ptr<ContextAutosave> m_autosave;
     bool m_quitWithoutSaving = false;
     QPointer<QMessageBox> m_quitQuestion;
-    QThread* m_openThread = nullptr;
+    std::thread m_openThread; // the store opening, while it runs
     bool m_open = false;
     std::optional<QString> m_storeError;
     SidebarCounter m_sidebarCounter;

@@ -17,6 +17,7 @@
 #include "app/views/StudentDestination.h"
 #include "app/views/UpdatesSettingsView.h"
 #include "exchange/views/ImportExportView.h"
+#include "model/Parallel.h"
 #include "platform/UpdateFeedChecker.h"
 #include "ui/SearchField.h"
 
@@ -178,6 +179,19 @@ private slots:
         store.release.release();
         QTRY_COMPARE(app.state(), MyApp::StoreState::open);
         QCOMPARE(store.opens.load(), 2);
+    }
+
+    // When the system refuses a thread for the opening, the store opens on the application's own
+    // thread instead of never.
+    void storeOpensWhenNoThreadCanStart()
+    {
+        FakeStore store;
+        ThreadStartsRefused refused;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        QCOMPARE(store.opens.load(), 1);
+        QVERIFY(!app.isOpening());
+        QVERIFY(app.mainWindow()->contentView());
     }
 
     void contentShownStartsTheContactCheck()

@@ -1,0 +1,59 @@
+#pragma once
+
+// The lock that keeps every other Orvane off a store while one has it open: a lock file beside
+// the store, held with the kernel's advisory lock (flock(2)). The kernel lets that lock go when
+// its process ends, however it ends, so a lock file no running process holds is taken over
+// whatever it holds: nothing, half a line after a power cut, another program's bytes, a process
+// that has ended. The file names its holder (process id, program, host name, boot) so that a
+// later launch can say who holds the store.
+//
+// Where the file system has no advisory locks, the file's own content is the lock: it is taken
+// over only when it names no process of this machine's current boot that is still running.
+// Two launches in the same instant may then both take it; the single-instance socket keeps
+// that from happening on one desktop session.
+//
+// A lock file that names another computer is never taken over, locked or not: on a shared folder
+// the lock of a process there may not reach this machine, so whether it still runs cannot be
+// known. The store is refused (OpenElsewhere) and the message names the file to delete once
+// Orvane is closed on that computer.
+
+#include "model/Result.h"
+#include "model/StoreError.h"
+
+#include <QString>
+
+#include <memory>
+
+class StoreLock {
+public:
+    // The lock file of the store at storePath.
+    static QString lockPathFor(const QString& storePath);
+
+    // Takes the lock of the store at storePath, creating its lock file. Refused with AlreadyOpen
+    // while a process of this machine holds it (this one included), OpenElsewhere when the file
+    // names another computer (detail: its host name), and CannotOpen when the file cannot be
+    // created or written. A refusal leaves an existing lock file as it was.
+    static Result<std::unique_ptr<StoreLock>, StoreError> acquire(const QString& storePath);
+
+    // Removes the lock file (when it is still this lock's) and lets the lock go.
+    ~StoreLock();
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+    // For tests: while one lives, locks are taken as on a file system without advisory locks.
+    class AdvisoryLocksUnsupported {
+    public:
+        AdvisoryLocksUnsupported();
+        ~AdvisoryLocksUnsupported();
+        AdvisoryLocksUnsupported(const AdvisoryLocksUnsupported&) = delete;
+        AdvisoryLocksUnsupported& operator=(const AdvisoryLocksUnsupported&) = delete;
+    };
+
+private:
+    StoreLock(int fd, QByteArray path, quint64 device, quint64 inode);
+
+    int m_fd;
+    QByteArray m_path; // the lock file's native path
+    quint64 m_device;
+    quint64 m_inode;
+};

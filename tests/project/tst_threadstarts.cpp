@@ -1,0 +1,40 @@
+// Every thread the application starts goes through startThread (model/Parallel.h), which turns
+// the system's refusal of a thread into a reason the caller can act on instead of an exception
+// that ends the process. This test reads every source file and names each place that starts a
+// thread some other way.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+class TestThreadStarts : public QObject {
+    Q_OBJECT
+private slots:
+    void everyThreadStartsThroughStartThread()
+    {
+        static const QRegularExpression ownStart(QStringLiteral(
+            R"(\bstd::thread\s*[({]|\bstd::thread\s+\w+\s*[({]|\bstd::(async|jthread)\b|\bQThread::create\b|)"
+            R"(\bpublic\s+QThread\b|\bQtConcurrent\b|\bQThreadPool\b|\bpthread_create\b)"));
+        const QDir src(QStringLiteral(ORVANE_SOURCE_DIR "/src"));
+        QStringList found;
+        QDirIterator it(src.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = src.relativeFilePath(path);
+            if (relative == u"model/Parallel.cpp")
+                continue;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = ownStart.globalMatch(text); match.hasNext();)
+                found << relative + u": " + match.next().captured();
+        }
+        found.sort();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestThreadStarts)
+#include "tst_threadstarts.moc"
