@@ -14,6 +14,7 @@
 #include "exchange/CSVColumns.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/ExchangeProgress.h"
+#include "exchange/RowErrorListing.h"
 #include "model/ModelContext.h"
 #include "model/Result.h"
 #include "model/TextRules.h"
@@ -77,23 +78,6 @@ public:
                                                        ModelContext& context, const QDateTime& now,
                                                        ProgressMeter* meter = nullptr) const = 0;
 };
-
-// The most rows with errors that a file's preview lists; the others are counted in one last
-// message ("1,234 more rows have errors; the first 1,000 are listed."). A row's messages cost more
-// than the row: a row of one-letter cells refused in every column makes a message some forty
-// times its size, and a folder of a million and a half such rows previewed with a peak of 1.6 GB
-// when every message was kept. A thousand show the advisor what is wrong with a file.
-inline constexpr qsizetype maxListedRowErrors = 1'000;
-
-// The message that ends a listing cut at maxListedRowErrors: how many more rows have errors.
-inline QString unlistedRowErrorsMessage(qsizetype unlisted)
-{
-    return (unlisted == 1
-                ? QStringLiteral("1 more row has errors")
-                : displayLocale().toString(qlonglong(unlisted)) + QStringLiteral(" more rows have errors")) +
-           QStringLiteral("; the first %1 are listed.")
-               .arg(displayLocale().toString(qlonglong(maxListedRowErrors)));
-}
 
 // What a row counts for in an apply's progress: one, and one more for every applyUnitChars
 // characters of its cells, so that a row whose cells take long to apply (a requirement group
@@ -290,12 +274,10 @@ public:
         const Layout layout = layoutOf(file);
         QSet<QUuid> seen;
         QStringList rowMessages;
-        qsizetype unlisted = 0; // rows with errors past the listed ones
+        RowErrorListing listing;
         const auto refuse = [&](QString message) {
-            if (rowMessages.size() < maxListedRowErrors)
+            if (listing.listsNext())
                 rowMessages.append(std::move(message));
-            else
-                ++unlisted;
         };
         for (qsizetype i = 0; i < file.rows.size(); ++i) {
             const CSV::Row& row = file.rows.at(i);
@@ -321,8 +303,8 @@ public:
         if (!missing.isEmpty())
             out.errors.append(u"Columns not in file (left unchanged): " + missing.join(QStringLiteral(", ")));
         out.errors.append(rowMessages);
-        if (unlisted > 0)
-            out.errors.append(unlistedRowErrorsMessage(unlisted));
+        if (std::optional<QString> unlisted = listing.unlistedMessage())
+            out.errors.append(std::move(*unlisted));
         return out;
     }
 
