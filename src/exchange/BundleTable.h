@@ -60,7 +60,8 @@ public:
     virtual QStringList headers() const = 0;
     // The whole file: "ID" and the columns' headers, then one row per record sorted by id text,
     // with its rows and bytes as written. Fails with the store fetch's error, or naming the record
-    // and field of a text longer than the import takes (overLongExportMessage).
+    // and field of a text longer than the import takes (overLongExportMessage) or of a stored
+    // value that could not be read (unreadableFieldMessage).
     Result<CSV::Written, QString> exportCSV(ModelContext& context) const { return exportWork(context)(); }
     // The same in two steps: this call fetches the records, on the context's thread; the work it
     // returns writes the file from them and may run on any thread while nothing changes the
@@ -237,6 +238,9 @@ public:
             if (i + 8 < order.size())
                 __builtin_prefetch(order[i + 8].record);
             const T& record = *order[i].record;
+            if (std::optional<QString> unreadable = unreadableFieldMessage(record, idHeader(), m_d.columns,
+                                                                           [&] { return m_d.label(record); }))
+                return fail(std::move(*unreadable));
             writer.cell(uuidText(record.id()));
             for (const Column<T>& c : m_d.columns) {
                 const QString cell = c.get(record);
