@@ -368,7 +368,7 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
         using Action = StudentImportRow::Action;
         // Listed for the first rows that have them, as a table file's row errors are; the other
         // rows are counted.
-        qsizetype rowsWithErrors = 0;
+        RowErrorListing listing;
         for (const StudentImportRow& row : students->rows) {
             // The cell itself decides: an invalid row keeps no local id even when its Orvane ID is
             // sound, and its own messages say what else is wrong with it.
@@ -377,7 +377,7 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
                                       (!row.localID || *row.localID != row.studentID);
             if (!noID && !otherStudent)
                 continue;
-            if (rowsWithErrors++ >= maxListedRowErrors)
+            if (!listing.listsNext())
                 continue;
             const QString place = QStringLiteral("%1, row %2: ").arg(name).arg(row.rowNumber);
             if (noID)
@@ -385,9 +385,8 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
             if (otherStudent)
                 out.readErrors.append(place + u"Orvane ID does not match the existing student.");
         }
-        if (rowsWithErrors > maxListedRowErrors)
-            out.readErrors.append(name + u": " +
-                                  unlistedRowErrorsMessage(rowsWithErrors - maxListedRowErrors));
+        if (std::optional<QString> unlisted = listing.unlistedMessage())
+            out.readErrors.append(name + u": " + *unlisted);
         out.students = std::move(*students);
     }
     if (overBudget) {

@@ -14,6 +14,7 @@
 #include "exchange/CSVColumns.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/ExchangeProgress.h"
+#include "exchange/RowErrorListing.h"
 #include "model/ModelContext.h"
 #include "model/Result.h"
 #include "model/TextRules.h"
@@ -59,7 +60,8 @@ public:
     virtual QStringList headers() const = 0;
     // The whole file: "ID" and the columns' headers, then one row per record sorted by id text,
     // with its rows and bytes as written. Fails with the store fetch's error, or naming the record
-    // and field of a text longer than the import takes (overLongExportMessage).
+    // and field of a text longer than the import takes (overLongExportMessage) or of a stored
+    // value that could not be read (unreadableFieldMessage).
     Result<CSV::Written, QString> exportCSV(ModelContext& context) const { return exportWork(context)(); }
     // The same in two steps: this call fetches the records, on the context's thread; the work it
     // returns writes the file from them and may run on any thread while nothing changes the
@@ -77,23 +79,6 @@ public:
                                                        ModelContext& context, const QDateTime& now,
                                                        ProgressMeter* meter = nullptr) const = 0;
 };
-
-// The most rows with errors that a file's preview lists; the others are counted in one last
-// message ("1,234 more rows have errors; the first 1,000 are listed."). A row's messages cost more
-// than the row: a row of one-letter cells refused in every column makes a message some forty
-// times its size, and a folder of a million and a half such rows previewed with a peak of 1.6 GB
-// when every message was kept. A thousand show the advisor what is wrong with a file.
-inline constexpr qsizetype maxListedRowErrors = 1'000;
-
-// The message that ends a listing cut at maxListedRowErrors: how many more rows have errors.
-inline QString unlistedRowErrorsMessage(qsizetype unlisted)
-{
-    return (unlisted == 1
-                ? QStringLiteral("1 more row has errors")
-                : displayLocale().toString(qlonglong(unlisted)) + QStringLiteral(" more rows have errors")) +
-           QStringLiteral("; the first %1 are listed.")
-               .arg(displayLocale().toString(qlonglong(maxListedRowErrors)));
-}
 
 // What a row counts for in an apply's progress: one, and one more for every applyUnitChars
 // characters of its cells, so that a row whose cells take long to apply (a requirement group
@@ -253,6 +238,9 @@ public:
             if (i + 8 < order.size())
                 __builtin_prefetch(order[i + 8].record);
             const T& record = *order[i].record;
+            if (std::optional<QString> unreadable = unreadableFieldMessage(record, idHeader(), m_d.columns,
+                                                                           [&] { return m_d.label(record); }))
+                return fail(std::move(*unreadable));
             writer.cell(uuidText(record.id()));
             for (const Column<T>& c : m_d.columns) {
                 const QString cell = c.get(record);
@@ -290,12 +278,10 @@ public:
         const Layout layout = layoutOf(file);
         QSet<QUuid> seen;
         QStringList rowMessages;
-        qsizetype unlisted = 0; // rows with errors past the listed ones
+        RowErrorListing listing;
         const auto refuse = [&](QString message) {
-            if (rowMessages.size() < maxListedRowErrors)
+            if (listing.listsNext())
                 rowMessages.append(std::move(message));
-            else
-                ++unlisted;
         };
         for (qsizetype i = 0; i < file.rows.size(); ++i) {
             const CSV::Row& row = file.rows.at(i);
@@ -321,8 +307,8 @@ public:
         if (!missing.isEmpty())
             out.errors.append(u"Columns not in file (left unchanged): " + missing.join(QStringLiteral(", ")));
         out.errors.append(rowMessages);
-        if (unlisted > 0)
-            out.errors.append(unlistedRowErrorsMessage(unlisted));
+        if (std::optional<QString> unlisted = listing.unlistedMessage())
+            out.errors.append(std::move(*unlisted));
         return out;
     }
 

@@ -1,6 +1,7 @@
 #include "exchange/ExchangeFiles.h"
 
 #include "exchange/CSV.h"
+#include "exchange/CellCodecs.h"
 #include "model/OutsideFile.h"
 #include "model/Parallel.h"
 #include "model/TextRules.h"
@@ -164,6 +165,27 @@ QString overLongExportMessage(const QString& record, const QString& field, qsize
     return record + u": " + field +
            QStringLiteral(" is longer than %1 characters; shorten it and export again.")
                .arg(displayLocale().toString(qlonglong(limit)));
+}
+
+namespace {
+
+QString unreadableStart(const QString& record, const QString& field, QStringView shown)
+{
+    return record + u": the " + field + u" in the data store can't be read, and " +
+           (shown.isEmpty() ? QStringLiteral("nothing") : CSV::quoted(shown)) + u" is shown in its place; ";
+}
+
+} // namespace
+
+QString unreadableExportMessage(const QString& record, const QString& field, QStringView shown)
+{
+    return unreadableStart(record, field, shown) + u"correct " + field + u" and export again.";
+}
+
+QString unreadableIDExportMessage(const QString& record, const QString& field, QStringView shown)
+{
+    return unreadableStart(record, field, shown) +
+           u"an ID can't be corrected in Orvane: add the record again, delete this one and export again.";
 }
 
 Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes)

@@ -127,6 +127,18 @@ Result<void, QString> checkExportedCSV(const QString& name, const CSV::Written& 
 // Name is longer than 10,000 characters; shorten it and export again."
 QString overLongExportMessage(const QString& record, const QString& field, qsizetype limit);
 
+// The refusal of an export that would write, for a value the data store holds but that could not
+// be read as its field's type, the value shown in its place (see
+// ModelContext::unreadableFields): naming the record, the field and what is shown (as a cell,
+// CSV::quoted): "Interaction of student “Ada Lovelace” on Jan 5, 2025: the Kind in the data store
+// can't be read, and “Meeting” is shown in its place; correct Kind and export again."
+// (“nothing is shown” for an empty value).
+QString unreadableExportMessage(const QString& record, const QString& field, QStringView shown);
+// The same for a record's id, which Orvane cannot correct: "…: the ID in the data store can't be
+// read, and “00000000-0000-0000-0000-000000000000” is shown in its place; an ID can't be corrected
+// in Orvane: add the record again, delete this one and export again."
+QString unreadableIDExportMessage(const QString& record, const QString& field, QStringView shown);
+
 // Writes bytes to path through QSaveFile. Fails with "The file “name” couldn’t be saved: " and
 // the file system's reason ("File too large", "No space left on device", …); an existing file of
 // that name is then left as it was.

@@ -14,14 +14,16 @@ namespace {
 // kept exactly as read, spaces included.
 Column<Student> microsoftItemIDColumn()
 {
-    return {QStringLiteral("ID"), [](const Student& s) { return s.msItemID().value_or(QString()); },
+    return {QStringLiteral("ID"),
+            [](const Student& s) { return s.msItemID().value_or(QString()); },
             [](QStringView cell, const RecordResolver&) {
                 return CSV::textLengthCheck(cell, textLimit(Student::staticType, "msItemID"));
             },
             [](Student& s, QStringView cell, const RecordResolver&) {
                 s.setMsItemID(cell.isEmpty() ? std::nullopt : std::optional<QString>(cell.toString()));
             },
-            textLimit(Student::staticType, "msItemID")};
+            textLimit(Student::staticType, "msItemID"),
+            QByteArrayLiteral("msItemID")};
 }
 
 QList<Column<Student>> makeListColumns()
@@ -30,47 +32,49 @@ QList<Column<Student>> makeListColumns()
     return {
         microsoftItemIDColumn(),
         text<Student>(QStringLiteral("HVID"), &Student::title, &Student::setTitle,
-                      textLimit(Student::staticType, "title")),
+                      textField(Student::staticType, "title")),
         text<Student>(QStringLiteral("First Name"), &Student::firstName, &Student::setFirstName,
-                      textLimit(Student::staticType, "firstName")),
+                      textField(Student::staticType, "firstName")),
         text<Student>(QStringLiteral("Last Name"), &Student::lastName, &Student::setLastName,
-                      textLimit(Student::staticType, "lastName")),
+                      textField(Student::staticType, "lastName")),
         text<Student>(QStringLiteral("HV Email Address"), &Student::hvEmailAddress,
-                      &Student::setHvEmailAddress, textLimit(Student::staticType, "hvEmailAddress")),
+                      &Student::setHvEmailAddress, textField(Student::staticType, "hvEmailAddress")),
         text<Student>(QStringLiteral("Start Term"), &Student::startTerm, &Student::setStartTerm,
-                      textLimit(Student::staticType, "startTerm")),
-        optionalDate<Student>(QStringLiteral("Expected Graduation Date"), &Student::expectedGraduationDate,
-                              &Student::setExpectedGraduationDate),
-        optionalDecimal<Student>(QStringLiteral("Total Credits Earned"), &Student::totalCreditsEarned,
-                                 &Student::setTotalCreditsEarned),
+                      textField(Student::staticType, "startTerm")),
+        optionalDate<Student>(QStringLiteral("Expected Graduation Date"), "expectedGraduationDate",
+                              &Student::expectedGraduationDate, &Student::setExpectedGraduationDate),
+        optionalDecimal<Student>(QStringLiteral("Total Credits Earned"), "totalCreditsEarned",
+                                 &Student::totalCreditsEarned, &Student::setTotalCreditsEarned),
         text<Student>(QStringLiteral("Location"), &Student::location, &Student::setLocation,
-                      textLimit(Student::staticType, "location")),
-        optionalDecimal<Student>(QStringLiteral("GPA"), &Student::gpa, &Student::setGpa),
+                      textField(Student::staticType, "location")),
+        optionalDecimal<Student>(QStringLiteral("GPA"), "gpa", &Student::gpa, &Student::setGpa),
         text<Student>(QStringLiteral("Student Status"), &Student::studentStatus, &Student::setStudentStatus,
-                      textLimit(Student::staticType, "studentStatus")),
-        optionalDate<Student>(QStringLiteral("Graduation Date"), &Student::graduationDate,
+                      textField(Student::staticType, "studentStatus")),
+        optionalDate<Student>(QStringLiteral("Graduation Date"), "graduationDate", &Student::graduationDate,
                               &Student::setGraduationDate),
         text<Student>(QStringLiteral("Reason for Withdrawl"), &Student::reasonForWithdrawal,
                       &Student::setReasonForWithdrawal,
-                      textLimit(Student::staticType, "reasonForWithdrawal")),
+                      textField(Student::staticType, "reasonForWithdrawal")),
         text<Student>(QStringLiteral("Courses Taken"), &Student::coursesTaken, &Student::setCoursesTaken,
-                      textLimit(Student::staticType, "coursesTaken")),
+                      textField(Student::staticType, "coursesTaken")),
         text<Student>(QStringLiteral("Display Name"), &Student::displayName, &Student::setDisplayName,
-                      textLimit(Student::staticType, "displayName")),
+                      textField(Student::staticType, "displayName")),
         text<Student>(QStringLiteral("First Semester"), &Student::firstSemester, &Student::setFirstSemester,
-                      textLimit(Student::staticType, "firstSemester")),
+                      textField(Student::staticType, "firstSemester")),
         text<Student>(QStringLiteral("Preferred Name"), &Student::preferredName, &Student::setPreferredName,
-                      textLimit(Student::staticType, "preferredName")),
-        optionalYesNo<Student>(QStringLiteral("Co-op Interested"), &Student::coopInterested,
+                      textField(Student::staticType, "preferredName")),
+        optionalYesNo<Student>(QStringLiteral("Co-op Interested"), "coopInterested", &Student::coopInterested,
                                &Student::setCoopInterested),
         text<Student>(QStringLiteral("Support Requested"), &Student::supportRequested,
-                      &Student::setSupportRequested, textLimit(Student::staticType, "supportRequested")),
-        optionalDate<Student>(QStringLiteral("Modified"), &Student::msModified, &Student::setMsModified),
-        optionalDate<Student>(QStringLiteral("Created"), &Student::msCreated, &Student::setMsCreated),
+                      &Student::setSupportRequested, textField(Student::staticType, "supportRequested")),
+        optionalDate<Student>(QStringLiteral("Modified"), "msModified", &Student::msModified,
+                              &Student::setMsModified),
+        optionalDate<Student>(QStringLiteral("Created"), "msCreated", &Student::msCreated,
+                              &Student::setMsCreated),
         text<Student>(QStringLiteral("Created By"), &Student::msCreatedBy, &Student::setMsCreatedBy,
-                      textLimit(Student::staticType, "msCreatedBy")),
+                      textField(Student::staticType, "msCreatedBy")),
         text<Student>(QStringLiteral("Modified By"), &Student::msModifiedBy, &Student::setMsModifiedBy,
-                      textLimit(Student::staticType, "msModifiedBy")),
+                      textField(Student::staticType, "msModifiedBy")),
     };
 }
 
@@ -79,20 +83,22 @@ QList<Column<Student>> makeLocalColumns()
     using namespace columns;
     return {
         text<Student>(QStringLiteral("Orvane Catalog Year"), &Student::catalogYear, &Student::setCatalogYear,
-                      textLimit(Student::staticType, "catalogYear")),
+                      textField(Student::staticType, "catalogYear")),
         text<Student>(QStringLiteral("Orvane Concentration"), &Student::concentration,
-                      &Student::setConcentration, textLimit(Student::staticType, "concentration")),
+                      &Student::setConcentration, textField(Student::staticType, "concentration")),
         text<Student>(QStringLiteral("Orvane Interests"), &Student::interestsRaw, &Student::setInterestsRaw,
-                      textLimit(Student::staticType, "interestsRaw")),
+                      textField(Student::staticType, "interestsRaw")),
         text<Student>(QStringLiteral("Orvane Capstone Title"), &Student::capstoneTitle,
-                      &Student::setCapstoneTitle, textLimit(Student::staticType, "capstoneTitle")),
+                      &Student::setCapstoneTitle, textField(Student::staticType, "capstoneTitle")),
         text<Student>(QStringLiteral("Orvane Preceptor"), &Student::preceptor, &Student::setPreceptor,
-                      textLimit(Student::staticType, "preceptor")),
+                      textField(Student::staticType, "preceptor")),
         text<Student>(QStringLiteral("Orvane Timeline Review"), &Student::timelineReviewReason,
                       &Student::setTimelineReviewReason,
-                      textLimit(Student::staticType, "timelineReviewReason")),
-        date<Student>(QStringLiteral("Orvane Created"), &Student::localCreated, &Student::setLocalCreated),
-        date<Student>(QStringLiteral("Orvane Modified"), &Student::localModified, &Student::setLocalModified),
+                      textField(Student::staticType, "timelineReviewReason")),
+        date<Student>(QStringLiteral("Orvane Created"), "localCreated", &Student::localCreated,
+                      &Student::setLocalCreated),
+        date<Student>(QStringLiteral("Orvane Modified"), "localModified", &Student::localModified,
+                      &Student::setLocalModified),
     };
 }
 
@@ -177,12 +183,15 @@ Result<CSV::Written, QString> exportStudentsCSV(const QList<Student*>& students,
 
     CSV::Writer writer(headers, qsizetype(order.size()) * (40 + 16 * columns.size()));
     for (const Keyed& k : order) {
+        const auto label = [&]() -> QString { return u"Student " + CSV::quoted(k.student->fullName()); };
+        if (std::optional<QString> unreadable =
+                unreadableFieldMessage(*k.student, orvaneIDHeader, columns, label))
+            return fail(std::move(*unreadable));
         writer.cell(uuidText(k.student->id()));
         for (const Column<Student>* c : columns) {
             const QString cell = c->get(*k.student);
             if (c->maxLength > 0 && cell.size() > c->maxLength)
-                return fail(overLongExportMessage(u"Student " + CSV::quoted(k.student->fullName()), c->header,
-                                                  c->maxLength));
+                return fail(overLongExportMessage(label(), c->header, c->maxLength));
             writer.cell(cell);
         }
         writer.endRow();

@@ -1,11 +1,11 @@
 #include "exchange/StudentImport.h"
 
-#include "exchange/BundleTable.h"
 #include "exchange/StudentCSV.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -140,7 +140,7 @@ struct Decider {
 
         QHash<QUuid, int> matchedRows; // stored student → the row that matched it first
         QHash<QUuid, int> addedIDs;    // id of a student an earlier row adds → that row
-        qsizetype listedErrors = 0;
+        RowErrorListing listing;
         int rowNumber = 1;
         for (const CSV::Row& row : table.rows) {
             ++rowNumber;
@@ -148,10 +148,10 @@ struct Decider {
                                               localIDCounts, microsoftIDCounts, matchedRows, addedIDs);
             // Rows with errors past the listed ones keep only their outcome: their messages and
             // labels would cost more than the row itself and are never shown.
-            if (decided.hasErrors() && listedErrors++ >= maxListedRowErrors) {
+            if (decided.hasErrors() && !listing.listsNext()) {
                 decided.messages = QStringList();
                 decided.displayName = QString();
-                ++preview.unlistedErrorRows;
+                preview.unlistedErrorRows = listing.unlisted();
             }
             const bool more = onRow(std::move(decided));
             advance(meter);

@@ -22,6 +22,7 @@
 #include "exchange/CSVColumns.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/ExchangeProgress.h"
+#include "exchange/RowErrorListing.h"
 #include "model/Result.h"
 
 #include <QDateTime>

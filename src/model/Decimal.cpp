@@ -219,6 +219,7 @@ bool isAsciiDigit(QChar c)
 struct Scanned {
     qsizetype length = 0;
     std::optional<Decimal> value;
+    bool rounded = false; // the number has more significant digits than a Decimal keeps
 };
 
 Scanned scanNumber(QStringView text)
@@ -281,6 +282,10 @@ Scanned scanNumber(QStringView text)
         result.value = Decimal();
         return result;
     }
+    qsizetype needed = significant.size();
+    while (significant[needed - 1] == 0)
+        --needed;
+    result.rounded = needed > P;
     // Keep P digits plus one to round on.
     const qsizetype kept = std::min<qsizetype>(significant.size(), P + 1);
     U256 magnitude;
@@ -321,6 +326,14 @@ std::optional<Decimal> Decimal::fromText(QStringView text)
 {
     const Scanned s = scanNumber(text);
     if (!s.value || s.length != text.size())
+        return std::nullopt;
+    return s.value;
+}
+
+std::optional<Decimal> Decimal::fromExactText(QStringView text)
+{
+    const Scanned s = scanNumber(text);
+    if (!s.value || s.rounded || s.length != text.size())
         return std::nullopt;
     return s.value;
 }

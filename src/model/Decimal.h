@@ -12,6 +12,9 @@
 //                                with an optional "." and further digits, or "." and digits; then an
 //                                optional exponent ("e" or "E", an optional sign, digits). ASCII digits
 //                                only, no grouping, no blanks (callers trim where their rule says so).
+//   Decimal::fromExactText(t)    as fromText, but none for a number that would be rounded (more
+//                                than 34 significant digits): what a decimal stored as its plain
+//                                text must be to read back as the same number.
 //   Decimal::fromLeadingText(t)  the longest number of that shape at the start of t; the rest is
 //                                ignored ("3 credits" reads 3); none when t does not start with one.
 //   decimalText(d)               "-", the integer digits and, when there is a fraction, "." and its
@@ -57,6 +60,7 @@ public:
     Decimal(float) = delete;
 
     static std::optional<Decimal> fromText(QStringView text);
+    static std::optional<Decimal> fromExactText(QStringView text);
     // On success, *length (when given) receives the number of code units read.
     static std::optional<Decimal> fromLeadingText(QStringView text, qsizetype* length = nullptr);
 

@@ -497,7 +497,8 @@ Result<void, StoreError> ModelContext::save()
         error.busy = m_db->isBusy();
         return fail(error);
     }
-    auto written = writePending();
+    QHash<const Record*, quint64> writtenOver;
+    auto written = writePending(writtenOver);
     if (!written || !m_db->exec("COMMIT")) {
         StoreError error{StoreError::Kind::SaveFailed, m_path,
                          written ? m_db->errorText() : written.error().detail};
@@ -518,6 +519,11 @@ Result<void, StoreError> ModelContext::save()
         r->dropSnapshot();
     }
     m_pending.clear();
+    for (auto it = writtenOver.cbegin(); it != writtenOver.cend(); ++it) {
+        const auto found = m_unreadable.find(it.key());
+        if (found != m_unreadable.end() && (*found &= ~it.value()) == 0)
+            m_unreadable.erase(found);
+    }
     // What was written is stored: a snapshot taken before puts back only what comes after.
     for (ContextSnapshot::Journal* journal : std::as_const(m_snapshots))
         journal->startAgain();
@@ -548,7 +554,42 @@ std::optional<QString> ModelContext::overLongText() const
     return std::nullopt;
 }
 
-Result<void, StoreError> ModelContext::writePending()
+QList<QByteArray> ModelContext::unreadableFields(const Record* record) const
+{
+    QList<QByteArray> fields;
+    const quint64 bits = m_unreadable.value(record);
+    if (!bits || !m_schema)
+        return fields;
+    const TableSpec& t = m_schema->tables[int(record->m_type)];
+    if (bits & TableSpec::idColumnBit)
+        fields.append(QByteArrayLiteral("id"));
+    for (size_t c = 0; c < t.columns.size(); ++c) {
+        if (bits & (quint64(1) << c))
+            fields.append(t.columns[c].name);
+    }
+    for (const JoinSpec& j : m_schema->joins) {
+        if (j.owner == record->m_type && (bits & j.fieldBit))
+            fields.append(j.field);
+    }
+    return fields;
+}
+
+quint64 ModelContext::changedColumns(const Record* r) const
+{
+    if (!r->m_rowDirty)
+        return 0;
+    // Only the columns that changed: a value another writer saved meanwhile in another column is
+    // never put back, nor a value the load could not read and held another in place of.
+    const TableSpec& t = m_schema->tables[int(r->m_type)];
+    quint64 columns = r->m_id != r->m_storedId ? TableSpec::idColumnBit : 0;
+    for (size_t c = 0; c < t.columns.size(); ++c) {
+        if (t.columns[c].changed(r))
+            columns |= quint64(1) << c;
+    }
+    return columns;
+}
+
+Result<void, StoreError> ModelContext::writePending(QHash<const Record*, quint64>& written)
 {
     auto failed = [&] { return fail(StoreError{StoreError::Kind::SaveFailed, m_path, m_db->errorText()}); };
     auto bindRow = [](const TableSpec& t, const Record* r, sqlite::Statement& s, int first) {
@@ -556,20 +597,27 @@ Result<void, StoreError> ModelContext::writePending()
             t.columns[c].bind(r, s, int(c) + first);
     };
     // A new owner writes all its links; a stored one only those added or removed since it was
-    // first changed, so that links another writer made in the meantime stay.
+    // first changed, so that links another writer made in the meantime stay. A stored list whose
+    // links name records that are not there is written whole once it changes.
     auto writeLinks = [&](Record* r, bool isNew) {
+        const quint64 unreadable = isNew ? 0 : m_unreadable.value(r);
         for (JoinSpec& j : m_schema->joins) {
             if (j.owner != r->m_type)
                 continue;
             const QList<Record*> now = j.targets(r);
-            const std::optional<QList<Record*>> before = isNew ? std::nullopt : j.storedTargets(r);
+            std::optional<QList<Record*>> before = isNew ? std::nullopt : j.storedTargets(r);
+            // Looked up through hashed membership: one list may name hundreds of thousands.
+            const RecordAccess::Members<Record> inNow(now);
+            if (before && (unreadable & j.fieldBit) &&
+                (before->size() != now.size() || std::any_of(before->cbegin(), before->cend(),
+                                                             [&](Record* b) { return !inNow.contains(b); })))
+                before.reset();
             if (!isNew && !before) {
                 j.removeOwner.bindInt(1, r->m_pk);
                 if (!j.removeOwner.run())
                     return false;
+                written[r] |= j.fieldBit;
             }
-            // Looked up through hashed membership: one list may name hundreds of thousands.
-            const RecordAccess::Members<Record> inNow(now);
             const QList<Record*> none;
             const RecordAccess::Members<Record> inBefore(before ? *before : none);
             if (before) {
@@ -628,38 +676,31 @@ Result<void, StoreError> ModelContext::writePending()
         t.remove.bindInt(1, r->m_pk);
         if (!t.remove.run())
             return failed();
+        written[r] = ~quint64(0);
     }
     for (Record* r : std::as_const(m_pending)) {
         if (r->m_state != Record::State::Stored)
             continue;
         TableSpec& t = m_schema->tables[int(r->m_type)];
-        if (r->m_rowDirty) {
-            // Only the columns that changed: a value another writer saved meanwhile in another
-            // column is never put back.
-            quint64 columns = r->m_id != r->m_storedId ? TableSpec::idColumnBit : 0;
+        if (const quint64 columns = changedColumns(r)) {
+            sqlite::Statement* update = t.update(*m_db, columns);
+            if (!update)
+                return failed();
+            int i = 1;
+            if (columns & TableSpec::idColumnBit)
+                update->bindText(i++, uuidText(r->m_id));
             for (size_t c = 0; c < t.columns.size(); ++c) {
-                if (t.columns[c].changed(r))
-                    columns |= quint64(1) << c;
+                if (columns & (quint64(1) << c))
+                    t.columns[c].bind(r, *update, i++);
             }
-            if (columns) {
-                sqlite::Statement* update = t.update(*m_db, columns);
-                if (!update)
-                    return failed();
-                int i = 1;
-                if (columns & TableSpec::idColumnBit)
-                    update->bindText(i++, uuidText(r->m_id));
-                for (size_t c = 0; c < t.columns.size(); ++c) {
-                    if (columns & (quint64(1) << c))
-                        t.columns[c].bind(r, *update, i++);
-                }
-                update->bindInt(i, r->m_pk);
-                if (!update->run())
-                    return failed();
-                if (m_db->changes() == 0)
-                    return fail(StoreError{StoreError::Kind::SaveFailed, m_path,
-                                           QStringLiteral("A changed record is no longer in the data store; "
-                                                          "another program deleted it.")});
-            }
+            update->bindInt(i, r->m_pk);
+            if (!update->run())
+                return failed();
+            if (m_db->changes() == 0)
+                return fail(StoreError{StoreError::Kind::SaveFailed, m_path,
+                                       QStringLiteral("A changed record is no longer in the data store; "
+                                                      "another program deleted it.")});
+            written[r] |= columns;
         }
         for (size_t b = 0; b < t.blobs.size(); ++b) {
             if ((r->m_blobDirty & (1u << b)) && !writeBlob(t, b, r))

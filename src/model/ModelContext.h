@@ -163,6 +163,22 @@ public:
     // True while inserts, changes or deletes wait for a save.
     bool hasChanges() const { return !m_pending.isEmpty(); }
 
+    // The fields of a record whose stored values the load could not read as the field's type,
+    // by property ("id" for the record's id, a many-to-many list by its owner's property): text
+    // that is not UTF-8, a title of no case, a decimal that is not its plain text (or has more
+    // digits than a Decimal keeps), a number or date that is not an integer (a flag neither 0 nor
+    // 1), a relationship naming no record, an id that is not a UUID. Each field holds another
+    // value in its place: the text with a replacement character for every sequence that is not
+    // UTF-8, the decimal rounded to the digits kept, else the type's default (0, the first case,
+    // the epoch), no relationship, the null id.
+    // A save writes such a field only when its value changes, as any other: editing another field
+    // of the record keeps the stored value, and a save that writes the field takes it off the list
+    // (a value set to what is shown in its place is no change, and leaves it there). Empty for
+    // every record when none is (the rule of every store Orvane wrote).
+    QList<QByteArray> unreadableFields(const Record* record) const;
+    // Whether any record has such a field.
+    bool hasUnreadableFields() const { return !m_unreadable.isEmpty(); }
+
     // Writes every pending change in one transaction. On failure nothing reaches the disk and
     // every change stays pending (the caller may retry, or restore() its snapshot). While another
     // connection holds the store's write lock, it waits at most busyWait() and then fails with
@@ -242,11 +258,19 @@ private:
     void localizeRange(LoadRange& range) const;
     void keepRows(Loading& loading);
     void resolveRows(Loading& loading);
-    void resolveRelationships(RecordType type, const LoadIndex& index);
+    // Both add the records whose relationships name records that are not there to unresolved,
+    // with the bits of those fields.
+    void resolveRelationships(RecordType type, const LoadIndex& index,
+                              std::vector<std::pair<Record*, quint64>>& unresolved);
     bool markStoredBlobs(RecordType type, sqlite::Database& connection, const LoadIndex& index);
-    bool readLinkRows(RecordType type, sqlite::Database& connection, const LoadIndex& index);
+    bool readLinkRows(RecordType type, sqlite::Database& connection, const LoadIndex& index,
+                      std::vector<std::pair<Record*, quint64>>& unresolved);
     void linkLoadedInverses(int workers);
-    Result<void, StoreError> writePending();
+    // The columns of a pending stored record that a save writes (its field bits, StoreSchema.h).
+    quint64 changedColumns(const Record* r) const;
+    // Writes every pending change; adds to written the unreadable fields of each record that it
+    // writes over (or deletes: all of them).
+    Result<void, StoreError> writePending(QHash<const Record*, quint64>& written);
     // Derives every inverse relationship list again from the stored sides.
     void relinkInverses();
     // The first new or changed text of a pending record that is longer than its field's limit.
@@ -270,6 +294,8 @@ private:
     QList<ContextSnapshot::Journal*> m_snapshots;
     std::array<quint64, recordTypeCount> m_typeChanges{};
     mutable QHash<const Record*, StoreError> m_blobErrors;
+    // The fields of loaded records that the load could not read (unreadableFields()), as bits.
+    QHash<const Record*, quint64> m_unreadable;
     bool m_changeQueued = false;
     bool m_failFetches = false;
     bool m_failSaves = false;

@@ -35,6 +35,15 @@ const std::array<RecordType, recordTypeCount>& readOrder()
     return order;
 }
 
+// Whether the text of an id that QUuid reads as the null id says so (all zeros), rather than being
+// no id at all.
+bool isNullIdText(QLatin1StringView text)
+{
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}')
+        text = text.sliced(1, 36);
+    return text == QLatin1StringView("00000000-0000-0000-0000-000000000000");
+}
+
 } // namespace
 
 namespace {
@@ -107,6 +116,8 @@ struct ModelContext::LoadRange {
     qint64 first, last;
     std::vector<OwnedRecord> records;
     std::optional<StoreError> error;
+    // The records read whose fields could not all be read, with those fields' bits.
+    std::vector<std::pair<Record*, quint64>> unreadable;
 };
 
 // What the steps of load() share: a reading connection per worker (the context's own for worker
@@ -135,6 +146,9 @@ struct ModelContext::Loading {
     std::vector<LoadRange> ranges;
     LoadIndex index;
     std::array<std::optional<StoreError>, recordTypeCount> errors;
+    // Per type, the records whose relationships name records that are not there, with the bits
+    // of those fields.
+    std::array<std::vector<std::pair<Record*, quint64>>, recordTypeCount> unresolved;
 };
 
 Result<void, StoreError> ModelContext::load()
@@ -205,7 +219,7 @@ void ModelContext::planRanges(Loading& loading)
         loading.index.byPk[int(type)].assign(size_t(lastPk + 1), nullptr);
         m_nextPk[int(type)] = lastPk + 1;
         for (qint64 first = 1; first <= lastPk; first += rangeSize)
-            loading.ranges.push_back({type, first, std::min(lastPk, first + rangeSize - 1), {}, {}});
+            loading.ranges.push_back({type, first, std::min(lastPk, first + rangeSize - 1), {}, {}, {}});
     }
 }
 
@@ -243,13 +257,19 @@ void ModelContext::readRange(Loading& loading, LoadRange& range, int worker)
         OwnedRecord r(table.constructForLoad(memory.allocate(table.recordSize)));
         r->m_pk = s.columnInt(0);
         const auto [idText, idLength] = s.columnUtf8(1);
-        r->m_id = QUuid::fromString(QLatin1StringView(idText, idLength));
+        const QLatin1StringView idView(idText, idLength);
+        r->m_id = QUuid::fromString(idView);
         r->m_storedId = r->m_id;
         r->m_context = this;
         r->m_state = Record::State::Stored;
         r->m_wasStored = true;
-        for (size_t c = 0; c < table.columns.size(); ++c)
-            table.columns[c].read(r.get(), s, int(c) + 2, pool);
+        quint64 unreadable = r->m_id.isNull() && !isNullIdText(idView) ? TableSpec::idColumnBit : 0;
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            if (!table.columns[c].read(r.get(), s, int(c) + 2, pool))
+                unreadable |= quint64(1) << c;
+        }
+        if (unreadable)
+            range.unreadable.emplace_back(r.get(), unreadable);
         byPk[size_t(r->m_pk)] = r.get(); // within [first, last], so no other range writes it
         range.records.push_back(std::move(r));
     }
@@ -285,6 +305,8 @@ void ModelContext::keepRows(Loading& loading)
             loading.errors[int(range.type)] = range.error;
             continue;
         }
+        for (const auto& [record, fields] : range.unreadable)
+            m_unreadable[record] |= fields;
         auto& records = m_records[int(range.type)];
         if (records.empty())
             records = std::move(range.records);
@@ -300,24 +322,37 @@ void ModelContext::resolveRows(Loading& loading)
     runParallel(recordTypeCount, loading.workers, [&](int i, int worker) {
         const RecordType type = readOrder()[size_t(i)];
         sqlite::Database& conn = loading.connection(worker);
-        resolveRelationships(type, loading.index);
-        if (!markStoredBlobs(type, conn, loading.index) || !readLinkRows(type, conn, loading.index))
+        auto& unresolved = loading.unresolved[int(type)];
+        resolveRelationships(type, loading.index, unresolved);
+        if (!markStoredBlobs(type, conn, loading.index) ||
+            !readLinkRows(type, conn, loading.index, unresolved))
             loading.errors[int(type)] = readFailure(conn);
     });
+    for (const auto& records : loading.unresolved) {
+        for (const auto& [record, fields] : records)
+            m_unreadable[record] |= fields;
+    }
 }
 
-void ModelContext::resolveRelationships(RecordType type, const LoadIndex& index)
+void ModelContext::resolveRelationships(RecordType type, const LoadIndex& index,
+                                        std::vector<std::pair<Record*, quint64>>& unresolved)
 {
-    std::vector<const ColumnSpec*> relations;
-    for (const ColumnSpec& c : m_schema->tables[int(type)].columns) {
-        if (c.resolve)
-            relations.push_back(&c);
+    std::vector<std::pair<const ColumnSpec*, quint64>> relations;
+    const auto& columns = m_schema->tables[int(type)].columns;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].resolve)
+            relations.emplace_back(&columns[c], quint64(1) << c);
     }
     if (relations.empty())
         return;
     for (auto& r : m_records[int(type)]) {
-        for (const ColumnSpec* c : relations)
-            c->resolve(r.get(), index);
+        quint64 unreadable = 0;
+        for (const auto& [c, bit] : relations) {
+            if (!c->resolve(r.get(), index))
+                unreadable |= bit;
+        }
+        if (unreadable)
+            unresolved.emplace_back(r.get(), unreadable);
     }
 }
 
@@ -340,7 +375,8 @@ bool ModelContext::markStoredBlobs(RecordType type, sqlite::Database& conn, cons
     return true;
 }
 
-bool ModelContext::readLinkRows(RecordType type, sqlite::Database& conn, const LoadIndex& index)
+bool ModelContext::readLinkRows(RecordType type, sqlite::Database& conn, const LoadIndex& index,
+                                std::vector<std::pair<Record*, quint64>>& unresolved)
 {
     for (const JoinSpec& j : m_schema->joins) {
         if (j.owner != type)
@@ -354,6 +390,8 @@ bool ModelContext::readLinkRows(RecordType type, sqlite::Database& conn, const L
             Record* target = index.get(j.target, s.columnInt(1));
             if (owner && target)
                 j.appendLoaded(owner, target);
+            else if (owner) // a link to a record that is not there: the list goes without it
+                unresolved.emplace_back(owner, j.fieldBit);
         }
         if (s.failed())
             return false;

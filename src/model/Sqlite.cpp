@@ -204,6 +204,11 @@ bool Statement::isNull(int i) const
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
+bool Statement::isInteger(int i) const
+{
+    return sqlite3_column_type(m_stmt, i) == SQLITE_INTEGER;
+}
+
 qint64 Statement::columnInt(int i) const
 {
     return sqlite3_column_int64(m_stmt, i);

@@ -98,6 +98,8 @@ public:
 
     // Column reading, 0-based like SQLite.
     bool isNull(int i) const;
+    // The column holds an integer (not a real number, a text or bytes that columnInt would convert).
+    bool isInteger(int i) const;
     qint64 columnInt(int i) const;
     QString columnText(int i) const;
     // The result code of the last step (SQLITE_ROW, SQLITE_DONE or an error).

@@ -56,27 +56,39 @@ template<typename V> bool sameStored(const std::optional<V>& a, const std::optio
     return a.has_value() == b.has_value() && (!a || sameStored(*a, *b));
 }
 
-// How one value type is stored in one column.
+// How one value type is stored in one column. read() fills the value from the column and returns
+// false when the column holds something that is not a value of the type (text that is not UTF-8,
+// a title of no case, a number in another form): the value then holds another in its place (the
+// type's default, the characters decoded with replacement characters) and the load names it.
 template<typename V> struct Codec;
 
 template<> struct Codec<QString> {
     static QByteArray sqlType() { return "TEXT NOT NULL"; }
     static void bind(Statement& s, int i, const QString& v) { s.bindText(i, v); }
-    static void read(const Statement& s, int i, QString& v, LoadPool& pool)
+    static bool read(const Statement& s, int i, QString& v, LoadPool& pool)
     {
         const auto [p, n] = s.columnUtf8(i);
-        v = pool.text(p, n);
+        return pool.text(p, n, v);
     }
 };
 template<> struct Codec<qint64> {
     static QByteArray sqlType() { return "INTEGER NOT NULL"; }
     static void bind(Statement& s, int i, qint64 v) { s.bindInt(i, v); }
-    static void read(const Statement& s, int i, qint64& v, LoadPool&) { v = s.columnInt(i); }
+    static bool read(const Statement& s, int i, qint64& v, LoadPool&)
+    {
+        v = s.columnInt(i);
+        return s.isInteger(i);
+    }
 };
 template<> struct Codec<bool> {
     static QByteArray sqlType() { return "INTEGER NOT NULL"; }
     static void bind(Statement& s, int i, bool v) { s.bindInt(i, v ? 1 : 0); }
-    static void read(const Statement& s, int i, bool& v, LoadPool&) { v = s.columnInt(i) != 0; }
+    static bool read(const Statement& s, int i, bool& v, LoadPool&)
+    {
+        const qint64 stored = s.columnInt(i);
+        v = stored != 0;
+        return s.isInteger(i) && (stored == 0 || stored == 1);
+    }
 };
 // Dates: milliseconds since the epoch. Read as UTC (which takes no lock), then made local time
 // by localize() on one thread: the local-time conversion takes a process-wide lock, so threads
@@ -90,9 +102,10 @@ template<> struct Codec<QDateTime> {
     {
         s.bindInt(i, v.isValid() ? v.toMSecsSinceEpoch() : 0);
     }
-    static void read(const Statement& s, int i, QDateTime& v, LoadPool&)
+    static bool read(const Statement& s, int i, QDateTime& v, LoadPool&)
     {
         v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i), Qt::UTC);
+        return s.isInteger(i);
     }
     static void localize(QDateTime& v) { v = localMoment(v); }
 };
@@ -100,11 +113,10 @@ template<> struct Codec<QDateTime> {
 template<> struct Codec<Decimal> {
     static QByteArray sqlType() { return "TEXT NOT NULL"; }
     static void bind(Statement& s, int i, const Decimal& v) { s.bindText(i, decimalText(v)); }
-    static void read(const Statement& s, int i, Decimal& v, LoadPool& pool)
+    static bool read(const Statement& s, int i, Decimal& v, LoadPool& pool)
     {
         const auto [p, n] = s.columnUtf8(i);
-        if (auto parsed = pool.decimal(p, n))
-            v = *parsed;
+        return pool.decimal(p, n, v);
     }
 };
 // Enumerations: the case's title, parsed once here.
@@ -113,11 +125,13 @@ requires std::is_enum_v<E>
 struct Codec<E> {
     static QByteArray sqlType() { return "TEXT NOT NULL"; }
     static void bind(Statement& s, int i, E v) { s.bindText(i, title(v)); }
-    static void read(const Statement& s, int i, E& v, LoadPool&)
+    static bool read(const Statement& s, int i, E& v, LoadPool&)
     {
         const auto [p, n] = s.columnUtf8(i);
-        if (auto parsed = fromStoredTitle<E>(p, n))
+        const std::optional<E> parsed = fromStoredTitle<E>(p, n);
+        if (parsed)
             v = *parsed;
+        return parsed.has_value();
     }
 };
 // To-one relationships: the target's pk.
@@ -132,14 +146,23 @@ struct Codec<T*> {
     static void bind(Statement& s, int i, T* v);
     // The target's pk, held in the pointer until resolve() (tables are read in parallel, so the
     // target may not have been read yet).
-    static void read(const Statement& s, int i, T*& v, LoadPool&)
+    static bool read(const Statement& s, int i, T*& v, LoadPool&)
     {
-        v = s.isNull(i) ? nullptr : reinterpret_cast<T*>(quintptr(s.columnInt(i)));
+        if (s.isNull(i)) {
+            v = nullptr;
+            return true;
+        }
+        const bool isKey = s.isInteger(i) && s.columnInt(i) > 0;
+        v = isKey ? reinterpret_cast<T*>(quintptr(s.columnInt(i))) : nullptr;
+        return isKey;
     }
-    static void resolve(T*& v, const LoadIndex& index)
+    // False when the pk names no record of the type: the relationship is then none.
+    static bool resolve(T*& v, const LoadIndex& index)
     {
-        if (v)
-            v = static_cast<T*>(index.get(T::staticType, qint64(reinterpret_cast<quintptr>(v))));
+        if (!v)
+            return true;
+        v = static_cast<T*>(index.get(T::staticType, qint64(reinterpret_cast<quintptr>(v))));
+        return v != nullptr;
     }
     static QByteArray recordTableName(RecordType t);
 };
@@ -157,15 +180,16 @@ template<typename V> struct Codec<std::optional<V>> {
         else
             s.bindNull(i);
     }
-    static void read(const Statement& s, int i, std::optional<V>& v, LoadPool& pool)
+    static bool read(const Statement& s, int i, std::optional<V>& v, LoadPool& pool)
     {
         if (s.isNull(i)) {
             v.reset();
-            return;
+            return true;
         }
         V value{};
-        Codec<V>::read(s, i, value, pool);
+        const bool readable = Codec<V>::read(s, i, value, pool);
         v = std::move(value);
+        return readable;
     }
 };
 
@@ -202,11 +226,11 @@ template<typename R, typename V> ColumnSpec column(const char* name, V R::Data::
         Codec<V>::bind(s, i, RecordAccess::data(static_cast<const R*>(r)).*field);
     };
     c.read = [field](Record* r, const Statement& s, int i, LoadPool& pool) {
-        Codec<V>::read(s, i, RecordAccess::data(static_cast<R*>(r)).*field, pool);
+        return Codec<V>::read(s, i, RecordAccess::data(static_cast<R*>(r)).*field, pool);
     };
     if constexpr (std::is_pointer_v<V>) {
         c.resolve = [field](Record* r, const LoadIndex& index) {
-            Codec<V>::resolve(RecordAccess::data(static_cast<R*>(r)).*field, index);
+            return Codec<V>::resolve(RecordAccess::data(static_cast<R*>(r)).*field, index);
         };
     }
     if constexpr (std::is_same_v<V, QDateTime>) {
@@ -264,6 +288,7 @@ template<typename R> TableSpec table(std::vector<ColumnSpec> columns, std::vecto
 template<typename A, typename D, typename B> JoinSpec join(const char* name, QList<B*> D::*field)
 {
     JoinSpec j;
+    j.field = name;
     j.table = QByteArray(tableNames[int(A::staticType)]) + '_' + name;
     j.owner = A::staticType;
     j.target = B::staticType;
@@ -405,6 +430,13 @@ StoreSchema::StoreSchema()
     joins.push_back(join<AdvisingMatter>("interactions", &AdvisingMatterData::interactions));
     joins.push_back(join<PlacementPlan>("potentialPartners", &PlacementPlanData::potentialPartners));
     joins.push_back(join<RequirementGroup>("courses", &RequirementGroupData::courses));
+
+    // The bits that name fields in a set of them: a record's joins after its columns.
+    std::array<int, recordTypeCount> ownJoins{};
+    for (JoinSpec& j : joins)
+        j.fieldBit = TableSpec::linksBit >> ownJoins[int(j.owner)]++;
+    for (const TableSpec& t : tables)
+        Q_ASSERT(t.columns.size() + size_t(ownJoins[int(t.type)]) < 63);
 }
 
 QByteArray StoreSchema::createSql() const
@@ -472,29 +504,52 @@ std::optional<QString> StoreSchema::prepare(const sqlite::Database& db)
     return failure;
 }
 
-QString LoadPool::text(const char* utf8, int length)
+namespace {
+
+bool isUtf8(const char* utf8, int length)
+{
+    return validUtf8End(utf8, utf8 + length) == utf8 + length;
+}
+
+} // namespace
+
+bool LoadPool::text(const char* utf8, int length, QString& out)
 {
     // Long texts (notes, summaries) are seldom equal: decoded each time, without the pool.
-    if (length == 0)
-        return QString();
-    if (length > 96)
-        return textFromUtf8(QByteArrayView(utf8, length));
+    if (length == 0) {
+        out = QString();
+        return true;
+    }
+    if (length > 96) {
+        out = textFromUtf8(QByteArrayView(utf8, length));
+        return isUtf8(utf8, length);
+    }
     const std::string_view key(utf8, size_t(length));
     auto found = m_texts.find(key);
     if (found == m_texts.end())
-        found = m_texts.emplace(std::string(key), textFromUtf8(QByteArrayView(utf8, length))).first;
-    return found->second;
+        found = m_texts
+                    .emplace(std::string(key),
+                             PooledText{textFromUtf8(QByteArrayView(utf8, length)), isUtf8(utf8, length)})
+                    .first;
+    out = found->second.text;
+    return found->second.isUtf8;
 }
 
-std::optional<Decimal> LoadPool::decimal(const char* utf8, int length)
+bool LoadPool::decimal(const char* utf8, int length, Decimal& out)
 {
     const std::string_view key(utf8, size_t(length));
     auto found = m_decimals.find(key);
-    if (found == m_decimals.end())
-        found = m_decimals
-                    .emplace(std::string(key), Decimal::fromText(textFromUtf8(QByteArrayView(utf8, length))))
-                    .first;
-    return found->second;
+    if (found == m_decimals.end()) {
+        const QString text = textFromUtf8(QByteArrayView(utf8, length));
+        PooledDecimal pooled{Decimal::fromExactText(text), true};
+        if (!pooled.value) {
+            pooled.value = Decimal::fromText(text); // rounded, when that is all that is wrong
+            pooled.exact = false;
+        }
+        found = m_decimals.emplace(std::string(key), pooled).first;
+    }
+    out = found->second.value.value_or(Decimal());
+    return found->second.exact;
 }
 
 sqlite::Statement* TableSpec::update(const sqlite::Database& db, quint64 columnSet)

@@ -70,26 +70,40 @@ private:
 // terms, grades and catalog years of a caseload cost their memory once.
 class LoadPool {
 public:
-    QString text(const char* utf8, int length);
-    std::optional<Decimal> decimal(const char* utf8, int length);
+    // The text of stored bytes into out; false when they are not UTF-8 (out then has a
+    // replacement character for each sequence that is not).
+    bool text(const char* utf8, int length, QString& out);
+    // The decimal whose plain text the bytes are into out; false when they are not one
+    // (Decimal::fromExactText), and out is then the number rounded to the digits kept, or 0.
+    bool decimal(const char* utf8, int length, Decimal& out);
 
 private:
+    struct PooledText {
+        QString text;
+        bool isUtf8;
+    };
+    struct PooledDecimal {
+        std::optional<Decimal> value;
+        bool exact;
+    };
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
-    std::unordered_map<std::string, std::optional<Decimal>, Hash, std::equal_to<>> m_decimals;
+    std::unordered_map<std::string, PooledText, Hash, std::equal_to<>> m_texts;
+    std::unordered_map<std::string, PooledDecimal, Hash, std::equal_to<>> m_decimals;
 };
 
 struct ColumnSpec {
     QByteArray name;
     QByteArray sqlType;
     std::function<void(const Record*, sqlite::Statement&, int)> bind;
-    // Reads the column into the record. A to-one relationship is read as the target's pk and
-    // made a pointer by resolve() once every table has been read.
-    std::function<void(Record*, const sqlite::Statement&, int, LoadPool&)> read;
-    std::function<void(Record*, const LoadIndex&)> resolve; // relationships only
+    // Reads the column into the record; false when the column holds no value of the field's type,
+    // which then holds another in its place (see ModelContext::unreadableFields). A to-one
+    // relationship is read as the target's pk and made a pointer by resolve() once every table
+    // has been read, which is false when the pk names no record.
+    std::function<bool(Record*, const sqlite::Statement&, int, LoadPool&)> read;
+    std::function<bool(Record*, const LoadIndex&)> resolve; // relationships only
     // Dates are read as UTC and made local time by localize() (see Codec<QDateTime>).
     std::function<void(Record*)> localize; // dates only
     // The value differs from the one kept when the record was first changed since its last save
@@ -110,8 +124,11 @@ struct BlobStatements {
     sqlite::Statement insert, remove, select;
 };
 
+// A set of a record's fields is a set of bits: bit i for columns[i], idColumnBit for the id and,
+// from linksBit down, one bit for each many-to-many list the record owns (JoinSpec::fieldBit).
 struct TableSpec {
     static constexpr quint64 idColumnBit = quint64(1) << 63;
+    static constexpr quint64 linksBit = quint64(1) << 62;
     RecordType type;
     QByteArray name;
     std::vector<ColumnSpec> columns;
@@ -129,6 +146,8 @@ struct TableSpec {
 
 // A many-to-many link stored as (owner pk, target pk) rows; the owner keeps the list.
 struct JoinSpec {
+    QByteArray field; // the owner's property
+    quint64 fieldBit = 0;
     QByteArray table;
     RecordType owner;
     RecordType target;

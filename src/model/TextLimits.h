@@ -175,6 +175,17 @@ consteval qsizetype textLimit(RecordType type, std::string_view property)
     throw "a text field the table of limits does not hold";
 }
 
+// A stored text field's property and limit, worked out while compiling as textLimit is: what an
+// exchanged column of the field is built from.
+struct TextField {
+    std::string_view property;
+    qsizetype limit;
+};
+consteval TextField textField(RecordType type, std::string_view property)
+{
+    return {property, textLimit(type, property)};
+}
+
 // "<label> can be at most <limit> characters." when length is over the field's limit.
 std::optional<QString> textLimitMessage(const TextFieldLimit& field, qsizetype length);
 // The same for a text judged outside a record: a label and a limit of its own.

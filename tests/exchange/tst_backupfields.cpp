@@ -308,6 +308,7 @@ class TestBackupFields : public QObject {
 
 private slots:
     void everyStoredFieldComesBack();
+    void everyBackedUpFieldTheLoadCannotReadStopsTheExport();
 };
 
 void TestBackupFields::everyStoredFieldComesBack()
@@ -376,6 +377,61 @@ void TestBackupFields::everyStoredFieldComesBack()
     // hide the next field left out by mistake.
     QCOMPARE(leftOutSeen, QSet<QByteArray>(leftOut().keyBegin(), leftOut().keyEnd()));
     QCOMPARE(comeBackAnyway, QSet<QByteArray>());
+}
+
+// A value that no field of its column's type reads as one: bytes that are not UTF-8 for a text,
+// no decimal or title for the other texts, text for a number, a date or a flag, a record that is
+// not there for a link.
+QByteArray unreadableValueFor(const ColumnSpec& c)
+{
+    if (!linkTarget(c).isEmpty())
+        return "999";
+    if (c.textLength)
+        return "CAST(X'FF' AS TEXT)";
+    return isText(c) ? "'no such value'" : "'no number'";
+}
+
+void TestBackupFields::everyBackedUpFieldTheLoadCannotReadStopsTheExport()
+{
+    const StoreSchema schema;
+    TempStore filled;
+    QVERIFY(filled.open());
+    const Result<void, QString> made = fillStore(filled.path(), schema);
+    QVERIFY2(made, qPrintable(made ? QString() : made.error()));
+    const BackupBundle::CalendarStore noCalendar{[] { return QList<AcademicEvent>(); }, {}};
+    const QDateTime now(QDate(2026, 3, 2), QTime(10, 0));
+
+    // Each field in turn, in a copy of the filled store: "Table.column", or "Table.id".
+    QList<std::pair<QByteArray, QByteArray>> fields; // field, the assignment that spoils it
+    for (const TableSpec& t : schema.tables) {
+        if (leftOut().contains(t.name))
+            continue;
+        fields.append({t.name + ".id", "id = 'no id'"});
+        for (const ColumnSpec& c : t.columns) {
+            if (!leftOut().contains(t.name + '.' + c.name))
+                fields.append({t.name + '.' + c.name, '"' + c.name + "\" = " + unreadableValueFor(c)});
+        }
+    }
+    QStringList exported;
+    for (const auto& [field, assignment] : std::as_const(fields)) {
+        TempStore copy;
+        QVERIFY(QFile::copy(filled.path(), copy.path()));
+        sqlite::Database db;
+        QVERIFY(db.open(copy.path(), SQLITE_OPEN_READWRITE));
+        const QByteArray table = field.left(field.indexOf('.'));
+        QVERIFY2(db.exec(QByteArray("UPDATE \"" + table + "\" SET " + assignment).constData()),
+                 qPrintable(db.errorText()));
+        db.close();
+        const auto ctx = copy.open();
+        QVERIFY2(ctx, field.constData());
+        QVERIFY2(ctx->hasUnreadableFields(), field.constData());
+        const auto files = BackupBundle::exportFiles(*ctx, now, noCalendar);
+        if (files || !files.error().text().contains(u"in the data store can't be read"))
+            exported.append(QString::fromLatin1(field) + u": " +
+                            (files ? QStringLiteral("exported") : files.error().text()));
+    }
+    QVERIFY2(exported.isEmpty(),
+             qPrintable(u"Exported in place of a value that could not be read:\n" + exported.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestBackupFields)
