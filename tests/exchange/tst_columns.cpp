@@ -51,38 +51,41 @@ const QHash<QString, std::function<std::pair<QString, QString>(const QString&, c
     static const auto course = [] { return std::make_unique<CatalogCourse>(); };
     static const QHash<QString, std::function<std::pair<QString, QString>(const QString&, const QString&)>>
         probes{
-            {"text",
-             probe<Partner>([] { return std::make_unique<Partner>(QString()); },
-                            text<Partner>("Name", &Partner::name, &Partner::setName, maxShortTextLength))},
+            {"text", probe<Partner>([] { return std::make_unique<Partner>(QString()); },
+                                    text<Partner>("Name", &Partner::name, &Partner::setName,
+                                                  textField(Partner::staticType, "name")))},
             {"whole number",
              probe<RequirementGroup>([] { return std::make_unique<RequirementGroup>("", "", "", 1, 0); },
-                                     wholeNumber<RequirementGroup>("Required Count",
+                                     wholeNumber<RequirementGroup>("Required Count", "requiredCount",
                                                                    &RequirementGroup::requiredCount,
                                                                    &RequirementGroup::setRequiredCount))},
-            {"decimal",
-             probe<CatalogCourse>(course, decimal<CatalogCourse>("Credits", &CatalogCourse::credits,
-                                                                 &CatalogCourse::setCredits))},
-            {"optional decimal",
-             probe<Student>(student, optionalDecimal<Student>("GPA", &Student::gpa, &Student::setGpa))},
-            {"date", probe<AdvisingMatter>(matter, date<AdvisingMatter>("Opened", &AdvisingMatter::openedDate,
+            {"decimal", probe<CatalogCourse>(course, decimal<CatalogCourse>("Credits", "credits",
+                                                                            &CatalogCourse::credits,
+                                                                            &CatalogCourse::setCredits))},
+            {"optional decimal", probe<Student>(student, optionalDecimal<Student>("GPA", "gpa", &Student::gpa,
+                                                                                  &Student::setGpa))},
+            {"date", probe<AdvisingMatter>(matter, date<AdvisingMatter>("Opened", "openedDate",
+                                                                        &AdvisingMatter::openedDate,
                                                                         &AdvisingMatter::setOpenedDate))},
             {"optional date",
-             probe<Student>(student, optionalDate<Student>("Graduation Date", &Student::graduationDate,
-                                                           &Student::setGraduationDate))},
-            {"yes/no",
-             probe<Interaction>(
-                 [] { return std::make_unique<Interaction>(QDateTime(), InteractionKind::call); },
-                 yesNo<Interaction>("Bulk Message", &Interaction::isBulk, &Interaction::setIsBulk))},
+             probe<Student>(student,
+                            optionalDate<Student>("Graduation Date", "graduationDate",
+                                                  &Student::graduationDate, &Student::setGraduationDate))},
+            {"yes/no", probe<Interaction>(
+                           [] { return std::make_unique<Interaction>(QDateTime(), InteractionKind::call); },
+                           yesNo<Interaction>("Bulk Message", "isBulk", &Interaction::isBulk,
+                                              &Interaction::setIsBulk))},
             {"optional yes/no",
-             probe<Student>(student, optionalYesNo<Student>("Co-op Interested", &Student::coopInterested,
-                                                            &Student::setCoopInterested))},
-            {"enumeration", probe<AdvisingMatter>(
-                                matter, enumeration<AdvisingMatter, MatterStatus>(
-                                            "Status", &AdvisingMatter::status, &AdvisingMatter::setStatus))},
+             probe<Student>(student,
+                            optionalYesNo<Student>("Co-op Interested", "coopInterested",
+                                                   &Student::coopInterested, &Student::setCoopInterested))},
+            {"enumeration", probe<AdvisingMatter>(matter, enumeration<AdvisingMatter, MatterStatus>(
+                                                              "Status", "status", &AdvisingMatter::status,
+                                                              &AdvisingMatter::setStatus))},
             {"optional enumeration",
-             probe<CatalogCourse>(course,
-                                  optionalEnumeration<CatalogCourse, CourseModality>(
-                                      "Modality", &CatalogCourse::modality, &CatalogCourse::setModality))},
+             probe<CatalogCourse>(
+                 course, optionalEnumeration<CatalogCourse, CourseModality>(
+                             "Modality", "modality", &CatalogCourse::modality, &CatalogCourse::setModality))},
         };
     return probes;
 }
@@ -476,37 +479,39 @@ void TestColumns::linkSetRules()
     };
     if (rule == u"student keeps on blank") {
         exercise(m_ctx->create<AdvisingMatter>(QString(), MatterCategory::other),
-                 studentLink<AdvisingMatter>("Student ID", &AdvisingMatter::student,
+                 studentLink<AdvisingMatter>("Student ID", "student", &AdvisingMatter::student,
                                              &AdvisingMatter::setStudent, Requirement::required,
                                              CSV::BlankCell::keepsLink),
                  &AdvisingMatter::student, &AdvisingMatter::setStudent, m_ctx->create<Student>(), m_student,
                  "student");
     } else if (rule == u"student clears on blank") {
         exercise(m_ctx->create<PracticumPlacement>(PracticumKind::coop, QString()),
-                 studentLink<PracticumPlacement>("Student ID", &PracticumPlacement::student,
+                 studentLink<PracticumPlacement>("Student ID", "student", &PracticumPlacement::student,
                                                  &PracticumPlacement::setStudent, Requirement::optional,
                                                  CSV::BlankCell::clearsLink),
                  &PracticumPlacement::student, &PracticumPlacement::setStudent, m_ctx->create<Student>(),
                  m_student, "student");
     } else if (rule == u"matter") {
-        exercise(m_ctx->create<AdvisingTask>(QString(), std::nullopt, QStringLiteral("Advisor")),
-                 matterLink<AdvisingTask>("Matter ID", &AdvisingTask::matter, &AdvisingTask::setMatter),
-                 &AdvisingTask::matter, &AdvisingTask::setMatter,
-                 m_ctx->create<AdvisingMatter>(QString(), MatterCategory::other), m_matter, "matter");
+        exercise(
+            m_ctx->create<AdvisingTask>(QString(), std::nullopt, QStringLiteral("Advisor")),
+            matterLink<AdvisingTask>("Matter ID", "matter", &AdvisingTask::matter, &AdvisingTask::setMatter),
+            &AdvisingTask::matter, &AdvisingTask::setMatter,
+            m_ctx->create<AdvisingMatter>(QString(), MatterCategory::other), m_matter, "matter");
     } else if (rule == u"course") {
         exercise(m_ctx->create<CourseOffering>(QString(), QString(), QString()),
-                 courseLink<CourseOffering>("Course ID", &CourseOffering::course, &CourseOffering::setCourse),
+                 courseLink<CourseOffering>("Course ID", "course", &CourseOffering::course,
+                                            &CourseOffering::setCourse),
                  &CourseOffering::course, &CourseOffering::setCourse, m_ctx->create<CatalogCourse>(),
                  m_course, "course");
     } else if (rule == u"group") {
         exercise(m_ctx->create<AuditAdjustment>(AdjustmentKind::substitution),
-                 groupLink<AuditAdjustment>("Requirement Group ID", &AuditAdjustment::group,
+                 groupLink<AuditAdjustment>("Requirement Group ID", "group", &AuditAdjustment::group,
                                             &AuditAdjustment::setGroup),
                  &AuditAdjustment::group, &AuditAdjustment::setGroup,
                  m_ctx->create<RequirementGroup>(QString(), QString(), QString(), 1, 0), m_group, "group");
     } else {
         exercise(m_ctx->create<PartnerContact>(QString(), PartnerContactType::other),
-                 partnerLink<PartnerContact>("Partner ID", &PartnerContact::partner,
+                 partnerLink<PartnerContact>("Partner ID", "partner", &PartnerContact::partner,
                                              &PartnerContact::setPartner, Requirement::required),
                  &PartnerContact::partner, &PartnerContact::setPartner,
                  m_ctx->create<Partner>(QStringLiteral("Other")), m_partner, "partner");
@@ -526,8 +531,8 @@ void TestColumns::linkLists()
     using namespace columns;
     RecordResolver resolver(m_ctx.get());
     resolver.addIncomingCourse(m_incoming);
-    const auto column = linkList<RequirementGroup, CatalogCourse>("Course IDs", &RequirementGroup::courses,
-                                                                  &RequirementGroup::setCourses);
+    const auto column = linkList<RequirementGroup, CatalogCourse>(
+        "Course IDs", "courses", &RequirementGroup::courses, &RequirementGroup::setCourses);
     const QString c1 = uuidText(m_course->id());
     const QString c2 = uuidText(m_course2->id());
     const QString unknown = uuidText(m_unknown);
