@@ -81,7 +81,8 @@ QStringList moved(const Places& before, const Places& after)
         if (now == after.cend())
             out << was.name + QStringLiteral(" no longer shown");
         else if (now->rect != was.rect)
-            out << was.name + QStringLiteral(" from ") + text(was.rect) + QStringLiteral(" to ") + text(now->rect);
+            out << was.name + QStringLiteral(" from ") + text(was.rect) + QStringLiteral(" to ") +
+                       text(now->rect);
     }
     return out;
 }
