@@ -1,11 +1,13 @@
 #include "app/views/ContentView.h"
 
 #include "app/views/DetailArea.h"
+#include "app/views/SidebarNavigationRow.h"
 #include "app/views/SidebarView.h"
 #include "app/views/UnsavedChangesBanner.h"
 #include "shell/AppSettings.h"
 #include "ui/Theme.h"
 
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -27,7 +29,10 @@ ContentView::ContentView(const ViewEnvironment& environment, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_unsaved);
+    // The banner of unsaved changes stands at the foot of the sidebar, where nothing moves for it;
+    // Tab reaches its "Try Again" after the sidebar's rows.
+    m_sidebar->setFooter(m_unsaved);
+    QWidget::setTabOrder(m_sidebar->settingsButton(), m_unsaved->tryAgainButton());
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
     split->setHandleWidth(1);

@@ -10,8 +10,8 @@ class UnsavedChangesBanner;
 
 // The main window's content once the store is open: the sidebar beside the detail area. Each
 // time it is shown it opens the feature tour if the user has not seen it yet, and tells the
-// application (shown/hidden) so that the hot key and the contact check follow it. Above both, a
-// banner says when the latest changes could not be saved.
+// application (shown/hidden) so that the hot key and the contact check follow it. At the foot of
+// the sidebar, a banner says when the latest changes could not be saved.
 class ContentView : public QWidget {
     Q_OBJECT
 public:

@@ -27,7 +27,7 @@ public:
     // Shows the failure screen, or replaces the text of the one already shown.
     void showFailure(const QString& error);
     void showContent(const ViewEnvironment& environment);
-    // Shows, above the main content, that the latest changes are not saved and why; none hides it.
+    // Shows, at the foot of the sidebar, that the latest changes are not saved and why; none hides it.
     void showSaveFailure(const std::optional<QString>& reason);
     // Asked before the window closes: false keeps it open (the application asks the user first).
     void setCloseGuard(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }

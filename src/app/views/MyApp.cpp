@@ -108,22 +108,24 @@ MyApp::MyApp(StoreOpener opener, AppUpdater* updater, QObject* parent)
     connect(m_mainWindow.get(), &MainWindow::contentHidden, this, &MyApp::mainContentHidden);
     // Closing the main window ends the application, as on any Linux desktop, once what is
     // pending is saved or the user chose to quit without it.
-    m_mainWindow->setCloseGuard([this] { return saveBeforeQuit(); });
+    m_mainWindow->setCloseGuard([this] { return mayQuit(); });
     // The guard has saved or the user chose to quit without it by the time the window is closed.
     connect(m_mainWindow.get(), &MainWindow::closed, this, &MyApp::endRun);
     connect(m_mainWindow.get(), &MainWindow::saveRetryRequested, this, &MyApp::savePending);
     // Whichever way the event loop ends, what is pending is tried once more.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MyApp::savePending);
 #if QT_CONFIG(sessionmanager)
-    // The desktop session ending: saved first; when that is refused and the session manager lets
-    // us ask, the logout is cancelled and the user is asked as on quitting.
+    // The desktop session ending goes the way of Quit when the session manager lets us ask: a
+    // Quick Add entry or a refused save cancels the logout and the user is asked. Otherwise what
+    // is pending is saved once, since nobody can answer.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!m_autosave || m_quitWithoutSaving)
+        if (!manager.allowsInteraction()) {
+            savePending();
             return;
-        if (auto saved = m_autosave->saveNow(); !saved && manager.allowsInteraction()) {
+        }
+        if (!mayQuit()) {
             manager.cancel();
             manager.release();
-            askToQuitWithoutSaving(saved.error());
         }
     });
 #endif
@@ -308,6 +310,21 @@ void MyApp::showAbout()
     bringForward(m_about);
 }
 
+bool MyApp::mayQuit()
+{
+    if (m_quitWithoutSaving)
+        return true;
+    if (m_quitQuestion) {
+        bringForward(m_quitQuestion);
+        return false;
+    }
+    if (m_quickAdd && m_quickAdd->holdsTypedEntry()) {
+        askToDropQuickAddEntry();
+        return false;
+    }
+    return saveBeforeQuit();
+}
+
 bool MyApp::saveBeforeQuit()
 {
     if (!m_autosave || m_quitWithoutSaving)
@@ -326,25 +343,46 @@ QMessageBox* MyApp::quitQuestion() const
 
 void MyApp::askToQuitWithoutSaving(const QString& reason)
 {
+    askBeforeQuitting(
+        m_mainWindow.get(), QStringLiteral("Quit without saving?"),
+        QStringLiteral("Your latest changes couldn't be saved. If you quit now, they are lost.\n\n") + reason,
+        [this] {
+            m_quitWithoutSaving = true;
+            endRun();
+        });
+}
+
+void MyApp::askToDropQuickAddEntry()
+{
+    askBeforeQuitting(m_quickAdd, QStringLiteral("Quit without saving the interaction?"),
+                      QStringLiteral("The Quick Add window holds an interaction you have not saved. If you "
+                                     "quit now, it is lost."),
+                      [this] {
+                          // The window's own Cancel, then the rest of the quit (which may still ask
+                          // about changes the store refused).
+                          if (m_quickAdd)
+                              m_quickAdd->cancel();
+                          quit();
+                      });
+}
+
+void MyApp::askBeforeQuitting(QWidget* window, const QString& title, const QString& message,
+                              std::function<void()> quitAnyway)
+{
     if (m_quitQuestion) {
         bringForward(m_quitQuestion);
         return;
     }
-    // The question needs its window on screen: the main window comes back if it was closed.
-    bringForward(m_mainWindow.get());
-    QMessageBox* box = makeConfirmationBox(QStringLiteral("Quit without saving?"),
-                                           QStringLiteral("Your latest changes couldn't be saved. If you "
-                                                          "quit now, they are lost.\n\n") +
-                                               reason,
-                                           QStringLiteral("Quit Anyway"), m_mainWindow.get());
+    // The question needs its window on screen: it comes back if it was closed.
+    bringForward(window);
+    QMessageBox* box = makeConfirmationBox(title, message, QStringLiteral("Quit Anyway"), window);
     box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [this, box] {
-        const bool quitAnyway = box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole;
+    connect(box, &QMessageBox::finished, this, [this, box, quitAnyway = std::move(quitAnyway)] {
+        const bool chosen = box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole;
         box->deleteLater();
-        if (!quitAnyway)
-            return;
-        m_quitWithoutSaving = true;
-        endRun();
+        m_quitQuestion = nullptr;
+        if (chosen)
+            quitAnyway();
     });
     m_quitQuestion = box;
     box->open();
@@ -352,7 +390,7 @@ void MyApp::askToQuitWithoutSaving(const QString& reason)
 
 void MyApp::quit()
 {
-    if (saveBeforeQuit())
+    if (mayQuit())
         endRun();
 }
 

@@ -31,7 +31,8 @@ class ModelContext;
 // the store (on start and on "Try Again"), decides what the main window shows, and opens the
 // other windows by id. Whatever is pending is saved before the application quits (the menu,
 // the main window closed, the session ending, a termination signal) and when this object goes;
-// a refused save is shown above the main content, and quitting then asks first.
+// a refused save is shown at the foot of the sidebar, and quitting then asks first, as it does
+// while the Quick Add window holds a typed entry.
 class MyApp : public QObject {
     Q_OBJECT
 public:
@@ -68,6 +69,11 @@ public:
     ModelContext* context() const { return m_context.get(); }
     // The automatic save of the open store's context; null until the store is open.
     ContextAutosave* autosave() const { return m_autosave.get(); }
+    // What every quit goes through (the menu, the main window closed, the session ending): true
+    // when the application may end now. A Quick Add window holding a typed title or description
+    // holds the quit back and asks over that window whether to drop it; then saveBeforeQuit().
+    // While a question is open it comes forward and the answer is false.
+    bool mayQuit();
     // Saves what is pending before the application quits. True when it is saved (or there is
     // nothing to save, or the user already chose to quit without it); otherwise opens
     // quitQuestion() ("Quit Anyway" quits) and answers false.
@@ -81,7 +87,7 @@ public:
     // caseload's records one by one was most of the time quitting took (several hundred
     // milliseconds at 10,000 students); the operating system takes their memory back at once.
     void closeStoreForExit();
-    // "Quit without saving?", while it is open.
+    // The open question that holds a quit back ("Quit without saving?", or the Quick Add entry's).
     QMessageBox* quitQuestion() const;
     AppNavigation* navigation() { return &m_navigation; }
     ContactCheckSchedule* contactCheck() { return &m_contactCheck; }
@@ -114,6 +120,11 @@ private:
     // nothing once the run is ending without saving.
     void savePending();
     void askToQuitWithoutSaving(const QString& reason);
+    void askToDropQuickAddEntry();
+    // Opens quitQuestion() over window (brought forward), or brings the open one forward;
+    // "Quit Anyway" runs quitAnyway, Cancel leaves everything as it is.
+    void askBeforeQuitting(QWidget* window, const QString& title, const QString& message,
+                           std::function<void()> quitAnyway);
     void showAbout();
 
     StoreOpener m_opener;

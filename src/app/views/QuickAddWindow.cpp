@@ -41,6 +41,20 @@ bool QuickAddWindow::event(QEvent* event)
     return handled;
 }
 
+bool QuickAddWindow::holdsTypedEntry() const
+{
+    const auto* form = qobject_cast<const QuickAddView*>(m_content.data());
+    return form && form->holdsTypedText();
+}
+
+void QuickAddWindow::cancel()
+{
+    if (auto* form = qobject_cast<QuickAddView*>(m_content.data()))
+        form->cancel();
+    else
+        close();
+}
+
 void QuickAddWindow::setContent(QWidget* content)
 {
     if (m_content) {

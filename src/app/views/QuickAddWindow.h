@@ -18,6 +18,10 @@ public:
     void showForm(const ViewEnvironment& environment);
 
     QWidget* content() const { return m_content; }
+    // The form holds a typed title or description that quitting would drop.
+    bool holdsTypedEntry() const;
+    // The form's Cancel: drops what it holds and closes the window.
+    void cancel();
 
 protected:
     // Follows the content's height: the window grows while search results show and returns to

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,17 +16,24 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+constexpr int listBottomMargin = 12;
+// Between the footer and the sidebar's edges.
+constexpr int footerInset = 8;
+} // namespace
+
 SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent)
     , m_env(environment)
     , m_settings(new SidebarNavigationRow(QStringLiteral("Settings"), QStringLiteral("gearshape")))
+    , m_scroll(new QScrollArea(this))
 {
     setMinimumWidth(190);
     setAccessibleName(QStringLiteral("Orvane"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
+    QScrollArea* scroll = m_scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -36,7 +44,8 @@ SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
     list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(list);
-    layout->setContentsMargins(10, 14, 10, 12);
+    m_listLayout = layout;
+    layout->setContentsMargins(10, 14, 10, listBottomMargin);
     layout->setSpacing(2);
 
     auto* heading = new QLabel(QStringLiteral("Orvane"), list);
@@ -122,8 +131,54 @@ void SidebarView::moveFocus(qsizetype index)
         m_env.navigation->setSection(section);
 }
 
+void SidebarView::setFooter(QWidget* footer)
+{
+    m_footer = footer;
+    footer->setParent(this);
+    footer->installEventFilter(this);
+    placeFooter();
+}
+
+void SidebarView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeFooter();
+}
+
+void SidebarView::placeFooter()
+{
+    const bool shown = m_footer && !m_footer->isHidden();
+    int reserved = 0;
+    if (shown) {
+        const int width = m_scroll->viewport()->width() - 2 * footerInset;
+        const int height =
+            m_footer->hasHeightForWidth() ? m_footer->heightForWidth(width) : m_footer->sizeHint().height();
+        m_footer->setGeometry(footerInset, this->height() - footerInset - height, width, height);
+        m_footer->raise();
+        reserved = height + footerInset;
+    }
+    // Room at the end of the list: the rows above stay where they are.
+    QMargins margins = m_listLayout->contentsMargins();
+    if (margins.bottom() != listBottomMargin + reserved) {
+        margins.setBottom(listBottomMargin + reserved);
+        m_listLayout->setContentsMargins(margins);
+    }
+}
+
 bool SidebarView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_footer) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::LayoutRequest:
+            placeFooter();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     const qsizetype index = m_order.indexOf(static_cast<SidebarNavigationRow*>(watched));
     if (index < 0 || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

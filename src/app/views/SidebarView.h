@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QScrollArea;
+class QVBoxLayout;
 class SidebarNavigationRow;
 
 // The main window's sidebar, titled "Orvane": the ten sections in the groups "Advising",
@@ -26,16 +28,28 @@ public:
     // Recomputes the badges at the current time.
     void refreshBadges();
 
+    // Takes footer over and stands it, while it is shown, at the foot of the sidebar across its
+    // width, in the room below the rows: showing or hiding it moves no row. The list keeps room
+    // for it at its end, so a footer taller than the rows leave free lets them scroll clear of
+    // it instead of covering them. Its owner shows and hides it.
+    void setFooter(QWidget* footer);
+    QWidget* footer() const { return m_footer; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showSelection();
     void moveFocus(qsizetype index);
+    void placeFooter();
 
     ViewEnvironment m_env;
     QHash<SidebarSection, SidebarNavigationRow*> m_rows;
     SidebarNavigationRow* m_settings;
     QList<SidebarNavigationRow*> m_order; // the rows top to bottom, the Settings row last
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_listLayout;
+    QWidget* m_footer = nullptr;
     QTimer m_redraw;
 };

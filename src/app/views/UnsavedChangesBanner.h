@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "ui/SurfaceCard.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,9 +9,11 @@
 class ErrorRow;
 class QPushButton;
 
-// The line above the main content while the automatic save is refused: that the latest changes
-// are kept but not stored yet, the store's reason, and "Try Again". Hidden otherwise.
-class UnsavedChangesBanner : public QFrame {
+// The card that says the automatic save is refused: the store's reason and "Try Again". Hidden
+// otherwise. It stands at the foot of the sidebar (SidebarView::setFooter), in room no control
+// uses, so appearing while the advisor types or points moves nothing on the window. That the
+// changes are kept and tried again is its tooltip and accessible description.
+class UnsavedChangesBanner : public SurfaceCard {
     Q_OBJECT
 public:
     explicit UnsavedChangesBanner(QWidget* parent = nullptr);

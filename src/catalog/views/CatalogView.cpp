@@ -345,7 +345,7 @@ void CatalogView::deleteTerm(const QUuid& offeringId)
 void CatalogView::saveChanges()
 {
     // A refused save undoes nothing and says nothing here: the edits stay pending for the
-    // automatic save, whose banner above the content tells why and tries again.
+    // automatic save, whose banner tells why and tries again.
     (void)CatalogOfferings::saveChanges(m_context);
 }
 

@@ -160,10 +160,6 @@ QWidget* DegreeRequirementsSettingsView::buildContent()
     selection->addWidget(m_newCohort);
     column->addLayout(selection);
 
-    m_error = new ErrorRow(columnWidget);
-    m_error->hide();
-    column->addWidget(m_error);
-
     m_groupList = new QWidget(columnWidget);
     m_groupLayout = new QVBoxLayout(m_groupList);
     m_groupLayout->setContentsMargins(0, 0, 0, 0);
@@ -211,7 +207,20 @@ QWidget* DegreeRequirementsSettingsView::buildContent()
     column->addStretch(1);
 
     scroll->setWidget(page);
-    return scroll;
+
+    // A refused save is told under the scroller, which gives up height at its foot only: the page
+    // stays where it is (its scroll bar is always there, so nothing rewraps), and no group field
+    // the advisor has just left or is typing into moves.
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(scroll, 1);
+    m_error = new ErrorRow(content);
+    m_error->setContentsMargins(inset, 10, inset, 10);
+    m_error->hide();
+    stack->addWidget(m_error);
+    return content;
 }
 
 void DegreeRequirementsSettingsView::refresh()

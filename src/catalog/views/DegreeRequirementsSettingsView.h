@@ -50,7 +50,7 @@ public:
     QPushButton* addConcentrationButton() const { return m_addConcentration; }
     QPushButton* newCohortButton() const { return m_newCohort; }
     QPushButton* addGroupButton() const { return m_addGroup; }
-    // The error text shown above the groups, or empty.
+    // The error text shown under the groups' scroller, or empty.
     QString errorText() const;
     QList<RequirementGroupCard*> groupCards() const;
     // The "No requirement groups for …" box, null while groups are listed.

@@ -290,6 +290,11 @@ bool QuickAddView::canSave() const
     return quickAddCanSave(m_selectedStudentID, m_title->text());
 }
 
+bool QuickAddView::holdsTypedText() const
+{
+    return !m_title->text().isEmpty() || !m_description->toPlainText().isEmpty();
+}
+
 void QuickAddView::setSelectedStudentID(std::optional<QUuid> id)
 {
     m_selectedStudentID = id;

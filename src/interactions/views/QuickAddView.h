@@ -39,6 +39,8 @@ public:
     void reset();
 
     bool canSave() const;
+    // The title or the description holds text: what closing the application would drop.
+    bool holdsTypedText() const;
     std::optional<QUuid> selectedStudentID() const { return m_selectedStudentID; }
     void setSelectedStudentID(std::optional<QUuid> id);
     std::optional<QString> errorMessage() const { return m_errorMessage; }

@@ -4,6 +4,8 @@
 #include "app/views/MainWindow.h"
 #include "app/views/MyApp.h"
 #include "app/views/SettingsWindow.h"
+#include "app/views/SidebarNavigationRow.h"
+#include "app/views/SidebarView.h"
 #include "app/views/UnsavedChangesBanner.h"
 #include "catalog/views/CatalogCourseCard.h"
 #include "catalog/views/CatalogOfferingRow.h"
@@ -13,15 +15,20 @@
 #include "model/Catalog.h"
 #include "model/Sqlite.h"
 #include "ui/ConfirmationBox.h"
+#include "ui/Theme.h"
 
+#include "ShownPlaces.h"
+#include "TabWalk.h"
 #include "TempStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -173,7 +180,7 @@ private slots:
         QCOMPARE(stored->find<RequirementGroup>(store.groupId)->name(), QStringLiteral("Core courses"));
     }
 
-    // A refused automatic save is shown above the content with its reason, and closing the
+    // A refused automatic save is shown with its reason, and closing the
     // window asks before anything is lost; "Try Again" stores it once the store takes it again.
     void aRefusedAutomaticSaveIsShownAndQuittingAsksFirst()
     {
@@ -191,7 +198,7 @@ private slots:
         QTRY_VERIFY(banner->isVisible());
         QVERIFY(banner->text().contains(
             QStringLiteral("Couldn't save changes to the data store: The save was refused.")));
-        QVERIFY(banner->text().startsWith(QStringLiteral("Your latest changes are not saved yet.")));
+        QVERIFY(banner->toolTip().startsWith(QStringLiteral("Your latest changes are not saved yet.")));
 
         QVERIFY(!app.mainWindow()->close());
         QMessageBox* question = app.quitQuestion();
@@ -219,6 +226,73 @@ private slots:
         confirmationAction(app.quitQuestion())->click();
         settle();
         QVERIFY(app.mainWindow()->close());
+    }
+
+    void aRefusedSaveMovesNothingOnTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default window") << QSize(1042, 619);
+        QTest::newRow("large window") << QSize(1920, 1040);
+    }
+
+    // The banner of a refused save appears while the advisor types into a field: no widget of the
+    // window moves or changes size and none of its controls is covered, the field keeps the focus,
+    // and the banner shows its whole text and a "Try Again" that Tab reaches and that shows its
+    // focus. Going away, it moves nothing either.
+    void aRefusedSaveMovesNothingOnTheWindow()
+    {
+        QFETCH(QSize, size);
+        // The course's terms open at once, so the places noted are the ones they keep.
+        Theme::setReduceMotion(true);
+        const auto motion = qScopeGuard([] { Theme::setReduceMotion(false); });
+        Store store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        MainWindow* window = app.mainWindow();
+        window->resize(size);
+        CatalogOfferingRow* row = catalogRow(app, store);
+        QVERIFY(row);
+        UnsavedChangesBanner* banner = window->contentView()->unsavedChangesBanner();
+        QLineEdit* field = row->instructorField();
+        field->setFocus();
+        settle();
+        const auto before = ShownPlaces::of(window, banner);
+
+        app.context()->setSaveFailureForTesting(true);
+        QTest::keyClicks(field, QStringLiteral(" and Dr. Lee"));
+        QTRY_VERIFY(banner->isVisible());
+        settle();
+        const QStringList moved = ShownPlaces::moved(before, ShownPlaces::of(window, banner));
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u'\n')));
+        const QStringList covered = ShownPlaces::coveredBy(banner, window);
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(u'\n')));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(banner->text().contains(QStringLiteral("The save was refused.")));
+        const QRect shown(banner->mapTo(window, QPoint(0, 0)), banner->size());
+        QVERIFY(window->rect().contains(shown));
+        auto* message = banner->findChild<QLabel*>(QStringLiteral("errorText"));
+        QVERIFY(message->height() >= message->heightForWidth(message->width()));
+        QVERIFY(banner->rect().contains(
+            QRect(banner->tryAgainButton()->mapTo(banner, QPoint(0, 0)), banner->tryAgainButton()->size())));
+
+        // By keyboard: from the sidebar's selected row, Tab reaches "Try Again", drawn focused.
+        QPushButton* tryAgain = banner->tryAgainButton();
+        const QImage unfocused = TabWalk::shownAround(tryAgain);
+        window->contentView()->sidebar()->row(SidebarSection::catalog)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(TabWalk::reached({tryAgain}, 3), QList<QWidget*>{tryAgain});
+        tryAgain->setFocus(Qt::TabFocusReason);
+        QVERIFY(TabWalk::shownAround(tryAgain) != unfocused);
+
+        field->setFocus();
+        settle();
+        const auto withBanner = ShownPlaces::of(window, banner);
+        app.context()->setSaveFailureForTesting(false);
+        QTest::mouseClick(tryAgain, Qt::LeftButton);
+        QVERIFY(banner->isHidden());
+        settle();
+        const QStringList movedBack = ShownPlaces::moved(withBanner, ShownPlaces::of(window, banner));
+        QVERIFY2(movedBack.isEmpty(), qPrintable(movedBack.join(u'\n')));
+        QCOMPARE(QApplication::focusWidget(), field);
     }
 
     // While another process holds the store's write lock, leaving an edited field neither stalls

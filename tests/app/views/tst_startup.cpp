@@ -8,6 +8,7 @@
 #include "app/views/MainWindow.h"
 #include "app/views/MyApp.h"
 #include "app/views/OpeningView.h"
+#include "app/views/QuickAddWindow.h"
 #include "app/views/SectionScreens.h"
 #include "app/views/SettingsWindow.h"
 #include "app/views/SidebarNavigationRow.h"
@@ -17,8 +18,11 @@
 #include "app/views/StudentDestination.h"
 #include "app/views/UpdatesSettingsView.h"
 #include "exchange/views/ImportExportView.h"
+#include "interactions/views/QuickAddView.h"
 #include "model/Parallel.h"
 #include "platform/UpdateFeedChecker.h"
+#include "ui/ConfirmationBox.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/SearchField.h"
 
 #include "TempStore.h"
@@ -285,6 +289,73 @@ private slots:
         // Were the key lost, the loop would run on until this ends it with another code.
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
         QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!app.mainWindow()->isVisible());
+    }
+
+    void quittingAsksWhileQuickAddHoldsAnEntry_data()
+    {
+        QTest::addColumn<QString>("typedInto");
+        QTest::addColumn<QString>("quitBy");
+        QTest::newRow("title, Ctrl+Q in Quick Add") << QStringLiteral("title") << QStringLiteral("Ctrl+Q");
+        QTest::newRow("description, main window closed")
+            << QStringLiteral("description") << QStringLiteral("close");
+    }
+
+    // Quitting while Quick Add holds a typed title or description does not drop it: the quit is
+    // held back and asks over that window. Cancel keeps the window with its text and the run;
+    // "Quit Anyway" quits. (An empty Quick Add quits at once:
+    // quitAndCloseWindowWorkFromEveryWindow.)
+    void quittingAsksWhileQuickAddHoldsAnEntry()
+    {
+        QFETCH(QString, typedInto);
+        QFETCH(QString, quitBy);
+        FakeStore store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        app.openWindow(QStringLiteral("quick-add"));
+        QPointer<QuickAddWindow> window = app.quickAddWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+        auto* form = qobject_cast<QuickAddView*>(window->content());
+        QVERIFY(form);
+        QWidget* field = typedInto == QLatin1String("title") ? static_cast<QWidget*>(form->titleEdit())
+                                                             : form->descriptionEdit();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Advising call"));
+        const auto typed = [&] {
+            return typedInto == QLatin1String("title") ? form->titleEdit()->text()
+                                                       : form->descriptionEdit()->toPlainText();
+        };
+        const auto tryToQuit = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            if (quitBy == QLatin1String("Ctrl+Q"))
+                QTest::keyClick(focus ? focus : window.data(), Qt::Key_Q, Qt::ControlModifier);
+            else
+                QVERIFY(!app.mainWindow()->close());
+        };
+
+        tryToQuit();
+        QPointer<QMessageBox> question = app.quitQuestion();
+        QVERIFY(question);
+        QCOMPARE(question->text(), QStringLiteral("Quit without saving the interaction?"));
+        QCOMPARE(question->parentWidget(), window.data());
+        // Asked again, the question already open comes forward: no second one.
+        tryToQuit();
+        QCOMPARE(app.quitQuestion(), question.data());
+
+        question->button(QMessageBox::Cancel)->click();
+        QCoreApplication::processEvents();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(app.mainWindow()->isVisible());
+        QCOMPARE(typed(), QStringLiteral("Advising call"));
+        QVERIFY(!app.quitQuestion());
+
+        tryToQuit();
+        QVERIFY(app.quitQuestion());
+        QTimer::singleShot(0, &app, [&] { confirmationAction(app.quitQuestion())->click(); });
+        // Were the quit stopped, the loop would run on until this ends it with another code.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!window);
         QVERIFY(!app.mainWindow()->isVisible());
     }
 

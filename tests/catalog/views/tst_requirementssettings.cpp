@@ -3,6 +3,7 @@
 #include "catalog/views/RequirementGroupCard.h"
 
 #include "ComboTexts.h"
+#include "ShownPlaces.h"
 #include "TabWalk.h"
 #include "TempStore.h"
 #include "model/Records.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -183,7 +185,7 @@ void TestRequirementsSettings::groupCardEditsTheGroup()
     QVERIFY(group->isDeleted());
     QCOMPARE(t.groupNames(), QStringList{"New requirement"});
 
-    // A failed save is shown above the groups and cleared by the next good one.
+    // A failed save is shown under the groups and cleared by the next good one.
     t.ctx->setSaveFailureForTesting(true);
     view.addGroupButton()->click();
     t.settle();
@@ -219,13 +221,24 @@ void TestRequirementsSettings::leavingAnEditedGroupFieldSavesIt()
     QVERIFY(!t.ctx->hasChanges());
     QCOMPARE(storedGroup(), QStringLiteral("Core courses/2"));
 
-    // A refused save is shown in the tab; the edit stays in the group for the next save.
+    // A refused save is shown in the tab; the edit stays in the group for the next save. The
+    // message moves no control: the field the focus went to stays where it was, with the focus.
     t.ctx->setSaveFailureForTesting(true);
     card->nameField()->setFocus();
+    QWidget* scroller = card;
+    while (scroller && !qobject_cast<QScrollArea*>(scroller))
+        scroller = scroller->parentWidget();
+    QVERIFY(scroller);
+    QWidget* page = static_cast<QScrollArea*>(scroller)->widget();
+    const auto before = ShownPlaces::of(page, nullptr, ShownPlaces::Which::controls);
     QTest::keyClicks(card->nameField(), QStringLiteral("!"));
     QTest::keyClick(card->nameField(), Qt::Key_Tab);
     t.settle();
     QVERIFY(view.errorText().startsWith(QStringLiteral("Couldn't save changes to the data store")));
+    const QStringList moved =
+        ShownPlaces::moved(before, ShownPlaces::of(page, nullptr, ShownPlaces::Which::controls));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u'\n')));
+    QCOMPARE(QApplication::focusWidget(), card->countStepper());
     QCOMPARE(group->name(), QStringLiteral("Core courses!"));
     QCOMPARE(storedGroup(), QStringLiteral("Core courses/2"));
 }
