@@ -8,6 +8,7 @@
 // change are shown in the alert "Couldn't complete that"; edits and added terms whose save is
 // refused stay pending for the automatic save, which shows the refusal once, in its banner.
 
+#include "ui/AlertBox.h"
 #include "catalog/CatalogBrowsing.h"
 
 #include <QHash>
@@ -104,5 +105,5 @@ private:
     QPointer<CatalogCourseEditor> m_editor;
     QPointer<QFileDialog> m_picker;
     QPointer<QMessageBox> m_confirmation;
-    QPointer<QMessageBox> m_alert;
+    QPointer<AlertBox> m_alert;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AlertBox.h"
 #include "exchange/views/BundlePreviewView.h"
 #include "exchange/views/StudentImportPreviewView.h"
 #include "shell/ViewEnvironment.h"
@@ -65,7 +66,7 @@ private:
 
     ModelContext& m_context;
     QString m_feedback;
-    QPointer<QMessageBox> m_feedbackBox;
+    QPointer<AlertBox> m_feedbackBox;
     QPointer<StudentImportPreviewView> m_studentSheet;
     QPointer<BundlePreviewView> m_bundleSheet;
     QPointer<QFileDialog> m_dialog;

@@ -1,6 +1,7 @@
 #include "app/views/FeatureTourView.h"
 #include "app/views/FeatureTourWindow.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,6 +95,35 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(!window.isVisible());
+    }
+
+    // Every slide's whole text shows, at the window's default size and its smallest: the label
+    // is as tall as its text needs at its width, and it ends above the control bar.
+    void everySlideShowsItsWholeText_data()
+    {
+        QTest::addColumn<bool>("smallest");
+        QTest::newRow("default size") << false;
+        QTest::newRow("smallest size") << true;
+    }
+    void everySlideShowsItsWholeText()
+    {
+        QFETCH(bool, smallest);
+        FeatureTourWindow window;
+        if (smallest)
+            window.resize(window.minimumSize());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FeatureTourView& tour = *window.tour();
+        const int barTop = tour.nextButton()->parentWidget()->y();
+        for (int index = 1; index < allFeatureTourSlides().size(); ++index) {
+            goTo(tour, index); // the welcome slide is a picture
+            const QString title = slideTitle(tour.currentSlide());
+            const auto* detail = tour.slideWidget()->findChild<QLabel*>(QStringLiteral("slideDetail"));
+            QVERIFY2(detail, qPrintable(title));
+            QVERIFY(detail->text().contains(slideDetail(tour.currentSlide()).toHtmlEscaped()));
+            QTRY_VERIFY2(detail->height() >= detail->heightForWidth(detail->width()), qPrintable(title));
+            QVERIFY2(detail->mapTo(&tour, QPoint(0, detail->height())).y() <= barTop, qPrintable(title));
+        }
     }
 
     void slideTints()
