@@ -141,7 +141,8 @@ void AlertBox::fit()
 
     // The room the box may take: the window it belongs to (once it shows), else its screen.
     QSize room = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
-    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        owner && owner->isVisible())
         room = room.boundedTo(owner->size());
     room -= frameAllowance;
     const int widest = std::max(1, room.width() - chrome.width());
@@ -151,7 +152,8 @@ void AlertBox::fit()
     titleFont.setBold(true);
     const int titleWidth =
         QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + titleBarControls - chrome.width();
-    int width = std::min(widest, std::max(m_text->fontMetrics().averageCharWidth() * readableColumns, titleWidth));
+    int width =
+        std::min(widest, std::max(m_text->fontMetrics().averageCharWidth() * readableColumns, titleWidth));
     auto heightAt = [this](int w) { return m_body->layout()->totalHeightForWidth(w); };
     int height = heightAt(width);
     // A message too tall for the room widens the box first, a quarter at a time.

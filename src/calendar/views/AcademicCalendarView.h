@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/AlertBox.h"
 #include "calendar/AcademicCalendarImport.h"
 #include "calendar/CalendarReconciliation.h"
+#include "ui/AlertBox.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -8,8 +8,8 @@
 // change are shown in the alert "Couldn't complete that"; edits and added terms whose save is
 // refused stay pending for the automatic save, which shows the refusal once, in its banner.
 
-#include "ui/AlertBox.h"
 #include "catalog/CatalogBrowsing.h"
+#include "ui/AlertBox.h"
 
 #include <QHash>
 #include <QPointer>

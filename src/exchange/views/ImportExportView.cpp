@@ -284,7 +284,8 @@ void ImportExportView::report(const QString& message)
 {
     m_feedback = message;
     if (!m_feedbackBox) {
-        m_feedbackBox = new AlertBox(QMessageBox::NoIcon, QStringLiteral("Import & Export"), message, {}, this);
+        m_feedbackBox =
+            new AlertBox(QMessageBox::NoIcon, QStringLiteral("Import & Export"), message, {}, this);
         m_feedbackBox->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
         m_feedbackBox->setWindowModality(Qt::WindowModal);
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/AlertBox.h"
 #include "exchange/views/BundlePreviewView.h"
 #include "exchange/views/StudentImportPreviewView.h"
 #include "shell/ViewEnvironment.h"
+#include "ui/AlertBox.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -134,8 +134,8 @@ PreviewLinesDelegate::Layout PreviewLinesDelegate::layout(const PreviewLine& lin
         out.textRect = QRect(textX, 0, textWidth, WrappedText::height(line.text, out.textFont, textWidth));
         out.height = out.textRect.height();
         if (!line.detail.isEmpty()) {
-            out.detailRect =
-                QRect(textX, out.height + 2, textWidth, WrappedText::height(line.detail, out.detailFont, textWidth));
+            out.detailRect = QRect(textX, out.height + 2, textWidth,
+                                   WrappedText::height(line.detail, out.detailFont, textWidth));
             out.height = out.detailRect.bottom() + 1;
         }
     }

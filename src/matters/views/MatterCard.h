@@ -8,9 +8,9 @@
 // Failed saves are shown in the "Couldn't save that change" alert, reminder exports in the
 // "Reminders sync" alert.
 
-#include "ui/AlertBox.h"
 #include "model/Enums.h"
 #include "shell/StudentRoute.h"
+#include "ui/AlertBox.h"
 #include "ui/ElidedLabel.h"
 #include "ui/SurfaceCard.h"
 #include "ui/WrappingLabel.h"

@@ -1,8 +1,10 @@
 #include "app/views/FeatureTourView.h"
 #include "app/views/FeatureTourWindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,17 +99,26 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
-    // Every slide's whole text shows, at the window's default size and its smallest: the label
-    // is as tall as its text needs at its width, and it ends above the control bar.
+    // Every slide's whole text shows, at the window's default size and its smallest, also in a
+    // larger desktop font: the label is as tall as its text needs at its width, and it ends above
+    // the control bar.
     void everySlideShowsItsWholeText_data()
     {
         QTest::addColumn<bool>("smallest");
-        QTest::newRow("default size") << false;
-        QTest::newRow("smallest size") << true;
+        QTest::addColumn<qreal>("fontScale");
+        QTest::newRow("default size") << false << 1.0;
+        QTest::newRow("smallest size") << true << 1.0;
+        QTest::newRow("default size, larger font") << false << 1.3;
     }
     void everySlideShowsItsWholeText()
     {
         QFETCH(bool, smallest);
+        QFETCH(qreal, fontScale);
+        const QFont font = QApplication::font();
+        QFont scaled = font;
+        scaled.setPointSizeF(font.pointSizeF() * fontScale);
+        QApplication::setFont(scaled);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(font); });
         FeatureTourWindow window;
         if (smallest)
             window.resize(window.minimumSize());

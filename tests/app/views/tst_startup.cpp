@@ -157,10 +157,10 @@ private slots:
     void storeErrorIsShownWhole()
     {
         FakeStore store;
-        const QString error = StoreError{StoreError::Kind::CannotOpen,
-                                         ShownText::longPath() + QStringLiteral("/default.store"),
-                                         QStringLiteral("unable to open database file")}
-                                  .text();
+        const QString error =
+            StoreError{StoreError::Kind::CannotOpen, ShownText::longPath() + QStringLiteral("/default.store"),
+                       QStringLiteral("unable to open database file")}
+                .text();
         store.outcomes = {error};
         MyApp app(store.opener());
         app.start();

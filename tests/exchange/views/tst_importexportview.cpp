@@ -433,7 +433,8 @@ void TestImportExportView::previewLinesShowLongPathsWhole()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const int width = view.viewport()->width();
-    const int height = view.itemDelegate()->sizeHint(QStyleOptionViewItem(), view.model()->index(0, 0)).height();
+    const int height =
+        view.itemDelegate()->sizeHint(QStyleOptionViewItem(), view.model()->index(0, 0)).height();
     // Measured at the list's whole width, wider than the text column beside the symbol.
     QFont caption = view.font();
     caption.setPointSizeF(caption.pointSizeF() * 0.85);
@@ -456,8 +457,9 @@ void TestImportExportView::exportFailureShowsItsWholeReason()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     view->exportBackupTo(m_dir->filePath(QStringLiteral("notes/") + name));
-    QCOMPARE(view->feedback(),
-             u"Export failed: The folder \u201C%1\u201D couldn\u2019t be created: Not a directory"_qs.arg(name));
+    QCOMPARE(
+        view->feedback(),
+        u"Export failed: The folder \u201C%1\u201D couldn\u2019t be created: Not a directory"_qs.arg(name));
     auto* alert = qobject_cast<AlertBox*>(view->feedbackBox());
     QVERIFY(alert);
     QVERIFY(QTest::qWaitForWindowExposed(alert));

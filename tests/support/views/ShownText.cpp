@@ -33,8 +33,8 @@ QString ShownText::whyNotWhole(QLabel* label)
     if (!label->isVisible())
         return QStringLiteral("the label is hidden");
     label->grab();
-    const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                      -label->margin());
+    const QRect area =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     const int needed = neededHeight(label->text(), label->font(), area.width());
     if (area.height() < needed) {
         return QStringLiteral("%1 px tall at %2 px wide, its text needs %3 px")

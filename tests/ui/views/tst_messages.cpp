@@ -55,16 +55,17 @@ private slots:
         const QString folder = path.section(u'/', -1);
         QTest::newRow("export failure, the message alone")
             << QStringLiteral("Import & Export")
-            << u"Export failed: The folder \u201C%1\u201D couldn\u2019t be created: Not a directory"_qs.arg(folder)
+            << u"Export failed: The folder \u201C%1\u201D couldn\u2019t be created: Not a directory"_qs.arg(
+                   folder)
             << QString();
         QTest::newRow("export refusal naming a record and a field")
             << QStringLiteral("Import & Export")
             << u"Export failed: "_qs + overLongExportMessage(u"Student \u201C%1\u201D"_qs.arg(folder),
-                                                              QStringLiteral("Notes"), 10000)
+                                                             QStringLiteral("Notes"), 10000)
             << QString();
         QTest::newRow("store error with its path")
             << QStringLiteral("Couldn't save that change") << QStringLiteral("Couldn't save that change")
-            << StoreError{StoreError::Kind::SaveFailed, path, QStringLiteral("disk I/O error")}.text();
+            << StoreError{StoreError::Kind::ReadOnly, path, {}}.text();
         QTest::newRow("reader error")
             << QStringLiteral("Calendar import") << QStringLiteral("Calendar import")
             << OutsideFileError{OutsideFileError::Kind::unreadable, folder + u".pdf", 0,
@@ -103,7 +104,8 @@ private slots:
         }
         // Nothing scrolls: the box is tall enough for its texts.
         QVERIFY(!alert->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
-        QVERIFY2(whyNotWithin(alert, defaultWindow).isEmpty(), qPrintable(whyNotWithin(alert, defaultWindow)));
+        QVERIFY2(whyNotWithin(alert, defaultWindow).isEmpty(),
+                 qPrintable(whyNotWithin(alert, defaultWindow)));
         // Readable lines, and the window title has room beside the title bar's buttons.
         const QLabel* first = alert->textLabel();
         QVERIFY(first->width() >= 50 * first->fontMetrics().averageCharWidth());
@@ -124,12 +126,14 @@ private slots:
                        window.get(), QMessageBox::Ok);
         alert.open();
         QVERIFY(QTest::qWaitForWindowExposed(&alert));
-        QVERIFY2(whyNotWithin(&alert, defaultWindow).isEmpty(), qPrintable(whyNotWithin(&alert, defaultWindow)));
+        QVERIFY2(whyNotWithin(&alert, defaultWindow).isEmpty(),
+                 qPrintable(whyNotWithin(&alert, defaultWindow)));
         auto* scroll = alert.findChild<QScrollArea*>();
         QVERIFY(scroll->verticalScrollBar()->isVisible());
         QLabel* label = alert.textLabel();
         const int needed = ShownText::neededHeight(label->text(), label->font(), label->width());
-        QVERIFY2(label->height() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(needed)));
+        QVERIFY2(label->height() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(needed)));
         QVERIFY(alert.button(QMessageBox::Ok)->isVisible());
     }
 
@@ -167,11 +171,11 @@ private slots:
     {
         const auto window = shownWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const QString message = u"Your latest changes couldn't be saved. If you quit now, they are lost.\n\n"_qs +
-                                StoreError{StoreError::Kind::SaveFailed, longPath(), u"disk full"_qs}.text();
-        std::unique_ptr<AlertBox> box(
-            makeConfirmationBox(QStringLiteral("Quit without saving?"), message, QStringLiteral("Quit Anyway"),
-                                window.get()));
+        const QString message =
+            u"Your latest changes couldn't be saved. If you quit now, they are lost.\n\n"_qs +
+            StoreError{StoreError::Kind::ReadOnly, longPath(), {}}.text();
+        std::unique_ptr<AlertBox> box(makeConfirmationBox(QStringLiteral("Quit without saving?"), message,
+                                                          QStringLiteral("Quit Anyway"), window.get()));
         box->open();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         QVERIFY(box->textLabel()->font().bold());
@@ -192,8 +196,8 @@ private slots:
     void inlineMessagesShowTheirWholeText()
     {
         QFETCH(int, width);
-        const QString message = u"Unable to save student. "_qs +
-                                StoreError{StoreError::Kind::SaveFailed, longPath(), u"disk I/O error"_qs}.text();
+        const QString message =
+            u"Unable to save student. "_qs + StoreError{StoreError::Kind::ReadOnly, longPath(), {}}.text();
         QWidget sheet;
         auto* column = new QVBoxLayout(&sheet);
         auto* row = new ErrorRow(&sheet);
@@ -240,7 +244,8 @@ private slots:
         const auto lines = [&](int height) { return qRound(height / qreal(metrics.lineSpacing())); };
         QCOMPARE(lines(WrappedText::height(sentence, label.font(), 160)),
                  lines(metrics.boundingRect(QRect(0, 0, 160, 10000), Qt::TextWordWrap, sentence).height()));
-        QCOMPARE(lines(WrappedText::height(sentence, label.font(), metrics.horizontalAdvance(sentence) + 1)), 1);
+        QCOMPARE(lines(WrappedText::height(sentence, label.font(), metrics.horizontalAdvance(sentence) + 1)),
+                 1);
         const QString path = longPath();
         QCOMPARE(lines(WrappedText::height(path, label.font(), 160)),
                  lines(ShownText::neededHeight(path, label.font(), 160)));

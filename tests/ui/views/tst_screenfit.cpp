@@ -1,7 +1,7 @@
 #include "ui/AdaptiveGridLayout.h"
 #include "ui/AlertBox.h"
-#include "ui/MessageLabel.h"
 #include "ui/ElidedLabel.h"
+#include "ui/MessageLabel.h"
 #include "ui/PageColumn.h"
 #include "ui/ScreenFit.h"
 #include "ui/SurfaceCard.h"
