@@ -5,6 +5,7 @@
 #include <QChildEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -110,6 +111,16 @@ void AlertBox::showEvent(QShowEvent* event)
     // The box sizes itself for its own labels as it shows; the size is then made the texts' own.
     QMessageBox::showEvent(event);
     fit();
+    // The focus starts on a button, as in any message box, never on the texts (a box without a
+    // default button would otherwise give it to the first of them that takes it).
+    const QWidget* focused = focusWidget();
+    if (!focused || focused == m_scroll || m_scroll->isAncestorOf(focused)) {
+        QAbstractButton* button = defaultButton();
+        if (!button && !buttons().isEmpty())
+            button = buttons().constFirst();
+        if (button)
+            button->setFocus();
+    }
 }
 
 void AlertBox::placeTexts()
@@ -165,9 +176,12 @@ void AlertBox::fit()
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
         width = std::max(1, width - bar);
         m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Reachable from the keyboard, to scroll with the arrow and page keys.
+        m_scroll->setFocusPolicy(Qt::StrongFocus);
         m_scroll->setFixedSize(width + bar, tallest);
     } else {
         m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setFixedSize(width, height);
     }
     grid->activate();

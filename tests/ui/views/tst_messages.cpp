@@ -10,6 +10,7 @@
 
 #include "ShownText.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -86,7 +87,9 @@ private slots:
         QFETCH(QString, message);
         const auto window = shownWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto* alert = new AlertBox(QMessageBox::Warning, title, text, message, window.get(), QMessageBox::Ok);
+        // An "OK" of its own and no default button, as the screens' alerts have.
+        auto* alert = new AlertBox(QMessageBox::Warning, title, text, message, window.get());
+        alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();
         QVERIFY(QTest::qWaitForWindowExposed(alert));
@@ -102,6 +105,9 @@ private slots:
             QVERIFY2(whyNotWhole(alert->messageLabel()).isEmpty(),
                      qPrintable(whyNotWhole(alert->messageLabel())));
         }
+        // The focus starts on the button, not on the texts.
+        QApplication::setActiveWindow(alert);
+        QVERIFY(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
         // Nothing scrolls: the box is tall enough for its texts.
         QVERIFY(!alert->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
         QVERIFY2(whyNotWithin(alert, defaultWindow).isEmpty(),
