@@ -1,5 +1,6 @@
 #include "ui/ErrorRow.h"
 
+#include "ui/MessageLabel.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -9,7 +10,7 @@
 ErrorRow::ErrorRow(QWidget* parent)
     : QWidget(parent)
     , m_symbol(new QLabel)
-    , m_text(new QLabel)
+    , m_text(new MessageLabel)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -21,14 +22,12 @@ ErrorRow::ErrorRow(QWidget* parent)
         Symbol::icon(u"exclamationmark.triangle.fill", red).pixmap(QSize(side, side), devicePixelRatioF()));
     m_symbol->setFixedSize(side, side);
     m_text->setObjectName(QStringLiteral("errorText"));
-    m_text->setTextFormat(Qt::PlainText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Height-for-width stays on (a plain policy would drop it), so the row is exactly as tall
     // as the wrapped message at its width.
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     m_text->setSizePolicy(policy);
-    m_text->setWordWrap(true);
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, red);
     m_text->setPalette(palette);

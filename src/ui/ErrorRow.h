@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ui/MessageLabel.h"
+
 #include <QWidget>
 
 class QLabel;
 
-// The error row of a form: the warning symbol and a selectable, wrapping message, both in the
-// theme's red. The message label is named "errorText".
+// The error row of a form: the warning symbol and a selectable message wrapped over as many lines
+// as it needs (a MessageLabel, so a long path wraps too), both in the theme's red. The message
+// label is named "errorText".
 class ErrorRow : public QWidget {
     Q_OBJECT
 public:
@@ -17,5 +20,5 @@ public:
 
 private:
     QLabel* m_symbol;
-    QLabel* m_text;
+    MessageLabel* m_text;
 };

@@ -1,5 +1,6 @@
 #include "ui/ImageWell.h"
 
+#include "ui/MessageLabel.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -39,13 +40,12 @@ ImageWell::ImageWell(QWidget* preview, DropTargetRing::Shape ringShape, Texts te
     , m_hint(new QLabel(m_texts.hint, this))
     , m_errorRow(new QWidget(this))
     , m_errorIcon(new QLabel(m_errorRow))
-    , m_errorText(new QLabel(m_errorRow))
+    , m_errorText(new MessageLabel({}, m_errorRow))
 {
     setAcceptDrops(true);
 
     m_hint->setWordWrap(true);
     m_hint->setFont(captionFont(m_hint->font()));
-    m_errorText->setWordWrap(true);
     m_errorText->setFont(captionFont(m_errorText->font()));
 
     auto* buttons = new QHBoxLayout;

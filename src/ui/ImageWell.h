@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ImageWellParts.h"
+#include "ui/MessageLabel.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -100,7 +101,7 @@ private:
     QLabel* m_hint;
     QWidget* m_errorRow;
     QLabel* m_errorIcon;
-    QLabel* m_errorText;
+    MessageLabel* m_errorText;
     QHBoxLayout* m_row = nullptr;
     QVBoxLayout* m_column = nullptr;
     QPointer<QFileDialog> m_picker;

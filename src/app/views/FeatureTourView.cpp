@@ -141,6 +141,7 @@ QWidget* makeSlideView(FeatureTourSlide slide, QWidget* parent)
     heading->setPalette(inkPalette);
     layout->addWidget(heading, 0, Qt::AlignHCenter);
     auto* detail = new QLabel(view);
+    detail->setObjectName(QStringLiteral("slideDetail"));
     detail->setTextFormat(Qt::RichText);
     // 3 points of extra line spacing, centred line by line.
     detail->setText(QStringLiteral("<div style=\"line-height: 130%;\" align=\"center\">%1</div>")
@@ -152,7 +153,13 @@ QWidget* makeSlideView(FeatureTourSlide slide, QWidget* parent)
     QPalette secondary = detail->palette();
     secondary.setColor(QPalette::WindowText, Theme::secondary(view->palette()));
     detail->setPalette(secondary);
-    layout->addWidget(detail, 0, Qt::AlignHCenter);
+    // Centred in a row of its own: a column measures a wrapping label's height at the column's
+    // width, which is wider than the label, and a text needing two lines at 540 would get one.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(detail);
+    centred->addStretch(1);
+    layout->addLayout(centred);
     layout->addStretch(1);
     return view;
 }

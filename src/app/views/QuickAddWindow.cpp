@@ -3,6 +3,7 @@
 #include "app/views/AppCommands.h"
 #include "app/views/OpeningView.h"
 #include "interactions/views/QuickAddView.h"
+#include "ui/MessageLabel.h"
 #include "ui/ScreenFit.h"
 
 #include <QEvent>
@@ -76,10 +77,9 @@ void QuickAddWindow::showOpening()
 
 void QuickAddWindow::showError(const QString& error)
 {
-    auto* label = new QLabel(error);
+    // The store's path and the system's reason, every line of them.
+    auto* label = new MessageLabel(error);
     label->setObjectName(QStringLiteral("storeError"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     label->setMargin(16);

@@ -1,5 +1,6 @@
 #include "app/views/StoreFailureView.h"
 
+#include "ui/MessageLabel.h"
 #include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
@@ -11,7 +12,7 @@
 
 StoreFailureView::StoreFailureView(const QString& error, QWidget* parent)
     : QWidget(parent)
-    , m_error(new QLabel(error, this))
+    , m_error(new MessageLabel(error, this))
     , m_tryAgain(new QPushButton(QStringLiteral("Try Again"), this))
 {
     setMinimumSize(600, 350);
@@ -39,13 +40,14 @@ StoreFailureView::StoreFailureView(const QString& error, QWidget* parent)
                    this);
     QPalette secondary = explanation->palette();
     secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    for (QLabel* label : {explanation, m_error}) {
+    for (QLabel* label : {explanation, static_cast<QLabel*>(m_error)}) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignHCenter);
         label->setPalette(secondary);
     }
+    // The error names the store's path and the system's reason: every line of it shows.
+    m_error->setObjectName(QStringLiteral("storeError"));
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_error->setTextFormat(Qt::PlainText);
     // The two texts, centred and at most 520 wide, wrap over as many lines as they need.
     auto* texts = new QWidget(this);
     texts->setMaximumWidth(520);

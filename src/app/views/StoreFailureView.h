@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QLabel;
+class MessageLabel;
 class QPushButton;
 
 // The screen shown when the store cannot be opened: what happened, the reassurance that nothing
@@ -20,6 +20,6 @@ signals:
     void tryAgainRequested();
 
 private:
-    QLabel* m_error;
+    MessageLabel* m_error;
     QPushButton* m_tryAgain;
 };

@@ -1,7 +1,7 @@
 #include "app/views/UpdateCheckAlerts.h"
 
 #include "app/AppUpdater.h"
-#include "ui/ConfirmationBox.h"
+#include "ui/AlertBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -58,11 +58,9 @@ QMessageBox* UpdateCheckAlerts::show(const QString& text, const QString& details
         m_shown->close();
     // Over the window the advisor is in (the settings, say), else over the main window.
     QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : m_parent.data();
-    auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
-                                QStringLiteral("Software Update"), text, QMessageBox::NoButton, parent);
+    auto* box = new AlertBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+                             QStringLiteral("Software Update"), text, details, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setInformativeText(details);
-    fitMessageBox(box);
     m_shown = box;
     return box;
 }

@@ -18,6 +18,7 @@
 #include "model/TimelineReview.h"
 #include "shell/AppSettings.h"
 #include "ui/AdaptiveGridLayout.h"
+#include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
@@ -374,14 +375,12 @@ void StudentDegreeView::showActionError(const QString& message)
         m_alert->close();
     m_actionError = message;
     // The title is the alert's own text too: a window manager may not show the title bar.
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't save that change"),
-                                  QStringLiteral("Couldn't save that change"), QMessageBox::NoButton, this);
-    alert->setInformativeText(message);
+    auto* alert = new AlertBox(QMessageBox::Warning, QStringLiteral("Couldn't save that change"),
+                               QStringLiteral("Couldn't save that change"), message, this);
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     connect(alert, &QMessageBox::finished, this, [this] { m_actionError.reset(); });
-    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

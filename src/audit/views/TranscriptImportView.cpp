@@ -6,6 +6,7 @@
 #include "ui/ActivityIndicator.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/DisplayText.h"
+#include "ui/MessageLabel.h"
 #include "ui/ReadingProgress.h"
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
@@ -191,7 +192,9 @@ TranscriptImportView::TranscriptImportView(ModelContext& context, const QUuid& s
 
     m_statusLine = new QWidget(this);
     m_statusSymbol = new QLabel(m_statusLine);
-    m_statusText = textLabel(QString(), TextStyle::body, m_statusLine);
+    // A reading error names the file and the reader's reason: every line of it shows, selectable.
+    m_statusText = new MessageLabel(QString(), m_statusLine);
+    m_statusText->setFont(styledFont(m_statusLine, TextStyle::body));
     m_statusText->setObjectName(QStringLiteral("transcriptStatus"));
     auto* status = symbolRow(m_statusSymbol, m_statusText);
     m_statusLine->setLayout(status);
@@ -404,7 +407,6 @@ void TranscriptImportView::updateStatusLine()
     m_statusSymbol->setFixedWidth(side);
     m_statusText->setText(summary ? *m_appliedSummary : *m_errorMessage);
     setTextColor(m_statusText, color);
-    m_statusText->setTextInteractionFlags(summary ? Qt::NoTextInteraction : Qt::TextSelectableByMouse);
     m_statusLine->show();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audit/TranscriptImport.h"
+#include "ui/MessageLabel.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -116,7 +117,7 @@ private:
     ReadingProgress* m_readingProgress = nullptr;
     QWidget* m_statusLine = nullptr;
     QLabel* m_statusSymbol = nullptr;
-    QLabel* m_statusText = nullptr;
+    MessageLabel* m_statusText = nullptr;
     QPushButton* m_choose = nullptr;
     QPushButton* m_pasteToggle = nullptr;
     QPushButton* m_parse = nullptr;

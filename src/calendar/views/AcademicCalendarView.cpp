@@ -13,7 +13,7 @@
 #include "shell/AppFolders.h"
 #include "shell/AppSettings.h"
 #include "ui/ActivityIndicator.h"
-#include "ui/ConfirmationBox.h"
+#include "ui/AlertBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
@@ -428,8 +428,8 @@ void AcademicCalendarView::showHelp()
 
 // Alerts
 
-QMessageBox* AcademicCalendarView::showAlert(QPointer<QMessageBox>& slot, const QString& title,
-                                             const QString& message)
+QMessageBox* AcademicCalendarView::showAlert(QPointer<AlertBox>& slot, QMessageBox::Icon icon,
+                                             const QString& title, const QString& message)
 {
     // Over the review sheet while it is open, so the alert is not hidden behind it.
     QWidget* owner = m_review && m_review->isVisible() ? static_cast<QWidget*>(m_review) : this;
@@ -438,25 +438,24 @@ QMessageBox* AcademicCalendarView::showAlert(QPointer<QMessageBox>& slot, const 
         slot = nullptr;
     }
     if (!slot) {
-        auto* alert = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, owner);
+        auto* alert = new AlertBox(icon, title, title, message, owner, QMessageBox::Ok);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setWindowModality(Qt::WindowModal);
         slot = alert;
     }
     slot->setInformativeText(message);
-    fitMessageBox(slot);
     slot->open();
     return slot;
 }
 
 void AcademicCalendarView::showImportError(const QString& message)
 {
-    showAlert(m_importAlert, QStringLiteral("Calendar import"), message);
+    showAlert(m_importAlert, QMessageBox::Warning, QStringLiteral("Calendar import"), message);
 }
 
 void AcademicCalendarView::showSyncMessage(const QString& message)
 {
-    showAlert(m_syncAlert, QStringLiteral("Calendar sync"), message)->setIcon(QMessageBox::Information);
+    showAlert(m_syncAlert, QMessageBox::Information, QStringLiteral("Calendar sync"), message);
 }
 
 // Drawing

@@ -2,6 +2,7 @@
 
 #include "calendar/AcademicCalendarImport.h"
 #include "calendar/CalendarReconciliation.h"
+#include "ui/AlertBox.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -109,7 +110,8 @@ private:
     void openReview(const CalendarReconciliation::Review& review);
     void showImportError(const QString& message);
     void showSyncMessage(const QString& message);
-    QMessageBox* showAlert(QPointer<QMessageBox>& slot, const QString& title, const QString& message);
+    QMessageBox* showAlert(QPointer<AlertBox>& slot, QMessageBox::Icon icon, const QString& title,
+                           const QString& message);
     void refresh();
     void refreshMonth();
     void refreshUpcoming();
@@ -142,6 +144,6 @@ private:
     QPointer<AcademicCalendarReview> m_review;
     QPointer<QFileDialog> m_panel;
     QPointer<QFrame> m_help;
-    QPointer<QMessageBox> m_importAlert;
-    QPointer<QMessageBox> m_syncAlert;
+    QPointer<AlertBox> m_importAlert;
+    QPointer<AlertBox> m_syncAlert;
 };

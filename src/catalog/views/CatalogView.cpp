@@ -6,6 +6,7 @@
 #include "model/Catalog.h"
 #include "model/ModelContext.h"
 #include "shell/ViewEnvironment.h"
+#include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/OpenExternally.h"
@@ -356,12 +357,11 @@ void CatalogView::showMessage(const std::optional<QString>& message)
     // A later failure replaces a message not yet read.
     if (!m_alert) {
         const QString title = QStringLiteral("Couldn't complete that");
-        auto* alert = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
+        auto* alert = new AlertBox(QMessageBox::Warning, title, title, *message, this, QMessageBox::Ok);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setWindowModality(Qt::WindowModal);
         m_alert = alert;
     }
     m_alert->setInformativeText(*message);
-    fitMessageBox(m_alert);
     m_alert->open();
 }

@@ -9,6 +9,7 @@
 // refused stay pending for the automatic save, which shows the refusal once, in its banner.
 
 #include "catalog/CatalogBrowsing.h"
+#include "ui/AlertBox.h"
 
 #include <QHash>
 #include <QPointer>
@@ -104,5 +105,5 @@ private:
     QPointer<CatalogCourseEditor> m_editor;
     QPointer<QFileDialog> m_picker;
     QPointer<QMessageBox> m_confirmation;
-    QPointer<QMessageBox> m_alert;
+    QPointer<AlertBox> m_alert;
 };

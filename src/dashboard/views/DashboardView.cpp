@@ -16,7 +16,7 @@
 #include "shell/AppSettings.h"
 #include "students/views/StudentAvatar.h"
 #include "ui/AdaptiveGridLayout.h"
-#include "ui/ConfirmationBox.h"
+#include "ui/AlertBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/ElidedLabel.h"
 #include "ui/LinkButton.h"
@@ -937,10 +937,8 @@ void DashboardView::showError(const QString& message)
         m_alert->close();
     m_errorMessage = message;
     // The title is the alert's own text too: a window manager may not show the title bar.
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't save that change"),
-                                  QStringLiteral("Couldn't save that change"), QMessageBox::NoButton, this);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(message);
+    auto* alert = new AlertBox(QMessageBox::Warning, QStringLiteral("Couldn't save that change"),
+                               QStringLiteral("Couldn't save that change"), message, this);
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
@@ -948,7 +946,6 @@ void DashboardView::showError(const QString& message)
         if (m_alert == alert || !m_alert)
             m_errorMessage.reset();
     });
-    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

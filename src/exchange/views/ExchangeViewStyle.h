@@ -4,6 +4,7 @@
 // type scale relative to the body font, coloured and secondary labels, and a symbol beside a text.
 
 #include "ui/DisplayText.h"
+#include "ui/MessageLabel.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 
@@ -68,7 +69,16 @@ inline QLabel* label(const QString& text, TextStyle style, QWidget* parent, bool
     return l;
 }
 
-// A symbol and a wrapping text side by side, both in one colour; the text is selectable when asked.
+// A message in a style: selectable, and every line of it shown, a long path wrapped too.
+inline MessageLabel* messageLabel(const QString& text, TextStyle style, QWidget* parent)
+{
+    auto* l = new MessageLabel(displayText(text), parent);
+    l->setFont(font(parent, style));
+    return l;
+}
+
+// A symbol and a message side by side, both in one colour; the message is selectable with the
+// mouse, and with the keyboard too when asked.
 class SymbolLabel : public QWidget {
 public:
     SymbolLabel(QStringView symbol, const QString& text, Theme::Color color, TextStyle style, QWidget* parent,
@@ -77,7 +87,7 @@ public:
         , m_symbolName(symbol.toString())
         , m_color(color)
         , m_symbol(new QLabel(this))
-        , m_text(label(text, style, this))
+        , m_text(messageLabel(text, style, this))
     {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +124,7 @@ private:
     QString m_symbolName;
     Theme::Color m_color;
     QLabel* m_symbol;
-    QLabel* m_text;
+    MessageLabel* m_text;
 };
 
 } // namespace ExchangeStyle

@@ -9,7 +9,7 @@
 
 #include "model/ModelContext.h"
 #include "model/Student.h"
-#include "ui/ConfirmationBox.h"
+#include "ui/AlertBox.h"
 #include "ui/PageColumn.h"
 #include "ui/Symbol.h"
 #include "ui/TypeScale.h"
@@ -284,14 +284,12 @@ void ImportExportView::report(const QString& message)
 {
     m_feedback = message;
     if (!m_feedbackBox) {
-        m_feedbackBox = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Import & Export"), QString(),
-                                        QMessageBox::NoButton, this);
-        m_feedbackBox->setTextFormat(Qt::PlainText);
+        m_feedbackBox =
+            new AlertBox(QMessageBox::NoIcon, QStringLiteral("Import & Export"), message, {}, this);
         m_feedbackBox->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
         m_feedbackBox->setWindowModality(Qt::WindowModal);
     }
     m_feedbackBox->setText(message);
-    fitMessageBox(m_feedbackBox);
     m_feedbackBox->open();
 }
 

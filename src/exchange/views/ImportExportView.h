@@ -3,6 +3,7 @@
 #include "exchange/views/BundlePreviewView.h"
 #include "exchange/views/StudentImportPreviewView.h"
 #include "shell/ViewEnvironment.h"
+#include "ui/AlertBox.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -65,7 +66,7 @@ private:
 
     ModelContext& m_context;
     QString m_feedback;
-    QPointer<QMessageBox> m_feedbackBox;
+    QPointer<AlertBox> m_feedbackBox;
     QPointer<StudentImportPreviewView> m_studentSheet;
     QPointer<BundlePreviewView> m_bundleSheet;
     QPointer<QFileDialog> m_dialog;

@@ -4,6 +4,7 @@
 #include "ui/FocusRing.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
+#include "ui/WrappedText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -122,21 +123,19 @@ PreviewLinesDelegate::Layout PreviewLinesDelegate::layout(const PreviewLine& lin
         out.textFont.setWeight(QFont::Medium);
         const int detailWidth = dm.horizontalAdvance(line.detail);
         const int nameWidth = std::max(20, inner - detailWidth - 12);
-        const QRect name = tm.boundingRect(QRect(0, 0, nameWidth, 100000), Qt::TextWordWrap, line.text);
-        out.textRect = QRect(sideInset, 0, nameWidth, name.height());
+        const int nameHeight = WrappedText::height(line.text, out.textFont, nameWidth);
+        out.textRect = QRect(sideInset, 0, nameWidth, nameHeight);
         out.detailRect = QRect(sideInset + inner - detailWidth, 0, detailWidth, dm.height());
-        out.height = std::max(name.height(), dm.height());
+        out.height = std::max(nameHeight, dm.height());
     } else {
         out.symbolSide = line.symbol.isEmpty() ? 0 : tm.height();
         const int textX = sideInset + (out.symbolSide ? out.symbolSide + symbolGap : 0);
         const int textWidth = std::max(20, sideInset + inner - textX);
-        const QRect text = tm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, line.text);
-        out.textRect = QRect(textX, 0, textWidth, std::max(text.height(), tm.height()));
+        out.textRect = QRect(textX, 0, textWidth, WrappedText::height(line.text, out.textFont, textWidth));
         out.height = out.textRect.height();
         if (!line.detail.isEmpty()) {
-            const QRect detail =
-                dm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, line.detail);
-            out.detailRect = QRect(textX, out.height + 2, textWidth, detail.height());
+            out.detailRect = QRect(textX, out.height + 2, textWidth,
+                                   WrappedText::height(line.detail, out.detailFont, textWidth));
             out.height = out.detailRect.bottom() + 1;
         }
     }
@@ -179,8 +178,7 @@ void PreviewLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     if (line.kind == PreviewLine::Kind::fileHeader) {
         p->setFont(l.textFont);
         p->setPen(palette.color(QPalette::WindowText));
-        p->drawText(l.textRect.translated(origin), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                    line.text);
+        WrappedText::draw(*p, l.textRect.translated(origin), line.text);
         p->setFont(l.detailFont);
         p->setPen(Theme::secondary(palette));
         p->drawText(l.detailRect.translated(origin), Qt::AlignRight | Qt::AlignTop, line.detail);
@@ -192,13 +190,11 @@ void PreviewLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         }
         p->setFont(l.textFont);
         p->setPen(tone);
-        p->drawText(l.textRect.translated(origin), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                    line.text);
+        WrappedText::draw(*p, l.textRect.translated(origin), line.text);
         if (!line.detail.isEmpty()) {
             p->setFont(l.detailFont);
             p->setPen(Theme::berry.resolve(palette));
-            p->drawText(l.detailRect.translated(origin), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                        line.detail);
+            WrappedText::draw(*p, l.detailRect.translated(origin), line.detail);
         }
     }
     if (line.dividerBelow) {

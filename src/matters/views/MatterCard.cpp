@@ -13,6 +13,7 @@
 #include "model/Student.h"
 #include "model/TextRules.h"
 #include "shell/AppFolders.h"
+#include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/LiteralText.h"
@@ -508,7 +509,7 @@ void MatterCard::showSyncMessage(const QString& message)
               [this] { m_syncMessage.reset(); });
 }
 
-void MatterCard::showAlert(QPointer<QMessageBox>& slot, QMessageBox::Icon icon, const QString& title,
+void MatterCard::showAlert(QPointer<AlertBox>& slot, QMessageBox::Icon icon, const QString& title,
                            const QString& message, std::function<void()> closed)
 {
     // A new message while the alert is shown replaces its text.
@@ -516,16 +517,8 @@ void MatterCard::showAlert(QPointer<QMessageBox>& slot, QMessageBox::Icon icon, 
         slot->setInformativeText(message);
         return;
     }
-    auto* alert = new QMessageBox(icon, title, title, QMessageBox::Ok, this);
-    // The message may quote the advisor's own text: shown as it stands, at a readable width.
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(message);
-    if (auto* heading = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        QFont font = heading->font();
-        font.setBold(true);
-        heading->setFont(font);
-    }
-    fitMessageBox(alert);
+    // The message may quote the advisor's own text: shown as it stands, whole.
+    auto* alert = new AlertBox(icon, title, title, message, this, QMessageBox::Ok);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     connect(alert, &QMessageBox::finished, this, std::move(closed));

@@ -10,6 +10,7 @@
 
 #include "model/Enums.h"
 #include "shell/StudentRoute.h"
+#include "ui/AlertBox.h"
 #include "ui/ElidedLabel.h"
 #include "ui/SurfaceCard.h"
 #include "ui/WrappingLabel.h"
@@ -119,7 +120,7 @@ private:
     void showSheet(const QString& identity, QDialog* sheet);
     void showSaveError(const QString& message);
     void showSyncMessage(const QString& message);
-    void showAlert(QPointer<QMessageBox>& slot, QMessageBox::Icon icon, const QString& title,
+    void showAlert(QPointer<AlertBox>& slot, QMessageBox::Icon icon, const QString& title,
                    const QString& message, std::function<void()> closed);
 
     ModelContext& m_context;
@@ -131,8 +132,8 @@ private:
     QPointer<QDialog> m_sheet;
     QString m_sheetIdentity;
     QPointer<QMessageBox> m_confirmation;
-    QPointer<QMessageBox> m_errorAlert;
-    QPointer<QMessageBox> m_syncAlert;
+    QPointer<AlertBox> m_errorAlert;
+    QPointer<AlertBox> m_syncAlert;
     std::optional<QUuid> m_taskToDelete;
     std::optional<QString> m_saveError;
     std::optional<QString> m_syncMessage;

@@ -6,6 +6,7 @@
 #include "model/Student.h"
 #include "partners/PartnerDirectory.h"
 #include "partners/views/PartnerCard.h"
+#include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/LazyCardList.h"
@@ -283,12 +284,11 @@ void PartnersView::deleteRecord(Record* record)
         return;
     if (m_alert)
         m_alert->deleteLater();
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't save that change"),
-                                  QStringLiteral("Couldn't save that change"), QMessageBox::Ok, this);
+    auto* alert = new AlertBox(QMessageBox::Warning, QStringLiteral("Couldn't save that change"),
+                               QStringLiteral("Couldn't save that change"), deleted.error().text(), this,
+                               QMessageBox::Ok);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    alert->setInformativeText(deleted.error().text());
-    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

@@ -11,6 +11,7 @@
 #include "placements/PracticumDraft.h"
 #include "placements/views/PracticaPlanningParts.h"
 #include "placements/views/PracticumEditorView.h"
+#include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
 
 #include <QDrag>
@@ -169,13 +170,11 @@ void PracticaPlanningView::showMessage(const QString& text)
 {
     if (m_alert)
         m_alert->deleteLater();
-    auto* alert = new QMessageBox(QMessageBox::Warning, alertTitle, alertTitle, QMessageBox::Ok, this);
+    auto* alert = new AlertBox(QMessageBox::Warning, alertTitle, alertTitle, text, this, QMessageBox::Ok);
     alert->setObjectName(QStringLiteral("boardAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    alert->setInformativeText(text);
     alert->setEscapeButton(QMessageBox::Ok);
-    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

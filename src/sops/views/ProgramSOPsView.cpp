@@ -7,6 +7,7 @@
 #include "sops/ProgramSOPValues.h"
 #include "sops/views/ProgramSOPEditorView.h"
 #include "sops/views/SOPCard.h"
+#include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/OpenExternally.h"
@@ -257,11 +258,9 @@ void ProgramSOPsView::showMessage(const QString& message)
     if (m_alert)
         m_alert->deleteLater();
     auto* alert =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Program SOPs"), message, QMessageBox::Ok, this);
+        new AlertBox(QMessageBox::NoIcon, QStringLiteral("Program SOPs"), message, {}, this, QMessageBox::Ok);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    alert->setTextFormat(Qt::PlainText);
-    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
 }

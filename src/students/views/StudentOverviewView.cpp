@@ -9,7 +9,7 @@
 #include "model/TimelineReview.h"
 #include "students/StudentOverview.h"
 #include "students/views/StudentAvatar.h"
-#include "ui/ConfirmationBox.h"
+#include "ui/AlertBox.h"
 #include "ui/DisplayText.h"
 #include "ui/ElidedLabel.h"
 #include "ui/PageColumn.h"
@@ -400,13 +400,11 @@ void StudentOverviewView::markReviewed()
     }
     m_reviewError = saved.error().text();
     // The title is the alert's own text too: a window manager may not show the title bar.
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't clear review flag"),
-                                  QStringLiteral("Couldn't clear review flag"), QMessageBox::NoButton, this);
-    alert->setInformativeText(m_reviewError);
+    auto* alert = new AlertBox(QMessageBox::Warning, QStringLiteral("Couldn't clear review flag"),
+                               QStringLiteral("Couldn't clear review flag"), m_reviewError, this);
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this] { m_reviewError.clear(); });
-    fitMessageBox(alert);
     m_alert = alert;
     alert->open();
     refresh();

@@ -11,6 +11,7 @@
 #include "students/views/StudentDetailLoader.h"
 #include "students/views/StudentDirectoryRow.h"
 #include "students/views/StudentEditorView.h"
+#include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/DisplayText.h"
@@ -618,12 +619,11 @@ void StudentsView::deleteStudent(const QUuid& id)
     if (auto saved = StudentEditing::remove(m_context, id); !saved) {
         if (m_errorAlert)
             m_errorAlert->deleteLater();
-        auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Unable to delete student"),
-                                      QStringLiteral("Unable to delete student"), QMessageBox::Ok, this);
+        auto* alert = new AlertBox(QMessageBox::Warning, QStringLiteral("Unable to delete student"),
+                                   QStringLiteral("Unable to delete student"), saved.error().text(), this,
+                                   QMessageBox::Ok);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setWindowModality(Qt::WindowModal);
-        alert->setInformativeText(saved.error().text());
-        fitMessageBox(alert);
         m_errorAlert = alert;
         alert->open();
     } else if (m_navigation.selectedStudentID() == id) {

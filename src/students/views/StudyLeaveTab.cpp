@@ -9,7 +9,7 @@
 #include "students/views/LeavePeriodEditorView.h"
 #include "students/views/PlannedTermEditorView.h"
 #include "students/views/StudyLeaveTabStyle.h"
-#include "ui/ConfirmationBox.h"
+#include "ui/AlertBox.h"
 #include "ui/PageColumn.h"
 #include "ui/StatusBadge.h"
 #include "ui/TypeScale.h"
@@ -277,16 +277,14 @@ void StudyLeaveTab::markReviewed()
 void StudyLeaveTab::showReviewError(const QString& message)
 {
     m_reviewError = message;
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't clear review flag"),
-                                  QStringLiteral("Couldn't clear review flag"), QMessageBox::NoButton, this);
-    alert->setInformativeText(message);
+    auto* alert = new AlertBox(QMessageBox::Warning, QStringLiteral("Couldn't clear review flag"),
+                               QStringLiteral("Couldn't clear review flag"), message, this);
     alert->setDefaultButton(alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole));
     alert->setEscapeButton(alert->defaultButton());
     connect(alert, &QMessageBox::finished, this, [this, alert] {
         m_reviewError.reset();
         alert->deleteLater();
     });
-    fitMessageBox(alert);
     m_reviewAlert = alert;
     alert->open();
 }

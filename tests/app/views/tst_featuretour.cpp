@@ -1,7 +1,10 @@
 #include "app/views/FeatureTourView.h"
 #include "app/views/FeatureTourWindow.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,6 +97,44 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(!window.isVisible());
+    }
+
+    // Every slide's whole text shows, at the window's default size and its smallest, also in a
+    // larger desktop font: the label is as tall as its text needs at its width, and it ends above
+    // the control bar.
+    void everySlideShowsItsWholeText_data()
+    {
+        QTest::addColumn<bool>("smallest");
+        QTest::addColumn<qreal>("fontScale");
+        QTest::newRow("default size") << false << 1.0;
+        QTest::newRow("smallest size") << true << 1.0;
+        QTest::newRow("default size, larger font") << false << 1.3;
+    }
+    void everySlideShowsItsWholeText()
+    {
+        QFETCH(bool, smallest);
+        QFETCH(qreal, fontScale);
+        const QFont font = QApplication::font();
+        QFont scaled = font;
+        scaled.setPointSizeF(font.pointSizeF() * fontScale);
+        QApplication::setFont(scaled);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(font); });
+        FeatureTourWindow window;
+        if (smallest)
+            window.resize(window.minimumSize());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FeatureTourView& tour = *window.tour();
+        const int barTop = tour.nextButton()->parentWidget()->y();
+        for (int index = 1; index < allFeatureTourSlides().size(); ++index) {
+            goTo(tour, index); // the welcome slide is a picture
+            const QString title = slideTitle(tour.currentSlide());
+            const auto* detail = tour.slideWidget()->findChild<QLabel*>(QStringLiteral("slideDetail"));
+            QVERIFY2(detail, qPrintable(title));
+            QVERIFY(detail->text().contains(slideDetail(tour.currentSlide()).toHtmlEscaped()));
+            QTRY_VERIFY2(detail->height() >= detail->heightForWidth(detail->width()), qPrintable(title));
+            QVERIFY2(detail->mapTo(&tour, QPoint(0, detail->height())).y() <= barTop, qPrintable(title));
+        }
     }
 
     void slideTints()

@@ -20,11 +20,13 @@
 #include "exchange/views/ImportExportView.h"
 #include "interactions/views/QuickAddView.h"
 #include "model/Parallel.h"
+#include "model/StoreError.h"
 #include "platform/UpdateFeedChecker.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/SearchField.h"
 
+#include "ShownText.h"
 #include "TempStore.h"
 
 #include <QAction>
@@ -155,6 +157,32 @@ private slots:
     // The store opens on a worker thread: the window goes on handling events (the opening
     // indicator keeps moving), a second request while it runs starts nothing, and the outcome
     // arrives on the main thread.
+    // A store that cannot be opened is named with its path and the system's reason, every line of
+    // it, on the failure screen of the window at its default size and in the Quick Add window.
+    void storeErrorIsShownWhole()
+    {
+        FakeStore store;
+        const QString error =
+            StoreError{StoreError::Kind::CannotOpen, ShownText::longPath() + QStringLiteral("/default.store"),
+                       QStringLiteral("unable to open database file")}
+                .text();
+        store.outcomes = {error};
+        MyApp app(store.opener());
+        app.start();
+        QTRY_COMPARE(app.state(), MyApp::StoreState::failed);
+        app.mainWindow()->resize(1042, 600);
+        app.mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+        app.openWindow(QStringLiteral("quick-add"));
+        QVERIFY(QTest::qWaitForWindowExposed(app.quickAddWindow()));
+        for (QWidget* window : QList<QWidget*>{app.mainWindow(), app.quickAddWindow()}) {
+            auto* label = window->findChild<QLabel*>(QStringLiteral("storeError"));
+            QVERIFY(label);
+            QCOMPARE(label->text(), error);
+            QTRY_VERIFY2(ShownText::whyNotWhole(label).isEmpty(), qPrintable(ShownText::whyNotWhole(label)));
+        }
+    }
+
     void openingLeavesTheWindowResponsive()
     {
         FakeStore store;

@@ -8,8 +8,10 @@
 #include "exchange/views/StudentImportPreviewView.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
+#include "ui/AlertBox.h"
 #include "ui/WorkProgressOverlay.h"
 
+#include "ShownText.h"
 #include "StudentListFixture.h"
 #include "TempStore.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using Action = StudentImportRow::Action;
@@ -67,6 +70,7 @@ private slots:
     void refusesUnreadableStudentFiles();
     void previewSheetShowsCountsAndRows();
     void previewSheetListsTheFirstRowsWithErrors();
+    void previewLinesShowLongPathsWhole();
     void applyEnabledOnlyForAdditionsOrUpdates_data();
     void applyEnabledOnlyForAdditionsOrUpdates();
     void applyReportsSummaryAndClosesSheet();
@@ -75,6 +79,7 @@ private slots:
     void everyActionIsReachableByKeyboard();
     void exportsBackupFolderReplacingOnlyItsFiles();
     void backupExportOntoAFileFailsAndWritesNothing();
+    void exportFailureShowsItsWholeReason();
     void backupPanelNamesAnExistingFolder();
     void folderWithoutBundleOpensBlockedSheet();
     void backupApplyReportsSummaryOrKeepsSheetWithError();
@@ -413,6 +418,56 @@ void TestImportExportView::backupExportOntoAFileFailsAndWritesNothing()
              u"file with the same name already exists."_qs);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("Orvane-backup")});
+}
+
+// A reading error naming a long path takes every line it needs in a preview's list.
+void TestImportExportView::previewLinesShowLongPathsWhole()
+{
+    const QString path = ShownText::longPath();
+    PreviewLine line;
+    line.symbol = QStringLiteral("exclamationmark.triangle");
+    line.text = u"The file \u201C%1\u201D couldn\u2019t be read: Permission denied"_qs.arg(path);
+    line.detail = path;
+    PreviewLinesView view({line});
+    view.resize(420, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int width = view.viewport()->width();
+    const int height =
+        view.itemDelegate()->sizeHint(QStyleOptionViewItem(), view.model()->index(0, 0)).height();
+    // Measured at the list's whole width, wider than the text column beside the symbol.
+    QFont caption = view.font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    const int needed = ShownText::neededHeight(line.text, view.font(), width) +
+                       ShownText::neededHeight(line.detail, caption, width);
+    QVERIFY2(height >= needed, qPrintable(QStringLiteral("%1 < %2").arg(height).arg(needed)));
+}
+
+// A backup folder of a long name asked for inside a file: the alert over the window at its default
+// size shows the whole message, the folder's name and the system's reason included.
+void TestImportExportView::exportFailureShowsItsWholeReason()
+{
+    writeFile(m_dir->filePath(QStringLiteral("notes")), "a file, not a folder");
+    const QString name = ShownText::longPath().section(u'/', -1);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new ImportExportView(environment(), &window);
+    layout->addWidget(view);
+    window.resize(1042, 619);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    view->exportBackupTo(m_dir->filePath(QStringLiteral("notes/") + name));
+    QCOMPARE(
+        view->feedback(),
+        u"Export failed: The folder \u201C%1\u201D couldn\u2019t be created: Not a directory"_qs.arg(name));
+    auto* alert = qobject_cast<AlertBox*>(view->feedbackBox());
+    QVERIFY(alert);
+    QVERIFY(QTest::qWaitForWindowExposed(alert));
+    QCOMPARE(alert->text(), view->feedback());
+    QVERIFY2(ShownText::whyNotWhole(alert->textLabel()).isEmpty(),
+             qPrintable(ShownText::whyNotWhole(alert->textLabel())));
+    QVERIFY2(ShownText::whyNotWithin(alert, window.size()).isEmpty(),
+             qPrintable(ShownText::whyNotWithin(alert, window.size())));
 }
 
 // A name already taken in the backup panel: an existing folder is written into, and the panel

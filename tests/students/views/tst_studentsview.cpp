@@ -312,8 +312,7 @@ void TestStudentsView::deleteAfterConfirmation()
     menu.reset();
     QVERIFY(view.deleteConfirmation());
     // The message reads in a couple of lines, not a narrow strip.
-    const auto* message =
-        view.deleteConfirmation()->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    const auto* message = view.deleteConfirmation()->findChild<QLabel*>(QStringLiteral("alertMessage"));
     QVERIFY(message);
     QTRY_VERIFY(message->isVisible());
     QVERIFY(message->heightForWidth(message->width()) <= 3 * message->fontMetrics().lineSpacing());

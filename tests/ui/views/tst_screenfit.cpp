@@ -1,6 +1,7 @@
 #include "ui/AdaptiveGridLayout.h"
-#include "ui/ConfirmationBox.h"
+#include "ui/AlertBox.h"
 #include "ui/ElidedLabel.h"
+#include "ui/MessageLabel.h"
 #include "ui/PageColumn.h"
 #include "ui/ScreenFit.h"
 #include "ui/SurfaceCard.h"
@@ -128,18 +129,16 @@ private slots:
     void messageBoxFitsItsTitle()
     {
         QFETCH(QString, title);
-        QMessageBox box(QMessageBox::Information, title, title, QMessageBox::Ok);
         const QString message = QStringLiteral(
             "Calendar events were written to the calendar folder. Point a calendar application at that "
             "folder to see them, or sync it to a CalDAV calendar.");
-        box.setInformativeText(message);
-        fitMessageBox(&box);
+        AlertBox box(QMessageBox::Information, title, title, message, nullptr, QMessageBox::Ok);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QFont titleFont = box.font();
         titleFont.setBold(true);
         QVERIFY(box.width() >= QFontMetrics(titleFont).horizontalAdvance(title) + 120);
-        auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        QLabel* text = box.messageLabel();
         QVERIFY(text);
         QVERIFY(text->width() >= 60 * text->fontMetrics().averageCharWidth());
         QVERIFY(text->height() <= 4 * text->fontMetrics().lineSpacing());
