@@ -20,6 +20,7 @@
 #include "ui/AdaptiveGridLayout.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/PageColumn.h"
+#include "ui/SheetPresenter.h"
 #include "ui/StatusBadge.h"
 #include "ui/SurfaceCard.h"
 #include "ui/TypeScale.h"
@@ -294,10 +295,8 @@ AcademicAttemptEditor* StudentDegreeView::editAttempt(std::optional<QUuid> attem
     if (!student())
         return nullptr;
     auto* sheet = new AcademicAttemptEditor(m_context, m_studentId, std::move(attemptId), this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     m_attemptEditor = sheet;
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }
 
@@ -307,10 +306,8 @@ AuditAdjustmentEditorView* StudentDegreeView::editDecision(std::optional<QUuid> 
         return nullptr;
     auto* sheet = new AuditAdjustmentEditorView(m_context, m_studentId, std::move(decisionId),
                                                 AppSettings::advisorName(), this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     m_decisionEditor = sheet;
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }
 

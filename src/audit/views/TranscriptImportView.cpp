@@ -7,6 +7,7 @@
 #include "ui/DisclosureGroup.h"
 #include "ui/DisplayText.h"
 #include "ui/ReadingProgress.h"
+#include "ui/SheetPresenter.h"
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
@@ -554,8 +555,6 @@ QWidget* TranscriptImportView::previewRow(const TranscriptImportItem& item, QWid
 QWidget* openTranscriptImport(QWidget* parent, ModelContext& context, const QUuid& studentId)
 {
     auto* sheet = new TranscriptImportView(context, studentId, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }
