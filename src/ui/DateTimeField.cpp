@@ -123,6 +123,7 @@ void DateTimeField::setHintLine(ErrorRow* line)
 void DateTimeField::showHint(const QString& text)
 {
     m_hint = text;
+    m_hintLive = false;
     setAccessibleDescription(text);
     if (m_hintLine) {
         m_hintLine->setText(text);
@@ -132,6 +133,7 @@ void DateTimeField::showHint(const QString& text)
 
 void DateTimeField::clearHint()
 {
+    m_hintLive = false;
     if (m_hint.isEmpty())
         return;
     m_hint.clear();
@@ -195,6 +197,8 @@ bool DateTimeField::endTyping()
     const bool refused = typed != kept && state != State::whole;
     if (refused)
         showHint(notTakenText(state, typed, kept));
+    else if (m_hintLive)
+        clearHint();
     m_typing.reset();
     showInvalid(false);
     const QSignalBlocker block(lineEdit());
@@ -205,7 +209,9 @@ bool DateTimeField::endTyping()
 
 void DateTimeField::watchPress()
 {
-    endPressWatch();
+    // One press at a time: a watch still running ends with the same release.
+    if (m_pressWatch)
+        return;
     auto* watch = new PressWatch(this);
     watch->ended = [this, watch] {
         if (m_pressWatch == watch)
@@ -222,6 +228,7 @@ void DateTimeField::endPressWatch()
     QCoreApplication::instance()->removeEventFilter(m_pressWatch);
     m_pressWatch->deleteLater();
     m_pressWatch = nullptr;
+    noteRefusal();
 }
 
 void DateTimeField::followShownText()
@@ -263,8 +270,29 @@ void DateTimeField::render()
     m_shown = text;
     m_shownCursor = lineEdit()->cursorPosition();
     m_shownSelectionStart = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : -1;
+    // A date that cannot be is said at once, in red and on the hint line, as the typing goes.
     const State state = m_typing->read(minimumDateTime(), maximumDateTime()).state;
-    showInvalid(state == State::impossible || state == State::outOfRange);
+    const bool invalid = state == State::impossible || state == State::outOfRange;
+    showInvalid(invalid);
+    if (invalid) {
+        showHint(notTakenText(state, text, shownText(dateTime())));
+        m_hintLive = true;
+    } else if (m_hintLive) {
+        clearHint();
+    }
+    noteRefusal();
+}
+
+void DateTimeField::noteRefusal()
+{
+    bool refused = m_pressWatch != nullptr;
+    if (m_typing && !refused)
+        refused = m_typing->text() != shownText(dateTime()) &&
+                  m_typing->read(minimumDateTime(), maximumDateTime()).state != State::whole;
+    if (refused == m_refusedShown)
+        return;
+    m_refusedShown = refused;
+    emit refusedTextShownChanged(refused);
 }
 
 QValidator::State DateTimeField::validate(QString& input, int& position) const
@@ -560,9 +588,12 @@ void DateTimeField::focusInEvent(QFocusEvent* event)
 
 void DateTimeField::focusOutEvent(QFocusEvent* event)
 {
+    // The refusal is noted once the press is watched: the control pressed (a Save) is never
+    // disabled under that press by a check that judged the kept value meanwhile.
     if (m_typing && endTyping() && event->reason() == Qt::MouseFocusReason)
         watchPress();
     QDateTimeEdit::focusOutEvent(event);
+    noteRefusal();
 }
 
 void DateTimeField::hideEvent(QHideEvent* event)

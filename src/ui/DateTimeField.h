@@ -20,9 +20,11 @@ class ErrorRow;
 //
 // The field takes what is typed as soon as it reads as a whole date it can hold. Anything else
 // (an impossible date such as "Feb 30, 2027", a part left empty, a date outside its range) never
-// becomes another date: the field holds the value it had when the typing began, shows an
-// impossible date in red while it is typed and, once the typing ends (the focus leaves, Return, a
-// step with Up or Down), shows the value it kept and says why on its hint line.
+// becomes another date: the field holds the value it had when the typing began. An impossible or
+// out-of-range date is shown in red while it is typed, with why it is not taken on the hint line;
+// once the typing ends (the focus leaves, Return, a step with Up or Down), the field shows the
+// value it kept and its hint line says why. While the field shows text it refuses, the value it
+// holds is not the one shown: a form judges nothing by it (showsRefusedText).
 class DateTimeField : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -38,6 +40,10 @@ public:
     void setHintLine(ErrorRow* line);
     // Why the last typed text was not taken; empty while there is nothing to say.
     QString hint() const { return m_hint; }
+    // Whether the field shows text it cannot take (typed, not yet a whole date it can hold), or
+    // showed it until the press now going on took the focus away: what it shows is then not the
+    // value it holds, so a form's checks across fields leave that value out.
+    bool showsRefusedText() const { return m_refusedShown; }
 
     // Asked before a sheet saves what its fields hold: whether every date field shown in sheet
     // shows the value it holds. A field that still shows text it could not take (the focus
@@ -47,6 +53,10 @@ public:
     // shows the value it kept, that value is what it holds and what the sheet saves; the hint
     // stays as a note until a value is taken.
     static bool typedDatesTaken(QWidget* sheet);
+
+signals:
+    // showsRefusedText() changed.
+    void refusedTextShownChanged(bool shown);
 
 protected:
     bool event(QEvent* event) override;
@@ -77,6 +87,8 @@ private:
     void showHint(const QString& text);
     void clearHint();
     void showInvalid(bool invalid);
+    // Emits refusedTextShownChanged when showsRefusedText() is no longer what it was.
+    void noteRefusal();
 
     // Set while the field has the focus and its format is one it types itself.
     std::optional<DateTyping> m_typing;
@@ -89,9 +101,12 @@ private:
     bool m_taking = false;
     bool m_rendering = false;
     bool m_invalidShown = false;
+    bool m_refusedShown = false;
     QObject* m_pressWatch = nullptr;
 
     QString m_hint;
+    // The hint speaks of the text being typed now, not of typing that has ended.
+    bool m_hintLive = false;
     ErrorRow* m_hintLine = nullptr;
     QWidget* m_box = nullptr;
 };

@@ -48,6 +48,8 @@ OptionalDateField::OptionalDateField(const QString& label, Components components
     connect(m_clear, &QToolButton::clicked, this, [this] { userChanged(std::nullopt); });
     connect(m_picker, &QDateTimeEdit::dateTimeChanged, this,
             [this](const QDateTime& value) { userChanged(value); });
+    connect(m_picker, &DateTimeField::refusedTextShownChanged, this,
+            [this] { emit refusedTextShownChanged(showsRefusedText()); });
     showState();
 }
 

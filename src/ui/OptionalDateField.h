@@ -30,6 +30,10 @@ public:
     // Shows date (none shows "Set date"); emits nothing.
     void setDate(std::optional<QDateTime> date);
 
+    // Whether the row shows a date field holding text it cannot take
+    // (DateTimeField::showsRefusedText): date() is then not the date shown.
+    bool showsRefusedText() const { return m_date && m_picker->showsRefusedText(); }
+
     QPushButton* setDateButton() const { return m_set; }
     QToolButton* clearButton() const { return m_clear; }
     DateTimeField* picker() const { return m_picker; }
@@ -37,6 +41,8 @@ public:
 signals:
     // The user set, changed or cleared the date.
     void dateChanged(std::optional<QDateTime> date);
+    // showsRefusedText() changed.
+    void refusedTextShownChanged(bool shown);
 
 protected:
     void changeEvent(QEvent* event) override;

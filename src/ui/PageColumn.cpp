@@ -3,7 +3,6 @@
 #include "ui/Theme.h"
 #include "ui/TopColumnLayout.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -83,32 +82,6 @@ QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* 
     if (noteLabel)
         *noteLabel = label;
     return box;
-}
-
-void PageColumn::returnFocusAfter(QScrollArea* scroll, QDialog* sheet, const QString& controlName,
-                                  const QString& fallbackName)
-{
-    QObject::connect(sheet, &QDialog::finished, scroll, [scroll, controlName, fallbackName] {
-        // After the turn that rebuilds the page from the saved records.
-        QMetaObject::invokeMethod(
-            scroll,
-            [scroll, controlName, fallbackName] {
-                QWidget* page = scroll->widget();
-                if (!scroll->isVisible() || !page)
-                    return;
-                for (const QString& name : {controlName, fallbackName}) {
-                    if (name.isEmpty())
-                        continue;
-                    auto* control = page->findChild<QWidget*>(name);
-                    if (control && control->isVisibleTo(page) && control->isEnabled()) {
-                        control->setFocus(Qt::OtherFocusReason);
-                        scroll->ensureWidgetVisible(control);
-                        return;
-                    }
-                }
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QDialog;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -34,12 +33,6 @@ struct PageColumn {
     // position. The old page may hold the control whose click led here, so it is deleted at the
     // next turn; until then scroll owns it, so it goes with scroll in any case.
     static void replacePage(QScrollArea* scroll, QWidget* page);
-    // Once sheet closes (saved or not), gives the keyboard focus to the control named
-    // controlName on the page scroll shows then, else to the one named fallbackName: a save
-    // replaces the page, and the control that opened the sheet goes with the old one. Nothing
-    // happens while scroll is hidden or neither control is on its page.
-    static void returnFocusAfter(QScrollArea* scroll, QDialog* sheet, const QString& controlName,
-                                 const QString& fallbackName = {});
     // The heading of a page: a large bold title over a wrapping note in the secondary colour.
     // Owned by parent. noteLabel, when given, receives the note's label (for a note that changes).
     static QWidget* header(const QString& title, const QString& note, QWidget* parent,

@@ -3,6 +3,7 @@
 #include "app/views/SidebarNavigationRow.h"
 #include "model/ModelContext.h"
 #include "shell/AppNavigation.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -30,6 +31,9 @@ SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
 {
     setMinimumWidth(190);
     setAccessibleName(QStringLiteral("Orvane"));
+    // A sheet opened from a screen gives the focus back there, never to a section row, where
+    // the next arrow key would change the section.
+    SheetPresenter::keepFocusOut(this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

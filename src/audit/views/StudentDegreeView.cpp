@@ -21,6 +21,7 @@
 #include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/PageColumn.h"
+#include "ui/SheetPresenter.h"
 #include "ui/StatusBadge.h"
 #include "ui/SurfaceCard.h"
 #include "ui/TypeScale.h"
@@ -295,10 +296,8 @@ AcademicAttemptEditor* StudentDegreeView::editAttempt(std::optional<QUuid> attem
     if (!student())
         return nullptr;
     auto* sheet = new AcademicAttemptEditor(m_context, m_studentId, std::move(attemptId), this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     m_attemptEditor = sheet;
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }
 
@@ -308,10 +307,8 @@ AuditAdjustmentEditorView* StudentDegreeView::editDecision(std::optional<QUuid> 
         return nullptr;
     auto* sheet = new AuditAdjustmentEditorView(m_context, m_studentId, std::move(decisionId),
                                                 AppSettings::advisorName(), this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     m_decisionEditor = sheet;
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/DisplayText.h"
 #include "ui/MessageLabel.h"
 #include "ui/ReadingProgress.h"
+#include "ui/SheetPresenter.h"
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
@@ -556,8 +557,6 @@ QWidget* TranscriptImportView::previewRow(const TranscriptImportItem& item, QWid
 QWidget* openTranscriptImport(QWidget* parent, ModelContext& context, const QUuid& studentId)
 {
     auto* sheet = new TranscriptImportView(context, studentId, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

@@ -19,6 +19,7 @@
 #include "ui/ErrorRow.h"
 #include "ui/LinkButton.h"
 #include "ui/ReadingProgress.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 #include "ui/TypeScale.h"
@@ -345,11 +346,9 @@ void AcademicCalendarView::openReview(const CalendarReconciliation::Review& revi
     if (m_review)
         m_review->deleteLater();
     auto* sheet = new AcademicCalendarReview(review, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &AcademicCalendarReview::saveRequested, this, &AcademicCalendarView::saveReview);
     m_review = sheet;
-    sheet->open();
+    SheetPresenter::present(sheet);
 }
 
 void AcademicCalendarView::saveReview()

@@ -9,6 +9,7 @@
 #include "ui/GrowingTextEdit.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Theme.h"
 
 #include <QComboBox>
@@ -191,8 +192,6 @@ CatalogCourseEditor* openCatalogCourseEditor(QWidget* parent, ModelContext& cont
                                              std::optional<QUuid> courseId)
 {
     auto* sheet = new CatalogCourseEditor(context, courseId, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

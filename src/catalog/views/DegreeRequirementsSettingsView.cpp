@@ -8,6 +8,7 @@
 #include "ui/ContentUnavailableView.h"
 #include "ui/ErrorRow.h"
 #include "ui/LiteralText.h"
+#include "ui/SheetPresenter.h"
 #include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
@@ -303,14 +304,12 @@ void DegreeRequirementsSettingsView::requestNewConcentration()
     if (m_dialog)
         m_dialog->deleteLater();
     auto* dialog = new NewConcentrationDialog(m_editor.selectedConcentration(), m_editor.activeYear(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         m_editor.confirmNewConcentration(dialog->name());
         refresh();
     });
     m_dialog = dialog;
-    dialog->open();
+    SheetPresenter::present(dialog);
 }
 
 void DegreeRequirementsSettingsView::startNewCohort()

@@ -11,6 +11,7 @@
 #include "model/Student.h"
 #include "ui/AlertBox.h"
 #include "ui/PageColumn.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Symbol.h"
 #include "ui/TypeScale.h"
 #include "ui/WorkProgressOverlay.h"
@@ -411,7 +412,7 @@ void ImportExportView::importStudentsFrom(const QString& path)
     // Every import presents a new sheet.
     delete m_studentSheet;
     m_studentSheet = sheet;
-    presentSheet(sheet);
+    SheetPresenter::present(sheet);
 }
 
 void ImportExportView::exportBackupTo(const QString& folder)
@@ -462,12 +463,5 @@ void ImportExportView::importBackupFrom(const QString& folder)
         this);
     delete m_bundleSheet;
     m_bundleSheet = sheet;
-    presentSheet(sheet);
-}
-
-void ImportExportView::presentSheet(QDialog* sheet)
-{
-    sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
-    sheet->open();
+    SheetPresenter::present(sheet);
 }

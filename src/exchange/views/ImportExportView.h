@@ -62,7 +62,6 @@ private:
     void chooseBackupExport();
     void chooseBackupImport();
     void openDialog(QFileDialog* dialog, const std::function<void(const QString&)>& chosen);
-    void presentSheet(QDialog* sheet);
 
     ModelContext& m_context;
     QString m_feedback;

@@ -10,6 +10,7 @@
 #include "ui/ErrorRow.h"
 #include "ui/FormSection.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Symbol.h"
 #include "ui/TypeScale.h"
 
@@ -287,8 +288,6 @@ BulkInteractionView* openBulkInteractionSheet(QWidget* parent, ModelContext& con
                                               const QList<Student*>& students, const QString& advisorName)
 {
     auto* sheet = new BulkInteractionView(students, advisorName, &context, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

@@ -13,6 +13,7 @@
 #include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 #include "ui/StatusBadge.h"
 
 #include <QCheckBox>
@@ -318,9 +319,7 @@ InteractionEditorView* openNewInteractionEditor(QWidget* parent, ModelContext& c
                                                 const QUuid& studentID, const QDateTime& now)
 {
     auto* sheet = new InteractionEditorView(studentID, InteractionDraft::forNew(now), &context, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/DisclosureGroup.h"
 #include "ui/InfoHintButton.h"
 #include "ui/PageColumn.h"
+#include "ui/SheetPresenter.h"
 #include "ui/SurfaceCard.h"
 #include "ui/Symbol.h"
 
@@ -409,8 +410,6 @@ void StudentInteractionsView::editInteraction(const QUuid& interactionID)
         return;
     auto* sheet =
         new InteractionEditorView(m_studentID, InteractionDraft::forExisting(*interaction), &m_context, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     m_editor = sheet;
 }

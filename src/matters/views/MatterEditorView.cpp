@@ -14,6 +14,7 @@
 #include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -189,8 +190,6 @@ MatterEditorView* openMatterEditor(QWidget* parent, ModelContext& context, const
                                    const AdvisingMatter* matter, MatterCategory preset)
 {
     auto* sheet = new MatterEditorView(&context, student, matter, preset, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

@@ -12,6 +12,7 @@
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -121,8 +122,6 @@ TaskEditorView* openTaskEditor(QWidget* parent, ModelContext& context, const Adv
                                const AdvisingTask* task)
 {
     auto* sheet = new TaskEditorView(&context, matter, task, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

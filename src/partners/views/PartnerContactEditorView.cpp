@@ -8,6 +8,7 @@
 #include "ui/LiteralText.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Theme.h"
 
 #include <QComboBox>
@@ -124,8 +125,6 @@ PartnerContactEditorView* openPartnerContactEditor(QWidget* parent, ModelContext
                                                    PartnerContactType type)
 {
     auto* sheet = new PartnerContactEditorView(context, partnerId, contactId, type, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

@@ -9,6 +9,7 @@
 #include "ui/GrowingTextEdit.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -153,8 +154,6 @@ void PartnerEditorView::save()
 PartnerEditorView* openPartnerEditor(QWidget* parent, ModelContext& context, std::optional<QUuid> partnerId)
 {
     auto* sheet = new PartnerEditorView(context, partnerId, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

@@ -9,6 +9,7 @@
 #include "ui/FormSection.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Theme.h"
 #include "ui/TypeScale.h"
 
@@ -185,8 +186,6 @@ void CapstoneDetailsView::save()
 CapstoneDetailsView* openCapstoneDetails(QWidget* parent, ModelContext& context, const QUuid& studentID)
 {
     auto* sheet = new CapstoneDetailsView(context, studentID, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

@@ -12,6 +12,7 @@
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 #include "ui/TabOrder.h"
 #include "ui/TypeScale.h"
 
@@ -267,8 +268,6 @@ PlacementPlanEditorView* openPlacementPlanEditor(QWidget* parent, ModelContext& 
                                                  const QUuid& studentID)
 {
     auto* sheet = new PlacementPlanEditorView(context, studentID, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

@@ -13,6 +13,7 @@
 #include "placements/views/PracticumEditorView.h"
 #include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
+#include "ui/SheetPresenter.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -91,15 +92,13 @@ void PracticaPlanningView::openEditor(const EditorTarget& target)
     auto* sheet = new PracticumEditorView(
         m_context, card, visibleTerms(), BoardMemo::of(m_context).studentsByName,
         PlanningBoard::partnersByName(m_context.fetchOrEmpty<Partner>()), draft, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     const QUuid openingId = target.id;
     connect(sheet, &QDialog::finished, this, [this, openingId] {
         if (m_editorTarget && m_editorTarget->id == openingId)
             m_editorTarget.reset();
     });
     m_editor = sheet;
-    sheet->open();
+    SheetPresenter::present(sheet);
 }
 
 void PracticaPlanningView::requestDelete(const QUuid& cardId)

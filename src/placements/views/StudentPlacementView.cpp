@@ -15,6 +15,7 @@
 #include "ui/ContentUnavailableView.h"
 #include "ui/LinkButton.h"
 #include "ui/PageColumn.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Symbol.h"
 #include "ui/TabOrder.h"
 #include "ui/TitleActionsLayout.h"
@@ -275,7 +276,6 @@ void StudentPlacementView::editPlan()
     if (!m_context.find<Student>(m_studentID))
         return;
     auto* sheet = openPlacementPlanEditor(this, m_context, m_studentID);
-    PageColumn::returnFocusAfter(this, sheet, QStringLiteral("planButton"));
     m_planEditor = sheet;
 }
 
@@ -291,10 +291,7 @@ void StudentPlacementView::logConversation()
     InteractionDraft draft = InteractionDraft::forNew(QDateTime::currentDateTime());
     draft.isPlacementConversation = true;
     auto* sheet = new InteractionEditorView(m_studentID, draft, &m_context, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
-    PageColumn::returnFocusAfter(this, sheet, QStringLiteral("logConversationButton"));
+    SheetPresenter::present(sheet);
     m_conversationEditor = sheet;
 }
 
@@ -309,6 +306,5 @@ void StudentPlacementView::newPlacementMatter()
     if (!student)
         return;
     auto* sheet = openMatterEditor(this, m_context, student, nullptr, MatterCategory::placement);
-    PageColumn::returnFocusAfter(this, sheet, QStringLiteral("newMatterButton"));
     m_matterEditor = sheet;
 }

@@ -9,6 +9,7 @@
 #include "ui/GrowingTextEdit.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -119,8 +120,6 @@ void ProgramSOPEditorView::save()
 ProgramSOPEditorView* openProgramSOPEditor(QWidget* parent, ModelContext& context, std::optional<QUuid> sopId)
 {
     auto* sheet = new ProgramSOPEditorView(context, sopId, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

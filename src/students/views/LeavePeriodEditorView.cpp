@@ -147,6 +147,8 @@ OptionalDateField* LeavePeriodEditorView::dateRow(const QString& title,
         m_draft.*field = keepTimeOfDay(m_draft.*field, date);
         showState();
     });
+    connect(row, &OptionalDateField::refusedTextShownChanged, this, &LeavePeriodEditorView::showState);
+    m_dateRows.append({row, field});
     return row;
 }
 
@@ -154,7 +156,17 @@ QString LeavePeriodEditorView::errorText() const
 {
     if (m_saveError)
         return *m_saveError;
-    return m_draft.validationMessage().value_or(QString());
+    return shownDraft().validationMessage().value_or(QString());
+}
+
+LeaveDraft LeavePeriodEditorView::shownDraft() const
+{
+    LeaveDraft shown = m_draft;
+    for (const auto& [row, field] : m_dateRows) {
+        if (row->showsRefusedText())
+            shown.*field = std::nullopt;
+    }
+    return shown;
 }
 
 QString LeavePeriodEditorView::hintText() const
@@ -174,11 +186,11 @@ QPushButton* LeavePeriodEditorView::deleteButton() const
 
 void LeavePeriodEditorView::showState()
 {
-    const QString message = errorText();
-    m_footer->setError(message);
-    saveButton()->setEnabled(!m_draft.validationMessage());
+    const LeaveDraft shown = shownDraft();
+    m_footer->setError(m_saveError.value_or(shown.validationMessage().value_or(QString())));
+    saveButton()->setEnabled(!shown.validationMessage());
 
-    const bool pauses = m_draft.pausesMonitoring();
+    const bool pauses = shown.pausesMonitoring();
     const QColor color = pauses ? Theme::teal.resolve(this) : Theme::secondary(palette());
     m_hintLabel->setText(pauses ? pausingHint : idleHint);
     setTextColor(m_hintLabel, color);

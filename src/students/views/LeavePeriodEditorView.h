@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QList>
 #include <QUuid>
 
 #include <optional>
@@ -20,7 +21,9 @@ class SheetFooter;
 // The sheet that records a student's leave of absence: the request, the decision and the
 // approved dates; the same sheet edits or deletes an existing leave. Dates out of order are
 // refused live (the message stands in the error row and "Save" is disabled), and the hint under
-// the decision shows whether the edited values would pause contact monitoring. It keeps ids,
+// the decision shows whether the edited values would pause contact monitoring. Both judge only
+// the dates the fields show: a field showing text it cannot take counts as empty until it shows
+// a date again (its own hint says why the text is not taken). It keeps ids,
 // finds the records again when it writes, and closes without writing when they have gone.
 class LeavePeriodEditorView : public QDialog {
     Q_OBJECT
@@ -61,12 +64,15 @@ private:
                                QWidget* parent);
     void confirmDelete();
     void showState();
+    // The draft as the fields show it: the dates of fields showing text they refuse left out.
+    LeaveDraft shownDraft() const;
 
     ModelContext& m_context;
     QUuid m_studentId;
     std::optional<QUuid> m_leaveId;
     LeaveDraft m_draft;
     std::optional<QString> m_saveError;
+    QList<std::pair<OptionalDateField*, std::optional<QDateTime> LeaveDraft::*>> m_dateRows;
 
     DateTimeField* m_requestedDate = nullptr;
     OptionalDateField* m_requestedStart = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Symbol.h"
 #include "ui/TextCap.h"
 #include "ui/Theme.h"
@@ -402,9 +403,7 @@ StudentEditorView* openStudentEditor(QWidget* parent, ModelContext& context, std
                                      std::function<void(const QUuid&)> onSave)
 {
     auto* sheet = new StudentEditorView(context, studentId, std::move(onSave), parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     sheet->resize(sheet->sizeHint());
-    sheet->open();
+    SheetPresenter::present(sheet);
     return sheet;
 }

@@ -11,6 +11,7 @@
 #include "students/views/StudyLeaveTabStyle.h"
 #include "ui/AlertBox.h"
 #include "ui/PageColumn.h"
+#include "ui/SheetPresenter.h"
 #include "ui/StatusBadge.h"
 #include "ui/TypeScale.h"
 
@@ -245,10 +246,7 @@ PlannedTermEditorView* StudyLeaveTab::editTerm(std::optional<QUuid> termId)
     if (m_termEditor)
         m_termEditor->deleteLater();
     m_termEditor = new PlannedTermEditorView(m_context, m_studentId, termId, this);
-    m_termEditor->setAttribute(Qt::WA_DeleteOnClose);
-    m_termEditor->open();
-    // Back to the button that opened it; a deleted term's Edit is gone, so then to "Add term".
-    PageColumn::returnFocusAfter(this, m_termEditor, termId ? editName(*termId) : addTermName, addTermName);
+    SheetPresenter::present(m_termEditor);
     return m_termEditor;
 }
 
@@ -257,10 +255,7 @@ LeavePeriodEditorView* StudyLeaveTab::editLeave(std::optional<QUuid> leaveId)
     if (m_leaveEditor)
         m_leaveEditor->deleteLater();
     m_leaveEditor = new LeavePeriodEditorView(m_context, m_studentId, leaveId, this);
-    m_leaveEditor->setAttribute(Qt::WA_DeleteOnClose);
-    m_leaveEditor->open();
-    PageColumn::returnFocusAfter(this, m_leaveEditor, leaveId ? editName(*leaveId) : addLeaveName,
-                                 addLeaveName);
+    SheetPresenter::present(m_leaveEditor);
     return m_leaveEditor;
 }
 

@@ -6,6 +6,7 @@
 #include "students/views/LeavePeriodEditorView.h"
 #include "students/views/PlannedTermEditorView.h"
 #include "ui/DateTimeField.h"
+#include "ui/ErrorRow.h"
 #include "ui/OptionalDateField.h"
 #include "ui/StatusBadge.h"
 
@@ -72,6 +73,8 @@ private slots:
 
     void leaveEditorRefusesDatesLive();
     void leaveEditorHintFollowsValues();
+    void leaveEditorJudgesOnlyShownDates_data();
+    void leaveEditorJudgesOnlyShownDates();
     void leaveEditorKeepsTimeOfDay();
 
 private:
@@ -375,6 +378,68 @@ void TestStudyLeaveTab::leaveEditorHintFollowsValues()
     QCOMPARE(sheet.hintText(), pausing);
     pick(sheet.approvedEndField(), QDate(2026, 2, 1));
     QCOMPARE(sheet.hintText(), idle);
+}
+
+void TestStudyLeaveTab::leaveEditorJudgesOnlyShownDates_data()
+{
+    QTest::addColumn<bool>("approved"); // the approved dates, else the requested ones
+    QTest::addColumn<bool>("viaSetDate");
+    QTest::newRow("Requested end, just set") << false << true;
+    QTest::newRow("Requested end, over a later date") << false << false;
+    QTest::newRow("Approved end, just set") << true << true;
+    QTest::newRow("Approved end, over a later date") << true << false;
+}
+
+// Start Mar 1, 2027; "Feb 30, 2027" typed in the end field, which keeps another date meanwhile.
+// While the field shows that text, the sheet judges no date by the one it keeps: the field's own
+// hint says why the text is not taken, and Save is there to press. Save shows the field with its
+// kept date and the hint, stores nothing, and only then does the order of the dates shown count.
+void TestStudyLeaveTab::leaveEditorJudgesOnlyShownDates()
+{
+    QFETCH(bool, approved);
+    QFETCH(bool, viaSetDate);
+    const QString outOfOrder =
+        approved ? QStringLiteral("Approved end date cannot be earlier than approved start date.")
+                 : QStringLiteral("Requested end date cannot be earlier than requested start date.");
+
+    LeavePeriodEditorView sheet(*m_ctx, m_student->id(), std::nullopt);
+    OptionalDateField* start = approved ? sheet.approvedStartField() : sheet.requestedStartField();
+    OptionalDateField* end = approved ? sheet.approvedEndField() : sheet.requestedEndField();
+    sheet.show();
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    pick(start, QDate(2027, 3, 1));
+    if (viaSetDate) {
+        end->setDateButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(end->setDateButton(), Qt::Key_Space);
+    } else {
+        pick(end, QDate(2027, 4, 1));
+        end->picker()->setFocus(Qt::TabFocusReason);
+    }
+    QCOMPARE(QApplication::focusWidget(), end->picker());
+    const QDate kept = end->date()->date();
+    for (const QChar c : QStringLiteral("Feb 30, 2027"))
+        QTest::keyClick(end->picker(), c.toLatin1());
+    QCOMPARE(end->picker()->text(), QStringLiteral("Feb 30, 2027"));
+    QCOMPARE(end->date()->date(), kept);
+
+    const QString hint = end->picker()->hint();
+    QVERIFY2(hint.startsWith(QStringLiteral("“Feb\u00A030,\u00A02027” is not a date")), qPrintable(hint));
+    QVERIFY(end->findChild<ErrorRow*>()->isVisible());
+    QCOMPARE(sheet.errorText(), QString());
+    QVERIFY(sheet.saveButton()->isEnabled());
+
+    QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(m_student->leavePeriods().size(), 0);
+    QCOMPARE(m_ctx->hasChanges(), false);
+    QCOMPARE(QApplication::focusWidget(), end->picker());
+    QCOMPARE(end->picker()->date(), kept);
+    QCOMPARE(end->picker()->hint(), hint);
+    QVERIFY(end->findChild<ErrorRow*>()->isVisible());
+    // The kept date is the one shown now, and the one judged.
+    QCOMPARE(sheet.errorText(), kept < QDate(2027, 3, 1) ? outOfOrder : QString());
+    QCOMPARE(sheet.saveButton()->isEnabled(), kept >= QDate(2027, 3, 1));
 }
 
 void TestStudyLeaveTab::leaveEditorKeepsTimeOfDay()

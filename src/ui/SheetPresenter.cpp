@@ -1,0 +1,189 @@
+#include "ui/SheetPresenter.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <limits>
+
+namespace {
+
+constexpr char keptOutProperty[] = "orvaneKeepsSheetFocusOut";
+
+bool insideKeptOutPane(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->property(keptOutProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+QString shownText(const QWidget* widget)
+{
+    const QVariant text = widget->property("text");
+    if (text.isValid() && text.canConvert<QString>())
+        return text.toString();
+    return widget->accessibleName();
+}
+
+// What identifies the control a sheet was opened from, kept while the sheet is open.
+struct Opener {
+    QPointer<QWidget> control;
+    QPointer<QWidget> window;
+    // The widgets it sat in, innermost first, up to (not including) its window.
+    QList<QPointer<QWidget>> surroundings;
+    QByteArray className;
+    QString name;
+    QString text;
+    QRect place; // in the window's coordinates
+    bool mayEnterKeptOutPanes = false;
+
+    static Opener of(QWidget* control)
+    {
+        Opener opener;
+        opener.control = control;
+        opener.window = control->window();
+        for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            opener.surroundings << w;
+        opener.className = control->metaObject()->className();
+        opener.name = control->objectName();
+        opener.text = shownText(control);
+        opener.place = QRect(control->mapTo(control->window(), QPoint()), control->size());
+        opener.mayEnterKeptOutPanes = insideKeptOutPane(control);
+        return opener;
+    }
+
+    // Whether the focus may go to widget: shown, enabled, reached by Tab, in the opener's window
+    // and not in a pane it is kept out of.
+    bool mayFocus(const QWidget* widget) const
+    {
+        return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+               !widget->focusProxy() && widget->window() == window &&
+               (mayEnterKeptOutPanes || !insideKeptOutPane(widget));
+    }
+
+    bool isLike(const QWidget* widget) const
+    {
+        return widget->metaObject()->className() == className && widget->objectName() == name &&
+               shownText(widget) == text;
+    }
+
+    qint64 distanceTo(const QWidget* widget) const
+    {
+        const QPoint centre = QRect(widget->mapTo(window, QPoint()), widget->size()).center();
+        const QPoint offset = centre - place.center();
+        return qint64(offset.x()) * offset.x() + qint64(offset.y()) * offset.y();
+    }
+
+    // The control under scope, other than scope itself, that test accepts and the focus may go
+    // to, nearest to where the opener was; null when none.
+    template<typename Test> QWidget* nearestIn(QWidget* scope, Test test) const
+    {
+        QWidget* nearest = nullptr;
+        qint64 best = std::numeric_limits<qint64>::max();
+        const QList<QWidget*> widgets = scope->findChildren<QWidget*>();
+        for (QWidget* widget : widgets) {
+            if (!test(widget) || !mayFocus(widget))
+                continue;
+            const qint64 distance = distanceTo(widget);
+            if (distance < best) {
+                best = distance;
+                nearest = widget;
+            }
+        }
+        return nearest;
+    }
+
+    // Where the focus goes back to now; null when nowhere fits.
+    QWidget* target() const
+    {
+        if (control && mayFocus(control))
+            return control;
+        QList<QWidget*> scopes;
+        if (control)
+            scopes << control;
+        for (const QPointer<QWidget>& w : surroundings) {
+            if (w)
+                scopes << w;
+        }
+        scopes << window;
+        // The control that took its place (its page rebuilt, the old one hidden until it goes),
+        // then its nearest neighbour, each looked for in the closest surroundings first.
+        for (QWidget* scope : scopes) {
+            if (QWidget* found = nearestIn(scope, [this](const QWidget* w) { return isLike(w); }))
+                return found;
+        }
+        for (QWidget* scope : scopes) {
+            if (QWidget* found = nearestIn(scope, [](const QWidget*) { return true; }))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void giveFocusBack() const
+    {
+        if (!window || !window->isVisible())
+            return;
+        // Rebuilt pages are laid out before places are compared.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget* to = target();
+        if (!to)
+            return;
+        to->setFocus(Qt::OtherFocusReason);
+        for (QWidget* w = to->parentWidget(); w && w != window; w = w->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget())
+                scroll->ensureWidgetVisible(to);
+        }
+    }
+};
+
+// The turns the focus waits for once the sheet has closed: the one in which the screens redraw
+// the saved records (ModelContext::changed), then the one in which what they built shows (a
+// widget added to a shown layout, the rows of a lazy list).
+constexpr int turnsToWait = 2;
+
+void giveFocusBackSoon(const Opener& from, int turns)
+{
+    if (!from.window)
+        return;
+    QMetaObject::invokeMethod(
+        from.window,
+        [from, turns] {
+            if (turns > 1)
+                giveFocusBackSoon(from, turns - 1);
+            else
+                from.giveFocusBack();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+namespace SheetPresenter {
+
+void present(QDialog* sheet, QWidget* opener)
+{
+    QWidget* parent = sheet->parentWidget();
+    Q_ASSERT(parent);
+    if (!opener && parent)
+        opener = parent->window()->focusWidget();
+    if (!opener)
+        opener = parent;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    if (opener) {
+        const Opener from = Opener::of(opener);
+        QObject::connect(sheet, &QDialog::finished, opener->window(),
+                         [from] { giveFocusBackSoon(from, turnsToWait); });
+    }
+    sheet->open();
+}
+
+void keepFocusOut(QWidget* pane)
+{
+    pane->setProperty(keptOutProperty, true);
+}
+
+} // namespace SheetPresenter

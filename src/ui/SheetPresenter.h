@@ -1,0 +1,30 @@
+#pragma once
+
+class QDialog;
+class QWidget;
+
+// The one way a sheet is shown, and where the keyboard focus goes once it closes.
+//
+// Every sheet closes back to where it was opened: by Save, Cancel, Return or Escape, the focus
+// returns to the control that opened it. That control may be gone by then (the save rebuilt its
+// page, or deleted the row it sat in), so the sheet keeps what identifies it (its class, object
+// name and text, the widgets it sat in and its place in the window) and finds the control again:
+// the same control if it is still shown and enabled, else the one that took its place (same
+// class, name and text, nearest to where it was, within the closest of its former surroundings
+// still there), else its nearest neighbour that takes the focus by Tab, within the closest
+// surroundings that still hold one. A pane marked with keepFocusOut (the sidebar) is never where
+// the focus lands unless the sheet was opened from inside it.
+namespace SheetPresenter {
+
+// Shows sheet window-modal over the window of its parent (which it must have) and deletes it
+// once it has closed. opener: the control the focus goes back to; none means the control that
+// has the focus in the parent's window now (the button pressed, the row whose menu was used), or
+// the parent itself when none has. The focus is given back after the turn in which the sheet
+// closed, once a page rebuilt by the save is there.
+void present(QDialog* sheet, QWidget* opener = nullptr);
+
+// Keeps the focus coming back from a sheet out of pane unless that sheet was opened from inside
+// it. Call once, on the pane.
+void keepFocusOut(QWidget* pane);
+
+} // namespace SheetPresenter

@@ -1,0 +1,558 @@
+// Where the keyboard focus goes when a sheet closes: back to the control that opened it (found
+// again when the save rebuilt its page), or to its nearest neighbour when that control is gone;
+// never into the sidebar, where the next arrow key would change the section.
+
+#include "app/views/ContentView.h"
+#include "app/views/DetailArea.h"
+#include "app/views/SidebarView.h"
+#include "calendar/AcademicEvent.h"
+#include "catalog/views/DegreeRequirementsSettingsView.h"
+#include "exchange/views/ImportExportView.h"
+#include "model/Advising.h"
+#include "model/CourseRecords.h"
+#include "model/ProgramSOP.h"
+#include "model/Student.h"
+#include "model/StudyPlan.h"
+#include "model/TextRules.h"
+#include "placements/views/PracticumCardView.h"
+#include "shell/AppNavigation.h"
+#include "students/views/StudentDetailView.h"
+#include "students/views/StudyLeaveTab.h"
+#include "ui/AppStyle.h"
+
+#include "Caseload.h"
+#include "TempStore.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+enum class Closing { save, cancel, returnKey, escape };
+
+QString describe(const QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        text += u" #" + widget->objectName();
+    if (const QVariant shown = widget->property("text"); shown.isValid() && !shown.toString().isEmpty())
+        text += u" \"" + shown.toString() + u'"';
+    else if (!widget->accessibleName().isEmpty())
+        text += u" \"" + widget->accessibleName() + u'"';
+    return text;
+}
+
+// The shown, enabled button under root whose text (or accessible name) is text; with several,
+// the first.
+QAbstractButton* button(QWidget* root, const QString& text)
+{
+    if (!root)
+        return nullptr;
+    const auto buttons = root->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons) {
+        if ((b->text() == text || b->accessibleName() == text) && b->isVisible() && b->isEnabled())
+            return b;
+    }
+    return nullptr;
+}
+
+QAbstractButton* named(QWidget* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    const auto buttons = root->findChildren<QAbstractButton*>(name);
+    for (QAbstractButton* b : buttons) {
+        if (b->isVisible() && b->isEnabled())
+            return b;
+    }
+    return nullptr;
+}
+
+QPushButton* defaultButton(QDialog* sheet)
+{
+    const auto buttons = sheet->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons) {
+        if (b->isDefault() && b->isVisible())
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestSheetFocus : public QObject {
+    Q_OBJECT
+
+    TempStore m_store;
+    std::unique_ptr<ModelContext> m_ctx;
+    AppNavigation m_navigation;
+    std::unique_ptr<ContentView> m_content;
+    std::unique_ptr<QWidget> m_window; // a window of its own (the settings' Requirements tab)
+    QTemporaryDir m_files;
+    QUuid m_student;
+
+    // One sheet from its real opener: shows the screen and returns the control to press.
+    struct Case {
+        QString name;
+        std::function<QWidget*(TestSheetFocus&)> opener;
+        QList<Closing> closings;
+        // What the press on the opener does, where the test cannot press it: a file panel's
+        // answer, a menu's item. None: Space on the opener.
+        std::function<void(TestSheetFocus&, QWidget* opener)> press = {};
+    };
+
+    static QList<Case> cases();
+
+    ContentView& content()
+    {
+        if (!m_content) {
+            ViewEnvironment environment;
+            environment.navigation = &m_navigation;
+            environment.context = m_ctx.get();
+            m_content = std::make_unique<ContentView>(environment);
+            m_content->resize(1042, 619);
+            m_content->show();
+            m_content->activateWindow();
+            if (!QTest::qWaitForWindowActive(m_content.get()))
+                qWarning("The main content did not become active.");
+        }
+        return *m_content;
+    }
+
+    QWidget* screen(SidebarSection section)
+    {
+        content();
+        m_navigation.setSection(section);
+        QWidget* shown = m_content->detail()->screen();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    // The student's detail on the Students screen, on tab.
+    QWidget* studentTab(StudentDetailSection tab)
+    {
+        m_navigation.setSelectedStudentID(m_student);
+        QWidget* students = screen(SidebarSection::students);
+        auto* detail = students->findChild<StudentDetailView*>();
+        if (!detail)
+            return nullptr;
+        detail->setSection(tab);
+        QCoreApplication::processEvents();
+        return detail->currentContent();
+    }
+
+    StudentDetailView* studentDetail()
+    {
+        studentTab(StudentDetailSection::overview);
+        return screen(SidebarSection::students)->findChild<StudentDetailView*>();
+    }
+
+    ImportExportView* importExport()
+    {
+        QWidget* shown = screen(SidebarSection::importExport);
+        if (auto* view = qobject_cast<ImportExportView*>(shown))
+            return view;
+        return shown->findChild<ImportExportView*>();
+    }
+
+    // Closes the message that reports the export, as the advisor does.
+    static void dismissFeedback(ImportExportView* view)
+    {
+        if (QMessageBox* box = view->feedbackBox()) {
+            // Once it has come up, so that its activation does not arrive after it closed.
+            if (!QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }))
+                qWarning("The export's message did not come up.");
+            box->accept();
+        }
+        if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }))
+            qWarning("The export's message stayed open.");
+        giveActivationBack(view->window());
+    }
+
+    // Files written by the export once, for the imports' previews.
+    QString writeStudentList()
+    {
+        ImportExportView* view = importExport();
+        const QString path = m_files.filePath(QStringLiteral("students.csv"));
+        if (!QFile::exists(path)) {
+            view->exportStudentsTo(path);
+            dismissFeedback(view);
+        }
+        return path;
+    }
+
+    QString writeBackup()
+    {
+        ImportExportView* view = importExport();
+        const QString folder = m_files.filePath(QStringLiteral("backup"));
+        if (!QDir(folder).exists()) {
+            view->exportBackupTo(folder);
+            dismissFeedback(view);
+        }
+        return folder;
+    }
+
+    // Presses opener by keyboard (or as press says) and returns the sheet it opened.
+    QDialog* openFrom(QWidget* opener, const std::function<void(TestSheetFocus&, QWidget*)>& press = {})
+    {
+        opener->setFocus(Qt::TabFocusReason);
+        if (!opener->hasFocus())
+            return nullptr;
+        if (press)
+            press(*this, opener);
+        else
+            QTest::keyClick(opener, Qt::Key_Space);
+        if (!QTest::qWaitFor([] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }))
+            return nullptr;
+        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        // The sheet's own activation arrives from the platform after it shows.
+        return QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; }) ? sheet : nullptr;
+    }
+
+    static void close(QDialog* sheet, Closing closing)
+    {
+        switch (closing) {
+        case Closing::save:
+            QTest::mouseClick(defaultButton(sheet), Qt::LeftButton);
+            break;
+        case Closing::cancel:
+            QTest::mouseClick(button(sheet, QStringLiteral("Cancel")), Qt::LeftButton);
+            break;
+        case Closing::returnKey:
+            QTest::keyClick(sheet, Qt::Key_Return);
+            break;
+        case Closing::escape:
+            QTest::keyClick(sheet, Qt::Key_Escape);
+            break;
+        }
+    }
+
+    // The window manager makes the window under a closed sheet active again; the offscreen
+    // platform leaves no window active, so the test does it.
+    static void giveActivationBack(QWidget* window)
+    {
+        if (!QApplication::activeWindow())
+            window->activateWindow();
+        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+            qWarning("The window under the sheet did not become active again.");
+    }
+
+    bool inSidebar(const QWidget* widget) const
+    {
+        return m_content && widget && m_content->sidebar()->isAncestorOf(widget);
+    }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void focusComesBackToTheOpener_data();
+    void focusComesBackToTheOpener();
+    void focusGoesToANeighbourOfADeletedRow();
+};
+
+QList<TestSheetFocus::Case> TestSheetFocus::cases()
+{
+    const QList<Closing> all{Closing::save, Closing::cancel, Closing::returnKey, Closing::escape};
+    const QList<Closing> dismissed{Closing::cancel, Closing::escape};
+    using T = TestSheetFocus;
+    using Tab = StudentDetailSection;
+    const auto detailAction = [](QToolButton* (StudentDetailView::*action)() const) {
+        return [action](T& t) -> QWidget* {
+            StudentDetailView* detail = t.studentDetail();
+            return detail ? (detail->*action)() : nullptr;
+        };
+    };
+    return {
+        {QStringLiteral("Edit Student"), detailAction(&StudentDetailView::editButton), all},
+        {QStringLiteral("Capstone details"), detailAction(&StudentDetailView::capstoneButton), all},
+        {QStringLiteral("New matter from the student"), detailAction(&StudentDetailView::newMatterButton),
+         dismissed},
+        {QStringLiteral("Log interaction from the student"),
+         detailAction(&StudentDetailView::logInteractionButton), dismissed},
+        {QStringLiteral("Edit interaction"),
+         [](T& t) -> QWidget* { return button(t.studentTab(Tab::interactions), QStringLiteral("Edit")); },
+         all},
+        {QStringLiteral("Add audit decision"),
+         [](T& t) -> QWidget* {
+             return button(
+                 t.studentTab(Tab::degree)->findChild<QWidget*>(QStringLiteral("auditDecisionsSection")),
+                 QStringLiteral("Add decision"));
+         },
+         dismissed},
+        {QStringLiteral("Edit audit decision"),
+         [](T& t) -> QWidget* {
+             return button(
+                 t.studentTab(Tab::degree)->findChild<QWidget*>(QStringLiteral("auditDecisionsSection")),
+                 QStringLiteral("Edit"));
+         },
+         all},
+        {QStringLiteral("Edit course attempt"),
+         [](T& t) -> QWidget* {
+             return button(
+                 t.studentTab(Tab::degree)->findChild<QWidget*>(QStringLiteral("courseHistorySection")),
+                 QStringLiteral("Edit"));
+         },
+         all},
+        {QStringLiteral("Import transcript"),
+         [](T& t) -> QWidget* {
+             return button(
+                 t.studentTab(Tab::degree)->findChild<QWidget*>(QStringLiteral("courseHistorySection")),
+                 QStringLiteral("Import transcript"));
+         },
+         {Closing::escape}},
+        {QStringLiteral("Edit planned term"),
+         [](T& t) -> QWidget* {
+             return button(t.studentTab(Tab::study)->findChild<QWidget*>(QStringLiteral("plannedTerms")),
+                           QStringLiteral("Edit"));
+         },
+         all},
+        {QStringLiteral("Add leave request"),
+         [](T& t) -> QWidget* { return named(t.studentTab(Tab::study), QStringLiteral("addLeaveButton")); },
+         all},
+        {QStringLiteral("Edit placement plan"),
+         [](T& t) -> QWidget* { return named(t.studentTab(Tab::placement), QStringLiteral("planButton")); },
+         all},
+        {QStringLiteral("Edit Program SOP"),
+         [](T& t) -> QWidget* {
+             return named(t.screen(SidebarSection::programSOPs), QStringLiteral("sopEdit"));
+         },
+         all},
+        {QStringLiteral("Edit matter"),
+         [](T& t) -> QWidget* {
+             QWidget* tracker = t.screen(SidebarSection::tracker);
+             QWidget* card =
+                 tracker->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^matterCard-"))).value(0);
+             return button(card, QStringLiteral("Edit"));
+         },
+         all},
+        {QStringLiteral("Add task"),
+         [](T& t) -> QWidget* { return named(t.screen(SidebarSection::tracker), QStringLiteral("addTask")); },
+         dismissed},
+        {QStringLiteral("Bulk actions"),
+         [](T& t) -> QWidget* {
+             return button(t.screen(SidebarSection::students), QStringLiteral("Bulk Actions"));
+         },
+         dismissed},
+        {QStringLiteral("Edit partner"),
+         [](T& t) -> QWidget* {
+             return named(t.screen(SidebarSection::partners), QStringLiteral("partnerEdit"));
+         },
+         all},
+        {QStringLiteral("Edit partner contact"),
+         [](T& t) -> QWidget* {
+             return named(t.screen(SidebarSection::partners), QStringLiteral("contactEdit"));
+         },
+         all},
+        {QStringLiteral("Edit catalog course"),
+         [](T& t) -> QWidget* {
+             QWidget* catalog = t.screen(SidebarSection::catalog);
+             return button(catalog->findChild<QWidget*>(QStringLiteral("catalogCourseCard")),
+                           QStringLiteral("Edit"));
+         },
+         all},
+        {QStringLiteral("Edit practicum card"),
+         [](T& t) -> QWidget* {
+             // A card the sheet can save as it stands: one with no problem shown.
+             const auto cards =
+                 t.screen(SidebarSection::practicaPlanning)->findChildren<PracticumCardView*>();
+             for (PracticumCardView* card : cards) {
+                 const auto* problem = card->findChild<QWidget*>(QStringLiteral("problem"));
+                 if (!problem || problem->isHidden())
+                     return named(card, QStringLiteral("cardActions"));
+             }
+             return nullptr;
+         },
+         all,
+         // "Edit…" from the card's menu: the focus stays on the menu's button meanwhile.
+         [](T&, QWidget* actions) {
+             for (QWidget* w = actions; w; w = w->parentWidget()) {
+                 if (auto* card = qobject_cast<PracticumCardView*>(w)) {
+                     emit card->editRequested();
+                     return;
+                 }
+             }
+         }},
+        {QStringLiteral("Review academic calendar"),
+         [](T& t) -> QWidget* {
+             return button(t.screen(SidebarSection::academicCalendar), QStringLiteral("Review selection"));
+         },
+         all},
+        {QStringLiteral("Student list preview"),
+         [](T& t) -> QWidget* {
+             t.writeStudentList();
+             return t.importExport()->importStudentsButton();
+         },
+         dismissed,
+         // The file panel has given its path: the preview opens over the button that asked.
+         [](T& t, QWidget*) { t.importExport()->importStudentsFrom(t.writeStudentList()); }},
+        {QStringLiteral("Backup preview"),
+         [](T& t) -> QWidget* {
+             t.writeBackup();
+             return t.importExport()->importBackupButton();
+         },
+         dismissed, [](T& t, QWidget*) { t.importExport()->importBackupFrom(t.writeBackup()); }},
+        {QStringLiteral("New concentration"),
+         [](T& t) -> QWidget* {
+             t.m_window = std::make_unique<DegreeRequirementsSettingsView>(*t.m_ctx);
+             t.m_window->resize(900, 700);
+             t.m_window->show();
+             if (!QTest::qWaitForWindowActive(t.m_window.get()))
+                 return nullptr;
+             return button(t.m_window.get(), QStringLiteral("Add concentration"));
+         },
+         dismissed},
+    };
+}
+
+void TestSheetFocus::initTestCase()
+{
+    QApplication::setStyle(new AppStyle);
+    QVERIFY(m_files.isValid());
+    m_ctx = m_store.open();
+    QVERIFY(m_ctx);
+    caseload::generate(*m_ctx, {.students = 24});
+    m_ctx->create<ProgramSOP>(QStringLiteral("Course overload"),
+                              QStringLiteral("Requests above 18 credits."));
+    QVERIFY(m_ctx->save());
+    QVERIFY(AcademicEvent::saveAll(caseload::academicDates()));
+    // A student with a record of every kind the sheets edit, and two leaves.
+    Student* chosen = nullptr;
+    for (Student* s : m_ctx->fetchOrEmpty<Student>()) {
+        if (!s->interactions().isEmpty() && !s->courseAttempts().isEmpty() &&
+            !s->auditAdjustments().isEmpty() && !s->plannedTerms().isEmpty()) {
+            chosen = s;
+            break;
+        }
+    }
+    QVERIFY(chosen);
+    while (chosen->leavePeriods().size() < 2) {
+        auto* leave = m_ctx->create<LeavePeriod>();
+        leave->setRequestedDate(QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
+        leave->setStudent(chosen);
+    }
+    QVERIFY(m_ctx->save());
+    m_student = chosen->id();
+    QVERIFY(!m_student.isNull());
+}
+
+void TestSheetFocus::cleanup()
+{
+    m_window.reset();
+    m_content.reset();
+}
+
+void TestSheetFocus::focusComesBackToTheOpener_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<Closing>("closing");
+    const QList<Case> all = cases();
+    for (int i = 0; i < all.size(); ++i) {
+        for (const Closing closing : all.at(i).closings) {
+            const char* way = closing == Closing::save        ? "Save"
+                              : closing == Closing::cancel    ? "Cancel"
+                              : closing == Closing::returnKey ? "Return"
+                                                              : "Escape";
+            QTest::newRow(qPrintable(all.at(i).name + u", " + QString::fromLatin1(way))) << i << closing;
+        }
+    }
+}
+
+void TestSheetFocus::focusComesBackToTheOpener()
+{
+    QFETCH(int, index);
+    QFETCH(Closing, closing);
+    const Case c = cases().at(index);
+
+    QWidget* found = c.opener(*this);
+    QVERIFY2(found, "the opener is not on the screen");
+    const QPointer<QWidget> opener = found;
+    const QByteArray className = opener->metaObject()->className();
+    const QString name = opener->objectName();
+    const QString text = describe(opener);
+    QWidget* window = opener->window();
+
+    const QPointer<QDialog> sheet = openFrom(opener, c.press);
+    QVERIFY2(sheet, "no sheet opened");
+    if (closing == Closing::save || closing == Closing::returnKey)
+        QVERIFY2(defaultButton(sheet) && defaultButton(sheet)->isEnabled(),
+                 "the sheet cannot be saved as it opens");
+    close(sheet, closing);
+    QTRY_VERIFY2(!sheet || !sheet->isVisible(), "the sheet stayed open");
+    giveActivationBack(window);
+    QVERIFY(!m_ctx->hasChanges());
+
+    // The opener itself, or the control of its rebuilt page that took its place.
+    const auto isOpener = [&](const QWidget* w) {
+        if (!w)
+            return false;
+        if (opener)
+            return w == opener;
+        return w->metaObject()->className() == className && w->objectName() == name && describe(w) == text &&
+               w->window() == window;
+    };
+    QTRY_VERIFY2(
+        isOpener(QApplication::focusWidget()),
+        qPrintable(u"the focus is on " + describe(QApplication::focusWidget()) + u", not on " + text));
+    QVERIFY(!inSidebar(QApplication::focusWidget()));
+    // And it stays there.
+    QTest::qWait(20);
+    QVERIFY2(isOpener(QApplication::focusWidget()), qPrintable(describe(QApplication::focusWidget())));
+}
+
+// The row that opened the sheet is deleted by it: the focus goes to what is now nearest on the
+// same tab, never to the sidebar.
+void TestSheetFocus::focusGoesToANeighbourOfADeletedRow()
+{
+    QWidget* tab = studentTab(StudentDetailSection::study);
+    QVERIFY(tab);
+    const Student* student = m_ctx->find<Student>(m_student);
+    const QUuid leaveId = student->leavePeriods().constFirst()->id();
+    QWidget* edit = named(tab, QStringLiteral("edit ") + uuidText(leaveId));
+    QVERIFY2(edit, "no Edit button for the leave");
+    const QPointer<QWidget> opener = edit;
+    const qsizetype leaves = student->leavePeriods().size();
+
+    const QPointer<QDialog> sheet = openFrom(opener);
+    QVERIFY(sheet);
+    QAbstractButton* remove = button(sheet, QStringLiteral("Delete"));
+    QVERIFY(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QAbstractButton* confirm = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+        if (box->buttonRole(b) == QMessageBox::DestructiveRole)
+            confirm = b;
+    }
+    QVERIFY(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QTRY_VERIFY(!sheet || !sheet->isVisible());
+    giveActivationBack(tab->window());
+    QCOMPARE(m_ctx->find<Student>(m_student)->leavePeriods().size(), leaves - 1);
+
+    QTRY_VERIFY(!opener);
+    QWidget* tabNow = screen(SidebarSection::students)->findChild<StudyLeaveTab*>();
+    QTRY_VERIFY2(QApplication::focusWidget() && tabNow && tabNow->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(describe(QApplication::focusWidget())));
+    QVERIFY(!inSidebar(QApplication::focusWidget()));
+    // The neighbour: a button of the leaves that remain, or the one that adds a leave.
+    QVERIFY2(qobject_cast<QAbstractButton*>(QApplication::focusWidget()),
+             qPrintable(describe(QApplication::focusWidget())));
+}
+
+QTEST_MAIN(TestSheetFocus)
+#include "tst_sheetfocus.moc"
