@@ -592,6 +592,11 @@ quint64 ModelContext::changedColumns(const Record* r) const
 Result<void, StoreError> ModelContext::writePending(QHash<const Record*, quint64>& written)
 {
     auto failed = [&] { return fail(StoreError{StoreError::Kind::SaveFailed, m_path, m_db->errorText()}); };
+    // Only a record holding a field the load could not read needs its written fields kept.
+    auto noteWritten = [&](const Record* r, quint64 fields) {
+        if (m_unreadable.contains(r))
+            written[r] |= fields;
+    };
     auto bindRow = [](const TableSpec& t, const Record* r, sqlite::Statement& s, int first) {
         for (size_t c = 0; c < t.columns.size(); ++c)
             t.columns[c].bind(r, s, int(c) + first);
@@ -616,7 +621,7 @@ Result<void, StoreError> ModelContext::writePending(QHash<const Record*, quint64
                 j.removeOwner.bindInt(1, r->m_pk);
                 if (!j.removeOwner.run())
                     return false;
-                written[r] |= j.fieldBit;
+                noteWritten(r, j.fieldBit);
             }
             const QList<Record*> none;
             const RecordAccess::Members<Record> inBefore(before ? *before : none);
@@ -676,7 +681,7 @@ Result<void, StoreError> ModelContext::writePending(QHash<const Record*, quint64
         t.remove.bindInt(1, r->m_pk);
         if (!t.remove.run())
             return failed();
-        written[r] = ~quint64(0);
+        noteWritten(r, ~quint64(0));
     }
     for (Record* r : std::as_const(m_pending)) {
         if (r->m_state != Record::State::Stored)
@@ -700,7 +705,7 @@ Result<void, StoreError> ModelContext::writePending(QHash<const Record*, quint64
                 return fail(StoreError{StoreError::Kind::SaveFailed, m_path,
                                        QStringLiteral("A changed record is no longer in the data store; "
                                                       "another program deleted it.")});
-            written[r] |= columns;
+            noteWritten(r, columns);
         }
         for (size_t b = 0; b < t.blobs.size(); ++b) {
             if ((r->m_blobDirty & (1u << b)) && !writeBlob(t, b, r))

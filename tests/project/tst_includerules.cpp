@@ -2,7 +2,8 @@
 // state below them, and model/, ui/ and platform/ at the ground. Includes point down only. This test
 // reads every #include of src/ and names each file and include that breaks the rule.
 
-#include <QDirIterator>
+#include "SourceScan.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -34,22 +35,14 @@ QList<Include> readIncludes(const QString& srcRoot)
     static const QRegularExpression pattern(QStringLiteral(R"re(^\s*#\s*include\s*"(([a-z]+)/[^"]*)")re"),
                                             QRegularExpression::MultilineOption);
     QList<Include> includes;
-    QDirIterator it(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString relative = QDir(srcRoot).relativeFilePath(path);
+    forEachSourceFile(srcRoot, [&](const QString& relative, const QString& text, bool) {
         const QString folder = relative.contains(QLatin1Char('/')) ? relative.section(QLatin1Char('/'), 0, 0)
                                                                    : QStringLiteral("main");
-        const QString text = QString::fromUtf8(file.readAll());
         for (auto match = pattern.globalMatch(text); match.hasNext();) {
             const auto m = match.next();
             includes.append({relative, folder, m.captured(2), m.captured(1)});
         }
-    }
+    });
     std::sort(includes.begin(), includes.end(), [](const Include& a, const Include& b) {
         return a.file < b.file || (a.file == b.file && a.text < b.text);
     });

@@ -3,8 +3,8 @@
 // that ends the process. This test reads every source file and names each place that starts a
 // thread some other way.
 
-#include <QDirIterator>
-#include <QFile>
+#include "SourceScan.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
@@ -16,22 +16,9 @@ private slots:
         static const QRegularExpression ownStart(QStringLiteral(
             R"(\bstd::thread\s*[({]|\bstd::thread\s+\w+\s*[({]|\bstd::(async|jthread)\b|\bQThread::create\b|)"
             R"(\bpublic\s+QThread\b|\bQtConcurrent\b|\bQThreadPool\b|\bpthread_create\b)"));
-        const QDir src(QStringLiteral(ORVANE_SOURCE_DIR "/src"));
-        QStringList found;
-        QDirIterator it(src.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = src.relativeFilePath(path);
-            if (relative == u"model/Parallel.cpp")
-                continue;
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QString text = QString::fromUtf8(file.readAll());
-            for (auto match = ownStart.globalMatch(text); match.hasNext();)
-                found << relative + u": " + match.next().captured();
-        }
-        found.sort();
+        const QStringList found =
+            sourceMatches(QStringLiteral(ORVANE_SOURCE_DIR "/src"), ownStart,
+                          [](const QString& relative) { return relative == u"model/Parallel.cpp"; });
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };
