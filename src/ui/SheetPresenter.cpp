@@ -165,8 +165,9 @@ namespace SheetPresenter {
 
 void present(QDialog* sheet, QWidget* opener)
 {
+    // A sheet without a parent (only made so in tests) is a window of its own, with no opener to
+    // give the focus back to unless one is named.
     QWidget* parent = sheet->parentWidget();
-    Q_ASSERT(parent);
     if (!opener && parent)
         opener = parent->window()->focusWidget();
     if (!opener)

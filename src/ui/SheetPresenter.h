@@ -16,9 +16,9 @@ class QWidget;
 // the focus lands unless the sheet was opened from inside it.
 namespace SheetPresenter {
 
-// Shows sheet window-modal over the window of its parent (which it must have) and deletes it
-// once it has closed. opener: the control the focus goes back to; none means the control that
-// has the focus in the parent's window now (the button pressed, the row whose menu was used), or
+// Shows sheet window-modal over the window of its parent and deletes it once it has closed (a
+// sheet without a parent is a window of its own). opener: the control the focus goes back to; none means the
+// control that has the focus in the parent's window now (the button pressed, the row whose menu was used), or
 // the parent itself when none has. The focus is given back after the turn in which the sheet
 // closed, once a page rebuilt by the save is there.
 void present(QDialog* sheet, QWidget* opener = nullptr);

@@ -182,9 +182,11 @@ void TestPdfExtractionProcess::failuresNameTheirReason()
 void TestPdfExtractionProcess::endsAtTheBudgetWithoutWaitingForThePage()
 {
     const std::chrono::milliseconds budget(1500);
+    // Made before the clock starts: only the reading is timed.
+    const QByteArray slowPage = calendarpdf::overlappingRuns(40'000);
     QElapsedTimer clock;
     clock.start();
-    Run run(Source::data(calendarpdf::overlappingRuns(40'000)), Output::pageTexts, limitsWithBudget(budget));
+    Run run(Source::data(slowPage), Output::pageTexts, limitsWithBudget(budget));
     const qint64 pid = run.processId();
     const Outcome& outcome = waitFor(run);
     const qint64 took = clock.elapsed();
@@ -196,8 +198,7 @@ void TestPdfExtractionProcess::endsAtTheBudgetWithoutWaitingForThePage()
     QVERIFY(processGone(pid));
 
     // The positioned words end there as well.
-    Run words(Source::data(calendarpdf::overlappingRuns(40'000)), Output::positionedPages,
-              limitsWithBudget(budget));
+    Run words(Source::data(slowPage), Output::positionedPages, limitsWithBudget(budget));
     clock.restart();
     QVERIFY(!waitFor(words));
     QVERIFY(clock.elapsed() < budget.count() + 1000);
