@@ -1,5 +1,8 @@
 #include "model/StoreLock.h"
 
+#include "model/OutsideFile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QSysInfo>
@@ -37,12 +40,12 @@ std::pair<quint64, quint64> identity(const struct stat& s)
     return {quint64(s.st_dev), quint64(s.st_ino)};
 }
 
-// The file at path is still the one described by opened (its holder may have removed it while
-// ending, or put another in its place).
+// The name path itself (never a link's target) is still the file described by opened (its holder
+// may have removed it while ending, or put another in its place).
 bool stillNamed(const QByteArray& path, const struct stat& opened)
 {
     struct stat now {};
-    return ::stat(path.constData(), &now) == 0 && identity(now) == identity(opened);
+    return ::lstat(path.constData(), &now) == 0 && identity(now) == identity(opened);
 }
 
 class FileDescriptor {
@@ -68,10 +71,13 @@ enum class Locking {
     taken,       // this process holds it now
     held,        // another open file holds it: a living process
     unsupported, // the file system has no advisory locks
-    failed,
+    failed,      // errno says why
 };
 
-Locking lockFile(int fd)
+// writable: fd was opened for writing. Where flock(2) is carried out with byte-range locks (NFS),
+// an exclusive lock needs a file open for writing; a file opened only for reading is then judged
+// as on a file system without advisory locks.
+Locking lockFile(int fd, bool writable)
 {
     if (advisoryLocksUnsupported.load() > 0)
         return Locking::unsupported;
@@ -83,7 +89,8 @@ Locking lockFile(int fd)
         return Locking::taken;
     if (errno == EWOULDBLOCK)
         return Locking::held;
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP || errno == ENOSYS || errno == EINVAL)
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP || errno == ENOSYS || errno == EINVAL ||
+        (errno == EBADF && !writable))
         return Locking::unsupported;
     return Locking::failed;
 }
@@ -93,17 +100,19 @@ QByteArray thisHost()
     return QSysInfo::machineHostName().toUtf8();
 }
 
+constexpr char programLine[] = "Orvane";
+
 // What a lock file says of its holder, one line each: the process id, the program, the host name
 // and the boot (the layout QLockFile writes too).
 struct Holder {
-    qint64 pid = 0;  // 0: the file names no holder (empty, cut off or not a lock file's)
+    qint64 pid = 0;  // 0: the file names no Orvane (empty, cut off, or another program's)
     QByteArray host; // empty when unknown
     QByteArray boot; // empty when unknown
 };
 
 QByteArray holderText()
 {
-    return QByteArray::number(qint64(::getpid())) + "\nOrvane\n" + thisHost() + '\n' +
+    return QByteArray::number(qint64(::getpid())) + '\n' + programLine + '\n' + thisHost() + '\n' +
            QSysInfo::bootUniqueId().trimmed() + '\n';
 }
 
@@ -114,8 +123,9 @@ bool isPlainLine(const QByteArray& line, qsizetype maxLength)
     return std::all_of(line.cbegin(), line.cend(), [](char c) { return uchar(c) >= 0x20 && c != 0x7f; });
 }
 
-// Reads the holder from the file's start. Only a whole pid line and a whole host line name one:
-// anything else (nothing, a line cut off by a power cut, another program's bytes) names none.
+// Reads the holder from the file's start. Only a whole pid line, the program line of Orvane and a
+// whole host line name one: anything else (nothing, a line cut off by a power cut, another
+// program's lock or bytes) names none.
 Holder readHolder(int fd)
 {
     constexpr qsizetype maxBytes = 1024;
@@ -135,7 +145,8 @@ Holder readHolder(int fd)
         !std::all_of(pidLine.cbegin(), pidLine.cend(), [](char c) { return c >= '0' && c <= '9'; }))
         return {};
     const qint64 pid = pidLine.toLongLong();
-    if (pid <= 0 || pid > INT_MAX || lines[2].isEmpty() || !isPlainLine(lines[2], 255))
+    if (pid <= 0 || pid > INT_MAX || lines[1] != QByteArrayView(programLine) || lines[2].isEmpty() ||
+        !isPlainLine(lines[2], 255))
         return {};
     Holder holder{pid, lines[2], {}};
     if (lines.size() >= 5 && isPlainLine(lines[3], 64))
@@ -148,16 +159,30 @@ bool namesAnotherHost(const Holder& holder)
     return holder.pid > 0 && holder.host != thisHost();
 }
 
+// The command name the kernel keeps for process pid; empty when it cannot be read.
+QByteArray commandName(const QByteArray& pid)
+{
+    QFile file(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(64).trimmed();
+}
+
 // Where there are no advisory locks: the holder is a process of this machine's current boot that
-// still runs. This process's own locks are in heldHere(), so its id in a file is an earlier
-// process's.
+// still runs, and is an Orvane as far as can be seen (a process id taken again by another program
+// runs under another command name). This process's own locks are in heldHere(), so its id in a
+// file is an earlier process's.
 bool runsHere(const Holder& holder)
 {
     if (holder.pid <= 0 || holder.host != thisHost() || holder.pid == qint64(::getpid()))
         return false;
     if (!holder.boot.isEmpty() && holder.boot != QSysInfo::bootUniqueId().trimmed())
         return false;
-    return ::kill(pid_t(holder.pid), 0) == 0 || errno == EPERM;
+    if (::kill(pid_t(holder.pid), 0) != 0 && errno != EPERM)
+        return false;
+    const QByteArray theirs = commandName(QByteArray::number(holder.pid));
+    const QByteArray ours = commandName("self");
+    return theirs.isEmpty() || ours.isEmpty() || theirs == ours;
 }
 
 bool writeHolder(int fd)
@@ -170,11 +195,25 @@ bool writeHolder(int fd)
         const ssize_t n = ::pwrite(fd, text.constData() + done, size_t(text.size() - done), off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
             return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         done += n;
     }
     return true;
+}
+
+// What stands at the lock file's name when it is not a regular file.
+QString kindOfFile(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    return QStringLiteral("a special file");
 }
 
 } // namespace
@@ -186,41 +225,76 @@ QString StoreLock::lockPathFor(const QString& storePath)
 
 Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString& storePath)
 {
-    const QByteArray path = QFile::encodeName(lockPathFor(storePath));
+    const QString lockPath = lockPathFor(storePath);
+    const QByteArray path = QFile::encodeName(lockPath);
+    const QString shownPath = QDir::toNativeSeparators(lockPath);
     const auto refuse = [&](StoreError::Kind kind, const QString& detail = {}) {
         return fail(StoreError{kind, storePath, detail});
     };
-    const auto cannotWrite = [&] {
+    // step: what could not be done to the lock file ("created", "written", …); error: errno.
+    const auto failed = [&](const char* step, int error, const QString& then = {}) {
         return refuse(StoreError::Kind::CannotOpen,
-                      QStringLiteral("The lock file beside the data store could not be written."));
+                      QStringLiteral("The lock file “%1” could not be %2: %3.%4")
+                          .arg(shownPath, QLatin1String(step), systemErrorText(error), then));
     };
 
     std::lock_guard guard(heldMutex);
     // Each pass either settles, or finds the file gone or replaced under it (its holder ended, or
     // a stale file was removed here) and looks again.
     for (int pass = 0; pass < 16; ++pass) {
+        // O_EXCL never follows a link at the name, not even a dangling one.
         bool created = true;
-        int opening = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (opening < 0 && errno == EEXIST) {
+        bool writable = true;
+        int opening = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (opening < 0) {
+            if (errno != EEXIST)
+                return failed("created", errno);
             created = false;
-            opening = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-            if (opening < 0 && errno == ENOENT)
-                continue;
+            // Only a regular file is opened: a link, folder, pipe or device at the name is left as
+            // it is and named, never written through nor waited on.
+            struct stat found {};
+            if (::lstat(path.constData(), &found) != 0) {
+                if (errno == ENOENT)
+                    continue;
+                return failed("read", errno);
+            }
+            if (!S_ISREG(found.st_mode))
+                return refuse(StoreError::Kind::CannotOpen,
+                              QStringLiteral("The lock file “%1” is %2, not a regular file. It has been left "
+                                             "as it is; move it elsewhere or delete it, then try again.")
+                                  .arg(shownPath, kindOfFile(found.st_mode)));
+            const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+            opening = ::open(path.constData(), O_RDWR | flags);
+            // One that cannot be written is still read and locked, so that it can be taken over.
+            if (opening < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+                writable = false;
+                opening = ::open(path.constData(), O_RDONLY | flags);
+            }
+            if (opening < 0) {
+                // Gone, or put in its place by something else, since it was looked at.
+                if (errno == ENOENT || errno == ELOOP)
+                    continue;
+                return failed(
+                    "opened", errno,
+                    QStringLiteral(" It has been left as it is; if no one has Orvane open with this "
+                                   "data, delete it and try again."));
+            }
         }
-        if (opening < 0)
-            return cannotWrite();
         FileDescriptor fd(opening);
         struct stat opened {};
         if (::fstat(fd.get(), &opened) != 0)
-            return cannotWrite();
+            return failed("read", errno);
+        if (!S_ISREG(opened.st_mode))
+            continue; // replaced since it was looked at: judged again by its name
         if (heldHere().count(identity(opened)))
             return refuse(StoreError::Kind::AlreadyOpen);
 
-        const Locking locking = lockFile(fd.get());
+        const Locking locking = lockFile(fd.get(), writable);
         if (locking == Locking::failed) {
+            const int error = errno;
             if (created && stillNamed(path, opened))
                 ::unlink(path.constData());
-            return cannotWrite();
+            return failed("locked", error);
         }
         if (locking == Locking::held) {
             const Holder holder = readHolder(fd.get());
@@ -234,19 +308,22 @@ Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString&
             const Holder holder = readHolder(fd.get());
             if (namesAnotherHost(holder))
                 return refuse(StoreError::Kind::OpenElsewhere, QString::fromUtf8(holder.host));
-            if (locking == Locking::unsupported) {
-                if (runsHere(holder))
-                    return refuse(StoreError::Kind::AlreadyOpen);
-                // Left by a process that has ended: removed, and made anew on the next pass.
+            if (locking == Locking::unsupported && runsHere(holder))
+                return refuse(StoreError::Kind::AlreadyOpen);
+            // No running Orvane holds it. A file that cannot be written, or whose content has
+            // another name too (a hard link), is not written: its name is removed and the file
+            // made anew on the next pass. So is one where the content is the only lock.
+            if (locking == Locking::unsupported || !writable || opened.st_nlink != 1) {
                 if (stillNamed(path, opened) && ::unlink(path.constData()) != 0 && errno != ENOENT)
-                    return cannotWrite();
+                    return failed("replaced", errno);
                 continue;
             }
         }
         if (!writeHolder(fd.get())) {
+            const int error = errno;
             if (stillNamed(path, opened))
                 ::unlink(path.constData());
-            return cannotWrite();
+            return failed("written", error);
         }
         heldHere().insert(identity(opened));
         return std::unique_ptr<StoreLock>(
@@ -266,9 +343,10 @@ StoreLock::StoreLock(int fd, QByteArray path, quint64 device, quint64 inode)
 StoreLock::~StoreLock()
 {
     std::lock_guard guard(heldMutex);
-    // Removed while still locked, so that no other launch takes a lock on a file about to go.
+    // Removed while still locked, so that no other launch takes a lock on a file about to go; only
+    // the name itself, and only while it is still this lock's file.
     struct stat now {};
-    if (::stat(m_path.constData(), &now) == 0 && identity(now) == std::pair(m_device, m_inode))
+    if (::lstat(m_path.constData(), &now) == 0 && identity(now) == std::pair(m_device, m_inode))
         ::unlink(m_path.constData());
     heldHere().erase({m_device, m_inode});
     ::close(m_fd);

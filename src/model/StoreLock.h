@@ -7,10 +7,16 @@
 // that has ended. The file names its holder (process id, program, host name, boot) so that a
 // later launch can say who holds the store.
 //
-// Where the file system has no advisory locks, the file's own content is the lock: it is taken
-// over only when it names no process of this machine's current boot that is still running.
-// Two launches in the same instant may then both take it; the single-instance socket keeps
-// that from happening on one desktop session.
+// The lock is taken only on a regular file at that name, opened without following a link. A
+// link, folder, pipe or device there is never opened, written or removed: the store is refused
+// with a message that names the lock file and what to do. A lock file no running Orvane holds but
+// that cannot be written, or whose content has another name too (a hard link), is not written
+// either: its name is removed and a new file made in its place.
+//
+// Where the file system has no advisory locks, the file's own content is the lock: it is held only
+// when it names Orvane as its program and a process of this machine's current boot that still
+// runs under the same command name as this one. Two launches in the same instant may then both
+// take it; the single-instance socket keeps that from happening on one desktop session.
 //
 // A lock file that names another computer is never taken over, locked or not: on a shared folder
 // the lock of a process there may not reach this machine, so whether it still runs cannot be
@@ -31,8 +37,10 @@ public:
 
     // Takes the lock of the store at storePath, creating its lock file. Refused with AlreadyOpen
     // while a process of this machine holds it (this one included), OpenElsewhere when the file
-    // names another computer (detail: its host name), and CannotOpen when the file cannot be
-    // created or written. A refusal leaves an existing lock file as it was.
+    // names another computer (detail: its host name), and CannotOpen when something other than a
+    // regular file stands at its name or the file cannot be made, read, locked or written (detail:
+    // the lock file's path and what to do, or the system's reason). A refusal leaves whatever
+    // stands at the lock file's name as it was.
     static Result<std::unique_ptr<StoreLock>, StoreError> acquire(const QString& storePath);
 
     // Removes the lock file (when it is still this lock's) and lets the lock go.

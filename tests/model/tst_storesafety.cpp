@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <optional>
 
+#include <grp.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,16 +27,26 @@ namespace {
 const char* const childVariable = "ORVANE_STORE_HOLDER";
 // Set for a child that takes its lock as on a file system without advisory locks.
 const char* const withoutLocksVariable = "ORVANE_STORE_HOLDER_WITHOUT_LOCKS";
+// Set (to a user id) for a child started by root that runs as another user.
+const char* const userVariable = "ORVANE_STORE_HOLDER_USER";
+
+// The user a test runs a child as to meet files it cannot write ("nobody").
+constexpr uid_t otherUser = 65534;
 
 // The child: holds the store open until its standard input closes.
 int runHolder(const QString& path)
 {
+    if (qEnvironmentVariableIsSet(userVariable)) {
+        const auto user = uid_t(qEnvironmentVariableIntValue(userVariable));
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            return 3;
+    }
     std::optional<StoreLock::AdvisoryLocksUnsupported> withoutLocks;
     if (qEnvironmentVariableIsSet(withoutLocksVariable))
         withoutLocks.emplace();
     auto opened = ModelContext::open(path);
     if (!opened) {
-        std::printf("refused %d\n", int(opened.error().kind));
+        std::printf("refused\n%s\n", qPrintable(opened.error().text()));
         std::fflush(stdout);
         return 2;
     }
@@ -63,23 +75,60 @@ QMap<QString, QByteArray> filesOf(const QString& path)
 
 // A process that holds the store at path (a child running runHolder) until it is killed or
 // ends with the test.
+// A child started as root may run as another user (asUser).
 class StoreHolder {
 public:
-    bool start(const QString& path, bool withoutLocks)
+    bool start(const QString& path, bool withoutLocks, std::optional<uid_t> asUser = std::nullopt)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(childVariable), path);
         if (withoutLocks)
             env.insert(QString::fromLatin1(withoutLocksVariable), QStringLiteral("1"));
+        if (asUser)
+            env.insert(QString::fromLatin1(userVariable), QString::number(*asUser));
         m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(), {});
-        return m_process.waitForReadyRead(20000) && m_process.readLine().trimmed() == "open";
+        if (!m_process.waitForReadyRead(20000))
+            return false;
+        if (m_process.readLine().trimmed() == "open")
+            return true;
+        m_process.waitForFinished(20000);
+        m_refusal = QString::fromUtf8(m_process.readAll().trimmed());
+        return false;
     }
     QProcess& process() { return m_process; }
+    // The message of a child that was refused the store.
+    QString refusal() const { return m_refusal; }
 
 private:
     QProcess m_process;
+    QString m_refusal;
 };
+
+// What stands at a name (never following a link): its type, its file and a link's target.
+struct NameState {
+    mode_t type = 0;
+    ino_t inode = 0;
+    QString target;
+    bool operator==(const NameState&) const = default;
+};
+
+NameState nameState(const QString& path)
+{
+    struct stat s {};
+    if (::lstat(QFile::encodeName(path).constData(), &s) != 0)
+        return {};
+    return {mode_t(s.st_mode & S_IFMT), s.st_ino, QFileInfo(path).symLinkTarget()};
+}
+
+// Hands the store's folder and every file in it to user.
+bool giveFolder(const QString& folder, uid_t user)
+{
+    bool ok = ::chown(QFile::encodeName(folder).constData(), user, user) == 0;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        ok = ok && ::chown(QFile::encodeName(QDir(folder).filePath(name)).constData(), user, user) == 0;
+    return ok;
+}
 
 // The id of a process that has ended: a child that exited at once.
 qint64 endedProcessId()
@@ -100,6 +149,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
 }
 
 bool execSql(const QString& path, const char* sql)
@@ -229,6 +284,9 @@ private slots:
             {"a host line cut short", QByteArray::number(running) + "\nOrvane\n" + host.left(1)},
             {"a process that has ended", lockText(ended, host, boot)},
             {"a running process of an earlier boot", lockText(running, host, "not-this-boot")},
+            {"another program's lock naming a running process",
+             QByteArray::number(running) + "\nkwrite\n" + host + '\n' + boot + '\n'},
+            {"a running process that is not Orvane", lockText(1, host, boot)},
         };
         for (const auto& [name, content] : contents) {
             QTest::addRow("%s, advisory locks", name) << content << false;
@@ -294,6 +352,199 @@ private slots:
 
         QVERIFY(QFile::remove(lockPath)); // as the message says
         QVERIFY(ModelContext::open(store.path()));
+    }
+
+    void whatIsNoRegularFileAtTheLockNameIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("withoutLocks");
+        const QList<std::pair<const char*, const char*>> shapes = {
+            {"a link to a file of the advisor's", "a symbolic link"},
+            {"a dangling link", "a symbolic link"},
+            {"a link to a folder", "a symbolic link"},
+            {"a folder", "a folder"},
+            {"a pipe", "a special file"},
+        };
+        for (const auto& [shape, named] : shapes) {
+            QTest::addRow("%s, advisory locks", shape)
+                << QString::fromUtf8(shape) << QString::fromUtf8(named) << false;
+            QTest::addRow("%s, no advisory locks", shape)
+                << QString::fromUtf8(shape) << QString::fromUtf8(named) << true;
+        }
+    }
+    // A link, folder or pipe at the lock file's name is never written through, waited on or
+    // removed: the store is refused with a message that names the lock file and what to do, and
+    // opens once that is done. A file a link points at keeps its text throughout.
+    void whatIsNoRegularFileAtTheLockNameIsLeftAlone()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, named);
+        QFETCH(bool, withoutLocks);
+        std::optional<StoreLock::AdvisoryLocksUnsupported> noLocks;
+        if (withoutLocks)
+            noLocks.emplace();
+        TempStore store;
+        const QUuid id = fillStore(store, 1);
+        const QDir folder = QFileInfo(store.path()).absoluteDir();
+        const QString lockPath = StoreLock::lockPathFor(store.path());
+        const QString notes = folder.filePath(QStringLiteral("notes.txt"));
+        const QByteArray text = "The advisor's own notes.\n";
+        QVERIFY(writeFile(notes, text));
+        QVERIFY(folder.mkdir(QStringLiteral("papers")));
+        if (shape == u"a link to a file of the advisor's")
+            QVERIFY(QFile::link(notes, lockPath));
+        else if (shape == u"a dangling link")
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone.txt")), lockPath));
+        else if (shape == u"a link to a folder")
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("papers")), lockPath));
+        else if (shape == u"a folder")
+            QVERIFY(folder.mkdir(lockPath));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
+        const NameState before = nameState(lockPath);
+        const QByteArray storeBytes = readFile(store.path());
+
+        auto refused = ModelContext::open(store.path());
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, StoreError::Kind::CannotOpen);
+        QCOMPARE(
+            refused.error().text(),
+            QStringLiteral("Couldn't open the data store at “%1”: The lock file “%2” is %3, not a regular "
+                           "file. It has been left as it is; move it elsewhere or delete it, then try again.")
+                .arg(store.path(), lockPath, named));
+        QCOMPARE(nameState(lockPath), before);
+        QCOMPARE(readFile(notes), text);
+        QVERIFY(QDir(folder.filePath(QStringLiteral("papers"))).isEmpty());
+        QCOMPARE(readFile(store.path()), storeBytes);
+
+        QVERIFY(shape == u"a folder" ? folder.rmdir(lockPath) : QFile::remove(lockPath)); // as it says
+        {
+            auto opened = ModelContext::open(store.path());
+            QVERIFY2(opened, qPrintable(opened ? QString() : opened.error().text()));
+            QVERIFY((*opened)->find<Student>(id));
+        }
+        QCOMPARE(nameState(lockPath), NameState());
+        QCOMPARE(readFile(notes), text);
+    }
+
+    void lockFileThatMayNotBeWrittenIsReplaced_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<bool>("withoutLocks");
+        QTest::newRow("read-only, advisory locks") << false << false;
+        QTest::newRow("read-only, no advisory locks") << false << true;
+        QTest::newRow("a hard link, advisory locks") << true << false;
+        QTest::newRow("a hard link, no advisory locks") << true << true;
+    }
+    // A lock file that no running Orvane holds is taken over even when it is only readable, or
+    // when its content has another name too (a hard link to a file of the advisor's), and it is
+    // never written: its name is given a new file, and the other name keeps its text.
+    void lockFileThatMayNotBeWrittenIsReplaced()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(bool, withoutLocks);
+        TempStore store;
+        fillStore(store, 1);
+        const QDir folder = QFileInfo(store.path()).absoluteDir();
+        const QString lockPath = StoreLock::lockPathFor(store.path());
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const QByteArray boot = QSysInfo::bootUniqueId().trimmed();
+        const QString notes = folder.filePath(QStringLiteral("notes.txt"));
+        const QByteArray text = "The advisor's own notes.\n";
+        if (hardLink) {
+            QVERIFY(writeFile(notes, text));
+            QCOMPARE(::link(QFile::encodeName(notes).constData(), QFile::encodeName(lockPath).constData()),
+                     0);
+        } else {
+            QVERIFY(writeFile(lockPath, lockText(endedProcessId(), host, boot)));
+            QVERIFY(QFile::setPermissions(lockPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        // Root may write any file: the holder then runs as another user, who owns the folder.
+        std::optional<uid_t> user;
+        if (::geteuid() == 0) {
+            user = otherUser;
+            QVERIFY(giveFolder(folder.path(), otherUser));
+        }
+
+        StoreHolder holder;
+        QVERIFY2(holder.start(store.path(), withoutLocks, user), qPrintable(holder.refusal()));
+        QCOMPARE(nameState(lockPath).type, mode_t(S_IFREG));
+        QCOMPARE(readFile(lockPath), lockText(holder.process().processId(), host, boot));
+        if (hardLink)
+            QCOMPARE(readFile(notes), text);
+        holder.process().closeWriteChannel();
+        QVERIFY(holder.process().waitForFinished());
+        QCOMPARE(holder.process().exitCode(), 0);
+        QCOMPARE(nameState(lockPath), NameState());
+        if (hardLink)
+            QCOMPARE(readFile(notes), text);
+    }
+
+    void lockFileThatCannotBeUsedIsNamedWithTheReason_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("detail"); // %1: the lock file
+        QTest::newRow("another user's lock file")
+            << false
+            << QStringLiteral(
+                   "The lock file “%1” could not be opened: Permission denied. It has been left as it "
+                   "is; if no one has Orvane open with this data, delete it and try again.");
+        QTest::newRow("a full disk") << true
+                                     << QStringLiteral(
+                                            "The lock file “%1” could not be written: No space left "
+                                            "on device.");
+    }
+    // A lock file that cannot be opened or written refuses the store with the file's name and the
+    // system's reason; one that was there is left as it is, one made here is removed again. Once
+    // the cause has gone, the store opens.
+    void lockFileThatCannotBeUsedIsNamedWithTheReason()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, detail);
+        if (::geteuid() != 0)
+            QSKIP("needs root, to act as another user and to mount a small file system");
+        std::optional<SmallDisk> disk;
+        TempStore temporary;
+        QString path = temporary.path();
+        if (fullDisk) {
+            disk.emplace(1024);
+            if (!disk->isMounted())
+                QSKIP("cannot mount a small file system here");
+            path = disk->path(QStringLiteral("default.store"));
+        }
+        QVERIFY(ModelContext::open(path));
+        const QString lockPath = StoreLock::lockPathFor(path);
+        const QString expected =
+            QStringLiteral("Couldn't open the data store at “%1”: %2").arg(path, detail.arg(lockPath));
+        const QByteArray lockBytes = lockText(endedProcessId(), QSysInfo::machineHostName().toUtf8(), "boot");
+
+        StoreHolder holder;
+        if (fullDisk) {
+            QFile filler(disk->path(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+            auto refused = ModelContext::open(path);
+            QVERIFY(!refused);
+            QCOMPARE(refused.error().kind, StoreError::Kind::CannotOpen);
+            QCOMPARE(refused.error().text(), expected);
+            QCOMPARE(nameState(lockPath), NameState());
+            QVERIFY(filler.remove());
+            QVERIFY(ModelContext::open(path));
+        } else {
+            const QString folder = QFileInfo(path).absolutePath();
+            QVERIFY(giveFolder(folder, otherUser));
+            QVERIFY(writeFile(lockPath, lockBytes)); // root's, readable only by root
+            QVERIFY(QFile::setPermissions(lockPath, QFile::ReadOwner | QFile::WriteOwner));
+            QVERIFY(!holder.start(path, false, otherUser));
+            QCOMPARE(holder.refusal(), expected);
+            QCOMPARE(readFile(lockPath), lockBytes);
+            QVERIFY(QFile::remove(lockPath)); // as the message says
+            StoreHolder again;
+            QVERIFY2(again.start(path, false, otherUser), qPrintable(again.refusal()));
+        }
     }
 
     // Closing at the end of a run folds in what was saved and lets the store go, while the
