@@ -160,25 +160,45 @@ LeaveDraft LeaveDraft::from(const LeavePeriod& leave)
             leave.reason(),        leave.notes()};
 }
 
-std::optional<QString> LeaveDraft::validationMessage() const
+std::optional<QString> LeaveDraft::validationMessage(const QList<Date>& unknown) const
 {
-    if (requestedStart && requestedEnd && *requestedEnd < *requestedStart)
+    const auto judged = [&unknown](std::initializer_list<Date> read) {
+        return std::none_of(read.begin(), read.end(),
+                            [&unknown](Date date) { return unknown.contains(date); });
+    };
+    if (judged({&LeaveDraft::requestedStart, &LeaveDraft::requestedEnd}) && requestedStart && requestedEnd &&
+        *requestedEnd < *requestedStart)
         return QStringLiteral("Requested end date cannot be earlier than requested start date.");
-    if (approvedStart && approvedEnd && *approvedEnd < *approvedStart)
+    if (judged({&LeaveDraft::approvedStart, &LeaveDraft::approvedEnd}) && approvedStart && approvedEnd &&
+        *approvedEnd < *approvedStart)
         return QStringLiteral("Approved end date cannot be earlier than approved start date.");
-    if (approvedStart && !approvedEnd && expectedReturn && *expectedReturn < *approvedStart)
+    if (judged({&LeaveDraft::approvedStart, &LeaveDraft::approvedEnd, &LeaveDraft::expectedReturn}) &&
+        approvedStart && !approvedEnd && expectedReturn && *expectedReturn < *approvedStart)
         return QStringLiteral("Expected return date cannot be earlier than approved start date.");
     return std::nullopt;
 }
 
 bool LeaveDraft::pausesMonitoring() const
 {
-    if (status != LeaveStatus::approved || !approvedStart)
+    return *pausesMonitoring({});
+}
+
+std::optional<bool> LeaveDraft::pausesMonitoring(const QList<Date>& unknown) const
+{
+    if (status != LeaveStatus::approved)
         return false;
-    if (approvedEnd)
-        return !(*approvedEnd < *approvedStart);
-    if (expectedReturn)
-        return !(*expectedReturn < *approvedStart);
+    if (unknown.contains(&LeaveDraft::approvedStart))
+        return std::nullopt;
+    if (!approvedStart)
+        return false;
+    // The end is the approved end, else the expected return, else none: each date read on the way
+    // has to be known.
+    for (const Date end : {&LeaveDraft::approvedEnd, &LeaveDraft::expectedReturn}) {
+        if (unknown.contains(end))
+            return std::nullopt;
+        if (this->*end)
+            return !(*(this->*end) < *approvedStart);
+    }
     return true;
 }
 

@@ -97,12 +97,19 @@ struct LeaveDraft {
     static LeaveDraft forNewLeave(const QDateTime& now);
     static LeaveDraft from(const LeavePeriod& leave);
 
+    // One of the optional dates, by member.
+    using Date = std::optional<QDateTime> LeaveDraft::*;
+
     // The first date-order refusal (requested pair, approved pair, expected return against the
-    // approved start when there is no approved end), or none. Equal dates pass.
-    std::optional<QString> validationMessage() const;
+    // approved start when there is no approved end), or none. Equal dates pass. A rule that reads
+    // a date in unknown (one the editor cannot tell, present or absent) is not judged: it neither
+    // refuses nor takes that date as absent.
+    std::optional<QString> validationMessage(const QList<Date>& unknown = {}) const;
     // Whether a leave with these values would pause contact monitoring: approved, with an approved
     // start, and an end (approved end, else expected return, else open) not before the start.
     bool pausesMonitoring() const;
+    // The same, or none when the answer depends on a date in unknown.
+    std::optional<bool> pausesMonitoring(const QList<Date>& unknown) const;
 };
 
 namespace LeaveEditing {

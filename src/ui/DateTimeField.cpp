@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -292,7 +293,33 @@ void DateTimeField::noteRefusal()
     if (refused == m_refusedShown)
         return;
     m_refusedShown = refused;
-    emit refusedTextShownChanged(refused);
+    if (!surroundingsGoing())
+        emit refusedTextShownChanged(refused);
+}
+
+bool DateTimeField::surroundingsGoing()
+{
+    QList<Surrounding> seen;
+    bool going = false;
+    for (const QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        Surrounding now{widget, typeid(*widget), widget->metaObject()};
+        const qsizetype at = seen.size();
+        if (at < m_surroundings.size() && m_surroundings[at].widget == widget &&
+            m_surroundings[at].type != now.type) {
+            // Construction goes from the base class up to the widget's own class, destruction
+            // back down: a class of its own (with Q_OBJECT) tells which way.
+            const Surrounding& before = m_surroundings[at];
+            const bool built =
+                now.metaObject != before.metaObject && now.metaObject->inherits(before.metaObject);
+            if (!built) {
+                going = true;
+                now = before;
+            }
+        }
+        seen.append(now);
+    }
+    m_surroundings = std::move(seen);
+    return going;
 }
 
 QValidator::State DateTimeField::validate(QString& input, int& position) const
@@ -566,6 +593,7 @@ bool DateTimeField::typedDatesTaken(QWidget* sheet)
 
 void DateTimeField::focusInEvent(QFocusEvent* event)
 {
+    surroundingsGoing();
     // Shift+Tab, like Tab, starts on the first part, where a date is typed from.
     if (event->reason() == Qt::BacktabFocusReason) {
         QFocusEvent forward(event->type(), Qt::TabFocusReason);
@@ -588,6 +616,9 @@ void DateTimeField::focusInEvent(QFocusEvent* event)
 
 void DateTimeField::focusOutEvent(QFocusEvent* event)
 {
+    // What the field sits in is being destroyed: the date edit's own signals (editingFinished, a
+    // value it interprets) go nowhere either.
+    const QSignalBlocker quiet(surroundingsGoing() ? this : nullptr);
     // The refusal is noted once the press is watched: the control pressed (a Save) is never
     // disabled under that press by a check that judged the kept value meanwhile.
     if (m_typing && endTyping() && event->reason() == Qt::MouseFocusReason)
@@ -596,8 +627,15 @@ void DateTimeField::focusOutEvent(QFocusEvent* event)
     noteRefusal();
 }
 
+void DateTimeField::showEvent(QShowEvent* event)
+{
+    surroundingsGoing();
+    QDateTimeEdit::showEvent(event);
+}
+
 void DateTimeField::hideEvent(QHideEvent* event)
 {
+    const QSignalBlocker quiet(surroundingsGoing() ? this : nullptr);
     // A field hidden on purpose (an optional date cleared) has nothing more to say.
     if (!event->spontaneous())
         clearHint();

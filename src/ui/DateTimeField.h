@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 
 #include <optional>
+#include <typeindex>
 
 class ErrorRow;
 
@@ -25,6 +26,10 @@ class ErrorRow;
 // once the typing ends (the focus leaves, Return, a step with Up or Down), the field shows the
 // value it kept and its hint line says why. While the field shows text it refuses, the value it
 // holds is not the one shown: a form judges nothing by it (showsRefusedText).
+//
+// Once the destruction of a widget the field sits in has begun (its sheet, a panel of a window),
+// the field emits nothing: the focus it loses as that widget hides or goes runs none of the slots
+// of what is already destroyed.
 class DateTimeField : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -42,7 +47,8 @@ public:
     QString hint() const { return m_hint; }
     // Whether the field shows text it cannot take (typed, not yet a whole date it can hold), or
     // showed it until the press now going on took the focus away: what it shows is then not the
-    // value it holds, so a form's checks across fields leave that value out.
+    // value it holds, so a form judges no check across fields that reads that value (nor takes
+    // the field as empty) until the field shows a date again.
     bool showsRefusedText() const { return m_refusedShown; }
 
     // Asked before a sheet saves what its fields hold: whether every date field shown in sheet
@@ -64,6 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void stepBy(int steps) override;
@@ -89,6 +96,10 @@ private:
     void showInvalid(bool invalid);
     // Emits refusedTextShownChanged when showsRefusedText() is no longer what it was.
     void noteRefusal();
+    // Whether the destruction of a widget the field sits in has begun: its dynamic type is no
+    // longer the one it was seen with (the destructors of the classes above have run), and not
+    // because its construction went on to a derived class since. Each call notes what it sees.
+    bool surroundingsGoing();
 
     // Set while the field has the focus and its format is one it types itself.
     std::optional<DateTyping> m_typing;
@@ -103,6 +114,14 @@ private:
     bool m_invalidShown = false;
     bool m_refusedShown = false;
     QObject* m_pressWatch = nullptr;
+    // A widget the field sits in, with the most derived type seen.
+    struct Surrounding {
+        const QWidget* widget;
+        std::type_index type;
+        const QMetaObject* metaObject;
+    };
+    // Inner first.
+    QList<Surrounding> m_surroundings;
 
     QString m_hint;
     // The hint speaks of the text being typed now, not of typing that has ended.

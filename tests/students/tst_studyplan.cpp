@@ -53,6 +53,7 @@ private slots:
     void leaveValidation();
     void pausesMonitoring_data();
     void pausesMonitoring();
+    void rulesReadingAnUnknownDateAreNotJudged();
 
     void newTermPrefill_data();
     void newTermPrefill();
@@ -241,6 +242,79 @@ void TestStudyPlan::pausesMonitoring()
     record.setApprovedEnd(approvedEnd);
     record.setExpectedReturn(expectedReturn);
     QCOMPARE(record.approvedInterval().has_value(), pauses);
+}
+
+// A date the editor cannot read (its field shows text it refuses) is neither present nor absent:
+// a rule that reads it is left out, and the rules that do not read it still judge.
+void TestStudyPlan::rulesReadingAnUnknownDateAreNotJudged()
+{
+    using Unknown = QList<LeaveDraft::Date>;
+    const QString requested = "Requested end date cannot be earlier than requested start date.";
+    const QString approved = "Approved end date cannot be earlier than approved start date.";
+    const QString expected = "Expected return date cannot be earlier than approved start date.";
+    // Approved Mar 10 – Mar 31, back Mar 1 (valid: there is an approved end).
+    LeaveDraft leave = LeaveDraft::forNewLeave(day(2027, 1, 1));
+    leave.status = LeaveStatus::approved;
+    leave.approvedStart = day(2027, 3, 10);
+    leave.approvedEnd = day(2027, 3, 31);
+    leave.expectedReturn = day(2027, 3, 1);
+    LeaveDraft openEnded = leave;
+    openEnded.approvedEnd.reset();
+    LeaveDraft bothReversed = leave;
+    bothReversed.requestedStart = day(2027, 2, 1);
+    bothReversed.requestedEnd = day(2027, 1, 1);
+    bothReversed.approvedEnd = day(2027, 3, 9);
+
+    struct Case {
+        const char* name;
+        const LeaveDraft& draft;
+        Unknown unknown;
+        QString message;
+        std::optional<bool> pauses;
+    };
+    const Case cases[] = {
+        {"approved end unknown: the return is not judged against the start",
+         leave,
+         {&LeaveDraft::approvedEnd},
+         QString(),
+         std::nullopt},
+        {"expected return unknown with an approved end",
+         leave,
+         {&LeaveDraft::expectedReturn},
+         QString(),
+         true},
+        {"no approved end, return early", openEnded, {}, expected, false},
+        {"no approved end, return unknown",
+         openEnded,
+         {&LeaveDraft::expectedReturn},
+         QString(),
+         std::nullopt},
+        {"approved start unknown", openEnded, {&LeaveDraft::approvedStart}, QString(), std::nullopt},
+        {"requested end unknown: the approved pair still judged",
+         bothReversed,
+         {&LeaveDraft::requestedEnd},
+         approved,
+         false},
+        {"approved start unknown: the requested pair still judged",
+         bothReversed,
+         {&LeaveDraft::approvedStart},
+         requested,
+         std::nullopt},
+        {"unrelated dates unknown",
+         bothReversed,
+         {&LeaveDraft::decisionDate, &LeaveDraft::expectedReturn},
+         requested,
+         false},
+    };
+    for (const Case& c : cases) {
+        const QString message = c.draft.validationMessage(c.unknown).value_or(QString());
+        QVERIFY2(message == c.message, qPrintable(QStringLiteral("%1: “%2”").arg(c.name, message)));
+        QVERIFY2(c.draft.pausesMonitoring(c.unknown) == c.pauses, c.name);
+    }
+    // Leave that is not approved pauses nothing, whatever its dates.
+    LeaveDraft denied = leave;
+    denied.status = LeaveStatus::denied;
+    QCOMPARE(denied.pausesMonitoring({&LeaveDraft::approvedStart}), std::optional(false));
 }
 
 void TestStudyPlan::newTermPrefill_data()

@@ -156,17 +156,17 @@ QString LeavePeriodEditorView::errorText() const
 {
     if (m_saveError)
         return *m_saveError;
-    return shownDraft().validationMessage().value_or(QString());
+    return m_draft.validationMessage(unreadDates()).value_or(QString());
 }
 
-LeaveDraft LeavePeriodEditorView::shownDraft() const
+QList<LeaveDraft::Date> LeavePeriodEditorView::unreadDates() const
 {
-    LeaveDraft shown = m_draft;
+    QList<LeaveDraft::Date> unread;
     for (const auto& [row, field] : m_dateRows) {
         if (row->showsRefusedText())
-            shown.*field = std::nullopt;
+            unread.append(field);
     }
-    return shown;
+    return unread;
 }
 
 QString LeavePeriodEditorView::hintText() const
@@ -186,11 +186,16 @@ QPushButton* LeavePeriodEditorView::deleteButton() const
 
 void LeavePeriodEditorView::showState()
 {
-    const LeaveDraft shown = shownDraft();
-    m_footer->setError(m_saveError.value_or(shown.validationMessage().value_or(QString())));
-    saveButton()->setEnabled(!shown.validationMessage());
+    const QList<LeaveDraft::Date> unread = unreadDates();
+    const std::optional<QString> refusal = m_draft.validationMessage(unread);
+    m_footer->setError(m_saveError.value_or(refusal.value_or(QString())));
+    saveButton()->setEnabled(!refusal);
 
-    const bool pauses = shown.pausesMonitoring();
+    // The hint stands as it was while the answer turns on a date shown as text the field refuses.
+    const std::optional<bool> pausing = m_draft.pausesMonitoring(unread);
+    if (!pausing)
+        return;
+    const bool pauses = *pausing;
     const QColor color = pauses ? Theme::teal.resolve(this) : Theme::secondary(palette());
     m_hintLabel->setText(pauses ? pausingHint : idleHint);
     setTextColor(m_hintLabel, color);

@@ -22,9 +22,10 @@ class SheetFooter;
 // approved dates; the same sheet edits or deletes an existing leave. Dates out of order are
 // refused live (the message stands in the error row and "Save" is disabled), and the hint under
 // the decision shows whether the edited values would pause contact monitoring. Both judge only
-// the dates the fields show: a field showing text it cannot take counts as empty until it shows
-// a date again (its own hint says why the text is not taken). It keeps ids,
-// finds the records again when it writes, and closes without writing when they have gone.
+// the dates the fields show: while a field shows text it cannot take, a rule that reads its date
+// is not judged (no refusal, and the hint stands as it was) until the field shows a date again;
+// its own hint says why the text is not taken. It keeps ids, finds the records again when it
+// writes, and closes without writing when they have gone.
 class LeavePeriodEditorView : public QDialog {
     Q_OBJECT
 public:
@@ -64,8 +65,8 @@ private:
                                QWidget* parent);
     void confirmDelete();
     void showState();
-    // The draft as the fields show it: the dates of fields showing text they refuse left out.
-    LeaveDraft shownDraft() const;
+    // The dates whose fields show text they refuse: what they hold is not what they show.
+    QList<LeaveDraft::Date> unreadDates() const;
 
     ModelContext& m_context;
     QUuid m_studentId;

@@ -8,6 +8,7 @@
 #include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
 #include "ui/OptionalDateField.h"
+#include "ui/SheetFooter.h"
 #include "ui/StatusBadge.h"
 
 #include <QApplication>
@@ -75,9 +76,15 @@ private slots:
     void leaveEditorHintFollowsValues();
     void leaveEditorJudgesOnlyShownDates_data();
     void leaveEditorJudgesOnlyShownDates();
+    void leaveEditorLeavesOutRulesOfARefusedDate_data();
+    void leaveEditorLeavesOutRulesOfARefusedDate();
+    void leaveEditorDeletedWhileShowingRefusedText();
     void leaveEditorKeepsTimeOfDay();
 
 private:
+    // Approved Mar 10 – Mar 31, 2027, expected back Mar 1, 2027 (valid: there is an approved end).
+    LeavePeriod* approvedMarchLeave();
+
     std::unique_ptr<TempStore> m_store;
     std::unique_ptr<ModelContext> m_ctx;
     Student* m_student = nullptr;
@@ -440,6 +447,103 @@ void TestStudyLeaveTab::leaveEditorJudgesOnlyShownDates()
     // The kept date is the one shown now, and the one judged.
     QCOMPARE(sheet.errorText(), kept < QDate(2027, 3, 1) ? outOfOrder : QString());
     QCOMPARE(sheet.saveButton()->isEnabled(), kept >= QDate(2027, 3, 1));
+}
+
+LeavePeriod* TestStudyLeaveTab::approvedMarchLeave()
+{
+    auto* leave = m_ctx->create<LeavePeriod>();
+    leave->setStudent(m_student);
+    leave->setStatus(LeaveStatus::approved);
+    leave->setApprovedStart(at(2027, 3, 10));
+    leave->setApprovedEnd(at(2027, 3, 31));
+    leave->setExpectedReturn(at(2027, 3, 1));
+    return m_ctx->save() ? leave : nullptr;
+}
+
+void TestStudyLeaveTab::leaveEditorLeavesOutRulesOfARefusedDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("on the way to Apr 30") << "Apr"
+                                          << "Apr 31, 2027";
+    QTest::newRow("Feb 30") << "Feb 30, 2027"
+                            << "Feb 30, 2027";
+}
+
+// Text typed in the approved end that the field refuses says nothing of whether the leave has an
+// approved end: the rules that read it (the return against the start when there is no approved
+// end, the approved pair, the monitoring hint) are not judged, the others are.
+void TestStudyLeaveTab::leaveEditorLeavesOutRulesOfARefusedDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    const QString pausing =
+        "Approved leave with dates pauses contact monitoring during the approved interval.";
+    LeavePeriod* leave = approvedMarchLeave();
+    QVERIFY(leave);
+    leave->setRequestedStart(at(2027, 2, 1));
+    leave->setRequestedEnd(at(2027, 2, 15));
+    QVERIFY(m_ctx->save());
+    LeavePeriodEditorView sheet(*m_ctx, m_student->id(), leave->id());
+    sheet.show();
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QCOMPARE(sheet.hintText(), pausing);
+
+    OptionalDateField* end = sheet.approvedEndField();
+    end->picker()->setFocus(Qt::TabFocusReason);
+    for (const QChar c : typed)
+        QTest::keyClick(end->picker(), c.toLatin1());
+    QCOMPARE(end->picker()->text(), shown);
+    QVERIFY(end->showsRefusedText());
+    QCOMPARE(sheet.errorText(), QString());
+    QCOMPARE(sheet.findChild<SheetFooter*>()->error(), QString());
+    QVERIFY(sheet.saveButton()->isEnabled());
+    QCOMPARE(sheet.hintText(), pausing);
+
+    // A rule that does not read the approved end still judges (the requested end changed from
+    // elsewhere, with the focus left where it is).
+    sheet.requestedEndField()->picker()->setDate(QDate(2027, 1, 1));
+    QCOMPARE(sheet.errorText(),
+             QStringLiteral("Requested end date cannot be earlier than requested start date."));
+    QVERIFY(!sheet.saveButton()->isEnabled());
+    sheet.requestedEndField()->picker()->setDate(QDate(2027, 2, 15));
+    QCOMPARE(QApplication::focusWidget(), end->picker());
+    QVERIFY(end->showsRefusedText());
+    QVERIFY(sheet.saveButton()->isEnabled());
+
+    // Once the field shows its kept date again, every rule judges the dates shown.
+    QTest::keyClick(end->picker(), Qt::Key_Tab);
+    QVERIFY(!end->showsRefusedText());
+    QCOMPARE(end->date(), std::optional(at(2027, 3, 31)));
+    QCOMPARE(sheet.errorText(), QString());
+    sheet.saveButton()->click();
+    QCOMPARE(sheet.result(), int(QDialog::Accepted));
+    QCOMPARE(leave->approvedEnd(), std::optional(at(2027, 3, 31)));
+}
+
+// A sheet deleted while shown, with refused text in a date field: the field loses the focus as
+// the dialog hides in its destructor, and nothing of the sheet runs by then.
+void TestStudyLeaveTab::leaveEditorDeletedWhileShowingRefusedText()
+{
+    LeavePeriod* leave = approvedMarchLeave();
+    QVERIFY(leave);
+    QWidget window;
+    window.show();
+    auto* sheet = new LeavePeriodEditorView(*m_ctx, m_student->id(), leave->id(), &window);
+    QPointer<LeavePeriodEditorView> alive(sheet);
+    sheet->show();
+    sheet->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    OptionalDateField* end = sheet->approvedEndField();
+    end->picker()->setFocus(Qt::TabFocusReason);
+    for (const QChar c : QStringLiteral("Feb 30, 2027"))
+        QTest::keyClick(end->picker(), c.toLatin1());
+    QVERIFY(end->showsRefusedText());
+    delete sheet;
+    QVERIFY(!alive);
+    QCOMPARE(leave->approvedEnd(), std::optional(at(2027, 3, 31)));
+    QVERIFY(!m_ctx->hasChanges());
 }
 
 void TestStudyLeaveTab::leaveEditorKeepsTimeOfDay()

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,6 +88,46 @@ void clickAt(DateTimeField* field, int character)
                   text->fontMetrics().horizontalAdvance(shown.at(character)) / 2;
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
 }
+
+// A part of a window with a date field (alone or in an optional date row) whose connections note
+// whether any of them ran once its destructor had begun.
+template<typename Base> class NotingHolder : public Base {
+public:
+    NotingHolder(bool inOptionalRow, bool& ranLate, QWidget* parent)
+        : Base(parent)
+        , m_ranLate(ranLate)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(new QLineEdit(this));
+        const auto note = [this] {
+            if (m_going)
+                m_ranLate = true;
+        };
+        if (inOptionalRow) {
+            auto* row =
+                new OptionalDateField(QStringLiteral("Due date"), DateTimeField::Components::date, this);
+            row->setDate(marchThird);
+            QObject::connect(row, &OptionalDateField::dateChanged, this, note);
+            QObject::connect(row, &OptionalDateField::refusedTextShownChanged, this, note);
+            field = row->picker();
+            column->addWidget(row);
+        } else {
+            field = new DateTimeField(DateTimeField::Components::date, this);
+            field->setDateTime(marchThird);
+            column->addWidget(field->withHint());
+        }
+        QObject::connect(field, &DateTimeField::refusedTextShownChanged, this, note);
+        QObject::connect(field, &QDateTimeEdit::dateTimeChanged, this, note);
+        QObject::connect(field, &QAbstractSpinBox::editingFinished, this, note);
+    }
+    ~NotingHolder() override { m_going = true; }
+
+    DateTimeField* field = nullptr;
+
+private:
+    bool& m_ranLate;
+    bool m_going = false;
+};
 
 } // namespace
 
@@ -352,6 +393,65 @@ private slots:
     // A sheet that puts its Tab order in line with its layouts while an optional date is empty
     // (its field and Clear button hidden): after "Set date", a typed date and Clear, Tab still goes
     // down the form, never back to the top.
+    // A sheet (or a panel of a window) deleted while its date field has the focus, with text
+    // typed in it: the field loses the focus as the dialog hides in its destructor, or as the
+    // panel goes, and none of the slots connected to it runs on what is already destroyed.
+    void nothingRunsOnADestroyedSheet_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("inOptionalRow");
+        QTest::addColumn<QString>("typed");
+        for (const QString deleted : {"sheet", "parent window", "panel"}) {
+            for (const bool inOptionalRow : {false, true}) {
+                const char* where = inOptionalRow ? "in an optional row" : "alone";
+                QTest::addRow("%s, %s, refused text", qPrintable(deleted), where)
+                    << deleted << inOptionalRow << "Feb 30, 2027";
+                QTest::addRow("%s, %s, a date taken", qPrintable(deleted), where)
+                    << deleted << inOptionalRow << "Jan 4, 2027";
+            }
+        }
+    }
+    void nothingRunsOnADestroyedSheet()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(bool, inOptionalRow);
+        QFETCH(QString, typed);
+        bool ranLate = false;
+        auto* window = new QWidget;
+        auto* column = new QVBoxLayout(window);
+        column->addWidget(new QLineEdit(window));
+        QWidget* holder = nullptr;
+        DateTimeField* field = nullptr;
+        if (deleted == u"panel") {
+            auto* panel = new NotingHolder<QWidget>(inOptionalRow, ranLate, window);
+            column->addWidget(panel);
+            holder = panel;
+            field = panel->field;
+        } else {
+            auto* sheet = new NotingHolder<QDialog>(inOptionalRow, ranLate, window);
+            holder = sheet;
+            field = sheet->field;
+        }
+        window->show();
+        holder->show();
+        holder->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(holder->window()));
+        field->setFocus(Qt::TabFocusReason);
+        typeOnFocus(typed);
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        QPointer<QWidget> gone(holder);
+        if (deleted == u"parent window")
+            delete window;
+        else
+            delete holder;
+        QVERIFY(!gone);
+        QVERIFY(!ranLate);
+        if (deleted != u"parent window")
+            delete window;
+    }
+
     void tabGoesDownTheFormAfterAnOptionalDate()
     {
         QWidget window;
