@@ -3,16 +3,18 @@
 // Exchanged files. Reading: every file is read through readOutsideFile (model/OutsideFile.h) with
 // the limit below for its kind. Writing, for the user: a file is written whole or not at all:
 // never half a file, and an existing file of that name is replaced only once the new one is
-// complete.
+// complete. A backup's files are written into their folder by writeFilesToFolder
+// (exchange/FolderWriter.h).
 
 #include "exchange/CSV.h"
+#include "exchange/FolderWriter.h"
 #include "model/Result.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 
-#include <functional>
+#include <optional>
 
 // The largest files read: a larger file is refused with a message naming it and the limit. A
 // backup of 10,000 students (about 520,000 records) measured 89 MB in all, its largest file
@@ -139,46 +141,24 @@ QString unreadableExportMessage(const QString& record, const QString& field, QSt
 // in Orvane: add the record again, delete this one and export again."
 QString unreadableIDExportMessage(const QString& record, const QString& field, QStringView shown);
 
+// "The file “name” couldn’t be saved: " and reason, the message of a file that could not be written.
+QString cannotSaveMessage(const QString& name, const QString& reason);
+
+// Writes size bytes from data to the open file descriptor fd; otherwise the system's reason.
+// Written here rather than through QFile: when the file system takes only part of a write (a full
+// disk, a file-size limit), QFile reports the short write without a reason ("Unknown error"),
+// while the next write(2) says why ("No space left on device", "File too large").
+std::optional<QString> writeToFile(int fd, const char* data, qsizetype size);
+// Makes what was written to fd durable (fsync(2)); otherwise the system's reason.
+std::optional<QString> syncFile(int fd);
+// Writes every byte to fd and makes it durable; otherwise the system's reason.
+std::optional<QString> writeAllAndSync(int fd, const QByteArray& bytes);
+// Writes text to fd in UTF-8 and makes it durable; otherwise the system's reason. The text is
+// converted a piece at a time (never between the two halves of a surrogate pair, so the bytes are
+// those of converting it whole), so that a large file costs no second copy of itself.
+std::optional<QString> writeUtf8AndSync(int fd, QStringView text);
+
 // Writes bytes to path through QSaveFile. Fails with "The file “name” couldn’t be saved: " and
 // the file system's reason ("File too large", "No space left on device", …); an existing file of
 // that name is then left as it was.
 Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
-
-// A step of writeFilesToFolder that changes a name in the folder: one of the backup's names, or
-// the hidden name a file is kept under meanwhile.
-struct FolderWriteStep {
-    enum class Kind {
-        link,    // the file a name holds gets a second, hidden name, so that it is kept once replaced
-        copy,    // where the file system refuses links (FAT, exFAT), it is copied to one instead
-        replace, // the new file takes the name, in one rename(2)
-        putBack, // after a failure the name gets its file back (or, when it had none, loses the new one)
-        discard, // once every new file holds its name, a file kept aside is removed
-    };
-    Kind kind = Kind::replace;
-    QString name; // the backup file's name
-};
-// Called before every step (a test seam, to fail a step or to end the process there): 0 lets the
-// step go on; an errno value makes it fail as the system would have failed it with that error.
-using FolderWriteHook = std::function<int(const FolderWriteStep&)>;
-
-// Writes every entry (file name → bytes) into folder, a backup's files, creating the folder and
-// any missing parents (an existing folder is used, its other files kept). Every file is first
-// written in full under a hidden name in the folder; only then does each new file take its name,
-// in one rename(2), while the file the name held is kept under a second hidden name (a hard link,
-// or a copy where links are refused). Whenever the write stops, even with the process ended, every
-// name holds a whole file, the previous or the new one. A step that fails puts every previous file
-// back, and the files kept aside are removed only once every new file holds its name. The hidden
-// files are named "." + the file's name + ".orvane-new." or ".orvane-previous." + six letters or
-// digits; those that a write cut off left behind are removed by the next write into the folder,
-// and nothing else is. The files are readable by their owner only, like the store they come from.
-// When the folder cannot be made ("The folder “name” couldn’t be created: Not a directory") or a
-// file cannot be written ("The file “name” couldn’t be saved: " and the file system's reason),
-// the hidden files and the folders this call made are removed, so nothing is left that was not
-// there before and nothing that was there has changed. A file that cannot take its name ends the
-// same message with a full stop, and adds " The folder “name” still holds the previous backup."
-// when the folder held one; should a previous file not go back, the message names the files that
-// now hold the new export's, and the previous one stays beside it under its hidden name.
-Result<void, QString> writeFilesToFolder(const QString& folder, const QMap<QString, QByteArray>& files,
-                                         const FolderWriteHook& hook = {});
-// The same for text files (file name → text), each written in UTF-8.
-Result<void, QString> writeTextFilesToFolder(const QString& folder, const QMap<QString, QString>& files);

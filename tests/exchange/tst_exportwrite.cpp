@@ -3,9 +3,11 @@
 // system's reason and leaves nothing it made: no folder, no temporary file, and whatever was there
 // before unchanged (never some files of the new backup beside some of the older one). One that is
 // cut off (the process ended at any step) leaves a whole file, previous or new, at every name, and
-// the next write into the folder removes what it left hidden there.
+// the next write into the folder removes what it left hidden there; a write that fails keeps what
+// earlier ones kept aside, and every folder a write made is durable before it succeeds.
 
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -88,15 +90,13 @@ QMap<QString, QByteArray> visibleContents(const QString& folder)
 using Kind = FolderWriteStep::Kind;
 
 // A hook that refuses links as FAT does (EPERM) when refuseLinks, and fails with error every step
-// named in refused ("replace terms.csv", "putBack courses.csv", …).
+// named in refused ("replace terms.csv", "putBack courses.csv", "sync Orvane-backup", …).
 FolderWriteHook refusing(bool refuseLinks, const QStringList& refused = {}, int error = 0)
 {
     return [=](const FolderWriteStep& step) {
-        static const QMap<Kind, QString> kinds{{Kind::link, "link"},
-                                               {Kind::copy, "copy"},
-                                               {Kind::replace, "replace"},
-                                               {Kind::putBack, "putBack"},
-                                               {Kind::discard, "discard"}};
+        static const QMap<Kind, QString> kinds{{Kind::sync, "sync"},       {Kind::link, "link"},
+                                               {Kind::copy, "copy"},       {Kind::replace, "replace"},
+                                               {Kind::putBack, "putBack"}, {Kind::discard, "discard"}};
         if (refused.contains(kinds.value(step.kind) + u' ' + step.name))
             return error;
         return refuseLinks && step.kind == Kind::link ? EPERM : 0;
@@ -132,6 +132,36 @@ CutOff writeCutOffAt(int stop, const QString& folder, const QMap<QString, QByteA
 const QString tooLarge =
     QStringLiteral("The file \u201Cstudents.csv\u201D couldn\u2019t be saved: File too large");
 
+// Writes of files into folder that fail: at a file too large to write, at the rename of terms.csv
+// (the last name, once every other holds its new file) and at making the folder's names durable
+// once every name holds its new file. None changes anything in folder but to remove the new files
+// a cut-off write left: above all, each keeps what earlier writes kept aside, which may be the only
+// copy left of an earlier backup's file.
+void failingWritesChangeNothing(const QString& folder, const QMap<QString, QByteArray>& files,
+                                bool refuseLinks)
+{
+    QMap<QString, QByteArray> was = contents(folder);
+    was.removeIf([](const auto& entry) { return entry.key().contains(u".orvane-new."); });
+    QMap<QString, QByteArray> tooLargeFiles = files;
+    tooLargeFiles.insert(QStringLiteral("students.csv"), large);
+    Result<void, QString> written;
+    {
+        const FileSizeLimit fileSize(limit);
+        QVERIFY(fileSize.isSet());
+        written = writeFilesToFolder(folder, tooLargeFiles, refusing(refuseLinks));
+    }
+    QVERIFY(!written);
+    QCOMPARE(written.error(), tooLarge);
+    QCOMPARE(contents(folder), was);
+    for (const QString& refused :
+         {QStringLiteral("replace terms.csv"), QStringLiteral("sync Orvane-backup")}) {
+        written = writeFilesToFolder(folder, files, refusing(refuseLinks, {refused}, EIO));
+        QVERIFY2(!written, qPrintable(refused));
+        QVERIFY2(written.error().contains(u"Input/output error."), qPrintable(written.error()));
+        QCOMPARE(contents(folder), was);
+    }
+}
+
 } // namespace
 
 class TestExportWrite : public QObject {
@@ -151,6 +181,8 @@ private slots:
     void refusedStepPutsBackThePreviousFiles();
     void onlyTheWritersOwnLeftoversAreRemoved();
     void setAsideNameTooLongNamesTheReason();
+    void everyFolderMadeIsDurable_data();
+    void everyFolderMadeIsDurable();
 };
 
 void TestExportWrite::backupFolderWrittenPastTheLimit_data()
@@ -289,7 +321,8 @@ void TestExportWrite::cutOffWriteLeavesAWholeFileAtEveryName_data()
 }
 
 // The previous backup has a file the new one lacks (notes.txt, which stays) and lacks one it has
-// (terms.csv). The process is ended before each step in turn, until the write finishes first.
+// (terms.csv). The process is ended before each step in turn, until the write finishes first; each
+// time, writes that fail change nothing, and the next one that succeeds takes over.
 void TestExportWrite::cutOffWriteLeavesAWholeFileAtEveryName()
 {
     QFETCH(bool, refuseLinks);
@@ -330,6 +363,9 @@ void TestExportWrite::cutOffWriteLeavesAWholeFileAtEveryName()
         sawMixed = sawMixed || (newFiles > 0 && newFiles < next.size());
         sawLeftovers = sawLeftovers || contents(folder).size() > visible.size();
 
+        failingWritesChangeNothing(folder, next, refuseLinks);
+        if (QTest::currentTestFailed())
+            return;
         // The next write takes over: every new file at its name, nothing hidden left.
         QVERIFY(writeFilesToFolder(folder, next));
         QMap<QString, QByteArray> expected = next;
@@ -411,6 +447,9 @@ void TestExportWrite::refusedStepPutsBackThePreviousFiles()
         kept.append("old " + name.toUtf8());
     QCOMPARE(hidden, kept);
 
+    failingWritesChangeNothing(folder, next, refuseLinks);
+    if (QTest::currentTestFailed())
+        return;
     // The next write replaces every file and removes the hidden ones.
     QVERIFY(writeFilesToFolder(folder, next, refusing(refuseLinks)));
     expected = next;
@@ -474,6 +513,71 @@ void TestExportWrite::setAsideNameTooLongNamesTheReason()
              u"The folder \u201C" +
                  QFileInfo(folder).fileName() + u"\u201D still holds the previous backup.");
     QCOMPARE(contents(folder), (QMap<QString, QByteArray>{{"students.csv", "old"}}));
+}
+
+void TestExportWrite::everyFolderMadeIsDurable_data()
+{
+    QTest::addColumn<QString>("folder");     // where the backup goes, under the test's folder
+    QTest::addColumn<bool>("older");         // the folder holds an older backup's students.csv
+    QTest::addColumn<QString>("refused");    // the folder whose names cannot be made durable
+    QTest::addColumn<int>("error");          // … and the error it fails with
+    QTest::addColumn<QStringList>("synced"); // every folder made durable, in order ("." the test's folder)
+    QTest::addColumn<QString>("message");    // none when the write succeeds
+    const QString deep = QStringLiteral("Backups/2026/Orvane-backup");
+    const QStringList chain{".", "Backups", "2026", "Orvane-backup"};
+    const QString notMade =
+        QStringLiteral("The folder \u201COrvane-backup\u201D couldn\u2019t be created: Input/output error");
+    const QString notSaved =
+        QStringLiteral("The folder \u201COrvane-backup\u201D couldn\u2019t be saved: Input/output error.");
+    QTest::newRow("new folders") << deep << false << QString() << 0 << chain << QString();
+    QTest::newRow("an older backup's folder")
+        << "Orvane-backup" << true << QString() << 0 << QStringList{"Orvane-backup"} << QString();
+    QTest::newRow("the folder the new ones are made in")
+        << deep << false << "." << EIO << QStringList{"."} << notMade;
+    QTest::newRow("a folder made on the way") << deep << false << "2026" << EIO << chain.first(3) << notMade;
+    QTest::newRow("the new backup's folder")
+        << deep << false << "Orvane-backup" << EIO << chain + QStringList{"Orvane-backup"} << notSaved;
+    QTest::newRow("an older backup's folder refused")
+        << "Orvane-backup" << true << "Orvane-backup" << EIO << QStringList{"Orvane-backup", "Orvane-backup"}
+        << notSaved +
+               QStringLiteral(" The folder \u201COrvane-backup\u201D still holds the previous backup.");
+    // A file system with no fsync(2) for a folder has nothing more to make durable.
+    QTest::newRow("no fsync for folders") << deep << false << "2026" << EINVAL << chain << QString();
+}
+
+void TestExportWrite::everyFolderMadeIsDurable()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, older);
+    QFETCH(QString, refused);
+    QFETCH(int, error);
+    QFETCH(QStringList, synced);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString top = QFileInfo(dir.path()).fileName();
+    if (older)
+        writeFile(dir.filePath(folder + QStringLiteral("/students.csv")), "old");
+    const QMap<QString, QByteArray> was = contents(dir.path());
+
+    QStringList seen;
+    const auto hook = [&](const FolderWriteStep& step) {
+        if (step.kind != Kind::sync)
+            return 0;
+        const QString name = step.name == top ? QStringLiteral(".") : step.name;
+        seen.append(name);
+        return name == refused ? error : 0;
+    };
+    const Result<void, QString> written =
+        writeFilesToFolder(dir.filePath(folder), {{QStringLiteral("students.csv"), "new"}}, hook);
+    QCOMPARE(seen, synced);
+    if (message.isEmpty()) {
+        QVERIFY2(written, qPrintable(written ? QString() : written.error()));
+        QCOMPARE(contents(dir.filePath(folder)), (QMap<QString, QByteArray>{{"students.csv", "new"}}));
+    } else {
+        QVERIFY(!written);
+        QCOMPARE(written.error(), message);
+        QCOMPARE(contents(dir.path()), was);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExportWrite)
