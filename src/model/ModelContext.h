@@ -167,7 +167,7 @@ public:
     // by property ("id" for the record's id, a many-to-many list by its owner's property): text
     // that is not UTF-8, a title of no case, a decimal that is not its plain text (or has more
     // digits than a Decimal keeps), a number or date that is not an integer (a flag neither 0 nor
-    // 1), a date outside the years the exchanged files write (isExchangedMoment), a relationship
+    // 1), a date no backup could carry (isStoredDateMSecs), a relationship
     // naming no record, an id that is not a UUID. Each field holds another value in its place: the
     // text with a replacement character for every sequence that is not UTF-8, the decimal rounded
     // to the digits kept, the date outside those years as it is (the epoch when it is no date at

@@ -25,11 +25,6 @@ std::optional<QDateTime> localMoment(const std::optional<QDateTime>& moment)
     return localMoment(*moment);
 }
 
-bool isExchangedMoment(const QDateTime& moment)
-{
-    return moment.isValid() && isExchangedMSecs(moment.toMSecsSinceEpoch());
-}
-
 const QTimeZone& localTimeZone()
 {
     static const QTimeZone zone = QTimeZone::systemTimeZone();

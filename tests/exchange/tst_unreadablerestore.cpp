@@ -28,12 +28,14 @@ struct NoCalendar {
     }
 };
 
-// Everything the preview says is wrong, one line each.
+// Everything the preview says is wrong, one line each, a table file's messages after its name.
 QStringList problems(const Preview& p)
 {
     QStringList out = p.readErrors + p.studentRowProblems();
-    for (const BundleFilePreview& f : p.files)
-        out += f.errors;
+    for (const BundleFilePreview& f : p.files) {
+        for (const QString& error : f.errors)
+            out.append(f.fileName + u": " + error);
+    }
     return out;
 }
 

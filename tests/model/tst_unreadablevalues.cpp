@@ -106,15 +106,17 @@ void TestUnreadableValues::storedValuesTheLoadCannotReadAreNamed_data()
     row("date: text", call, "UPDATE Interaction SET date = 'yesterday'", {"date"});
     row("date: a fraction", call, "UPDATE Interaction SET date = 1.5", {"date"});
     row("optional date: none", matter, "UPDATE AdvisingMatter SET resolvedDate = NULL", {});
-    // Moments a backup writes in four-digit years only: one outside them would change on its way
-    // through a backup, or not come back at all.
-    row("date: in the year 10000", call, "UPDATE Interaction SET date = 253402300800000", {"date"});
-    row("date: the last moment of the year 9999", call, "UPDATE Interaction SET date = 253402300799999", {});
-    row("date: before the year 1", call, "UPDATE Interaction SET date = -62135596800001", {"date"});
+    // Moments a backup writes in four-digit years only: one further out than a day in them in
+    // some time zone (as an editor gives) would change on its way through a backup, or not come
+    // back at all.
+    row("date: a day into the year 10000", call, "UPDATE Interaction SET date = 253402387200000", {"date"});
+    row("date: the year 10000 in UTC, 9999 west of it", call, "UPDATE Interaction SET date = 253402387199999",
+        {});
+    row("date: a day before the year 1", call, "UPDATE Interaction SET date = -62135683200001", {"date"});
     row("date: the smallest integer", call, "UPDATE Interaction SET date = -9223372036854775807 - 1",
         {"date"});
-    row("optional date: in the year 10000", matter,
-        "UPDATE AdvisingMatter SET resolvedDate = 253402300800000", {"resolvedDate"});
+    row("optional date: in the year 10001", matter,
+        "UPDATE AdvisingMatter SET resolvedDate = 253433923200000", {"resolvedDate"});
     // Every moment Orvane stamps (created, modified) carries its milliseconds; the backup keeps
     // whole seconds by its format.
     row("date: a millisecond past a second", call, "UPDATE Interaction SET date = 1736071200001", {});

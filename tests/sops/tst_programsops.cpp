@@ -255,11 +255,11 @@ void TestProgramSOPs::exportRefusesAValueThatCouldNotBeRead_data()
                                          "WHERE title = 'Leave of absence'")
                            << unreadableExportMessage(leave, QStringLiteral("Steps"),
                                                       QStringLiteral("File\uFFFD"));
-    QTest::newRow("last updated in the year 10000")
-        << QByteArray("UPDATE ProgramSOP SET lastUpdated = 253402300800000 WHERE title = 'Leave of absence'")
+    QTest::newRow("last updated in the year 10001")
+        << QByteArray("UPDATE ProgramSOP SET lastUpdated = 253433923200000 WHERE title = 'Leave of absence'")
         << unreadableExportMessage(
                leave, QStringLiteral("Last updated"),
-               ProgramSOPValues::sopDateText(QDateTime::fromMSecsSinceEpoch(253402300800000)));
+               ProgramSOPValues::sopDateText(QDateTime::fromMSecsSinceEpoch(253433923200000)));
     QTest::newRow("id") << QByteArray(
                                "UPDATE ProgramSOP SET id = 'not an id' WHERE title = 'Leave of absence'")
                         << unreadableIDExportMessage(leave, QStringLiteral("ID"),
