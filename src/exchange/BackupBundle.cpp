@@ -382,11 +382,31 @@ Preview preview(const QString& folder, ModelContext& context, ProgressMeter* met
             const QString place = QStringLiteral("%1, row %2: ").arg(name).arg(row.rowNumber);
             if (noID)
                 out.readErrors.append(place + u"a valid Orvane ID is required.");
-            if (otherStudent)
+            // The student matched by its Microsoft ID may hold an id the load could not read.
+            const Student* matched = otherStudent && context.hasUnreadableFields()
+                                         ? context.find<Student>(row.studentID)
+                                         : nullptr;
+            if (matched && context.unreadableFields(matched).contains(QByteArrayLiteral("id")))
+                out.readErrors.append(
+                    place + unreadableIDRestoreMessage(u"Student " + CSV::quoted(matched->fullName()),
+                                                       orvaneIDHeader));
+            else if (otherStudent)
                 out.readErrors.append(place + u"Orvane ID does not match the existing student.");
         }
         if (std::optional<QString> unlisted = listing.unlistedMessage())
             out.readErrors.append(name + u": " + *unlisted);
+        // A student added while one in the store has an id the load could not read may be that
+        // student, who would then be there twice.
+        if (students->count(Action::add) > 0 && context.hasUnreadableFields()) {
+            for (const Student* s : context.fetchOrEmpty<Student>()) {
+                if (context.unreadableFields(s).contains(QByteArrayLiteral("id"))) {
+                    out.readErrors.append(
+                        name + u": " +
+                        unreadableIDRestoreMessage(u"Student " + CSV::quoted(s->fullName()), orvaneIDHeader));
+                    break;
+                }
+            }
+        }
         out.students = std::move(*students);
     }
     if (overBudget) {

@@ -147,6 +147,20 @@ public:
         return out;
     }
 
+    // A record of the context whose stored id could not be read (ModelContext::unreadableFields),
+    // or nullptr. A file that adds records cannot be applied while there is one: the record may
+    // be one of them, and would be there twice.
+    static const T* recordWithUnreadableID(ModelContext* context)
+    {
+        if (!context || !context->hasUnreadableFields())
+            return nullptr;
+        for (const T* r : context->fetchOrEmpty<T>()) {
+            if (context->unreadableFields(r).contains(QByteArrayLiteral("id")))
+                return r;
+        }
+        return nullptr;
+    }
+
     // Where a file's cells are: every row of a parsed table is keyed by the same headers in
     // order (the non-empty ones the reading kept), so a cell is found by its position, once for
     // all rows.
@@ -306,6 +320,10 @@ public:
         }
         if (!missing.isEmpty())
             out.errors.append(u"Columns not in file (left unchanged): " + missing.join(QStringLiteral(", ")));
+        if (out.additions > 0) {
+            if (const T* unreadable = recordWithUnreadableID(resolver.context()))
+                out.errors.append(unreadableIDRestoreMessage(m_d.label(*unreadable), idHeader()));
+        }
         out.errors.append(rowMessages);
         if (std::optional<QString> unlisted = listing.unlistedMessage())
             out.errors.append(std::move(*unlisted));
@@ -319,12 +337,19 @@ public:
         QHash<QUuid, T*> records = recordsByID(&context);
         const BundleRowCheck check = m_d.rowCheck ? m_d.rowCheck() : BundleRowCheck();
         const Layout layout = layoutOf(file);
+        const T* unreadableID = recordWithUnreadableID(&context);
+        // A value the load could not read is written over with the file's, even one equal to
+        // what is shown in its place.
+        const bool writeAnyway = context.hasUnreadableFields();
         for (const CSV::Row& row : file.rows) {
             const QStringList errors = rowErrors(row, layout, resolver, check);
             if (!errors.isEmpty())
                 return fail(BackupImportError{m_d.fileName + u": " + errors.join(QStringLiteral("; "))});
             const QUuid id = *rowID(row, layout);
             T* record = records.value(id, nullptr);
+            if (!record && unreadableID)
+                return fail(BackupImportError{
+                    m_d.fileName + u": " + unreadableIDRestoreMessage(m_d.label(*unreadableID), idHeader())});
             if (!record) {
                 std::unique_ptr<T> made = m_d.make(now);
                 made->setId(id);
@@ -333,8 +358,11 @@ public:
                 if (m_d.didInsert)
                     m_d.didInsert(record, resolver);
             }
-            for (const auto& [column, index] : layout.columns)
+            for (const auto& [column, index] : layout.columns) {
                 column->set(*record, row.cell(index), resolver);
+                if (writeAnyway)
+                    context.writeAtNextSave(record, column->field);
+            }
             advance(meter, applyUnits(row));
         }
         return file.rows.size();

@@ -56,8 +56,8 @@ QString trimmedSpaces(QStringView text);
 
 // The years of the written form: a date is exchanged only when its year in UTC is one of them, so
 // that whatever is read is written back in four digits and read again as the same instant.
-inline constexpr int firstWritableYear = 1;
-inline constexpr int lastWritableYear = 9999;
+inline constexpr int firstWritableYear = firstExchangedYear;
+inline constexpr int lastWritableYear = lastExchangedYear;
 bool isWritableDate(const QDateTime& date);
 
 // Trimmed; then ISO 8601 date and time with a zone ("Z" or an offset), no fraction; then, in

@@ -133,6 +133,14 @@ QString unreadableIDExportMessage(const QString& record, const QString& field, Q
            u"an ID can't be corrected in Orvane: add the record again, delete this one and export again.";
 }
 
+QString unreadableIDRestoreMessage(const QString& record, const QString& field)
+{
+    return record + u": the " + field +
+           u" in the data store can't be read, so the backup can't tell whether it holds this "
+           u"record, which would then be there twice; delete it and restore again (the backup adds it "
+           u"back if it holds it).";
+}
+
 Result<void, QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const QString name = QFileInfo(path).fileName();

@@ -140,6 +140,9 @@ QString unreadableExportMessage(const QString& record, const QString& field, QSt
 // read, and “00000000-0000-0000-0000-000000000000” is shown in its place; an ID can't be corrected
 // in Orvane: add the record again, delete this one and export again."
 QString unreadableIDExportMessage(const QString& record, const QString& field, QStringView shown);
+// The refusal of a restore that would add records of a kind while the store holds one of that
+// kind whose id could not be read (it may be one of them, and would be there twice).
+QString unreadableIDRestoreMessage(const QString& record, const QString& field);
 
 // "The file “name” couldn’t be saved: " and reason, the message of a file that could not be written.
 QString cannotSaveMessage(const QString& name, const QString& reason);

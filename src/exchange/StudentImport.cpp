@@ -57,11 +57,16 @@ void compareFields(const Student& stored, const CSV::Row& row, const QList<const
                    OnChange&& onChange)
 {
     Student& scratch = scratchStudent();
+    // A stored value the load could not read is a change whatever the cell holds: the value shown
+    // in its place is not what the store holds.
+    const ModelContext* context = stored.context();
+    const QList<QByteArray> unreadable =
+        context && context->hasUnreadableFields() ? context->unreadableFields(&stored) : QList<QByteArray>();
     for (const Column<Student>* c : columns) {
         QString old = c->get(stored);
         c->set(scratch, row.view(c->header), RecordResolver::empty());
         QString now = c->get(scratch);
-        if (old != now)
+        if (old != now || (!unreadable.isEmpty() && unreadable.contains(c->field)))
             onChange(c, std::move(old), std::move(now));
     }
 }
@@ -392,8 +397,10 @@ Result<StudentImportCounts, QString> applyStudentImport(const StudentImportPrevi
             ++counts.updated;
         }
         if (student) {
-            for (const Column<Student>* c : preview.columnsPresent)
+            for (const Column<Student>* c : preview.columnsPresent) {
                 c->set(*student, row.values.view(c->header), resolver);
+                context.writeAtNextSave(student, c->field);
+            }
             student->setLocalModified(now);
         }
         advance(meter);

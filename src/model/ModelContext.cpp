@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -482,6 +483,8 @@ void ModelContext::close()
 
 Result<void, StoreError> ModelContext::save()
 {
+    // What writeAtNextSave() asked for is meant for this save only, whatever becomes of it.
+    const auto forget = qScopeGuard([this] { m_writeAnyway.clear(); });
     if (m_pending.isEmpty())
         return {};
     if (!m_db)
@@ -537,16 +540,19 @@ std::optional<QString> ModelContext::overLongText() const
         if (!isNew && !(r->m_state == Record::State::Stored && r->m_rowDirty))
             continue;
         const TableSpec& t = m_schema->tables[int(r->m_type)];
-        for (const ColumnSpec& c : t.columns) {
+        const quint64 writeAnyway = m_writeAnyway.value(r);
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const ColumnSpec& c = t.columns[i];
             if (!c.textLength)
                 continue;
-            // A stored text is judged only when it changes: an older, longer value does not
+            // A stored text is judged only when it is written: an older, longer value does not
             // stop the record's other fields from being saved.
             const qsizetype length = c.textLength(r);
+            const bool written = isNew || (writeAnyway & (quint64(1) << i)) || c.changed(r);
             if (c.textLimit) {
-                if (length > c.textLimit->limit && (isNew || c.changed(r)))
+                if (length > c.textLimit->limit && written)
                     return textLimitMessage(*c.textLimit, length);
-            } else if (length > maxShortTextLength && (isNew || c.changed(r))) {
+            } else if (length > maxShortTextLength && written) {
                 return textLimitMessage(QString::fromLatin1(c.name), maxShortTextLength, length);
             }
         }
@@ -574,14 +580,37 @@ QList<QByteArray> ModelContext::unreadableFields(const Record* record) const
     return fields;
 }
 
+void ModelContext::writeAtNextSave(const Record* record, const QByteArray& field)
+{
+    const auto unreadable = m_unreadable.constFind(record);
+    if (unreadable == m_unreadable.cend() || !m_schema)
+        return;
+    quint64 bit = 0;
+    const TableSpec& t = m_schema->tables[int(record->m_type)];
+    if (field == "id")
+        bit = TableSpec::idColumnBit;
+    for (size_t c = 0; !bit && c < t.columns.size(); ++c) {
+        if (t.columns[c].name == field)
+            bit = quint64(1) << c;
+    }
+    for (const JoinSpec& j : m_schema->joins) {
+        if (!bit && j.owner == record->m_type && j.field == field)
+            bit = j.fieldBit;
+    }
+    if (bit & *unreadable)
+        m_writeAnyway[record] |= bit;
+}
+
 quint64 ModelContext::changedColumns(const Record* r) const
 {
     if (!r->m_rowDirty)
         return 0;
     // Only the columns that changed: a value another writer saved meanwhile in another column is
-    // never put back, nor a value the load could not read and held another in place of.
+    // never put back, nor a value the load could not read and held another in place of, unless
+    // it was set to be written (writeAtNextSave()).
     const TableSpec& t = m_schema->tables[int(r->m_type)];
     quint64 columns = r->m_id != r->m_storedId ? TableSpec::idColumnBit : 0;
+    columns |= m_writeAnyway.value(r) & (TableSpec::idColumnBit | ((quint64(1) << t.columns.size()) - 1));
     for (size_t c = 0; c < t.columns.size(); ++c) {
         if (t.columns[c].changed(r))
             columns |= quint64(1) << c;
@@ -606,6 +635,7 @@ Result<void, StoreError> ModelContext::writePending(QHash<const Record*, quint64
     // links name records that are not there is written whole once it changes.
     auto writeLinks = [&](Record* r, bool isNew) {
         const quint64 unreadable = isNew ? 0 : m_unreadable.value(r);
+        const quint64 writeAnyway = isNew ? 0 : m_writeAnyway.value(r);
         for (JoinSpec& j : m_schema->joins) {
             if (j.owner != r->m_type)
                 continue;
@@ -613,6 +643,8 @@ Result<void, StoreError> ModelContext::writePending(QHash<const Record*, quint64
             std::optional<QList<Record*>> before = isNew ? std::nullopt : j.storedTargets(r);
             // Looked up through hashed membership: one list may name hundreds of thousands.
             const RecordAccess::Members<Record> inNow(now);
+            if (before && (writeAnyway & j.fieldBit))
+                before.reset();
             if (before && (unreadable & j.fieldBit) &&
                 (before->size() != now.size() || std::any_of(before->cbegin(), before->cend(),
                                                              [&](Record* b) { return !inNow.contains(b); })))
@@ -773,6 +805,7 @@ void ModelContext::rollback()
         r->m_blobDirty = 0;
     }
     m_pending.clear();
+    m_writeAnyway.clear();
     for (ContextSnapshot::Journal* journal : std::as_const(m_snapshots))
         journal->startAgain();
     for (quint64& count : m_typeChanges)
@@ -849,6 +882,7 @@ void ModelContext::restore(const ContextSnapshot& snapshot)
         return;
     for (const KeptRecord& kept : journal->kept) {
         Record* r = kept.record;
+        m_writeAnyway.remove(r);
         if (kept.inserted) {
             // Gone again, as a tombstone, like an insert that rollback() undoes.
             r->m_state = Record::State::Deleted;

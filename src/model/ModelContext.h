@@ -167,17 +167,28 @@ public:
     // by property ("id" for the record's id, a many-to-many list by its owner's property): text
     // that is not UTF-8, a title of no case, a decimal that is not its plain text (or has more
     // digits than a Decimal keeps), a number or date that is not an integer (a flag neither 0 nor
-    // 1), a relationship naming no record, an id that is not a UUID. Each field holds another
-    // value in its place: the text with a replacement character for every sequence that is not
-    // UTF-8, the decimal rounded to the digits kept, else the type's default (0, the first case,
-    // the epoch), no relationship, the null id.
-    // A save writes such a field only when its value changes, as any other: editing another field
-    // of the record keeps the stored value, and a save that writes the field takes it off the list
-    // (a value set to what is shown in its place is no change, and leaves it there). Empty for
-    // every record when none is (the rule of every store Orvane wrote).
+    // 1), a date no backup could carry (isStoredDateMSecs), a relationship
+    // naming no record, an id that is not a UUID. Each field holds another value in its place: the
+    // text with a replacement character for every sequence that is not UTF-8, the decimal rounded
+    // to the digits kept, the date outside those years as it is (the epoch when it is no date at
+    // all), else the type's default (0, the first case, the epoch), no relationship, the null id.
+    // A save writes such a field when its value changes, as any other, or when it was set with
+    // writeAtNextSave() (an editor, a restore): editing another field of the record keeps the
+    // stored value, and a save that writes the field takes it off the list. Empty for every record
+    // when none is (the rule of every store Orvane wrote).
     QList<QByteArray> unreadableFields(const Record* record) const;
     // Whether any record has such a field.
     bool hasUnreadableFields() const { return !m_unreadable.isEmpty(); }
+    // Says that field of record (a property, as unreadableFields() names it) was set to the value
+    // it holds now by someone who means it, the value shown in its place included (an editor the
+    // advisor set it in, a restore): when it is one of the record's unreadable fields, the next
+    // save writes it even if its value did not change. Call it after the setter, before the save;
+    // it holds for that one save whether it succeeds or not, and is dropped by rollback(), by a
+    // restore() that puts the record back and by forgetWritesAtNextSave(). Nothing for a field
+    // that was read.
+    void writeAtNextSave(const Record* record, const QByteArray& field);
+    // Drops what writeAtNextSave() asked for, when the save it was meant for did not come.
+    void forgetWritesAtNextSave() { m_writeAnyway.clear(); }
 
     // Writes every pending change in one transaction. On failure nothing reaches the disk and
     // every change stays pending (the caller may retry, or restore() its snapshot). While another
@@ -296,6 +307,8 @@ private:
     mutable QHash<const Record*, StoreError> m_blobErrors;
     // The fields of loaded records that the load could not read (unreadableFields()), as bits.
     QHash<const Record*, quint64> m_unreadable;
+    // The unreadable fields that the next save writes whatever their value (writeAtNextSave()).
+    QHash<const Record*, quint64> m_writeAnyway;
     bool m_changeQueued = false;
     bool m_failFetches = false;
     bool m_failSaves = false;

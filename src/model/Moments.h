@@ -22,6 +22,22 @@
 QDateTime localMoment(const QDateTime& moment);
 std::optional<QDateTime> localMoment(const std::optional<QDateTime>& moment);
 
+// The years, in UTC, of the moments that the exchanged files (backups, student lists) write: in
+// four digits, so that whatever is read is written back and read again as the same instant.
+inline constexpr int firstExchangedYear = 1;
+inline constexpr int lastExchangedYear = 9999;
+// The moments a stored date may be: a day in those years in some time zone. An editor gives days
+// in those years in local time, which may fall up to a day outside them in UTC (the files write
+// such a moment at the nearest edge); a stored moment further out is one that no backup could
+// carry, and the load names it (ModelContext::unreadableFields). In milliseconds since the epoch,
+// from a day before 0001-01-01T00:00:00Z to a day after 10000-01-01T00:00:00Z.
+inline constexpr qint64 firstStoredDateMSecs = -62'135'596'800'000 - 86'400'000;
+inline constexpr qint64 endStoredDateMSecs = 253'402'300'800'000 + 86'400'000;
+inline constexpr bool isStoredDateMSecs(qint64 msecs)
+{
+    return msecs >= firstStoredDateMSecs && msecs < endStoredDateMSecs;
+}
+
 // The time zone of the process's local time (the caller's environment), looked up once: the
 // process pins its zone at start, so a change of the system zone is seen at the next start.
 const QTimeZone& localTimeZone();

@@ -102,10 +102,15 @@ template<> struct Codec<QDateTime> {
     {
         s.bindInt(i, v.isValid() ? v.toMSecsSinceEpoch() : 0);
     }
+    // A moment outside the days a date may be (isStoredDateMSecs) is kept as it is but named,
+    // since no backup could carry it; one that is no moment at all reads as the epoch.
     static bool read(const Statement& s, int i, QDateTime& v, LoadPool&)
     {
-        v = QDateTime::fromMSecsSinceEpoch(s.columnInt(i), Qt::UTC);
-        return s.isInteger(i);
+        const qint64 msecs = s.columnInt(i);
+        v = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+        if (!v.isValid())
+            v = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        return s.isInteger(i) && isStoredDateMSecs(msecs);
     }
     static void localize(QDateTime& v) { v = localMoment(v); }
 };

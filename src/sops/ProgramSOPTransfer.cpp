@@ -1,5 +1,6 @@
 #include "sops/ProgramSOPTransfer.h"
 
+#include "exchange/ExchangeFiles.h"
 #include "model/JsonReader.h"
 #include "model/ModelContext.h"
 #include "model/OutsideFile.h"
@@ -15,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -368,13 +370,51 @@ ProgramSOPPayload ProgramSOPPayload::of(const ProgramSOP& sop)
 
 namespace ProgramSOPTransfer {
 
-QByteArray exportJSON(const QList<const ProgramSOP*>& sops)
+static QList<const ProgramSOP*> inFileOrder(const QList<const ProgramSOP*>& sops)
 {
     QList<const ProgramSOP*> ordered = sops;
     const QCollator& collator = titleCollator();
     std::stable_sort(ordered.begin(), ordered.end(), [&collator](const ProgramSOP* a, const ProgramSOP* b) {
         return collator.compare(a->title(), b->title()) < 0;
     });
+    return ordered;
+}
+
+std::optional<QString> exportRefusal(const QList<const ProgramSOP*>& sops)
+{
+    struct Field {
+        QByteArray property;
+        QString name;
+        std::function<QString(const ProgramSOP&)> shown;
+    };
+    static const QList<Field> fields = {
+        {"id", QStringLiteral("ID"), [](const ProgramSOP& s) { return uuidText(s.id()); }},
+        {"title", QStringLiteral("Title"), [](const ProgramSOP& s) { return s.title(); }},
+        {"summary", QStringLiteral("Description"), [](const ProgramSOP& s) { return s.summary(); }},
+        {"url", QStringLiteral("URL"), [](const ProgramSOP& s) { return s.url(); }},
+        {"stepsText", QStringLiteral("Steps"), [](const ProgramSOP& s) { return s.stepsText(); }},
+        {"lastUpdated", QStringLiteral("Last updated"),
+         [](const ProgramSOP& s) { return ProgramSOPValues::sopDateText(s.lastUpdated()); }},
+    };
+    for (const ProgramSOP* sop : inFileOrder(sops)) {
+        const ModelContext* context = sop->context();
+        if (!context || !context->hasUnreadableFields())
+            continue;
+        const QList<QByteArray> unreadable = context->unreadableFields(sop);
+        for (const Field& f : fields) {
+            if (!unreadable.contains(f.property))
+                continue;
+            const QString label = u"SOP \u201C" + sop->title() + u'\u201D';
+            return f.property == "id" ? unreadableIDExportMessage(label, f.name, f.shown(*sop))
+                                      : unreadableExportMessage(label, f.name, f.shown(*sop));
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray exportJSON(const QList<const ProgramSOP*>& sops)
+{
+    const QList<const ProgramSOP*> ordered = inFileOrder(sops);
     if (ordered.isEmpty())
         return QByteArrayLiteral("[]");
     QByteArray out("[\n");

@@ -44,6 +44,13 @@ inline const QString defaultFileName = QStringLiteral("Program SOPs.json");
 // as "\/"; no trailing newline.
 QByteArray exportJSON(const QList<const ProgramSOP*>& sops);
 
+// Why an export of these procedures is refused, or none: the first one, in the file's order, that
+// holds a value its context could not read from the store (ModelContext::unreadableFields), whose
+// entry would pass off the value shown in its place as the stored one; named as the other exports
+// name it (unreadableExportMessage): "SOP “Leave of absence”: the Title in the data store can't
+// be read, and “Leave of absence” is shown in its place; correct Title and export again."
+std::optional<QString> exportRefusal(const QList<const ProgramSOP*>& sops);
+
 // Decodes a file's bytes. Fails, with a description of the first fault, when the text is not
 // JSON, its top level is not an array, or an entry lacks a required key, has a value of the
 // wrong type, a text holding a lone surrogate escape, or a text longer than its stored field's

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 Record* firstOf(const ModelContext& ctx, RecordType type)
@@ -39,6 +41,8 @@ private slots:
     void storedValuesTheLoadCannotReadAreNamed();
     void onlyAChangedFieldIsWrittenOverItsStoredValue();
     void linksToRecordsThatAreNotThereGoOnceTheLinkChanges();
+    void aFieldSetToBeWrittenIsStoredWhateverItsValue();
+    void aWriteAskedForHoldsForOneSaveOnly();
 };
 
 void TestUnreadableValues::storedValuesTheLoadCannotReadAreNamed_data()
@@ -102,6 +106,20 @@ void TestUnreadableValues::storedValuesTheLoadCannotReadAreNamed_data()
     row("date: text", call, "UPDATE Interaction SET date = 'yesterday'", {"date"});
     row("date: a fraction", call, "UPDATE Interaction SET date = 1.5", {"date"});
     row("optional date: none", matter, "UPDATE AdvisingMatter SET resolvedDate = NULL", {});
+    // Moments a backup writes in four-digit years only: one further out than a day in them in
+    // some time zone (as an editor gives) would change on its way through a backup, or not come
+    // back at all.
+    row("date: a day into the year 10000", call, "UPDATE Interaction SET date = 253402387200000", {"date"});
+    row("date: the year 10000 in UTC, 9999 west of it", call, "UPDATE Interaction SET date = 253402387199999",
+        {});
+    row("date: a day before the year 1", call, "UPDATE Interaction SET date = -62135683200001", {"date"});
+    row("date: the smallest integer", call, "UPDATE Interaction SET date = -9223372036854775807 - 1",
+        {"date"});
+    row("optional date: in the year 10001", matter,
+        "UPDATE AdvisingMatter SET resolvedDate = 253433923200000", {"resolvedDate"});
+    // Every moment Orvane stamps (created, modified) carries its milliseconds; the backup keeps
+    // whole seconds by its format.
+    row("date: a millisecond past a second", call, "UPDATE Interaction SET date = 1736071200001", {});
 
     row("relationship: a record that is not there", attempt, "UPDATE CourseAttempt SET student = 999",
         {"student"});
@@ -218,6 +236,139 @@ void TestUnreadableValues::linksToRecordsThatAreNotThereGoOnceTheLinkChanges()
     QCOMPARE(store.stored("SELECT count(*) FROM RequirementGroup_courses"), QByteArray("2"));
     QCOMPARE(store.stored("SELECT student FROM CourseAttempt"), QByteArray("1"));
     QVERIFY(!ctx->hasUnreadableFields());
+}
+
+void TestUnreadableValues::aFieldSetToBeWrittenIsStoredWhateverItsValue()
+{
+    // Each field set to the value shown in its place, as an advisor who takes it or a restore of
+    // a backup holding it does: no change, yet the stored value goes once it is asked for.
+    struct Case {
+        const char* name;
+        const char* sql;
+        QByteArray field;
+        std::function<Record*(ModelContext&)> set;
+        const char* read;
+        QByteArray stored;
+    };
+    const auto call = [](ModelContext& ctx) { return ctx.fetchOrEmpty<Interaction>().value(0); };
+    const QList<Case> cases = {
+        {"enumeration", "UPDATE Interaction SET kind = 'Garbage'", "kind",
+         [&](ModelContext& ctx) {
+             call(ctx)->setKind(call(ctx)->kind());
+             return call(ctx);
+         },
+         "SELECT kind FROM Interaction", "Meeting"},
+        {"flag stored as 2", "UPDATE Interaction SET isPlacementConversation = 2", "isPlacementConversation",
+         [&](ModelContext& ctx) {
+             call(ctx)->setIsPlacementConversation(true);
+             return call(ctx);
+         },
+         "SELECT isPlacementConversation FROM Interaction", "1"},
+        {"decimal of 40 digits",
+         "UPDATE CourseAttempt SET credits = '3.000000000000000000000000000000000000001'", "credits",
+         [](ModelContext& ctx) {
+             CourseAttempt* attempt = ctx.fetchOrEmpty<CourseAttempt>().value(0);
+             attempt->setCredits(Decimal(3));
+             return attempt;
+         },
+         "SELECT credits FROM CourseAttempt", "3"},
+        {"text that is not UTF-8", "UPDATE Student SET lastName = CAST(X'4C6F7680616365' AS TEXT)",
+         "lastName",
+         [](ModelContext& ctx) {
+             Student* ada = ctx.fetchOrEmpty<Student>().value(0);
+             ada->setLastName(ada->lastName());
+             return ada;
+         },
+         "SELECT lastName FROM Student",
+         "Lov\xEF\xBF\xBD"
+         "ace"},
+        {"link list naming a record that is not there",
+         "INSERT INTO RequirementGroup_courses (owner, target) VALUES (1, 999)", "courses",
+         [](ModelContext& ctx) {
+             RequirementGroup* group = ctx.fetchOrEmpty<RequirementGroup>().value(0);
+             group->setCourses(group->courses());
+             return group;
+         },
+         "SELECT group_concat(target) FROM RequirementGroup_courses", "1"},
+    };
+    for (const Case& c : cases) {
+        TamperedStore store;
+        QVERIFY(store.make());
+        QVERIFY(store.tamper(c.sql));
+        const QByteArray tampered = store.stored(c.read);
+        {
+            const auto ctx = store.open();
+            QVERIFY(ctx);
+            Record* record = c.set(*ctx);
+            QVERIFY2(ctx->unreadableFields(record).contains(c.field), c.name);
+            // Set without asking: nothing is written over it.
+            QVERIFY(ctx->save());
+            QCOMPARE(store.stored(c.read), tampered);
+
+            c.set(*ctx);
+            ctx->writeAtNextSave(record, c.field);
+            QVERIFY(ctx->save());
+            QVERIFY2(store.stored(c.read) == c.stored, c.name);
+            QVERIFY2(!ctx->unreadableFields(record).contains(c.field), c.name);
+        }
+        const auto ctx = store.open();
+        QVERIFY(ctx);
+        QVERIFY2(!ctx->hasUnreadableFields(), c.name);
+    }
+}
+
+void TestUnreadableValues::aWriteAskedForHoldsForOneSaveOnly()
+{
+    TamperedStore store;
+    QVERIFY(store.make());
+    QVERIFY(store.tamper("UPDATE Interaction SET kind = 'Garbage', subject = CAST(X'436865636B80' AS TEXT)"));
+    const auto storedKind = [&] { return store.stored("SELECT kind FROM Interaction"); };
+    const auto ctx = store.open();
+    QVERIFY(ctx);
+    Interaction* call = ctx->fetchOrEmpty<Interaction>().value(0);
+    QVERIFY(call);
+
+    // A field that was read, or another record's, is not written by asking.
+    Student* ada = ctx->fetchOrEmpty<Student>().value(0);
+    ada->setFirstName(ada->firstName());
+    ctx->writeAtNextSave(ada, "firstName");
+    ctx->writeAtNextSave(call, "notes");
+
+    // A refused save drops what was asked: the next one, of another field, leaves the kind.
+    call->setKind(call->kind());
+    ctx->writeAtNextSave(call, "kind");
+    ctx->setSaveFailureForTesting(true);
+    QVERIFY(!ctx->save());
+    ctx->setSaveFailureForTesting(false);
+    call->setNotes(QStringLiteral("Left a message"));
+    QVERIFY(ctx->save());
+    QCOMPARE(storedKind(), QByteArray("Garbage"));
+
+    // So does a snapshot put back, and forgetWritesAtNextSave().
+    {
+        const ContextSnapshot before = ctx->snapshot();
+        call->setKind(call->kind());
+        ctx->writeAtNextSave(call, "kind");
+        ctx->restore(before);
+    }
+    call->setNotes(QStringLiteral("Called back"));
+    QVERIFY(ctx->save());
+    QCOMPARE(storedKind(), QByteArray("Garbage"));
+    call->setKind(call->kind());
+    ctx->writeAtNextSave(call, "kind");
+    ctx->forgetWritesAtNextSave();
+    call->setNotes(QStringLiteral("No answer"));
+    QVERIFY(ctx->save());
+    QCOMPARE(storedKind(), QByteArray("Garbage"));
+    QCOMPARE(ctx->unreadableFields(call), (QByteArrayList{"kind", "subject"}));
+
+    // Asked for and saved: only that field goes.
+    call->setKind(call->kind());
+    ctx->writeAtNextSave(call, "kind");
+    QVERIFY(ctx->save());
+    QCOMPARE(storedKind(), QByteArray("Meeting"));
+    QCOMPARE(store.stored("SELECT subject FROM Interaction"), QByteArray("Check\x80"));
+    QCOMPARE(ctx->unreadableFields(call), QByteArrayList{"subject"});
 }
 
 QTEST_GUILESS_MAIN(TestUnreadableValues)

@@ -1,7 +1,9 @@
 #include "sops/ProgramSOPTransfer.h"
 #include "sops/ProgramSOPValues.h"
 
+#include "TamperedStore.h"
 #include "TempStore.h"
+#include "exchange/ExchangeFiles.h"
 #include "model/ModelContext.h"
 #include "model/ProgramSOP.h"
 #include "model/TextLimits.h"
@@ -67,6 +69,8 @@ private slots:
     void exportMatchesGoldenFile();
     void exportKeepsGivenOrderOfEqualTitles();
     void exportRefusesAFileItsImportWouldRefuse();
+    void exportRefusesAValueThatCouldNotBeRead_data();
+    void exportRefusesAValueThatCouldNotBeRead();
     void decodeRefusesMalformedFiles_data();
     void decodeRefusesMalformedFiles();
     void decodeAcceptsOptionalIdAndExtraKeys();
@@ -233,6 +237,59 @@ void TestProgramSOPs::exportKeepsGivenOrderOfEqualTitles()
     QCOMPARE(order(ProgramSOPTransfer::exportJSON({&a, &b, &c, &d})),
              (QStringList{"alpha 10", "Alpha 9", "Beta", "beta"}));
     QCOMPARE(order(ProgramSOPTransfer::exportJSON({&b, &a})), (QStringList{"beta", "Beta"}));
+}
+
+// A stored value the load could not read would go into the file as the value shown in its place.
+void TestProgramSOPs::exportRefusesAValueThatCouldNotBeRead_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<QString>("message");
+
+    const QString leave = QStringLiteral("SOP “Leave of absence”");
+    QTest::newRow("title")
+        << QByteArray(
+               "UPDATE ProgramSOP SET title = CAST(X'4C65617665FF' AS TEXT) WHERE title = 'Leave of absence'")
+        << unreadableExportMessage(QStringLiteral("SOP “Leave\uFFFD”"), QStringLiteral("Title"),
+                                   QStringLiteral("Leave\uFFFD"));
+    QTest::newRow("steps") << QByteArray("UPDATE ProgramSOP SET stepsText = CAST(X'46696C65FF' AS TEXT) "
+                                         "WHERE title = 'Leave of absence'")
+                           << unreadableExportMessage(leave, QStringLiteral("Steps"),
+                                                      QStringLiteral("File\uFFFD"));
+    QTest::newRow("last updated in the year 10001")
+        << QByteArray("UPDATE ProgramSOP SET lastUpdated = 253433923200000 WHERE title = 'Leave of absence'")
+        << unreadableExportMessage(
+               leave, QStringLiteral("Last updated"),
+               ProgramSOPValues::sopDateText(QDateTime::fromMSecsSinceEpoch(253433923200000)));
+    QTest::newRow("id") << QByteArray(
+                               "UPDATE ProgramSOP SET id = 'not an id' WHERE title = 'Leave of absence'")
+                        << unreadableIDExportMessage(leave, QStringLiteral("ID"),
+                                                     QStringLiteral("00000000-0000-0000-0000-000000000000"));
+}
+
+void TestProgramSOPs::exportRefusesAValueThatCouldNotBeRead()
+{
+    QFETCH(QByteArray, sql);
+    QFETCH(QString, message);
+
+    TamperedStore store;
+    QVERIFY(store.make());
+    {
+        const auto ctx = store.open();
+        QVERIFY(ctx);
+        addSOP(*ctx, 1, QStringLiteral("Leave of absence"), QStringLiteral("File the form"));
+        addSOP(*ctx, 2, QStringLiteral("Grade change"));
+        QVERIFY(ctx->save());
+    }
+    QVERIFY(store.tamper(sql.constData()));
+    const auto ctx = store.open();
+    QVERIFY(ctx);
+    QList<const ProgramSOP*> sops;
+    for (const ProgramSOP* sop : ctx->fetchOrEmpty<ProgramSOP>())
+        sops.append(sop);
+    QCOMPARE(ProgramSOPTransfer::exportRefusal(sops), std::optional<QString>(message));
+    // The other procedure alone exports.
+    sops.removeIf([](const ProgramSOP* sop) { return sop->title() != u"Grade change"; });
+    QCOMPARE(ProgramSOPTransfer::exportRefusal(sops), std::nullopt);
 }
 
 // A file one byte past the import's limit (lowered here) is refused; one at it is written.

@@ -14,6 +14,7 @@
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 #include "ui/TypeScale.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -49,6 +50,7 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     const Student* student = m_context.find<Student>(m_studentId);
     const CourseAttempt* attempt = m_attemptId ? m_context.find<CourseAttempt>(*m_attemptId) : nullptr;
     m_draft = AcademicAttemptDraft::of(attempt);
+    m_unreadable = new UnreadableValueNotes(&m_context, attempt, this);
     setWindowTitle(isEditing() ? QStringLiteral("Edit course attempt")
                                : QStringLiteral("Add course attempt"));
     setMinimumWidth(460);
@@ -75,28 +77,33 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     QFormLayout* form = course.rows;
     QFrame* group = course.group;
     m_code = textField(m_draft.code, QStringLiteral("Course code"), group);
-    form->addRow(QStringLiteral("Course code"), m_code);
+    form->addRow(QStringLiteral("Course code"),
+                 m_unreadable->watch(m_code, "courseCode", &QLineEdit::textEdited));
     m_normalized = label(QString(), TextStyle::body, group, true);
     m_normalized->setObjectName(QStringLiteral("normalizedCode"));
     form->addRow(QStringLiteral("Normalized code"), m_normalized);
     m_title = textField(m_draft.title, QStringLiteral("Course title"), group);
-    form->addRow(QStringLiteral("Course title"), m_title);
+    form->addRow(QStringLiteral("Course title"),
+                 m_unreadable->watch(m_title, "courseTitle", &QLineEdit::textEdited));
     m_term = textField(m_draft.term, QStringLiteral("Term (e.g. Fall 2026)"), group);
-    form->addRow(QStringLiteral("Term (e.g. Fall 2026)"), m_term);
+    form->addRow(QStringLiteral("Term (e.g. Fall 2026)"),
+                 m_unreadable->watch(m_term, "term", &QLineEdit::textEdited));
     m_credits = textField(m_draft.credits, QStringLiteral("Recorded credits"), group);
-    form->addRow(QStringLiteral("Recorded credits"), m_credits);
+    form->addRow(QStringLiteral("Recorded credits"),
+                 m_unreadable->watch(m_credits, "credits", &QLineEdit::textEdited));
     m_status = new QComboBox(group);
     for (CourseAttemptStatus status : allCases<CourseAttemptStatus>())
         m_status->addItem(title(status));
     m_status->setCurrentIndex(int(m_draft.status));
     m_status->setAccessibleName(QStringLiteral("Status"));
-    form->addRow(QStringLiteral("Status"), m_status);
+    form->addRow(QStringLiteral("Status"), m_unreadable->watch(m_status, "status", &QComboBox::activated));
     m_grade = textField(m_draft.grade, QStringLiteral("Grade (blank if unknown)"), group);
     capTextLength(m_code, textLimit(RecordType::CourseAttempt, "courseCode"));
     capTextLength(m_title, textLimit(RecordType::CourseAttempt, "courseTitle"));
     capTextLength(m_term, textLimit(RecordType::CourseAttempt, "term"));
     capTextLength(m_grade, textLimit(RecordType::CourseAttempt, "grade"));
-    form->addRow(QStringLiteral("Grade (blank if unknown)"), m_grade);
+    form->addRow(QStringLiteral("Grade (blank if unknown)"),
+                 m_unreadable->watch(m_grade, "grade", &QLineEdit::textEdited));
 
     const FormSection notes = FormSection::add(body, QStringLiteral("Notes"));
     // At least 70 points: four lines, up to eight before it scrolls.
@@ -105,7 +112,7 @@ AcademicAttemptEditor::AcademicAttemptEditor(ModelContext& context, const QUuid&
     capTextLength(m_notes, textLimit(RecordType::CourseAttempt, "notes"));
     m_notes->setAccessibleName(QStringLiteral("Course attempt notes"));
     m_notes->setMinimumHeight(std::max(70, m_notes->minimumHeight()));
-    notes.rows->addRow(m_notes);
+    notes.rows->addRow(m_unreadable->watch(m_notes, "notes", &QPlainTextEdit::textChanged));
     body->addSpacing(12);
 
     m_validation = new QWidget(page);
@@ -238,8 +245,10 @@ void AcademicAttemptEditor::save()
         reject();
         return;
     }
-    auto saved =
-        AcademicAttemptEditing::save(m_context, *student, attempt, m_draft, QDateTime::currentDateTime());
+    auto saved = m_unreadable->saveWith([&] {
+        return AcademicAttemptEditing::save(m_context, *student, attempt, m_draft,
+                                            QDateTime::currentDateTime());
+    });
     if (saved) {
         accept();
         return;

@@ -16,6 +16,7 @@ class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 // The sheet that adds, edits or deletes one course attempt of a student. It works on a draft made
 // once when it opens, shows the normalised code and the first validation message as the advisor
@@ -84,4 +85,5 @@ private:
     QLabel* m_validationText;
     SheetFooter* m_footer;
     QPointer<QMessageBox> m_confirmation;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "interactions/LinkableMatters.h"
 #include "interactions/views/FormParts.h"
 #include "model/Advising.h"
+#include "model/Interaction.h"
 #include "model/ModelContext.h"
 #include "ui/DateTimeField.h"
 #include "ui/ErrorRow.h"
@@ -15,6 +16,7 @@
 #include "ui/SheetFrame.h"
 #include "ui/SheetPresenter.h"
 #include "ui/StatusBadge.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,6 +77,8 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     , m_unavailableWarning(new QLabel)
     , m_removeUnavailable(new QPushButton(QStringLiteral("Remove unavailable links")))
     , m_footer(new SheetFooter(this))
+    , m_unreadable(new UnreadableValueNotes(
+          context, context && !draft.isNew ? context->find<Interaction>(draft.id) : nullptr, this))
 {
     setWindowTitle(draft.isNew ? QStringLiteral("Add Interaction") : QStringLiteral("Edit Interaction"));
     setMinimumSize(520, 580);
@@ -90,13 +94,17 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     capTextLength(m_subject, textLimit(RecordType::Interaction, "subject"));
     m_subject->setPlaceholderText(QStringLiteral("Subject (required)"));
     m_subject->setAccessibleName(QStringLiteral("Subject (required)"));
-    fields->addRow(QStringLiteral("Subject (required)"), m_subject);
+    fields->addRow(QStringLiteral("Subject (required)"),
+                   m_unreadable->watch(m_subject, "subject", &QLineEdit::textEdited));
     m_date->setDateTime(draft.date);
     m_date->setAccessibleName(QStringLiteral("Date and time"));
-    fields->addRow(QStringLiteral("Date and time"), m_date->withHint());
-    fields->addRow(QStringLiteral("Kind"), m_kind);
-    fields->addRow(QStringLiteral("Direction"), m_direction);
-    fields->addRow(QStringLiteral("Outcome"), m_outcome);
+    fields->addRow(QStringLiteral("Date and time"),
+                   m_unreadable->watch(m_date, "date", &DateTimeField::dateTimeChanged, m_date->withHint()));
+    fields->addRow(QStringLiteral("Kind"), m_unreadable->watch(m_kind, "kind", &QComboBox::activated));
+    fields->addRow(QStringLiteral("Direction"),
+                   m_unreadable->watch(m_direction, "direction", &QComboBox::activated));
+    fields->addRow(QStringLiteral("Outcome"),
+                   m_unreadable->watch(m_outcome, "outcome", &QComboBox::activated));
     auto* preview = new QHBoxLayout;
     preview->setSpacing(8);
     preview->addWidget(m_badge, 0, Qt::AlignVCenter);
@@ -118,18 +126,20 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     m_meetingSummary->setPlainText(draft.meetingSummary);
     capTextLength(m_meetingSummary, textLimit(RecordType::Interaction, "meetingSummary"));
     m_meetingSection = FormSection::add(form, QStringLiteral("Meeting summary"));
-    m_meetingSection.rows->addRow(m_meetingSummary);
+    m_meetingSection.rows->addRow(
+        m_unreadable->watch(m_meetingSummary, "meetingSummary", &QPlainTextEdit::textChanged));
 
     const FormSection notes = FormSection::add(form, QStringLiteral("Notes"));
     m_notes->setPlaceholderText(QStringLiteral("Notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     m_notes->setPlainText(draft.notes);
     capTextLength(m_notes, textLimit(RecordType::Interaction, "notes"));
-    notes.rows->addRow(m_notes);
+    notes.rows->addRow(m_unreadable->watch(m_notes, "notes", &QPlainTextEdit::textChanged));
 
     const FormSection placement = FormSection::add(form, QStringLiteral("Placement"));
     m_placement->setChecked(draft.isPlacementConversation);
-    placement.rows->addRow(m_placement);
+    placement.rows->addRow(
+        m_unreadable->watch(m_placement, "isPlacementConversation", &QAbstractButton::clicked));
     placement.rows->addRow(caption(
         QStringLiteral("This marks this same interaction for placement planning; it does not create a "
                        "second record. Linking a placement matter also makes the interaction "
@@ -304,7 +314,8 @@ void InteractionEditorView::save()
     m_saveError.reset();
     showSaveError();
     const auto saved =
-        m_context ? saveInteraction(*m_context, m_draft, m_studentID, m_clock())
+        m_context ? m_unreadable->saveWith(
+                        [&] { return saveInteraction(*m_context, m_draft, m_studentID, m_clock()); })
                   : Result<void, SaveError>(fail(SaveError(
                         InteractionEditingError{InteractionEditingError::Kind::unavailableStudent}.text())));
     if (!saved) {

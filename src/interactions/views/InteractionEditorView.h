@@ -30,6 +30,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class StatusBadge;
+class UnreadableValueNotes;
 
 class SheetFooter;
 
@@ -118,6 +119,7 @@ private:
     QLabel* m_unavailableWarning;
     QPushButton* m_removeUnavailable;
     SheetFooter* m_footer;
+    UnreadableValueNotes* m_unreadable;
 };
 
 // Presents the sheet for a new interaction of studentID dated now, window-modal over parent,

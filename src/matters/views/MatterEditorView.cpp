@@ -15,6 +15,7 @@
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 #include "ui/SheetPresenter.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -54,6 +55,7 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     else if (student)
         m_fixedStudentID = student->id();
     m_draft = MatterDraft::make(matter, m_fixedStudentID, preset, QDateTime::currentDateTime());
+    m_unreadable = new UnreadableValueNotes(context, matter, this);
 
     setWindowTitle(m_draft.isNew ? QStringLiteral("New matter") : QStringLiteral("Edit matter"));
     setMinimumSize(520, 520);
@@ -81,29 +83,35 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     capTextLength(m_title, textLimit(RecordType::AdvisingMatter, "title"));
     m_title->setPlaceholderText(QStringLiteral("Title (required)"));
     m_title->setAccessibleName(QStringLiteral("Title (required)"));
-    fields->addRow(QStringLiteral("Title (required)"), m_title);
+    fields->addRow(QStringLiteral("Title (required)"),
+                   m_unreadable->watch(m_title, "title", &QLineEdit::textEdited));
     addEnumTitles<MatterCategory>(m_category);
     selectData(m_category, int(m_draft.category));
     m_category->setAccessibleName(QStringLiteral("Category"));
-    fields->addRow(QStringLiteral("Category"), m_category);
+    fields->addRow(QStringLiteral("Category"),
+                   m_unreadable->watch(m_category, "category", &QComboBox::activated));
     addEnumTitles<MatterStatus>(m_status);
     selectData(m_status, int(m_draft.status));
     m_status->setAccessibleName(QStringLiteral("Status"));
-    fields->addRow(QStringLiteral("Status"), m_status);
+    fields->addRow(QStringLiteral("Status"), m_unreadable->watch(m_status, "status", &QComboBox::activated));
     m_opened->setDate(m_draft.openedDate.toLocalTime().date());
     m_opened->setAccessibleName(QStringLiteral("Opened"));
-    fields->addRow(QStringLiteral("Opened"), m_opened->withHint());
+    fields->addRow(
+        QStringLiteral("Opened"),
+        m_unreadable->watch(m_opened, "openedDate", &DateTimeField::dateChanged, m_opened->withHint()));
 
     QFormLayout* detailFields = FormSection::add(frame.form, QStringLiteral("Details")).rows;
     detailFields->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    const auto addText = [&](GrowingTextEdit* edit, const QString& name, const QString& text) {
+    const auto addText = [&](GrowingTextEdit* edit, const QString& name, const QString& text,
+                             const char* property) {
         edit->setPlainText(text);
         edit->setAccessibleName(name);
-        detailFields->addRow(literalAmpersands(name), edit);
+        detailFields->addRow(literalAmpersands(name),
+                             m_unreadable->watch(edit, property, &QPlainTextEdit::textChanged));
     };
-    addText(m_summary, QStringLiteral("Summary"), m_draft.summary);
-    addText(m_outcome, QStringLiteral("Outcome"), m_draft.outcome);
-    addText(m_links, QStringLiteral("Documents & links (one per line)"), m_draft.links);
+    addText(m_summary, QStringLiteral("Summary"), m_draft.summary, "summary");
+    addText(m_outcome, QStringLiteral("Outcome"), m_draft.outcome, "outcome");
+    addText(m_links, QStringLiteral("Documents & links (one per line)"), m_draft.links, "links");
     capTextLength(m_summary, textLimit(RecordType::AdvisingMatter, "summary"));
     capTextLength(m_outcome, textLimit(RecordType::AdvisingMatter, "outcome"));
     capTextLength(m_links, textLimit(RecordType::AdvisingMatter, "links"));
@@ -175,7 +183,8 @@ void MatterEditorView::save()
     m_saveError.reset();
     m_footer->setError(QString());
     const auto saved =
-        m_context ? saveMatterDraft(*m_context, m_draft, QDateTime::currentDateTime())
+        m_context ? m_unreadable->saveWith(
+                        [&] { return saveMatterDraft(*m_context, m_draft, QDateTime::currentDateTime()); })
                   : Result<void, SaveError>(fail(
                         SaveError(MatterEditingError{MatterEditingError::Kind::unavailableMatter}.text())));
     if (!saved) {

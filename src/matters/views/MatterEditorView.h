@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class SheetFooter;
 class Student;
+class UnreadableValueNotes;
 
 class MatterEditorView : public QDialog {
     Q_OBJECT
@@ -70,6 +71,7 @@ private:
     GrowingTextEdit* m_outcome;
     GrowingTextEdit* m_links;
     SheetFooter* m_footer;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };
 
 // Presents the matter editor (arguments as for the constructor) window-modal over parent and

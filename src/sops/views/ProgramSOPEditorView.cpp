@@ -10,6 +10,7 @@
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 #include "ui/SheetPresenter.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
 {
     const ProgramSOP* sop = sopId ? context.find<ProgramSOP>(*sopId) : nullptr;
     m_fields = ProgramSOPDraft::of(sop, QDateTime::currentDateTime());
+    m_unreadable = new UnreadableValueNotes(&context, sop, this);
     setWindowTitle(isAdding() ? QStringLiteral("Add SOP") : QStringLiteral("Edit SOP"));
     setMinimumSize(520, 560);
 
@@ -36,16 +38,18 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
     m_title = new QLineEdit(m_fields.title);
     capTextLength(m_title, textLimit(RecordType::ProgramSOP, "title"));
     m_title->setAccessibleName(QStringLiteral("Title"));
-    details.rows->addRow(QStringLiteral("Title"), m_title);
+    details.rows->addRow(QStringLiteral("Title"),
+                         m_unreadable->watch(m_title, "title", &QLineEdit::textEdited));
     m_summary = new GrowingTextEdit(2, 5);
     m_summary->setPlainText(m_fields.summary);
     capTextLength(m_summary, textLimit(RecordType::ProgramSOP, "summary"));
     m_summary->setAccessibleName(QStringLiteral("Description"));
-    details.rows->addRow(QStringLiteral("Description"), m_summary);
+    details.rows->addRow(QStringLiteral("Description"),
+                         m_unreadable->watch(m_summary, "summary", &QPlainTextEdit::textChanged));
     m_url = new QLineEdit(m_fields.url);
     capTextLength(m_url, textLimit(RecordType::ProgramSOP, "url"));
     m_url->setAccessibleName(QStringLiteral("URL"));
-    details.rows->addRow(QStringLiteral("URL"), m_url);
+    details.rows->addRow(QStringLiteral("URL"), m_unreadable->watch(m_url, "url", &QLineEdit::textEdited));
 
     const FormSection steps = FormSection::add(form, QStringLiteral("Steps in procedure"),
                                                QStringLiteral("Each line is shown as a numbered step."));
@@ -54,13 +58,15 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
     capTextLength(m_steps, textLimit(RecordType::ProgramSOP, "stepsText"));
     m_steps->setPlaceholderText(QStringLiteral("One step per line"));
     m_steps->setAccessibleName(QStringLiteral("One step per line"));
-    steps.rows->addRow(m_steps);
+    steps.rows->addRow(m_unreadable->watch(m_steps, "stepsText", &QPlainTextEdit::textChanged));
 
     const FormSection updated = FormSection::add(form, QStringLiteral("Last updated"));
     m_lastUpdated = new DateTimeField(DateTimeField::Components::date);
     m_lastUpdated->setDate(m_fields.lastUpdated.date());
     m_lastUpdated->setAccessibleName(QStringLiteral("Last updated"));
-    updated.rows->addRow(QStringLiteral("Last updated"), m_lastUpdated->withHint());
+    updated.rows->addRow(QStringLiteral("Last updated"),
+                         m_unreadable->watch(m_lastUpdated, "lastUpdated", &DateTimeField::dateChanged,
+                                             m_lastUpdated->withHint()));
     form->addStretch(1);
 
     m_footer = new SheetFooter(this, SheetFooter::Deletion::none, 20);
@@ -109,7 +115,8 @@ void ProgramSOPEditorView::save()
 {
     if (!m_fields.canSave())
         return;
-    auto saved = ProgramSOPEditing::save(m_context, m_sopId, m_fields, QDateTime::currentDateTime());
+    auto saved = m_unreadable->saveWith(
+        [&] { return ProgramSOPEditing::save(m_context, m_sopId, m_fields, QDateTime::currentDateTime()); });
     if (!saved) {
         m_footer->setError(saved.error().text());
         return;

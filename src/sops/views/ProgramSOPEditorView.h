@@ -13,6 +13,7 @@ class ModelContext;
 class QLineEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 // The sheet that adds a procedure or edits one: Details (title, description, link), the steps one
 // per line, and the last-updated day. Its fields are its own until Save writes them; Cancel
@@ -53,6 +54,7 @@ private:
     GrowingTextEdit* m_steps = nullptr;
     DateTimeField* m_lastUpdated = nullptr;
     SheetFooter* m_footer = nullptr;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };
 
 // Opens the editor as a sheet over parent (for a new procedure when sopId is none). The sheet

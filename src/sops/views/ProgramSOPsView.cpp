@@ -245,6 +245,11 @@ void ProgramSOPsView::exportTo(const QString& path)
     QList<const ProgramSOP*> list;
     for (const ProgramSOP* sop : sops())
         list.append(sop);
+    // Nothing is written while a procedure holds a value that could not be read.
+    if (const std::optional<QString> refused = ProgramSOPTransfer::exportRefusal(list)) {
+        showMessage(*refused);
+        return;
+    }
     const QByteArray bytes = ProgramSOPTransfer::exportJSON(list);
     // A file its own import would refuse is not written.
     if (auto fits = ProgramSOPTransfer::checkExportSize(QFileInfo(path).fileName(), bytes.size()); !fits)

@@ -21,6 +21,7 @@
 #include "ui/Symbol.h"
 #include "ui/TextCap.h"
 #include "ui/Theme.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +96,7 @@ StudentEditorView::StudentEditorView(ModelContext& context, std::optional<QUuid>
     m_student = studentId ? context.find<Student>(*studentId) : nullptr;
     const Student* student = m_student;
     m_fields = draftFor(student);
+    m_unreadable = new UnreadableValueNotes(&context, student, this);
     setWindowTitle(isAdding() ? QStringLiteral("Add Student") : QStringLiteral("Edit Student"));
     setMinimumSize(560, 580);
 
@@ -148,15 +150,17 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
         section(QStringLiteral("Student Identity"),
                 QStringLiteral("Provide at least one name or HV Email Address. Person or Group text is "
                                "stored exactly as entered, without email parsing."));
-    addLine(identity, QStringLiteral("HVID"), &StudentDraft::title, textLimit(T::Student, "title"));
+    addLine(identity, QStringLiteral("HVID"), &StudentDraft::title, textLimit(T::Student, "title"),
+            {"title"});
+    // The display name is made of the names: setting one sets it too.
     addLine(identity, QStringLiteral("First Name"), &StudentDraft::firstName,
-            textLimit(T::Student, "firstName"));
-    addLine(identity, QStringLiteral("Last Name"), &StudentDraft::lastName,
-            textLimit(T::Student, "lastName"));
+            textLimit(T::Student, "firstName"), {"firstName", "displayName"});
+    addLine(identity, QStringLiteral("Last Name"), &StudentDraft::lastName, textLimit(T::Student, "lastName"),
+            {"lastName", "displayName"});
     addLine(identity, QStringLiteral("Preferred Name"), &StudentDraft::preferredName,
-            textLimit(T::Student, "preferredName"));
+            textLimit(T::Student, "preferredName"), {"preferredName", "displayName"});
     addMultiLine(identity, QStringLiteral("HV Email Address"), &StudentDraft::hvEmailAddress,
-                 textLimit(T::Student, "hvEmailAddress"), 2, 5);
+                 textLimit(T::Student, "hvEmailAddress"), 2, 5, {"hvEmailAddress"});
 
     // 3. Academic details.
     auto* academic = section(
@@ -166,12 +170,14 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
             "from 0 to 4. Use a period for decimals, without grouping separators, or leave blank if "
             "unknown. Courses Taken is preserved as raw lookup text; it does not create or modify course "
             "attempts."));
-    addLine(academic, QStringLiteral("Location"), &StudentDraft::location, textLimit(T::Student, "location"));
+    addLine(academic, QStringLiteral("Location"), &StudentDraft::location, textLimit(T::Student, "location"),
+            {"location"});
     addLine(academic, QStringLiteral("Start Term"), &StudentDraft::startTerm,
-            textLimit(T::Student, "startTerm"));
+            textLimit(T::Student, "startTerm"), {"startTerm"});
     m_status = new QComboBox;
     m_status->setAccessibleName(QStringLiteral("Student Status"));
-    academic->addRow(QStringLiteral("Student Status"), m_status);
+    academic->addRow(QStringLiteral("Student Status"),
+                     m_unreadable->watch(m_status, "studentStatus", &QComboBox::activated));
     connect(m_status, &QComboBox::activated, this, [this](int index) {
         m_fields.studentStatus = m_status->itemData(index).toString();
         rebuildPickers();
@@ -179,26 +185,28 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     });
     m_reasonRow =
         addMultiLine(academic, QStringLiteral("Reason for Withdrawal"), &StudentDraft::reasonForWithdrawal,
-                     textLimit(T::Student, "reasonForWithdrawal"), 3, 8);
+                     textLimit(T::Student, "reasonForWithdrawal"), 3, 8, {"reasonForWithdrawal"});
     m_reasonLabel = academic->labelForField(m_reasonRow);
     auto* expected = new OptionalDateField(QStringLiteral("Expected Graduation Date"),
                                            OptionalDateField::Components::dateAndTime);
     expected->setDate(m_fields.expectedGraduationDate);
     connect(expected, &OptionalDateField::dateChanged, this,
             [this](std::optional<QDateTime> date) { m_fields.expectedGraduationDate = date; });
-    academic->addRow(expected->label(), expected);
+    academic->addRow(expected->label(), m_unreadable->watch(expected, "expectedGraduationDate",
+                                                            &OptionalDateField::dateChanged));
     auto* graduated =
         new OptionalDateField(QStringLiteral("Graduation Date"), OptionalDateField::Components::dateAndTime);
     graduated->setDate(m_fields.graduationDate);
     connect(graduated, &OptionalDateField::dateChanged, this,
             [this](std::optional<QDateTime> date) { m_fields.graduationDate = date; });
-    academic->addRow(graduated->label(), graduated);
+    academic->addRow(graduated->label(),
+                     m_unreadable->watch(graduated, "graduationDate", &OptionalDateField::dateChanged));
     // Credits and GPA are numbers typed as text, stored as decimals: a short text holds any of them.
     addLine(academic, QStringLiteral("Total Credits Earned"), &StudentDraft::totalCreditsEarned,
-            maxShortTextLength);
-    addLine(academic, QStringLiteral("GPA"), &StudentDraft::gpa, maxShortTextLength);
+            maxShortTextLength, {"totalCreditsEarned"});
+    addLine(academic, QStringLiteral("GPA"), &StudentDraft::gpa, maxShortTextLength, {"gpa"});
     addMultiLine(academic, QStringLiteral("Courses Taken"), &StudentDraft::coursesTaken,
-                 textLimit(T::Student, "coursesTaken"), 3, 8);
+                 textLimit(T::Student, "coursesTaken"), 3, 8, {"coursesTaken"});
 
     // 4. Advising details.
     auto* advising = section(QStringLiteral("Advising Details"));
@@ -206,9 +214,9 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     coop->setValue(m_fields.coopInterested);
     connect(coop, &OptionalBoolPicker::valueChanged, this,
             [this](std::optional<bool> value) { m_fields.coopInterested = value; });
-    advising->addRow(coop->label(), coop);
+    advising->addRow(coop->label(), m_unreadable->watch(coop, "coopInterested", &QComboBox::activated));
     addMultiLine(advising, QStringLiteral("Support Requested"), &StudentDraft::supportRequested,
-                 textLimit(T::Student, "supportRequested"), 3, 8);
+                 textLimit(T::Student, "supportRequested"), 3, 8, {"supportRequested"});
 
     // 5. Interests.
     auto* interests = section(QStringLiteral("Interests"), QStringLiteral("Check all that apply."));
@@ -231,14 +239,16 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
                                "source timestamps and authors are not changed."));
     m_catalogYear = new QComboBox;
     m_catalogYear->setAccessibleName(QStringLiteral("Catalog Year"));
-    local->addRow(QStringLiteral("Catalog Year"), m_catalogYear);
+    local->addRow(QStringLiteral("Catalog Year"),
+                  m_unreadable->watch(m_catalogYear, "catalogYear", &QComboBox::activated));
     connect(m_catalogYear, &QComboBox::activated, this, [this](int index) {
         m_fields.catalogYear = m_catalogYear->itemData(index).toString();
         rebuildPickers();
     });
     m_concentration = new QComboBox;
     m_concentration->setAccessibleName(QStringLiteral("Concentration"));
-    local->addRow(QStringLiteral("Concentration"), m_concentration);
+    local->addRow(QStringLiteral("Concentration"),
+                  m_unreadable->watch(m_concentration, "concentration", &QComboBox::activated));
     connect(m_concentration, &QComboBox::activated, this, [this](int index) {
         m_fields.concentration = m_concentration->itemData(index).toString();
         rebuildPickers();
@@ -270,22 +280,23 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     FormSection::alignLabelColumns(sections);
 }
 
-QLineEdit* StudentEditorView::addLine(QFormLayout* form, const QString& label, QString StudentDraft::*field,
-                                      qsizetype limit)
+QWidget* StudentEditorView::addLine(QFormLayout* form, const QString& label, QString StudentDraft::*field,
+                                    qsizetype limit, const QList<QByteArray>& properties)
 {
     auto* edit = new QLineEdit(m_fields.*field);
     capTextLength(edit, limit);
     edit->setAccessibleName(label);
     connect(edit, &QLineEdit::textEdited, this,
             [this, field](const QString& text) { m_fields.*field = text; });
-    form->addRow(label, edit);
+    QWidget* row = m_unreadable->watch(edit, properties, &QLineEdit::textEdited);
+    form->addRow(label, row);
     m_lines.insert(label, edit);
-    return edit;
+    return row;
 }
 
-QPlainTextEdit* StudentEditorView::addMultiLine(QFormLayout* form, const QString& label,
-                                                QString StudentDraft::*field, qsizetype limit, int minLines,
-                                                int maxLines)
+QWidget* StudentEditorView::addMultiLine(QFormLayout* form, const QString& label,
+                                         QString StudentDraft::*field, qsizetype limit, int minLines,
+                                         int maxLines, const QList<QByteArray>& properties)
 {
     auto* edit = new QPlainTextEdit(m_fields.*field);
     capTextLength(edit, limit);
@@ -295,9 +306,10 @@ QPlainTextEdit* StudentEditorView::addMultiLine(QFormLayout* form, const QString
             [this, edit, field] { m_fields.*field = edit->toPlainText(); });
     // Its height follows the text as it wraps at the field's width, between the two line counts.
     StudyLeaveStyle::growWithLines(edit, minLines, maxLines);
-    form->addRow(label, edit);
+    QWidget* row = m_unreadable->watch(edit, properties, &QPlainTextEdit::textChanged);
+    form->addRow(label, row);
     m_multiLines.insert(label, edit);
-    return edit;
+    return row;
 }
 
 QLineEdit* StudentEditorView::textField(const QString& label) const
@@ -389,7 +401,8 @@ void StudentEditorView::save()
     }
     // The record pointer stays valid as a tombstone when the student is deleted meanwhile; the
     // save then reports that the student is no longer available.
-    auto saved = StudentEditing::save(m_context, m_fields, m_student, QDateTime::currentDateTime());
+    auto saved = m_unreadable->saveWith(
+        [&] { return StudentEditing::save(m_context, m_fields, m_student, QDateTime::currentDateTime()); });
     if (!saved) {
         showError(saved.error().text());
         return;

@@ -25,6 +25,7 @@ class QVBoxLayout;
 class SheetFooter;
 class Student;
 class StudentPhotoWell;
+class UnreadableValueNotes;
 
 // The sheet that adds a student or edits one: a form of sections (photo, identity, academic
 // details, advising details, interests, local metadata and, when editing, the read-only source
@@ -79,10 +80,12 @@ private:
     void updateWithdrawalRow();
     void showError(const QString& message);
     // A text field of the draft, capped at limit (the stored field's, textLimit(RecordType::Student, …)).
-    QLineEdit* addLine(class QFormLayout* form, const QString& label, QString StudentDraft::*field,
-                       qsizetype limit);
-    QPlainTextEdit* addMultiLine(class QFormLayout* form, const QString& label, QString StudentDraft::*field,
-                                 qsizetype limit, int minLines, int maxLines);
+    // properties: the student's fields it sets (for the note on a value that could not be read).
+    // Both return what holds the field in the form.
+    QWidget* addLine(class QFormLayout* form, const QString& label, QString StudentDraft::*field,
+                     qsizetype limit, const QList<QByteArray>& properties);
+    QWidget* addMultiLine(class QFormLayout* form, const QString& label, QString StudentDraft::*field,
+                          qsizetype limit, int minLines, int maxLines, const QList<QByteArray>& properties);
 
     ModelContext& m_context;
     std::optional<QUuid> m_studentId;
@@ -99,6 +102,7 @@ private:
     QWidget* m_reasonRow = nullptr;
     QWidget* m_reasonLabel = nullptr;
     SheetFooter* m_footer = nullptr;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };
 
 // Opens the student editor as a sheet over parent: for the student with studentId, or for a new

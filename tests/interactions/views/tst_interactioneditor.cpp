@@ -7,6 +7,7 @@
 #include "model/Student.h"
 #include "ui/StatusBadge.h"
 
+#include "TamperedStore.h"
 #include "TempStore.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -229,6 +232,53 @@ private slots:
         QCOMPARE(existing->subject(), QStringLiteral("Advising"));
         QVERIFY(existing->meetingSummary().isEmpty());
         QVERIFY(!f.context->hasChanges());
+    }
+
+    // A stored value the load could not read is noted at its field; the value shown there, once
+    // the advisor sets it, is stored, and editing another field writes nothing over it.
+    void aValueThatCouldNotBeReadIsNotedAndStoredOnceSet()
+    {
+        TamperedStore store;
+        QVERIFY(store.make());
+        QVERIFY(store.tamper("UPDATE Interaction SET kind = 'Garbage', isPlacementConversation = 2"));
+        const auto context = store.open();
+        QVERIFY(context);
+        Interaction* call = context->fetchOrEmpty<Interaction>().value(0);
+        QVERIFY(call && call->student());
+        const QUuid ada = call->student()->id();
+        const auto notes = [](const QWidget* editor) {
+            return editor->findChildren<QWidget*>(QStringLiteral("unreadableValueNote"));
+        };
+        const auto noted = [&](const QWidget* editor, const QWidget* field) {
+            const QList<QWidget*> all = notes(editor);
+            return std::any_of(all.cbegin(), all.cend(), [field](const QWidget* note) {
+                return note->parentWidget() == field->parentWidget();
+            });
+        };
+        {
+            InteractionEditorView editor(ada, InteractionDraft::forExisting(*call), context.get());
+            QCOMPARE(notes(&editor).size(), 2);
+            QVERIFY(noted(&editor, editor.kindPicker()));
+            QVERIFY(noted(&editor, editor.placementToggle()));
+            QVERIFY(!noted(&editor, editor.subjectEdit()));
+            QCOMPARE(editor.kindPicker()->currentData().toInt(), int(InteractionKind::meeting));
+            editor.notesEdit()->setPlainText(QStringLiteral("Left a message"));
+            editor.save();
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(store.stored("SELECT notes FROM Interaction"), QByteArray("Left a message"));
+        QCOMPARE(store.stored("SELECT kind FROM Interaction"), QByteArray("Garbage"));
+        {
+            InteractionEditorView editor(ada, InteractionDraft::forExisting(*call), context.get());
+            pick(editor.kindPicker(), int(InteractionKind::meeting)); // the value shown
+            editor.save();
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(store.stored("SELECT kind FROM Interaction"), QByteArray("Meeting"));
+        QCOMPARE(store.stored("SELECT isPlacementConversation FROM Interaction"), QByteArray("2"));
+        InteractionEditorView editor(ada, InteractionDraft::forExisting(*call), context.get());
+        QCOMPARE(notes(&editor).size(), 1);
+        QVERIFY(noted(&editor, editor.placementToggle()));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ComboTexts.h"
+#include "TamperedStore.h"
 #include "TempStore.h"
 #include "audit/views/CourseHistorySection.h"
 #include "audit/views/StudentDegreeView.h"
@@ -46,6 +47,7 @@ private slots:
     void markReviewedFailureShowsAlert();
     void editorPickersAndSections();
     void editorSave();
+    void editorNotesAndStoresAValueThatCouldNotBeRead();
     void editorFormByKeyboardAndWheel();
     void overviewBadgeForEachContactState();
     void degreeTabOpensTheTranscriptImport();
@@ -346,6 +348,50 @@ void StudentDetailViewTest::editorPickersAndSections()
     QTRY_COMPARE(comboTexts(editing.catalogYearPicker()),
                  QStringList({"Not selected", "2024-2025", "2025-2026"}));
     QCOMPARE(editing.catalogYearPicker()->currentText(), QStringLiteral("2025-2026"));
+}
+
+// The note sits at the field whose stored value could not be read; typing the value shown there
+// stores it, and editing another field does not.
+void StudentDetailViewTest::editorNotesAndStoresAValueThatCouldNotBeRead()
+{
+    TamperedStore store;
+    QVERIFY(store.make());
+    QVERIFY(store.tamper("UPDATE Student SET lastName = CAST(X'4C6F7680616365' AS TEXT)"));
+    const auto context = store.open();
+    QVERIFY(context);
+    const QUuid ada = context->fetchOrEmpty<Student>().value(0)->id();
+    const auto notes = [](const QWidget* editor) {
+        return editor->findChildren<QWidget*>(QStringLiteral("unreadableValueNote"));
+    };
+    {
+        StudentEditorView editor(*context, ada, {});
+        QCOMPARE(notes(&editor).size(), 1);
+        QLineEdit* lastName = editor.textField(QStringLiteral("Last Name"));
+        QCOMPARE(notes(&editor).constFirst()->parentWidget(), lastName->parentWidget());
+        QCOMPARE(lastName->text(), QStringLiteral("Lov\uFFFDace"));
+        QTest::keyClicks(editor.textField(QStringLiteral("Location")), QStringLiteral("Marrisford"));
+        editor.save();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(store.stored("SELECT location FROM Student"), QByteArray("Marrisford"));
+    QCOMPARE(store.stored("SELECT lastName FROM Student"), QByteArray("Lov\x80"
+                                                                      "ace"));
+    {
+        StudentEditorView editor(*context, ada, {});
+        QLineEdit* lastName = editor.textField(QStringLiteral("Last Name"));
+        // Its last letter taken away and typed again: the value shown.
+        QTest::keyClick(lastName, Qt::Key_End);
+        QTest::keyClick(lastName, Qt::Key_Backspace);
+        QTest::keyClicks(lastName, QStringLiteral("e"));
+        QCOMPARE(lastName->text(), QStringLiteral("Lov\uFFFDace"));
+        editor.save();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(store.stored("SELECT lastName FROM Student"), QByteArray("Lov\xEF\xBF\xBD"
+                                                                      "ace"));
+    QVERIFY(!context->hasUnreadableFields());
+    StudentEditorView editor(*context, ada, {});
+    QVERIFY(notes(&editor).isEmpty());
 }
 
 void StudentDetailViewTest::editorSave()
