@@ -4,6 +4,8 @@
 #include "ui/LiteralText.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QWidget>
@@ -64,9 +66,27 @@ AppCommands::AppCommands(AppNavigation* navigation, Actions actions, QObject* pa
         if (m_actions.quit)
             m_actions.quit();
     });
+    // Qt matches an application shortcut only while one of the application's windows is active.
+    // Once a sheet has closed, none is until the window manager says the window under it is,
+    // which may come after the keys typed meanwhile: Ctrl+Q then reaches a window as a plain key.
+    qApp->installEventFilter(this);
 
     setStoreOpen(false);
     setCanCheckForUpdates(false);
+}
+
+bool AppCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    // While a window is active, or a modal window is open, the shortcut itself decides.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || QApplication::activeWindow() ||
+        QApplication::activeModalWidget())
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat() || QKeySequence(key->keyCombination()) != m_quit->shortcut() ||
+        !m_quit->isEnabled())
+        return QObject::eventFilter(watched, event);
+    m_quit->trigger();
+    return true;
 }
 
 void AppCommands::populate(QMenuBar* menuBar) const

@@ -29,7 +29,8 @@ public:
     AppCommands(AppNavigation* navigation, Actions actions, QObject* parent = nullptr);
 
     // Fills a window's menu bar: File, Go and Help. "Quit Orvane" (Ctrl+Q) works from every
-    // window of the application, not only the one with the menu bar.
+    // window of the application, not only the one with the menu bar, and also in the moment
+    // after a sheet closes, before the window manager has made the window under it active again.
     void populate(QMenuBar* menuBar) const;
     // "Close Window" (Ctrl+W) in window, a window of its own beside the main one: closes it.
     static void addCloseWindow(QWidget* window);
@@ -45,6 +46,9 @@ public:
     QAction* checkForUpdates() const { return m_checkForUpdates; }
     QAction* settings() const { return m_settings; }
     QAction* about() const { return m_about; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppNavigation* m_navigation;

@@ -44,6 +44,9 @@ QToolButton* actionButton(const QString& title, const QString& symbol, QWidget* 
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
+    // A click takes the focus too, so that a sheet it opens gives the focus back here (not to
+    // the list of students, where the next arrow key would choose another student).
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -216,6 +219,14 @@ void StudentDetailView::setSection(StudentDetailSection section)
     m_section = section;
     for (StudentDetailTabChip* chip : m_chips)
         chip->setChecked(chip->section() == section);
+    // The focus inside the content that goes stays on this page, on the selected tab: were the
+    // old content to take it along, Qt would pass it on down the Tab chain, past the end of the
+    // page and round to the sidebar.
+    if (m_content) {
+        const QWidget* focus = window()->focusWidget();
+        if (focus && (focus == m_content || m_content->isAncestorOf(focus)))
+            tabChip(section)->setFocus(Qt::OtherFocusReason);
+    }
     if (m_content) {
         m_stack->removeWidget(m_content);
         m_content->deleteLater();
@@ -316,7 +327,9 @@ StudentDetailTabChip::StudentDetailTabChip(StudentDetailSection section, QWidget
     setCheckable(true);
     setAutoExclusive(false);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // A click takes the focus too, so that it stays on the student's page while the tab's
+    // content is replaced.
+    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(text());
     // A click on the selected chip keeps it selected: the view sets the checked state.
     connect(this, &QAbstractButton::clicked, this, [this] { setChecked(true); });

@@ -68,6 +68,9 @@ QToolButton* toolbarButton(const QString& text, const QString& symbol, const QSt
     button->setToolButtonStyle(Symbol::exists(symbol) ? Qt::ToolButtonTextBesideIcon
                                                       : Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
+    // As on every screen's toolbar, a click takes the focus, so that a sheet the button opens
+    // gives it back here rather than to the list, where an arrow key chooses another student.
+    button->setFocusPolicy(Qt::StrongFocus);
     if (!help.isEmpty())
         button->setToolTip(help);
     return button;

@@ -17,6 +17,7 @@
 #include "placements/views/PracticumCardView.h"
 #include "shell/AppNavigation.h"
 #include "students/views/StudentDetailView.h"
+#include "students/views/StudentsView.h"
 #include "students/views/StudyLeaveTab.h"
 #include "ui/AppStyle.h"
 
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -262,6 +264,9 @@ private slots:
     void focusComesBackToTheOpener_data();
     void focusComesBackToTheOpener();
     void focusGoesToANeighbourOfADeletedRow();
+    void aTabClickKeepsTheFocusOnTheStudentsPage();
+    void arrowKeysOnAPageButtonKeepTheStudent_data();
+    void arrowKeysOnAPageButtonKeepTheStudent();
 };
 
 QList<TestSheetFocus::Case> TestSheetFocus::cases()
@@ -552,6 +557,109 @@ void TestSheetFocus::focusGoesToANeighbourOfADeletedRow()
     // The neighbour: a button of the leaves that remain, or the one that adds a leave.
     QVERIFY2(qobject_cast<QAbstractButton*>(QApplication::focusWidget()),
              qPrintable(describe(QApplication::focusWidget())));
+}
+
+// Students, a student, Interactions: Add Interaction clicked, its sheet dismissed, then a click on
+// another tab. The content that held the focus goes; the focus stays on the student's page, where
+// Down changes neither the section nor the student.
+void TestSheetFocus::aTabClickKeepsTheFocusOnTheStudentsPage()
+{
+    StudentDetailView* detail = studentDetail();
+    QVERIFY(detail);
+    QTest::mouseClick(detail->tabChip(StudentDetailSection::interactions), Qt::LeftButton);
+    QCOMPARE(detail->section(), StudentDetailSection::interactions);
+    QAbstractButton* add = button(detail->currentContent(), QStringLiteral("Add Interaction"));
+    QVERIFY(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+    auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QTRY_COMPARE(QApplication::activeWindow(), sheet);
+    close(sheet, Closing::escape);
+    giveActivationBack(detail->window());
+    QTRY_COMPARE(QApplication::focusWidget(), add);
+    QTest::qWait(20); // the sheet's presenter has done its part
+
+    QTest::mouseClick(detail->tabChip(StudentDetailSection::degree), Qt::LeftButton);
+    QCOMPARE(detail->section(), StudentDetailSection::degree);
+    QCoreApplication::processEvents();
+    // On the tab clicked: where Qt passes on the focus of a page that goes depends on the order
+    // of events (the sidebar, or the new page's first button).
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus == detail->tabChip(StudentDetailSection::degree), qPrintable(describe(focus)));
+    QTest::keyClick(focus, Qt::Key_Down);
+    QCOMPARE(m_navigation.section(), std::optional(SidebarSection::students));
+    QCOMPARE(m_navigation.selectedStudentID(), std::optional(m_student));
+    QVERIFY2(!inSidebar(QApplication::focusWidget()), qPrintable(describe(QApplication::focusWidget())));
+
+    // A tab chosen from inside the content (the overview's link to the degree progress) keeps it
+    // there too.
+    detail->setSection(StudentDetailSection::overview);
+    QAbstractButton* any = nullptr;
+    for (QAbstractButton* b : detail->currentContent()->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus)) {
+            any = b;
+            break;
+        }
+    }
+    QVERIFY(any);
+    any->setFocus(Qt::TabFocusReason);
+    detail->setSection(StudentDetailSection::degree);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), detail->tabChip(StudentDetailSection::degree));
+}
+
+void TestSheetFocus::arrowKeysOnAPageButtonKeepTheStudent_data()
+{
+    QTest::addColumn<QString>("opener");
+    for (const char* text : {"Edit Student", "Log Interaction", "New Matter", "Capstone", "Bulk Actions"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+// Students, a student clicked in the list, then a button of the page clicked and its sheet
+// dismissed: the focus is back on that button, not on the list, so the arrow keys there leave the
+// student (and the one the next sheet edits) as it was.
+void TestSheetFocus::arrowKeysOnAPageButtonKeepTheStudent()
+{
+    QFETCH(QString, opener);
+    auto* students = qobject_cast<StudentsView*>(screen(SidebarSection::students));
+    QVERIFY(students);
+    QListView* list = students->list();
+    QVERIFY(list->model()->rowCount() >= 3);
+    QTRY_COMPARE(QApplication::activeWindow(), students->window());
+    // A row in view with others after it.
+    const QModelIndex row = list->indexAt(list->viewport()->rect().center());
+    QVERIFY(row.isValid() && row.row() + 1 < list->model()->rowCount());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    const auto chosen = m_navigation.selectedStudentID();
+    QVERIFY(chosen);
+    QVERIFY2(QApplication::focusWidget() == list, qPrintable(describe(QApplication::focusWidget())));
+    const auto shown = [&] {
+        for (StudentDetailView* detail : students->findChildren<StudentDetailView*>()) {
+            if (detail->isVisible() && detail->studentId() == *chosen)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(shown());
+
+    QAbstractButton* pressed = button(students, opener);
+    QVERIFY2(pressed, "the button is not on the page");
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+    auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QTRY_COMPARE(QApplication::activeWindow(), sheet);
+    close(sheet, Closing::escape);
+    giveActivationBack(students->window());
+    QTRY_COMPARE(QApplication::focusWidget(), pressed);
+
+    // An arrow key on a button moves the focus on as Tab does, never into the list or the sidebar.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(m_navigation.selectedStudentID(), chosen);
+        QCOMPARE(m_navigation.section(), std::optional(SidebarSection::students));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus != list && !inSidebar(focus), qPrintable(describe(focus)));
+    }
 }
 
 QTEST_MAIN(TestSheetFocus)

@@ -21,7 +21,9 @@
 #include "interactions/views/QuickAddView.h"
 #include "model/Parallel.h"
 #include "model/StoreError.h"
+#include "model/Student.h"
 #include "platform/UpdateFeedChecker.h"
+#include "students/views/StudentEditorView.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/SearchField.h"
@@ -318,6 +320,52 @@ private slots:
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!app.mainWindow()->isVisible());
+    }
+
+    void quitWorksRightAfterASheetCloses_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("dismissed") << false;
+    }
+
+    // Ctrl+Q pressed right after a sheet closes quits, also before the window under the sheet is
+    // active again: the window manager's word that it is may come after the key, and until then
+    // no window of the application is active (as on the offscreen platform, which sends none).
+    void quitWorksRightAfterASheetCloses()
+    {
+        QFETCH(bool, save);
+        FakeStore store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        MainWindow* window = app.mainWindow();
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        app.commands()->newStudent()->trigger();
+        QTRY_VERIFY(qobject_cast<StudentEditorView*>(QApplication::activeModalWidget()));
+        QPointer<StudentEditorView> sheet =
+            qobject_cast<StudentEditorView*>(QApplication::activeModalWidget());
+        QTRY_COMPARE(QApplication::activeWindow(), sheet.data());
+        if (save) {
+            QLineEdit* first = sheet->textField(QStringLiteral("First Name"));
+            QVERIFY(first);
+            first->setFocus();
+            QTest::keyClicks(first, QStringLiteral("Ada"));
+            QTest::keyClick(first, Qt::Key_Return);
+        } else {
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        }
+        QVERIFY(!sheet || !sheet->isVisible());
+        QVERIFY(!QApplication::activeWindow());
+        QWidget* focus = window->focusWidget();
+        QTimer::singleShot(0, window,
+                           [&] { QTest::keyClick(focus ? focus : window, Qt::Key_Q, Qt::ControlModifier); });
+        // Were the key lost, the loop would run on until this ends it with another code.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!window->isVisible());
+        if (save)
+            QCOMPARE(app.context()->fetchOrEmpty<Student>().size(), 1);
     }
 
     void quittingAsksWhileQuickAddHoldsAnEntry_data()
