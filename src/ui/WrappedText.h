@@ -67,6 +67,8 @@ private:
     QFont m_font;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     std::unique_ptr<QTextLayout> m_layout;
+    // Where the text cannot be broken at a word boundary for longer than a line (layOut).
+    QList<std::pair<int, int>> m_stretches;
     int m_width = -1;
     QHash<int, Measure> m_measured;
 };
