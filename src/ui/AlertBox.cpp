@@ -1,18 +1,19 @@
 #include "ui/AlertBox.h"
 
-#include "ui/MessageLabel.h"
-
-#include <QChildEvent>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,51 +23,135 @@ constexpr int readableColumns = 60;
 constexpr int titleBarControls = 160;
 // Room for a window manager's title bar and borders around the box.
 constexpr QSize frameAllowance(16, 48);
-// Any width or height larger than a box can be, for measuring what the box adds around its texts.
-constexpr int measuringExtent = 4000;
+// Space between the text and the message.
+constexpr int textSpacing = 10;
 
-const QString qtTextName = QStringLiteral("qt_msgbox_label");
-const QString qtMessageName = QStringLiteral("qt_msgbox_informativelabel");
+QStyle::StandardPixmap pixmapOf(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case QMessageBox::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case QMessageBox::Critical:
+        return QStyle::SP_MessageBoxCritical;
+    case QMessageBox::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case QMessageBox::NoIcon:
+        break;
+    }
+    return QStyle::SP_CustomBase;
+}
 
 } // namespace
 
+// The column of the two texts, the message under the text. It lays the two labels out itself: a
+// layout would ask each for its size hint too, a layout of its whole text at yet another width.
+class AlertTexts : public QWidget {
+public:
+    AlertTexts(MessageLabel* text, MessageLabel* message)
+        : m_text(text)
+        , m_message(message)
+    {
+        text->setParent(this);
+        message->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        int height = m_text->heightForWidth(width);
+        if (!m_message->isHidden())
+            height += textSpacing + m_message->heightForWidth(width);
+        return height;
+    }
+    // The size the box chose for the column (fit), so that asking costs no layout of the texts.
+    QSize sizeHint() const override { return m_hint; }
+    QSize minimumSizeHint() const override { return {1, 1}; }
+    void setHint(QSize hint)
+    {
+        m_hint = hint;
+        updateGeometry();
+    }
+    void place()
+    {
+        const int textHeight = m_text->heightForWidth(width());
+        m_text->setGeometry(0, 0, width(), textHeight);
+        if (!m_message->isHidden())
+            m_message->setGeometry(0, textHeight + textSpacing, width(), m_message->heightForWidth(width()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    MessageLabel* m_text;
+    MessageLabel* m_message;
+    QSize m_hint;
+};
+
 AlertBox::AlertBox(Icon icon, const QString& title, const QString& text, const QString& message,
                    QWidget* parent, StandardButtons buttons)
-    : QMessageBox(icon, title, text, buttons, parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_icon(QMessageBox::NoIcon)
+    , m_grid(new QGridLayout(this))
+    , m_iconLabel(new QLabel(this))
     , m_scroll(new QScrollArea(this))
-    , m_body(new QWidget)
-    , m_text(new MessageLabel(text, m_body))
-    , m_message(new MessageLabel(message, m_body))
+    , m_text(new MessageLabel(text))
+    , m_message(new MessageLabel(message))
+    , m_buttons(new QDialogButtonBox(this))
 {
-    QMessageBox::setTextFormat(Qt::PlainText);
+    setWindowTitle(title);
+    m_body = new AlertTexts(m_text, m_message);
     m_text->setObjectName(QStringLiteral("alertText"));
     m_message->setObjectName(QStringLiteral("alertMessage"));
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(m_text);
-    column->addWidget(m_message);
-    column->addStretch(1);
+    m_message->setVisible(!message.isEmpty());
 
     m_scroll->setObjectName(QStringLiteral("alertTexts"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_body);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_body->setAutoFillBackground(false);
 
-    if (auto* qtText = findChild<QLabel*>(qtTextName))
-        qtText->hide();
-    placeTexts();
+    m_buttons->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
+    connect(m_buttons, &QDialogButtonBox::clicked, this, &AlertBox::press);
+
+    m_grid->addWidget(m_iconLabel, 0, 0, Qt::AlignTop);
+    m_grid->addWidget(m_scroll, 0, 1);
+    m_grid->addWidget(m_buttons, 1, 0, 1, 2);
+    // The box sets its own fixed size (fit).
+    m_grid->setSizeConstraint(QLayout::SetNoConstraint);
+
+    setIcon(icon);
+    if (buttons != QMessageBox::NoButton) {
+        m_buttons->setStandardButtons(QDialogButtonBox::StandardButtons(int(buttons)));
+        m_addOk = false;
+    }
     setInformativeText(message);
+}
+
+QString AlertBox::text() const
+{
+    return m_text->text();
 }
 
 void AlertBox::setText(const QString& text)
 {
     m_text->setText(text);
-    QMessageBox::setText(text);
+    describe();
     fit();
+}
+
+QString AlertBox::informativeText() const
+{
+    return m_message->text();
 }
 
 void AlertBox::setInformativeText(const QString& message)
@@ -77,78 +162,242 @@ void AlertBox::setInformativeText(const QString& message)
     QFont font = this->font();
     font.setBold(!message.isEmpty());
     m_text->setFont(font);
-    QMessageBox::setInformativeText(message);
-    if (auto* qtMessage = findChild<QLabel*>(qtMessageName))
-        qtMessage->hide();
+    describe();
     fit();
 }
 
 void AlertBox::setIcon(Icon icon)
 {
-    // The box lays itself out anew around its icon; the texts go back in their place (event()).
-    QMessageBox::setIcon(icon);
+    m_icon = icon;
+    if (icon == QMessageBox::NoIcon) {
+        m_iconLabel->clear();
+        m_iconLabel->hide();
+    } else {
+        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        m_iconLabel->setPixmap(style()
+                                   ->standardIcon(pixmapOf(icon), nullptr, this)
+                                   .pixmap(QSize(side, side), devicePixelRatioF()));
+        m_iconLabel->show();
+    }
     fit();
 }
 
-bool AlertBox::event(QEvent* event)
+QPushButton* AlertBox::addButton(const QString& text, ButtonRole role)
 {
-    if (event->type() == QEvent::ChildAdded) {
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        // The box's own labels stay hidden, whenever it makes them (the message's when first set).
-        if (auto* label = qobject_cast<QLabel*>(child);
-            label && (label->objectName() == qtTextName || label->objectName() == qtMessageName))
-            label->hide();
-        // A new grid (the box lays itself out anew when its icon changes) is already filled and
-        // set when it arrives: the texts join it where the box's own labels are.
-        if (qobject_cast<QGridLayout*>(child) && child == layout())
-            placeTexts();
+    QPushButton* button = m_buttons->addButton(text, QDialogButtonBox::ButtonRole(role));
+    if (button)
+        m_customButtons << button;
+    m_addOk = false;
+    fit();
+    return button;
+}
+
+QPushButton* AlertBox::addButton(StandardButton which)
+{
+    QPushButton* button = m_buttons->addButton(QDialogButtonBox::StandardButton(which));
+    m_addOk = false;
+    fit();
+    return button;
+}
+
+QPushButton* AlertBox::button(StandardButton which) const
+{
+    return m_buttons->button(QDialogButtonBox::StandardButton(which));
+}
+
+QList<QAbstractButton*> AlertBox::buttons() const
+{
+    return m_buttons->buttons();
+}
+
+AlertBox::ButtonRole AlertBox::buttonRole(QAbstractButton* button) const
+{
+    return ButtonRole(m_buttons->buttonRole(button));
+}
+
+AlertBox::StandardButton AlertBox::standardButton(QAbstractButton* button) const
+{
+    return StandardButton(m_buttons->standardButton(button));
+}
+
+void AlertBox::setDefaultButton(QPushButton* button)
+{
+    if (!m_buttons->buttons().contains(button))
+        return;
+    m_default = button;
+    button->setDefault(true);
+    button->setFocus();
+}
+
+void AlertBox::setDefaultButton(StandardButton which)
+{
+    setDefaultButton(button(which));
+}
+
+void AlertBox::setEscapeButton(QAbstractButton* button)
+{
+    if (m_buttons->buttons().contains(button))
+        m_escape = button;
+}
+
+void AlertBox::setEscapeButton(StandardButton which)
+{
+    setEscapeButton(button(which));
+}
+
+QAbstractButton* AlertBox::detectedEscapeButton() const
+{
+    if (m_escape)
+        return m_escape;
+    if (QAbstractButton* cancel = button(QMessageBox::Cancel))
+        return cancel;
+    const QList<QAbstractButton*> all = buttons();
+    if (all.size() == 1)
+        return all.constFirst();
+    // The one button of the reject role, else the one of no role.
+    for (const auto role : {QDialogButtonBox::RejectRole, QDialogButtonBox::NoRole}) {
+        QAbstractButton* found = nullptr;
+        int count = 0;
+        for (QAbstractButton* candidate : all) {
+            if (m_buttons->buttonRole(candidate) == role) {
+                found = candidate;
+                ++count;
+            }
+        }
+        if (count == 1)
+            return found;
+        if (count > 1)
+            return nullptr;
     }
-    return QMessageBox::event(event);
+    return nullptr;
+}
+
+int AlertBox::finishCode(QAbstractButton* button) const
+{
+    const StandardButton which = standardButton(button);
+    return which != QMessageBox::NoButton ? int(which) : int(m_customButtons.indexOf(button));
+}
+
+void AlertBox::press(QAbstractButton* button)
+{
+    m_clicked = button;
+    emit buttonClicked(button);
+    done(finishCode(button));
+}
+
+void AlertBox::reject()
+{
+    // Closing the window is pressing the escape button, without its clicked(); a box without one
+    // stays open.
+    if (QAbstractButton* escape = detectedEscapeButton()) {
+        m_clicked = escape;
+        done(finishCode(escape));
+    }
+}
+
+void AlertBox::closeEvent(QCloseEvent* event)
+{
+    if (!detectedEscapeButton()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void AlertBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        if (QAbstractButton* escape = detectedEscapeButton())
+            escape->click();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        // The whole box, laid out as a message box copies itself.
+        const QString separator = QStringLiteral("---------------------------\n");
+        QString copied = separator + windowTitle() + u'\n' + separator + text() + u'\n' + separator;
+        if (!informativeText().isEmpty())
+            copied += informativeText() + u'\n' + separator;
+        for (const QAbstractButton* button : buttons())
+            copied += button->text() + QStringLiteral("   ");
+        copied += u'\n' + separator;
+        QApplication::clipboard()->setText(copied);
+        event->accept();
+        return;
+    }
+    // A button's mnemonic letter, pressed alone, presses it.
+    if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+        if (const int key = event->key() & ~Qt::KeyboardModifierMask) {
+            for (QAbstractButton* button : buttons()) {
+                const QKeySequence shortcut = button->shortcut();
+                if (!shortcut.isEmpty() && key == shortcut[0].key()) {
+                    button->animateClick();
+                    event->accept();
+                    return;
+                }
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AlertBox::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        if (m_addOk)
+            addButton(QMessageBox::Ok);
+        m_clicked = nullptr;
+        // Sized before it shows: the dialog centres itself over its window at the size it has.
+        m_showing = true;
+        fit();
+        m_showing = false;
+    }
+    QDialog::setVisible(visible);
 }
 
 void AlertBox::showEvent(QShowEvent* event)
 {
-    // The box sizes itself for its own labels as it shows; the size is then made the texts' own.
-    QMessageBox::showEvent(event);
-    fit();
+    QDialog::showEvent(event);
     // The focus starts on a button, as in any message box, never on the texts (a box without a
     // default button would otherwise give it to the first of them that takes it).
     const QWidget* focused = focusWidget();
     if (!focused || focused == m_scroll || m_scroll->isAncestorOf(focused)) {
-        QAbstractButton* button = defaultButton();
-        if (!button && !buttons().isEmpty())
-            button = buttons().constFirst();
-        if (button)
-            button->setFocus();
+        QAbstractButton* first = m_default;
+        if (!first && !buttons().isEmpty())
+            first = buttons().constFirst();
+        if (first)
+            first->setFocus();
+    }
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void AlertBox::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        QFont font = this->font();
+        font.setBold(!informativeText().isEmpty());
+        m_text->setFont(font);
+        fit();
+    } else if (event->type() == QEvent::StyleChange || event->type() == QEvent::WindowTitleChange) {
+        fit();
     }
 }
 
-void AlertBox::placeTexts()
+void AlertBox::describe()
 {
-    auto* grid = qobject_cast<QGridLayout*>(layout());
-    auto* qtText = findChild<QLabel*>(qtTextName);
-    if (!grid || !qtText || grid->indexOf(m_scroll) >= 0)
-        return;
-    const int index = grid->indexOf(qtText);
-    if (index < 0)
-        return;
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    // Over the rows of the text and the message.
-    grid->addWidget(m_scroll, row, column, 2, 1);
+    // What a screen reader says of the box: its title, then its texts.
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(informativeText().isEmpty() ? text() : text() + u'\n' + informativeText());
 }
 
 void AlertBox::fit()
 {
-    ensurePolished();
-    auto* grid = layout();
-    if (!grid)
+    // Measured as it shows, and again on every change while it is shown.
+    if (!isVisible() && !m_showing)
         return;
-
-    // What the box adds around its texts: icon, margins, the buttons' row.
-    m_scroll->setFixedSize(measuringExtent, measuringExtent);
-    grid->activate();
-    const QSize chrome = grid->totalMinimumSize() - QSize(measuringExtent, measuringExtent);
+    ensurePolished();
 
     // The room the box may take: the window it belongs to (once it shows), else its screen.
     QSize room = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
@@ -156,34 +405,62 @@ void AlertBox::fit()
         owner && owner->isVisible())
         room = room.boundedTo(owner->size());
     room -= frameAllowance;
-    const int widest = std::max(1, room.width() - chrome.width());
-    const int tallest = std::max(m_text->fontMetrics().lineSpacing() * 3, room.height() - chrome.height());
+
+    // What the box adds around its texts: margins, the icon, the buttons' row.
+    const QMargins margins = m_grid->contentsMargins();
+    const int horizontalSpacing = std::max(0, m_grid->horizontalSpacing());
+    const int verticalSpacing = std::max(0, m_grid->verticalSpacing());
+    int chromeWidth = margins.left() + margins.right();
+    if (!m_iconLabel->isHidden())
+        chromeWidth += m_iconLabel->sizeHint().width() + horizontalSpacing;
+    const int chromeHeight =
+        margins.top() + margins.bottom() + m_buttons->sizeHint().height() + verticalSpacing;
+
+    const int widest = std::max(1, room.width() - chromeWidth);
+    const int tallest = std::max(m_text->fontMetrics().lineSpacing() * 3, room.height() - chromeHeight);
 
     QFont titleFont = font();
     titleFont.setBold(true);
     const int titleWidth =
-        QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + titleBarControls - chrome.width();
-    int width =
-        std::min(widest, std::max(m_text->fontMetrics().averageCharWidth() * readableColumns, titleWidth));
-    auto heightAt = [this](int w) { return m_body->layout()->totalHeightForWidth(w); };
-    int height = heightAt(width);
-    // A message too tall for the room widens the box first, a quarter at a time.
-    while (height > tallest && width < widest) {
-        width = std::min(widest, width + width / 4);
-        height = heightAt(width);
+        QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + titleBarControls - chromeWidth;
+    const int buttonsWidth = m_buttons->sizeHint().width() + margins.left() + margins.right() - chromeWidth;
+    int width = std::min(widest, std::max({m_text->fontMetrics().averageCharWidth() * readableColumns,
+                                           titleWidth, buttonsWidth}));
+    int height = m_body->heightForWidth(width);
+    // A message too tall for the room widens the box first: to the width its lines would fill at
+    // the height there is, then to the widest it may be. Each width lays the texts out once.
+    if (height > tallest && width < widest) {
+        const int filled = int(std::ceil(qreal(width) * height / tallest * 1.05));
+        // Far too long for the widest box: it scrolls whatever its width.
+        const bool scrolls = qreal(width) * height / widest > 1.25 * tallest;
+        if (!scrolls && filled < widest) {
+            width = filled;
+            height = m_body->heightForWidth(width);
+        }
+        if (!scrolls && height > tallest) {
+            width = widest;
+            height = m_body->heightForWidth(width);
+        }
+        if (scrolls) {
+            width = widest;
+            height = tallest + 1;
+        }
     }
     if (height > tallest) {
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-        width = std::max(1, width - bar);
+        const int column = std::max(1, width - bar);
         m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         // Reachable from the keyboard, to scroll with the arrow and page keys.
         m_scroll->setFocusPolicy(Qt::StrongFocus);
-        m_scroll->setFixedSize(width + bar, tallest);
+        m_scroll->setFixedSize(width, tallest);
+        m_body->setHint(QSize(column, m_body->heightForWidth(column)));
     } else {
         m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setFixedSize(width, height);
+        m_body->setHint(QSize(width, height));
     }
-    grid->activate();
-    setFixedSize(grid->totalMinimumSize());
+    m_body->place();
+    m_grid->activate();
+    setFixedSize(m_grid->totalMinimumSize());
 }

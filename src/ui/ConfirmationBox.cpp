@@ -18,7 +18,7 @@ AlertBox* makeConfirmationBox(const QString& title, const QString& message, cons
     return box;
 }
 
-QPushButton* confirmationAction(const QMessageBox* box)
+QPushButton* confirmationAction(const AlertBox* box)
 {
     for (QAbstractButton* button : box->buttons()) {
         if (box->buttonRole(button) == QMessageBox::DestructiveRole)

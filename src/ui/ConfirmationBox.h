@@ -16,4 +16,4 @@ AlertBox* makeConfirmationBox(const QString& title, const QString& message, cons
                               QWidget* parent);
 
 // The destructive action button of a box made by makeConfirmationBox.
-QPushButton* confirmationAction(const QMessageBox* box);
+QPushButton* confirmationAction(const AlertBox* box);

@@ -16,7 +16,7 @@ public:
     void setText(const QString& text);
     QString text() const;
     // The label that shows the message.
-    QLabel* messageLabel() const { return m_text; }
+    MessageLabel* messageLabel() const { return m_text; }
 
 private:
     QLabel* m_symbol;

@@ -336,7 +336,7 @@ bool MyApp::saveBeforeQuit()
     return false;
 }
 
-QMessageBox* MyApp::quitQuestion() const
+AlertBox* MyApp::quitQuestion() const
 {
     return m_quitQuestion;
 }
@@ -375,9 +375,9 @@ void MyApp::askBeforeQuitting(QWidget* window, const QString& title, const QStri
     }
     // The question needs its window on screen: it comes back if it was closed.
     bringForward(window);
-    QMessageBox* box = makeConfirmationBox(title, message, QStringLiteral("Quit Anyway"), window);
+    AlertBox* box = makeConfirmationBox(title, message, QStringLiteral("Quit Anyway"), window);
     box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [this, box, quitAnyway = std::move(quitAnyway)] {
+    connect(box, &AlertBox::finished, this, [this, box, quitAnyway = std::move(quitAnyway)] {
         const bool chosen = box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole;
         box->deleteLater();
         m_quitQuestion = nullptr;

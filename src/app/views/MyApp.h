@@ -18,13 +18,13 @@
 #include "app/views/AboutWindow.h"
 class AppCommands;
 class ContextAutosave;
-class QMessageBox;
 class AppUpdater;
 #include "app/views/FeatureTourWindow.h"
 class MainWindow;
 class ModelContext;
 #include "app/views/QuickAddWindow.h"
 #include "app/views/SettingsWindow.h"
+#include "ui/AlertBox.h"
 
 // The application object: owns for the whole run the navigation state, the contact check,
 // the menu commands, the windows and, once opened, the store with its automatic save. It opens
@@ -88,7 +88,7 @@ public:
     // milliseconds at 10,000 students); the operating system takes their memory back at once.
     void closeStoreForExit();
     // The open question that holds a quit back ("Quit without saving?", or the Quick Add entry's).
-    QMessageBox* quitQuestion() const;
+    AlertBox* quitQuestion() const;
     AppNavigation* navigation() { return &m_navigation; }
     ContactCheckSchedule* contactCheck() { return &m_contactCheck; }
     // The hourly check-in notifier; posts nowhere until given a notification centre.
@@ -136,7 +136,7 @@ private:
     // Declared after the context, which it saves, so that it goes first.
     std::unique_ptr<ContextAutosave> m_autosave;
     bool m_quitWithoutSaving = false;
-    QPointer<QMessageBox> m_quitQuestion;
+    QPointer<AlertBox> m_quitQuestion;
     std::thread m_openThread; // the store opening, while it runs
     bool m_open = false;
     std::optional<QString> m_storeError;

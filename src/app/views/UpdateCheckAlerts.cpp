@@ -19,7 +19,7 @@ UpdateCheckAlerts::UpdateCheckAlerts(AppUpdater& updater, QWidget* dialogParent)
                 AppUpdater::openDownloadPage(release);
                 return;
             }
-            QMessageBox* box =
+            AlertBox* box =
                 show(QStringLiteral("Orvane %1 is available.").arg(release.version), release.notes, false);
             QPushButton* open = box->addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
             box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
@@ -30,7 +30,7 @@ UpdateCheckAlerts::UpdateCheckAlerts(AppUpdater& updater, QWidget* dialogParent)
     connect(checker, &UpdateFeedChecker::noUpdateFound, this, [this](bool userInitiated) {
         if (!userInitiated)
             return;
-        QMessageBox* box = show(
+        AlertBox* box = show(
             QStringLiteral("You're up to date."),
             QStringLiteral("Orvane %1 is the newest version.").arg(QStringLiteral(ORVANE_VERSION)), false);
         box->addButton(QMessageBox::Ok);
@@ -40,18 +40,18 @@ UpdateCheckAlerts::UpdateCheckAlerts(AppUpdater& updater, QWidget* dialogParent)
             [this](const QString& message, bool userInitiated) {
                 if (!userInitiated)
                     return;
-                QMessageBox* box = show(QStringLiteral("Couldn't check for updates"), message, true);
+                AlertBox* box = show(QStringLiteral("Couldn't check for updates"), message, true);
                 box->addButton(QMessageBox::Ok);
                 box->open();
             });
 }
 
-QMessageBox* UpdateCheckAlerts::shownAlert() const
+AlertBox* UpdateCheckAlerts::shownAlert() const
 {
     return m_shown;
 }
 
-QMessageBox* UpdateCheckAlerts::show(const QString& text, const QString& details, bool warning)
+AlertBox* UpdateCheckAlerts::show(const QString& text, const QString& details, bool warning)
 {
     // One answer on screen at a time: a newer one replaces it.
     if (m_shown)

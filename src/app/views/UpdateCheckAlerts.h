@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/AlertBox.h"
+
 #include <QObject>
 #include <QPointer>
 
 class AppUpdater;
-class QMessageBox;
 class QWidget;
 
 // Shows what an update check found: every answer to a check the advisor asked for, and a newer
@@ -18,11 +19,11 @@ public:
     UpdateCheckAlerts(AppUpdater& updater, QWidget* dialogParent = nullptr);
 
     // The alert on screen, if any.
-    QMessageBox* shownAlert() const;
+    AlertBox* shownAlert() const;
 
 private:
-    QMessageBox* show(const QString& text, const QString& details, bool warning);
+    AlertBox* show(const QString& text, const QString& details, bool warning);
 
     QPointer<QWidget> m_parent;
-    QPointer<QMessageBox> m_shown;
+    QPointer<AlertBox> m_shown;
 };

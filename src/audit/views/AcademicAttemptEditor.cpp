@@ -267,7 +267,7 @@ void AcademicAttemptEditor::confirmDelete()
                                            "flags graduation and placement timing for review."),
                             QStringLiteral("Delete"), this);
     box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [this, box] {
+    connect(box, &AlertBox::finished, this, [this, box] {
         const bool confirmed = box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole;
         box->deleteLater();
         if (confirmed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audit/AcademicAttemptDraft.h"
+#include "ui/AlertBox.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -12,7 +13,6 @@ class ModelContext;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class SheetFooter;
@@ -59,7 +59,7 @@ public:
     QPushButton* saveButton() const;
     QPushButton* deleteButton() const;
     QString errorText() const;
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    AlertBox* deleteConfirmation() const { return m_confirmation; }
 
 private:
     void showState();
@@ -84,6 +84,6 @@ private:
     QWidget* m_validation;
     QLabel* m_validationText;
     SheetFooter* m_footer;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<AlertBox> m_confirmation;
     UnreadableValueNotes* m_unreadable = nullptr;
 };

@@ -321,7 +321,7 @@ void StudentDegreeView::confirmDecisionRemoval(const QUuid& decisionId)
                             QStringLiteral("The degree audit will recalculate without this decision."),
                             QStringLiteral("Delete"), this);
     box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [this, box, decisionId] {
+    connect(box, &AlertBox::finished, this, [this, box, decisionId] {
         const bool confirmed = box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole;
         box->deleteLater();
         if (confirmed)
@@ -377,7 +377,7 @@ void StudentDegreeView::showActionError(const QString& message)
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    connect(alert, &QMessageBox::finished, this, [this] { m_actionError.reset(); });
+    connect(alert, &AlertBox::finished, this, [this] { m_actionError.reset(); });
     m_alert = alert;
     alert->open();
 }

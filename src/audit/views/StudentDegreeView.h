@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/AlertBox.h"
+
 #include <QDateTime>
 #include <QPointer>
 #include <QScrollArea>
@@ -12,7 +14,6 @@ class AcademicAttemptEditor;
 class AuditAdjustmentEditorView;
 class CourseHistorySection;
 class ModelContext;
-class QMessageBox;
 class Student;
 
 // The "Degree progress" tab of a student: the degree audit of the student, run afresh over every
@@ -54,14 +55,14 @@ public:
     // The open sheets and the removal confirmation, or null.
     AcademicAttemptEditor* attemptEditor() const;
     AuditAdjustmentEditorView* decisionEditor() const;
-    QMessageBox* removalConfirmation() const { return m_removal; }
+    AlertBox* removalConfirmation() const { return m_removal; }
 
     // "Mark reviewed": empties the timing-review note, stamps localModified and saves; on failure
     // restores both and shows the alert.
     void markTimelineReviewed();
 
     // The alert "Couldn't save that change" while it is shown, and its message.
-    QMessageBox* actionAlert() const { return m_alert; }
+    AlertBox* actionAlert() const { return m_alert; }
     std::optional<QString> actionError() const { return m_actionError; }
 
     // Rebuilds the page from the records now (the store's changes do so on the next turn).
@@ -78,9 +79,9 @@ private:
     TranscriptImportOpener m_transcriptImport;
     bool m_lookupExpanded = false;
     std::optional<QString> m_actionError;
-    QPointer<QMessageBox> m_alert;
+    QPointer<AlertBox> m_alert;
     QPointer<QWidget> m_importSheet;
     QPointer<AcademicAttemptEditor> m_attemptEditor;
     QPointer<AuditAdjustmentEditorView> m_decisionEditor;
-    QPointer<QMessageBox> m_removal;
+    QPointer<AlertBox> m_removal;
 };

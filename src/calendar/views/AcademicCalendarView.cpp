@@ -232,12 +232,12 @@ ActivityIndicator* AcademicCalendarView::progressIndicator() const
     return m_reading->indicator();
 }
 
-QMessageBox* AcademicCalendarView::importAlert() const
+AlertBox* AcademicCalendarView::importAlert() const
 {
     return m_importAlert;
 }
 
-QMessageBox* AcademicCalendarView::syncAlert() const
+AlertBox* AcademicCalendarView::syncAlert() const
 {
     return m_syncAlert;
 }
@@ -427,8 +427,8 @@ void AcademicCalendarView::showHelp()
 
 // Alerts
 
-QMessageBox* AcademicCalendarView::showAlert(QPointer<AlertBox>& slot, QMessageBox::Icon icon,
-                                             const QString& title, const QString& message)
+AlertBox* AcademicCalendarView::showAlert(QPointer<AlertBox>& slot, QMessageBox::Icon icon,
+                                          const QString& title, const QString& message)
 {
     // Over the review sheet while it is open, so the alert is not hidden behind it.
     QWidget* owner = m_review && m_review->isVisible() ? static_cast<QWidget*>(m_review) : this;

@@ -19,7 +19,6 @@ class ActivityIndicator;
 class QComboBox;
 class QFileDialog;
 class QFrame;
-class QMessageBox;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -93,8 +92,8 @@ public:
     QFileDialog* filePanel() const;
     QFrame* helpPopover() const;
     // The "Calendar import" and "Calendar sync" alerts while shown.
-    QMessageBox* importAlert() const;
-    QMessageBox* syncAlert() const;
+    AlertBox* importAlert() const;
+    AlertBox* syncAlert() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,8 +109,8 @@ private:
     void openReview(const CalendarReconciliation::Review& review);
     void showImportError(const QString& message);
     void showSyncMessage(const QString& message);
-    QMessageBox* showAlert(QPointer<AlertBox>& slot, QMessageBox::Icon icon, const QString& title,
-                           const QString& message);
+    AlertBox* showAlert(QPointer<AlertBox>& slot, QMessageBox::Icon icon, const QString& title,
+                        const QString& message);
     void refresh();
     void refreshMonth();
     void refreshUpcoming();

@@ -164,7 +164,7 @@ void CatalogCourseEditor::requestDeletion()
         return;
     if (m_confirmation)
         m_confirmation->deleteLater();
-    QMessageBox* box = makeConfirmationBox(
+    AlertBox* box = makeConfirmationBox(
         QStringLiteral("Delete this catalog course?"),
         QStringLiteral(
             "Student audits using this year and campus may change. Its instruction history and uploaded "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogCourseEditing.h"
+#include "ui/AlertBox.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -12,7 +13,6 @@ class GrowingTextEdit;
 class ModelContext;
 class QComboBox;
 class QLineEdit;
-class QMessageBox;
 class QPushButton;
 class SheetFooter;
 
@@ -47,7 +47,7 @@ public:
     // "Delete", or null while adding.
     QPushButton* deleteButton() const;
     QString errorText() const;
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    AlertBox* deleteConfirmation() const { return m_confirmation; }
 
     QSize sizeHint() const override { return {640, 660}; }
 
@@ -64,7 +64,7 @@ private:
     GrowingTextEdit* m_description = nullptr;
     GrowingTextEdit* m_notes = nullptr;
     SheetFooter* m_footer = nullptr;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<AlertBox> m_confirmation;
 };
 
 // Opens the editor as a window-modal sheet over parent; it deletes itself when it closes.

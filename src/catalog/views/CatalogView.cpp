@@ -323,7 +323,7 @@ void CatalogView::requestTermDeletion(const QUuid& offeringId)
         return;
     if (m_confirmation)
         m_confirmation->deleteLater();
-    QMessageBox* box = makeConfirmationBox(
+    AlertBox* box = makeConfirmationBox(
         QStringLiteral("Delete this term from the instruction history?"),
         offering->hasSyllabus() ? QStringLiteral("The uploaded syllabus for this term will be deleted too.")
                                 : QStringLiteral("This removes the row only."),

@@ -27,7 +27,6 @@ class ContentUnavailableView;
 class ModelContext;
 class QComboBox;
 class QFileDialog;
-class QMessageBox;
 class QToolButton;
 class QVBoxLayout;
 class SearchField;
@@ -76,8 +75,8 @@ public:
     ContentUnavailableView* shownEmptyState() const;
     CatalogCourseEditor* editor() const { return m_editor; }
     QFileDialog* syllabusPicker() const { return m_picker; }
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
-    QMessageBox* alert() const { return m_alert; }
+    AlertBox* deleteConfirmation() const { return m_confirmation; }
+    AlertBox* alert() const { return m_alert; }
 
 private:
     QWidget* buildFilterBar(QWidget* parent);
@@ -104,6 +103,6 @@ private:
     QHash<QUuid, CatalogCourseCard*> m_cards;
     QPointer<CatalogCourseEditor> m_editor;
     QPointer<QFileDialog> m_picker;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<AlertBox> m_confirmation;
     QPointer<AlertBox> m_alert;
 };

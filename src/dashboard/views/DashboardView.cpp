@@ -942,7 +942,7 @@ void DashboardView::showError(const QString& message)
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    connect(alert, &QMessageBox::finished, this, [this, alert] {
+    connect(alert, &AlertBox::finished, this, [this, alert] {
         if (m_alert == alert || !m_alert)
             m_errorMessage.reset();
     });

@@ -20,6 +20,7 @@
 #include "shell/StudentRoute.h"
 #include "shell/ViewEnvironment.h"
 #include "students/StudentDirectory.h"
+#include "ui/AlertBox.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -39,7 +40,6 @@ class MatterEditorView;
 class MetricTileButton;
 class QComboBox;
 class QLabel;
-class QMessageBox;
 class QPushButton;
 class SearchField;
 struct DashboardSummary;
@@ -81,7 +81,7 @@ public:
     InteractionEditorView* loggingSheet() const { return m_loggingSheet; }
     MatterEditorView* matterSheet() const { return m_matterSheet; }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
-    QMessageBox* errorAlert() const { return m_alert; }
+    AlertBox* errorAlert() const { return m_alert; }
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* subtitleLabel() const { return m_subtitle; }
@@ -145,7 +145,7 @@ private:
     QPointer<InteractionEditorView> m_loggingSheet;
     QPointer<MatterEditorView> m_matterSheet;
     std::optional<QString> m_errorMessage;
-    QPointer<QMessageBox> m_alert;
+    QPointer<AlertBox> m_alert;
     QHash<BriefingBox*, QString> m_signatures;
     std::unique_ptr<DashboardSummary> m_summary;
     int m_summaryBuilds = 0;

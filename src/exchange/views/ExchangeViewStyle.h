@@ -99,7 +99,7 @@ public:
         recolor();
     }
 
-    QLabel* textLabel() const { return m_text; }
+    MessageLabel* textLabel() const { return m_text; }
     void setText(const QString& text) { m_text->setText(text); }
     QString text() const { return m_text->text(); }
 

@@ -41,7 +41,7 @@ public:
 
     // The text of the last alert, and the alert while it is shown.
     QString feedback() const { return m_feedback; }
-    QMessageBox* feedbackBox() const { return m_feedbackBox; }
+    AlertBox* feedbackBox() const { return m_feedbackBox; }
     StudentImportPreviewView* studentSheet() const { return m_studentSheet; }
     BundlePreviewView* bundleSheet() const { return m_bundleSheet; }
     QFileDialog* fileDialog() const { return m_dialog; }

@@ -379,7 +379,7 @@ void MatterCard::requestMatterDeletion()
         return;
     if (m_confirmation)
         m_confirmation->close();
-    QMessageBox* box =
+    AlertBox* box =
         makeConfirmationBox(QStringLiteral("Delete this advising matter?"),
                             matterDeletionMessage(m->tasks().size()), matterDeletionAction(*m), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -416,14 +416,14 @@ void MatterCard::requestTaskDeletion(const QUuid& taskID)
     if (m_confirmation)
         m_confirmation->close();
     m_taskToDelete = taskID;
-    QMessageBox* box =
+    AlertBox* box =
         makeConfirmationBox(QStringLiteral("Delete this task?"),
                             QStringLiteral("This action cannot be undone."), taskDeletionAction(*task), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     connect(confirmationAction(box), &QPushButton::clicked, this, [this, taskID] { deleteTask(taskID); });
     // Closing the dialog in any way forgets the task (a later dialog sets its own).
-    connect(box, &QMessageBox::finished, this, [this, taskID] {
+    connect(box, &AlertBox::finished, this, [this, taskID] {
         if (m_taskToDelete == taskID)
             m_taskToDelete.reset();
     });
@@ -521,7 +521,7 @@ void MatterCard::showAlert(QPointer<AlertBox>& slot, QMessageBox::Icon icon, con
     auto* alert = new AlertBox(icon, title, title, message, this, QMessageBox::Ok);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    connect(alert, &QMessageBox::finished, this, std::move(closed));
+    connect(alert, &AlertBox::finished, this, std::move(closed));
     slot = alert;
     alert->open();
 }

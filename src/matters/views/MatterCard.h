@@ -65,9 +65,9 @@ public:
     std::optional<QUuid> taskToDelete() const { return m_taskToDelete; }
     std::optional<QString> saveError() const { return m_saveError; }
     std::optional<QString> syncMessage() const { return m_syncMessage; }
-    QMessageBox* confirmation() const { return m_confirmation; }
-    QMessageBox* errorAlert() const { return m_errorAlert; }
-    QMessageBox* syncAlert() const { return m_syncAlert; }
+    AlertBox* confirmation() const { return m_confirmation; }
+    AlertBox* errorAlert() const { return m_errorAlert; }
+    AlertBox* syncAlert() const { return m_syncAlert; }
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* openedLabel() const { return m_opened; }
@@ -131,7 +131,7 @@ private:
 
     QPointer<QDialog> m_sheet;
     QString m_sheetIdentity;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<AlertBox> m_confirmation;
     QPointer<AlertBox> m_errorAlert;
     QPointer<AlertBox> m_syncAlert;
     std::optional<QUuid> m_taskToDelete;

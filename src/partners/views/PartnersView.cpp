@@ -267,7 +267,7 @@ void PartnersView::showConfirmation(const QString& title, const QString& message
 {
     if (m_confirmation)
         m_confirmation->deleteLater();
-    QMessageBox* box = makeConfirmationBox(title, message, action, this);
+    AlertBox* box = makeConfirmationBox(title, message, action, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirmationAction(box), &QPushButton::clicked, this, std::move(onConfirm));
     m_confirmation = box;

@@ -10,6 +10,8 @@
 #include "partners/views/PartnerEditorView.h"
 #include "shell/ViewEnvironment.h"
 
+#include "ui/AlertBox.h"
+
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
@@ -60,8 +62,8 @@ public:
     ContentUnavailableView* shownEmptyState() const;
     PartnerEditorView* partnerEditor() const { return m_partnerEditor; }
     PartnerContactEditorView* contactEditor() const { return m_contactEditor; }
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
-    QMessageBox* errorAlert() const { return m_alert; }
+    AlertBox* deleteConfirmation() const { return m_confirmation; }
+    AlertBox* errorAlert() const { return m_alert; }
 
 private:
     // What a card shows, by record and revision: the partner, its contacts, its hosted cards and
@@ -84,6 +86,6 @@ private:
     ContentUnavailableView* m_empty = nullptr;
     QPointer<PartnerEditorView> m_partnerEditor;
     QPointer<PartnerContactEditorView> m_contactEditor;
-    QPointer<QMessageBox> m_confirmation;
-    QPointer<QMessageBox> m_alert;
+    QPointer<AlertBox> m_confirmation;
+    QPointer<AlertBox> m_alert;
 };

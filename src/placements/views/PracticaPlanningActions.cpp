@@ -107,7 +107,7 @@ void PracticaPlanningView::requestDelete(const QUuid& cardId)
         return;
     if (m_confirmation)
         m_confirmation->deleteLater();
-    QMessageBox* box = makeConfirmationBox(
+    AlertBox* box = makeConfirmationBox(
         QStringLiteral("Delete this card?"),
         QStringLiteral("This removes the placement card. The student and partner are not affected."),
         QStringLiteral("Delete"), this);

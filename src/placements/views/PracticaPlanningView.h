@@ -24,6 +24,8 @@
 #include "placements/PracticumPlanner.h"
 #include "shell/ViewEnvironment.h"
 
+#include "ui/AlertBox.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -141,8 +143,8 @@ public:
     SymbolLabel* suggestionsNote() const;
     SymbolLabel* outsideNote() const;
     PracticumEditorView* editor() const;
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
-    QMessageBox* alert() const { return m_alert; }
+    AlertBox* deleteConfirmation() const { return m_confirmation; }
+    AlertBox* alert() const { return m_alert; }
 
 signals:
     // After every redraw (tests wait for it).
@@ -223,6 +225,6 @@ private:
     SymbolLabel* m_suggestions = nullptr;
     SymbolLabel* m_outside = nullptr;
     QPointer<PracticumEditorView> m_editor;
-    QPointer<QMessageBox> m_confirmation;
-    QPointer<QMessageBox> m_alert;
+    QPointer<AlertBox> m_confirmation;
+    QPointer<AlertBox> m_alert;
 };

@@ -179,7 +179,7 @@ void ProgramSOPsView::openSOP(const QUuid& id)
     // Another kind of link (a file, another application) could start something on this computer.
     if (m_confirmation)
         m_confirmation->deleteLater();
-    QMessageBox* box = makeConfirmationBox(
+    AlertBox* box = makeConfirmationBox(
         QStringLiteral("Open this link?"),
         QStringLiteral(
             "“%1” is not a web or e-mail link. It opens in whatever application handles “%2:” links. "

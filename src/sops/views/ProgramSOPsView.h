@@ -8,6 +8,8 @@
 #include "shell/ViewEnvironment.h"
 #include "sops/views/ProgramSOPEditorView.h"
 
+#include "ui/AlertBox.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -58,8 +60,8 @@ public:
     QToolButton* exportButton() const { return m_export; }
     QList<SOPCard*> cards() const;
     ContentUnavailableView* emptyState() const { return m_empty; }
-    QMessageBox* alert() const { return m_alert; }
-    QMessageBox* linkConfirmation() const { return m_confirmation; }
+    AlertBox* alert() const { return m_alert; }
+    AlertBox* linkConfirmation() const { return m_confirmation; }
     ProgramSOPEditorView* editor() const { return m_editor; }
     QFileDialog* filePanel() const { return m_panel; }
 
@@ -77,8 +79,8 @@ private:
     ContentUnavailableView* m_empty = nullptr;
     QList<std::pair<QUuid, quint32>> m_shown; // id and revision of each card, in order
     QSet<QUuid> m_expanded;                   // procedures whose steps are shown
-    QPointer<QMessageBox> m_alert;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<AlertBox> m_alert;
+    QPointer<AlertBox> m_confirmation;
     QPointer<ProgramSOPEditorView> m_editor;
     QPointer<QFileDialog> m_panel;
 };

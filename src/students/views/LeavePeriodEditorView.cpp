@@ -1,5 +1,6 @@
 #include "students/views/LeavePeriodEditorView.h"
 #include "model/TextLimits.h"
+#include "ui/AlertBox.h"
 #include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
@@ -249,7 +250,7 @@ void LeavePeriodEditorView::confirmDelete()
                              QStringLiteral("If this leave was approved, contact monitoring will recalculate "
                                             "immediately."),
                              this);
-    connect(box, &QMessageBox::finished, this, [this, box] {
+    connect(box, &AlertBox::finished, this, [this, box] {
         if (box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole)
             deleteLeave();
         box->deleteLater();

@@ -1,5 +1,6 @@
 #include "students/views/PlannedTermEditorView.h"
 #include "model/TextLimits.h"
+#include "ui/AlertBox.h"
 #include "ui/TextCap.h"
 
 #include "model/ModelContext.h"
@@ -163,7 +164,7 @@ void PlannedTermEditorView::confirmDelete()
                      QStringLiteral("Removing a planned term will flag graduation and placement timing "
                                     "for review."),
                      this);
-    connect(box, &QMessageBox::finished, this, [this, box] {
+    connect(box, &AlertBox::finished, this, [this, box] {
         if (box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole)
             deleteTerm();
         box->deleteLater();

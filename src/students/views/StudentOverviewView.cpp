@@ -404,7 +404,7 @@ void StudentOverviewView::markReviewed()
                                QStringLiteral("Couldn't clear review flag"), m_reviewError, this);
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert, &QMessageBox::finished, this, [this] { m_reviewError.clear(); });
+    connect(alert, &AlertBox::finished, this, [this] { m_reviewError.clear(); });
     m_alert = alert;
     alert->open();
     refresh();

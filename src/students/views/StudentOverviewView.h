@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AlertBox.h"
 #include "ui/Theme.h"
 
 #include <QDateTime>
@@ -59,7 +60,7 @@ public:
     void markReviewed();
     // The message of the failed "Mark reviewed" while its alert is shown; empty otherwise.
     QString reviewError() const { return m_reviewError; }
-    QMessageBox* reviewAlert() const { return m_alert; }
+    AlertBox* reviewAlert() const { return m_alert; }
 
     bool isMetadataExpanded() const { return m_metadataExpanded; }
     void setMetadataExpanded(bool expanded);
@@ -84,5 +85,5 @@ private:
     QVBoxLayout* m_cards;
     bool m_metadataExpanded = false;
     QString m_reviewError;
-    QPointer<QMessageBox> m_alert;
+    QPointer<AlertBox> m_alert;
 };

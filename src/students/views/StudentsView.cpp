@@ -605,11 +605,10 @@ void StudentsView::requestDeletion(const QUuid& id)
         return;
     if (m_confirmation)
         m_confirmation->deleteLater();
-    QMessageBox* box =
-        makeConfirmationBox(QStringLiteral("Delete student?"),
-                            QStringLiteral("This permanently deletes the student and their "
-                                           "linked advising, interaction, and academic records."),
-                            QStringLiteral("Delete ") + s->fullName(), this);
+    AlertBox* box = makeConfirmationBox(QStringLiteral("Delete student?"),
+                                        QStringLiteral("This permanently deletes the student and their "
+                                                       "linked advising, interaction, and academic records."),
+                                        QStringLiteral("Delete ") + s->fullName(), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     connect(confirmationAction(box), &QPushButton::clicked, this, [this, id] { deleteStudent(id); });

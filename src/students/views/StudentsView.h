@@ -12,6 +12,8 @@
 #include "shell/ViewEnvironment.h"
 #include "students/StudentDirectory.h"
 
+#include "ui/AlertBox.h"
+
 #include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
@@ -89,8 +91,8 @@ public:
     QToolButton* importExportButton() const { return m_importExport; }
     QToolButton* bulkActionsButton() const { return m_bulkActions; }
     QToolButton* addStudentButton() const { return m_addStudent; }
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
-    QMessageBox* deleteErrorAlert() const { return m_errorAlert; }
+    AlertBox* deleteConfirmation() const { return m_confirmation; }
+    AlertBox* deleteErrorAlert() const { return m_errorAlert; }
     InteractionEditorView* interactionEditor() const { return m_interactionEditor; }
     MatterEditorView* matterEditor() const { return m_matterEditor; }
     CapstoneDetailsView* capstoneEditor() const { return m_capstoneEditor; }
@@ -148,8 +150,8 @@ private:
     QPushButton* m_selectPromptAdd = nullptr;
     QPointer<StudentDetailLoader> m_loader;
     QWidget* m_directoryPane = nullptr;
-    QPointer<QMessageBox> m_confirmation;
-    QPointer<QMessageBox> m_errorAlert;
+    QPointer<AlertBox> m_confirmation;
+    QPointer<AlertBox> m_errorAlert;
     QPointer<InteractionEditorView> m_interactionEditor;
     QPointer<MatterEditorView> m_matterEditor;
     QPointer<CapstoneDetailsView> m_capstoneEditor;

@@ -276,7 +276,7 @@ void StudyLeaveTab::showReviewError(const QString& message)
                                QStringLiteral("Couldn't clear review flag"), message, this);
     alert->setDefaultButton(alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole));
     alert->setEscapeButton(alert->defaultButton());
-    connect(alert, &QMessageBox::finished, this, [this, alert] {
+    connect(alert, &AlertBox::finished, this, [this, alert] {
         m_reviewError.reset();
         alert->deleteLater();
     });

@@ -3,6 +3,8 @@
 #include "students/views/LeavePeriodEditorView.h"
 #include "students/views/PlannedTermEditorView.h"
 
+#include "ui/AlertBox.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollArea>
@@ -35,7 +37,7 @@ public:
     // The open sheets and alert, or null.
     PlannedTermEditorView* termEditor() const { return m_termEditor; }
     LeavePeriodEditorView* leaveEditor() const { return m_leaveEditor; }
-    QMessageBox* reviewAlert() const { return m_reviewAlert; }
+    AlertBox* reviewAlert() const { return m_reviewAlert; }
     std::optional<QString> reviewError() const { return m_reviewError; }
 
     // Rebuilds the page from the student now (the context's changed() does so on the next turn).
@@ -50,5 +52,5 @@ private:
     std::optional<QString> m_reviewError;
     QPointer<PlannedTermEditorView> m_termEditor;
     QPointer<LeavePeriodEditorView> m_leaveEditor;
-    QPointer<QMessageBox> m_reviewAlert;
+    QPointer<AlertBox> m_reviewAlert;
 };

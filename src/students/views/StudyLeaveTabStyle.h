@@ -14,7 +14,7 @@ using namespace TypeScale;
 
 // A delete confirmation with one destructive "Delete" action and "Cancel". The caller connects
 // finished(), deletes the box from there (deleteLater) and opens it.
-inline QMessageBox* confirmation(const QString& title, const QString& message, QWidget* parent)
+inline AlertBox* confirmation(const QString& title, const QString& message, QWidget* parent)
 {
     return makeConfirmationBox(title, message, QStringLiteral("Delete"), parent);
 }

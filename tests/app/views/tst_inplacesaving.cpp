@@ -99,11 +99,11 @@ struct WriteLock {
     void release() { db.exec("ROLLBACK"); }
 };
 
-QList<QMessageBox*> openAlerts()
+QList<AlertBox*> openAlerts()
 {
-    QList<QMessageBox*> alerts;
+    QList<AlertBox*> alerts;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+        if (auto* box = qobject_cast<AlertBox*>(w); box && box->isVisible())
             alerts.append(box);
     }
     return alerts;
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(banner->toolTip().startsWith(QStringLiteral("Your latest changes are not saved yet.")));
 
         QVERIFY(!app.mainWindow()->close());
-        QMessageBox* question = app.quitQuestion();
+        AlertBox* question = app.quitQuestion();
         QVERIFY(question);
         QCOMPARE(question->text(), QStringLiteral("Quit without saving?"));
         QVERIFY(question->informativeText().contains(QStringLiteral("The save was refused.")));

@@ -19,6 +19,7 @@
 #include "students/views/StudentDetailView.h"
 #include "students/views/StudentsView.h"
 #include "students/views/StudyLeaveTab.h"
+#include "ui/AlertBox.h"
 #include "ui/AppStyle.h"
 
 #include "Caseload.h"
@@ -173,7 +174,7 @@ class TestSheetFocus : public QObject {
     // Closes the message that reports the export, as the advisor does.
     static void dismissFeedback(ImportExportView* view)
     {
-        if (QMessageBox* box = view->feedbackBox()) {
+        if (AlertBox* box = view->feedbackBox()) {
             // Once it has come up, so that its activation does not arrive after it closed.
             if (!QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }))
                 qWarning("The export's message did not come up.");
@@ -536,8 +537,8 @@ void TestSheetFocus::focusGoesToANeighbourOfADeletedRow()
     QAbstractButton* remove = button(sheet, QStringLiteral("Delete"));
     QVERIFY(remove);
     QTest::mouseClick(remove, Qt::LeftButton);
-    QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(qobject_cast<AlertBox*>(QApplication::activeModalWidget()));
+    auto* box = qobject_cast<AlertBox*>(QApplication::activeModalWidget());
     QAbstractButton* confirm = nullptr;
     for (QAbstractButton* b : box->buttons()) {
         if (box->buttonRole(b) == QMessageBox::DestructiveRole)

@@ -410,7 +410,7 @@ private slots:
         };
 
         tryToQuit();
-        QPointer<QMessageBox> question = app.quitQuestion();
+        QPointer<AlertBox> question = app.quitQuestion();
         QVERIFY(question);
         QCOMPARE(question->text(), QStringLiteral("Quit without saving the interaction?"));
         QCOMPARE(question->parentWidget(), window.data());
@@ -484,8 +484,8 @@ private slots:
 
         app.commands()->checkForUpdates()->trigger();
         QVERIFY(!app.commands()->checkForUpdates()->isEnabled()); // while the check runs
-        QMessageBox* alert = nullptr;
-        QTRY_VERIFY((alert = app.mainWindow()->findChild<QMessageBox*>()) && alert->isVisible());
+        AlertBox* alert = nullptr;
+        QTRY_VERIFY((alert = app.mainWindow()->findChild<AlertBox*>()) && alert->isVisible());
         QCOMPARE(alert->text(), QStringLiteral("Couldn't check for updates"));
         QVERIFY(alert->informativeText().startsWith(QStringLiteral("Couldn't reach 127.0.0.1")));
         QVERIFY(app.commands()->checkForUpdates()->isEnabled());

@@ -276,7 +276,7 @@ void TestAuditEditors::attemptEditorDeletesAfterConfirmation()
 
     // Cancelling the confirmation deletes nothing.
     editor->deleteButton()->click();
-    QMessageBox* box = editor->deleteConfirmation();
+    AlertBox* box = editor->deleteConfirmation();
     QVERIFY(box);
     QCOMPARE(box->text(), QStringLiteral("Delete this course attempt?"));
     QCOMPARE(box->informativeText(),
@@ -473,7 +473,7 @@ void TestAuditEditors::decisionRemoval()
 
     m_ctx->setSaveFailureForTesting(true);
     decisions()->deleteButtons().first()->click();
-    QMessageBox* box = m_view->removalConfirmation();
+    AlertBox* box = m_view->removalConfirmation();
     QVERIFY(box);
     QCOMPARE(box->text(), QStringLiteral("Delete this audit decision?"));
     QCOMPARE(box->informativeText(),

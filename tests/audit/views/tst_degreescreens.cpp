@@ -13,6 +13,7 @@
 #include "model/Catalog.h"
 #include "model/CourseRecords.h"
 #include "model/Student.h"
+#include "ui/AlertBox.h"
 #include "ui/StatusBadge.h"
 #include "ui/ThemedProgressMeter.h"
 

@@ -10,6 +10,7 @@
 #include "model/Records.h"
 #include "shell/AppNavigation.h"
 #include "shell/AppSettings.h"
+#include "ui/AlertBox.h"
 #include "ui/ElidedLabel.h"
 #include "ui/LinkButton.h"
 #include "ui/SearchField.h"

@@ -217,7 +217,7 @@ void TestMatterCard::matterDeletionAsksAndRollsBackOnFailure()
     QCOMPARE(card.actionsButton()->accessibleName(), QStringLiteral("Matter actions"));
 
     menuAction(card.actionsMenu(), QStringLiteral("Delete matter…"))->trigger();
-    QMessageBox* box = card.confirmation();
+    AlertBox* box = card.confirmation();
     QVERIFY(box);
     QCOMPARE(box->text(), QStringLiteral("Delete this advising matter?"));
     QCOMPARE(box->informativeText(),
@@ -373,7 +373,7 @@ void TestMatterCard::remindersReportTheirOutcome()
     QTRY_COMPARE(card.syncMessage(),
                  std::optional(QStringLiteral("Added \u201CEmail the registrar\u201D to Reminders.")));
     QCOMPARE(card.syncAlert()->text(), QStringLiteral("Reminders sync"));
-    QCOMPARE(card.syncAlert()->textFormat(), Qt::PlainText); // the next action is shown as typed
+    QCOMPARE(card.syncAlert()->textLabel()->textFormat(), Qt::PlainText); // the next action is shown as typed
     QCOMPARE(QDir(dir.filePath(QStringLiteral("reminders"))).entryList({QStringLiteral("*.ics")}).size(), 1);
     card.syncAlert()->button(QMessageBox::Ok)->click();
     QTRY_COMPARE(card.syncMessage(), std::nullopt);

@@ -79,7 +79,7 @@ void typeInto(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-QAbstractButton* buttonTitled(QMessageBox* box, const QString& text)
+QAbstractButton* buttonTitled(AlertBox* box, const QString& text)
 {
     const auto buttons = box->buttons();
     for (QAbstractButton* b : buttons) {
@@ -260,7 +260,7 @@ void TestPartnersView::partnerDeletionAfterConfirmation()
     PartnersView& view = s.open();
 
     view.card(id)->actionsMenu()->actions().last()->trigger();
-    QMessageBox* box = view.deleteConfirmation();
+    AlertBox* box = view.deleteConfirmation();
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("Delete partner?"));
     QVERIFY(box->informativeText().contains(QStringLiteral("Its 3 project card(s) stay")));
@@ -307,7 +307,7 @@ void TestPartnersView::contactDeletion()
     QToolButton* trash = view.card(p->id())->deleteButtonFor(unnamed->id());
     QCOMPARE(trash->accessibleName(), QStringLiteral("Delete contact"));
     trash->click();
-    QMessageBox* box = view.deleteConfirmation();
+    AlertBox* box = view.deleteConfirmation();
     QCOMPARE(box->windowTitle(), QStringLiteral("Delete contact?"));
     QCOMPARE(box->informativeText(),
              QStringLiteral("This permanently removes the contact from the partner organization."));

@@ -93,7 +93,7 @@ struct Screen {
     QString takeAlert()
     {
         settle();
-        QMessageBox* alert = view->alert();
+        AlertBox* alert = view->alert();
         if (!alert || !alert->isVisible())
             return {};
         const QString text = alert->informativeText();
@@ -475,7 +475,7 @@ private slots:
         PracticumPlacement* card = s.card(PracticumKind::capstone, "Fall 2026", s.ana);
         PracticaPlanningView& view = s.open();
         view.cardView(card->id())->deleteRequested();
-        QMessageBox* box = view.deleteConfirmation();
+        AlertBox* box = view.deleteConfirmation();
         QVERIFY(box && box->isVisible());
         QCOMPARE(box->text(), QStringLiteral("Delete this card?"));
         QCOMPARE(

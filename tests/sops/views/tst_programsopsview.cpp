@@ -156,7 +156,7 @@ void TestProgramSOPsView::openAsksFirstForUnusualLinks()
     ProgramSOPsView& view = s.open();
     s.card(QStringLiteral("Local form"))->openButton()->click();
     QVERIFY(s.opened.isEmpty());
-    QMessageBox* box = view.linkConfirmation();
+    AlertBox* box = view.linkConfirmation();
     QVERIFY(box);
     QVERIFY(box->informativeText().contains(QStringLiteral("file:///srv/forms/leave.pdf")));
     box->button(QMessageBox::Cancel)->click();

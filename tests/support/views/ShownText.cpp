@@ -1,8 +1,9 @@
 #include "ShownText.h"
 
+#include "ui/MessageLabel.h"
+
 #include <QFontMetrics>
 #include <QLabel>
-#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -42,12 +43,12 @@ QString ShownText::whyNotWhole(QLabel* label)
             .arg(area.width())
             .arg(needed);
     }
-    // The widest line it paints: of its text document when it has one (selectable text), else as
-    // QLabel draws plain text.
-    const auto* document = label->findChild<QTextDocument*>();
+    // The widest line it paints: as a MessageLabel lays its text out, else as QLabel draws plain
+    // text.
+    const auto* message = qobject_cast<const MessageLabel*>(label);
     const qreal widest =
-        document ? document->idealWidth()
-                 : label->fontMetrics().boundingRect(area, Qt::TextWordWrap, label->text()).width();
+        message ? message->widestLine()
+                : label->fontMetrics().boundingRect(area, Qt::TextWordWrap, label->text()).width();
     if (widest > area.width() + 0.5)
         return QStringLiteral("a line %1 px wide runs past its width of %2 px").arg(widest).arg(area.width());
     QRect shown = label->rect();

@@ -11,12 +11,12 @@
 #include "ShownText.h"
 
 #include <QAbstractButton>
-#include <QGridLayout>
+#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
+#include <QSignalSpy>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -162,14 +162,44 @@ private slots:
         QVERIFY(alert.height() > before.height());
         QVERIFY2(whyNotWhole(alert.textLabel()).isEmpty(), qPrintable(whyNotWhole(alert.textLabel())));
         QVERIFY2(whyNotWhole(alert.messageLabel()).isEmpty(), qPrintable(whyNotWhole(alert.messageLabel())));
-        // The texts stay in the box's grid, which it made anew for the icon, and its own labels
-        // never show beside them.
-        auto* grid = qobject_cast<QGridLayout*>(alert.layout());
-        QVERIFY(grid && grid->indexOf(alert.findChild<QScrollArea*>()) >= 0);
-        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-            if (const auto* own = alert.findChild<QLabel*>(QString::fromLatin1(name)))
-                QVERIFY2(own->isHidden(), name);
-        }
+        QCOMPARE(alert.icon(), QMessageBox::Information);
+        QVERIFY2(whyNotWithin(&alert, defaultWindow).isEmpty(),
+                 qPrintable(whyNotWithin(&alert, defaultWindow)));
+    }
+
+    // The longest texts an alert may be given show whole too (a box that measured its text again
+    // at every step of widening never showed the one without a space): they scroll inside the
+    // box, which fits the window, every line of them within the column.
+    void theLongestTextsShowWhole_data()
+    {
+        QTest::addColumn<QString>("message");
+        QString words;
+        for (int n = 0; words.size() < 200000; ++n)
+            words += u"word%1 of the import summary, "_qs.arg(n);
+        QTest::newRow("200,000 characters of words") << words;
+        QTest::newRow("100,000 characters without a space") << longPath(100000);
+        QTest::newRow("a refusal naming a last name of 10,000 characters") << overLongExportMessage(
+            u"Student \u201CAda "_qs + longPath(10000).mid(24) + u'\u201D', QStringLiteral("Last Name"), 200);
+    }
+    void theLongestTextsShowWhole()
+    {
+        QFETCH(QString, message);
+        const auto window = shownWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        AlertBox alert(QMessageBox::Warning, QStringLiteral("Import & Export"),
+                       QStringLiteral("Export failed"), message, window.get(), QMessageBox::Ok);
+        alert.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&alert));
+        QVERIFY2(whyNotWithin(&alert, defaultWindow).isEmpty(),
+                 qPrintable(whyNotWithin(&alert, defaultWindow)));
+        MessageLabel* label = alert.messageLabel();
+        QCOMPARE(label->text(), message);
+        const int needed = ShownText::neededHeight(message, label->font(), label->width());
+        QVERIFY2(label->height() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(needed)));
+        QVERIFY(label->widestLine() <= label->width());
+        QVERIFY(alert.findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+        QVERIFY(alert.button(QMessageBox::Ok)->isVisible());
     }
 
     // A confirmation is an alert too: its message is shown whole under the bold question.
@@ -225,6 +255,128 @@ private slots:
         QCOMPARE(row->messageLabel()->selectedText(), QStringLiteral("Unable"));
     }
 
+    // The buttons behave as a message box's: Escape and closing the window press the escape
+    // button (the one set, else Cancel, else the only button, else the one reject button), a box
+    // without one stays open, and the box finishes with the button pressed.
+    void escapeAndButtonsActAsInAMessageBox_data()
+    {
+        QTest::addColumn<QStringList>("buttons"); // "Ok", "Cancel", or "title:role" for a button of our own
+        QTest::addColumn<QString>("escape");      // the button Escape presses, empty for none
+        QTest::newRow("the only button") << QStringList{u"OK:reject"_qs} << u"OK"_qs;
+        QTest::newRow("Cancel beside an action")
+            << QStringList{u"Delete:destructive"_qs, u"Cancel"_qs}
+            << QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text();
+        QTest::newRow("the one reject button")
+            << QStringList{u"Open Download Page:accept"_qs, u"Later:reject"_qs} << u"Later"_qs;
+        QTest::newRow("two reject buttons: none")
+            << QStringList{u"Later:reject"_qs, u"Never:reject"_qs} << QString();
+    }
+    void escapeAndButtonsActAsInAMessageBox()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, escape);
+        AlertBox box(QMessageBox::Warning, u"Title"_qs, u"Text"_qs, u"Message"_qs, nullptr);
+        for (const QString& button : buttons) {
+            if (button == u"Cancel")
+                box.addButton(QMessageBox::Cancel);
+            else if (button.endsWith(u":reject"))
+                box.addButton(button.section(u':', 0, 0), QMessageBox::RejectRole);
+            else if (button.endsWith(u":accept"))
+                box.addButton(button.section(u':', 0, 0), QMessageBox::AcceptRole);
+            else
+                box.addButton(button.section(u':', 0, 0), QMessageBox::DestructiveRole);
+        }
+        QSignalSpy finished(&box, &QDialog::finished);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::keyClick(&box, Qt::Key_Escape);
+        if (escape.isEmpty()) {
+            QVERIFY(box.isVisible());
+            QVERIFY(!box.close());
+            QVERIFY(box.isVisible());
+            QCOMPARE(finished.size(), 0);
+            // A button still finishes it.
+            box.buttons().constFirst()->click();
+            QVERIFY(!box.isVisible());
+            QCOMPARE(box.clickedButton(), box.buttons().constFirst());
+            return;
+        }
+        QVERIFY(!box.isVisible());
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(box.clickedButton());
+        QCOMPARE(box.clickedButton()->text(), escape);
+        // Shown again and closed from the title bar: the same button.
+        box.show();
+        QVERIFY(box.close());
+        QCOMPARE(box.clickedButton()->text(), escape);
+        QCOMPARE(finished.size(), 2);
+    }
+
+    // A pressed button finishes the box with the standard button's value, or a button of its own
+    // with its index; the focus starts on the default button; a box shown without buttons gets OK.
+    void buttonsFinishWithTheirValue()
+    {
+        AlertBox box(QMessageBox::Warning, u"Delete?"_qs, u"Delete?"_qs, {}, nullptr);
+        QPushButton* remove = box.addButton(u"Delete"_qs, QMessageBox::DestructiveRole);
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        QSignalSpy finished(&box, &QDialog::finished);
+        QSignalSpy clicked(&box, &AlertBox::buttonClicked);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QApplication::setActiveWindow(&box);
+        QCOMPARE(QApplication::focusWidget(), box.button(QMessageBox::Cancel));
+        remove->click();
+        QCOMPARE(box.clickedButton(), remove);
+        QCOMPARE(box.buttonRole(remove), QMessageBox::DestructiveRole);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(finished.takeFirst().at(0).toInt(), 0);
+        box.show();
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.clickedButton(), box.button(QMessageBox::Cancel));
+        QCOMPARE(finished.takeFirst().at(0).toInt(), int(QMessageBox::Cancel));
+
+        AlertBox bare(QMessageBox::NoIcon, u"Import & Export"_qs, u"Done"_qs, {}, nullptr);
+        bare.show();
+        QVERIFY(bare.button(QMessageBox::Ok));
+        QCOMPARE(bare.buttons().size(), 1);
+    }
+
+    // The text is selected with the mouse across lines, a word with a double click, and copied;
+    // with the keyboard too where the label allows it.
+    void messagesAreSelectable()
+    {
+        const QString message =
+            u"Unable to save student. "_qs + StoreError{StoreError::Kind::ReadOnly, longPath(), {}}.text();
+        MessageLabel label(message);
+        label.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label.resize(300, label.heightForWidth(300));
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        const int line = label.fontMetrics().lineSpacing();
+        QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(1, line / 2));
+        QTest::mouseMove(&label, QPoint(label.width() - 2, label.height() - line / 2));
+        QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(label.width() - 2, label.height() - line / 2));
+        QCOMPARE(label.selectionStart(), 0);
+        QVERIFY(label.selectedText().size() > message.size() - 3);
+        QVERIFY(message.startsWith(label.selectedText()));
+
+        QTest::mouseDClick(&label, Qt::LeftButton, {},
+                           QPoint(label.fontMetrics().horizontalAdvance(u"Unable to s"_qs), line / 2));
+        QCOMPARE(label.selectedText(), u"save"_qs);
+        label.setFocus();
+        QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), u"save"_qs);
+        QTest::keyClick(&label, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(label.selectedText(), u"save "_qs);
+        QTest::keyClick(&label, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(label.selectedText(), message);
+
+        // A new text drops the selection.
+        label.setText(u"Another message"_qs);
+        QVERIFY(!label.hasSelectedText());
+        QCOMPARE(label.selectionStart(), -1);
+    }
+
     // Ordinary words are never broken: only a word too long for a line is, in a label and in
     // painted text alike.
     void onlyAWordTooLongForALineIsBroken()
@@ -235,13 +387,15 @@ private slots:
         label.resize(160, label.heightForWidth(160));
         label.show();
         QVERIFY(QTest::qWaitForWindowExposed(&label));
-        label.grab();
-        const auto* document = label.findChild<QTextDocument*>();
-        QVERIFY(document);
-        const QTextLayout* layout = document->firstBlock().layout();
-        QVERIFY(layout->lineCount() > 3);
-        for (int i = 1; i < layout->lineCount(); ++i) {
-            const int start = layout->lineAt(i).textStart();
+        QVERIFY(label.height() >= 4 * label.fontMetrics().lineSpacing());
+        WrappedText::Layout wrapped;
+        wrapped.setText(sentence);
+        wrapped.setFont(label.font());
+        const QTextLayout& layout = wrapped.at(160);
+        QCOMPARE(wrapped.heightForWidth(160), label.heightForWidth(160));
+        QVERIFY(layout.lineCount() > 3);
+        for (int i = 1; i < layout.lineCount(); ++i) {
+            const int start = layout.lineAt(i).textStart();
             QVERIFY2(sentence.at(start - 1) == u' ', qPrintable(sentence.mid(start - 1, 8)));
         }
 
