@@ -76,6 +76,16 @@ bool MessageLabel::event(QEvent* event)
 
 void MessageLabel::paintEvent(QPaintEvent* event)
 {
-    wrapAnywhere();
+    // Every measurement lays the document out again, and a new layout asks for a repaint: measured
+    // on every paint, the label would paint forever. So a paint measures only when the document
+    // no longer wraps anywhere or was laid out at another width (the label was resized), which
+    // is when QLabel's own layout is due. Were it due after a new text at the same width (the
+    // layout then measures first, so hardly ever), this paint wraps at word boundaries, and the
+    // repaint QLabel asks for when it lays the document out measures and wraps anywhere again.
+    const auto* document = findChild<QTextDocument*>();
+    const int textWidth = contentsRect().width() - 2 * margin();
+    if (!document || document->defaultTextOption().wrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere ||
+        document->textWidth() != qreal(textWidth))
+        wrapAnywhere();
     QLabel::paintEvent(event);
 }
