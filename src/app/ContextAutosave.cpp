@@ -11,6 +11,13 @@ ContextAutosave::ContextAutosave(ModelContext& context, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this,
             [this] { (void)save(m_busy ? std::chrono::milliseconds(0) : m_context.busyWait()); });
     connect(&m_context, &ModelContext::changed, this, &ContextAutosave::contextChanged);
+    // Any save that succeeds stores every pending change, those a refused save kept too: the
+    // failure has gone with them, whoever saved.
+    connect(&m_context, &ModelContext::saved, this, [this] {
+        m_timer.stop();
+        m_busy = false;
+        setFailure(std::nullopt);
+    });
     contextChanged();
 }
 

@@ -17,7 +17,8 @@ class ModelContext;
 // saveNow() (a field left, the application quitting).
 //
 // A refused save leaves every change pending (ModelContext::save()): nothing is undone here. The
-// reason is kept in failure() until a save succeeds, failureChanged() tells of each change of it,
+// reason is kept in failure() until a save succeeds (this one's or any other save of the context,
+// which stores the same pending changes), failureChanged() tells of each change of it,
 // and the save is tried again at the next change and every retryInterval meanwhile. While another
 // process holds the store's write lock the save is tried again every busyRetryInterval instead,
 // and those attempts do not wait for the lock at all, so that the window never stalls on them.

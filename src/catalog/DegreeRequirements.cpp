@@ -269,6 +269,15 @@ QList<RequirementGroup*> RequirementsEditor::visibleGroups() const
     return DegreeRequirements::visibleGroups(groups(), activeYear(), m_selectedConcentration);
 }
 
+std::optional<QString> RequirementsEditor::saveError() const
+{
+    // What the store refused stays pending (these operations undo nothing), and pending changes
+    // leave the context only through a save that stores them.
+    if (m_storeRefused && !m_context.hasChanges())
+        return std::nullopt;
+    return m_saveError;
+}
+
 RequirementGroup* RequirementsEditor::addRequirementGroup()
 {
     RequirementGroup* group = insertRequirementGroup(m_context, activeYear(), m_selectedConcentration);

@@ -94,8 +94,11 @@ public:
     void selectYear(const QString& year) { m_selectedYear = year; }
     const QString& selectedConcentration() const { return m_selectedConcentration; }
     void selectConcentration(const QString& concentration) { m_selectedConcentration = concentration; }
-    // The message of the last failed operation, until a save succeeds.
-    const std::optional<QString>& saveError() const { return m_saveError; }
+    // The message of the last failed operation, until a save succeeds. A refusal by the store
+    // goes as soon as what it left pending is stored, by whichever save: the context then holds
+    // nothing unsaved. A refusal of the operation itself (a name in use) stays until the next
+    // operation.
+    std::optional<QString> saveError() const;
 
     QList<CatalogCourse*> catalog() const;
     QList<RequirementGroup*> groups() const;
@@ -132,13 +135,18 @@ private:
     std::optional<QString> m_selectedYear;
     QString m_selectedConcentration = DegreeRequirements::noConcentration;
     std::optional<QString> m_saveError;
+    // m_saveError is the store's refusal, whose changes wait in the context.
+    bool m_storeRefused = false;
 
     // Keeps the failure's message, or clears the last one after a success.
     template<typename T> void keepError(const Result<T, SaveError>& outcome)
     {
-        if (outcome)
+        if (outcome) {
             m_saveError.reset();
-        else
+            m_storeRefused = false;
+        } else {
             m_saveError = outcome.error().text();
+            m_storeRefused = outcome.error().storeError() != nullptr;
+        }
     }
 };

@@ -530,6 +530,7 @@ Result<void, StoreError> ModelContext::save()
     // What was written is stored: a snapshot taken before puts back only what comes after.
     for (ContextSnapshot::Journal* journal : std::as_const(m_snapshots))
         journal->startAgain();
+    emit saved();
     return {};
 }
 

@@ -233,6 +233,9 @@ public:
 signals:
     // Something in the context changed; emitted at most once per event-loop turn.
     void changed();
+    // A save stored everything that was pending: emitted by save() before it returns, once for
+    // each save that wrote something. A message about changes left unsaved goes on it.
+    void saved();
 
 private:
     friend class Record;

@@ -164,6 +164,21 @@ void TestDegreeRequirements::groupEditing()
     r.editor.saveChanges();
     QCOMPARE(r.editor.saveError(), std::nullopt);
     QVERIFY(!r.ctx->hasChanges());
+
+    // A save made elsewhere (the automatic save) that stores what a refusal left pending takes its
+    // message away as well; until then it stays, whatever else is saved.
+    r.ctx->setSaveFailureForTesting(true);
+    r.editor.addRequirementGroup();
+    r.ctx->setSaveFailureForTesting(false);
+    QVERIFY(r.editor.saveError());
+    QVERIFY(r.ctx->save());
+    QCOMPARE(r.editor.saveError(), std::nullopt);
+
+    // A refusal of the operation itself is no unsaved change: a save elsewhere leaves it shown.
+    r.editor.addConcentration(noConcentration);
+    QVERIFY(!r.ctx->hasChanges());
+    QCOMPARE(r.editor.saveError(), std::optional<QString>(QStringLiteral(
+                                       "A concentration named “No concentration” already exists.")));
 }
 
 void TestDegreeRequirements::addConcentration_data()

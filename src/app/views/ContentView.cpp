@@ -29,7 +29,7 @@ ContentView::ContentView(const ViewEnvironment& environment, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The banner of unsaved changes stands at the foot of the sidebar, where nothing moves for it;
+    // The banner of unsaved changes stands at the foot of the sidebar, below its rows;
     // Tab reaches its "Try Again" after the sidebar's rows.
     m_sidebar->setFooter(m_unsaved);
     QWidget::setTabOrder(m_sidebar->settingsButton(), m_unsaved->tryAgainButton());

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -18,8 +17,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int listBottomMargin = 12;
-// Between the footer and the sidebar's edges.
+// Between the footer and the sidebar's edges; above it, the list's own bottom margin.
 constexpr int footerInset = 8;
 } // namespace
 
@@ -28,6 +26,7 @@ SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
     , m_env(environment)
     , m_settings(new SidebarNavigationRow(QStringLiteral("Settings"), QStringLiteral("gearshape")))
     , m_scroll(new QScrollArea(this))
+    , m_footerLayout(new QVBoxLayout)
 {
     setMinimumWidth(190);
     setAccessibleName(QStringLiteral("Orvane"));
@@ -42,14 +41,16 @@ SidebarView::SidebarView(const ViewEnvironment& environment, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
-    outer->addWidget(scroll);
+    outer->addWidget(scroll, 1);
+    // The footer's place: it takes its height from the scroller only while it is shown.
+    m_footerLayout->setContentsMargins(footerInset, 0, footerInset, footerInset);
+    outer->addLayout(m_footerLayout);
 
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(list);
-    m_listLayout = layout;
-    layout->setContentsMargins(10, 14, 10, listBottomMargin);
+    layout->setContentsMargins(10, 14, 10, 12);
     layout->setSpacing(2);
 
     auto* heading = new QLabel(QStringLiteral("Orvane"), list);
@@ -138,51 +139,34 @@ void SidebarView::moveFocus(qsizetype index)
 void SidebarView::setFooter(QWidget* footer)
 {
     m_footer = footer;
-    footer->setParent(this);
-    footer->installEventFilter(this);
-    placeFooter();
+    m_footerLayout->addWidget(footer);
+}
+
+bool SidebarView::event(QEvent* event)
+{
+    // Sent once the layout has placed the footer anew (shown, hidden, another height).
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        keepSettingsInSight();
+    return handled;
 }
 
 void SidebarView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeFooter();
+    keepSettingsInSight();
 }
 
-void SidebarView::placeFooter()
+void SidebarView::keepSettingsInSight()
 {
-    const bool shown = m_footer && !m_footer->isHidden();
-    int reserved = 0;
-    if (shown) {
-        const int width = m_scroll->viewport()->width() - 2 * footerInset;
-        const int height =
-            m_footer->hasHeightForWidth() ? m_footer->heightForWidth(width) : m_footer->sizeHint().height();
-        m_footer->setGeometry(footerInset, this->height() - footerInset - height, width, height);
-        m_footer->raise();
-        reserved = height + footerInset;
-    }
-    // Room at the end of the list: the rows above stay where they are.
-    QMargins margins = m_listLayout->contentsMargins();
-    if (margins.bottom() != listBottomMargin + reserved) {
-        margins.setBottom(listBottomMargin + reserved);
-        m_listLayout->setContentsMargins(margins);
-    }
+    // Scrolls only when the footer has left the Settings row partly out of sight, and no
+    // further than that: the rows move only where they cannot all fit above the footer.
+    if (m_footer && !m_footer->isHidden())
+        m_scroll->ensureWidgetVisible(m_settings, 0, 0);
 }
 
 bool SidebarView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_footer) {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::LayoutRequest:
-            placeFooter();
-            break;
-        default:
-            break;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     const qsizetype index = m_order.indexOf(static_cast<SidebarNavigationRow*>(watched));
     if (index < 0 || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

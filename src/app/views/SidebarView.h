@@ -29,27 +29,29 @@ public:
     void refreshBadges();
 
     // Takes footer over and stands it, while it is shown, at the foot of the sidebar across its
-    // width, in the room below the rows: showing or hiding it moves no row. The list keeps room
-    // for it at its end, so a footer taller than the rows leave free lets them scroll clear of
-    // it instead of covering them. Its owner shows and hides it.
+    // width, below the list: the list's scroller ends above it, so it covers no row at any size.
+    // While the rows fit above it, showing or hiding it moves none of them; where they do not (a
+    // small window, a long text), the list scrolls just far enough that the Settings row stays
+    // whole in sight. Its owner shows and hides it.
     void setFooter(QWidget* footer);
     QWidget* footer() const { return m_footer; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showSelection();
     void moveFocus(qsizetype index);
-    void placeFooter();
+    void keepSettingsInSight();
 
     ViewEnvironment m_env;
     QHash<SidebarSection, SidebarNavigationRow*> m_rows;
     SidebarNavigationRow* m_settings;
     QList<SidebarNavigationRow*> m_order; // the rows top to bottom, the Settings row last
     QScrollArea* m_scroll;
-    QVBoxLayout* m_listLayout;
+    QVBoxLayout* m_footerLayout;
     QWidget* m_footer = nullptr;
     QTimer m_redraw;
 };

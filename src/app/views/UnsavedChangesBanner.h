@@ -10,9 +10,10 @@ class ErrorRow;
 class QPushButton;
 
 // The card that says the automatic save is refused: the store's reason and "Try Again". Hidden
-// otherwise. It stands at the foot of the sidebar (SidebarView::setFooter), in room no control
-// uses, so appearing while the advisor types or points moves nothing on the window. That the
-// changes are kept and tried again is its tooltip and accessible description.
+// otherwise. It stands at the foot of the sidebar (SidebarView::setFooter), below the list's
+// scroller, so it covers no control, and appearing while the advisor types or points moves
+// nothing on the window where the sidebar's rows fit above it. That the changes are kept and
+// tried again is its tooltip and accessible description.
 class UnsavedChangesBanner : public SurfaceCard {
     Q_OBJECT
 public:

@@ -110,6 +110,9 @@ DegreeRequirementsSettingsView::DegreeRequirementsSettingsView(ModelContext& con
     outer->addWidget(m_pages, 1);
 
     connect(&context, &ModelContext::changed, this, &DegreeRequirementsSettingsView::refresh);
+    // A save made elsewhere (the automatic save, another window) may store what this tab's
+    // refused save left pending; it changes no record, so only the error row follows it.
+    connect(&context, &ModelContext::saved, this, &DegreeRequirementsSettingsView::showSaveError);
     refresh();
 }
 
@@ -229,12 +232,17 @@ void DegreeRequirementsSettingsView::refresh()
     const bool hasCourses = !m_editor.catalog().isEmpty();
     m_pages->setCurrentIndex(hasCourses ? 1 : 0);
     refreshPickers();
-    const std::optional<QString>& error = m_editor.saveError();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    showSaveError();
     refreshGroups();
     // Group cards and course rows made since the first showing are reached by Tab where they stand.
     setTabOrderFromLayouts(this);
+}
+
+void DegreeRequirementsSettingsView::showSaveError()
+{
+    const std::optional<QString> error = m_editor.saveError();
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
 }
 
 void DegreeRequirementsSettingsView::refreshPickers()

@@ -63,6 +63,7 @@ private:
     QWidget* buildContent();
     void refresh();
     void refreshPickers();
+    void showSaveError();
     void refreshGroups();
 
     RequirementsEditor m_editor;

@@ -26,12 +26,15 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -99,6 +102,40 @@ struct WriteLock {
     void release() { db.exec("ROLLBACK"); }
 };
 
+// The layout requests and paints of one window's widgets while it lives, counted by widget.
+class WorkSeen : public QObject {
+public:
+    explicit WorkSeen(const QWidget* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WorkSeen() override { qApp->removeEventFilter(this); }
+    QStringList seen() const
+    {
+        QStringList out;
+        for (auto it = m_seen.cbegin(); it != m_seen.cend(); ++it)
+            out << QStringLiteral("%1 × %2").arg(it.key()).arg(it.value());
+        return out;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool work = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Paint;
+        if (work && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window) {
+            const QString what =
+                event->type() == QEvent::Paint ? QStringLiteral("paint ") : QStringLiteral("layout ");
+            ++m_seen[what + ShownPlaces::describe(static_cast<QWidget*>(watched))];
+        }
+        return false;
+    }
+
+private:
+    const QWidget* m_window;
+    QMap<QString, int> m_seen;
+};
+
 QList<AlertBox*> openAlerts()
 {
     QList<AlertBox*> alerts;
@@ -131,6 +168,34 @@ class TestInPlaceSaving : public QObject {
         settle();
         CatalogCourseCard* card = catalog->card(store.courseId);
         return card ? card->row(store.offeringId) : nullptr;
+    }
+
+    // The longest reason the store gives for a refused save: the term being edited was deleted by
+    // another program. The automatic save is refused with it until the edit is dropped.
+    static void refuseWithTheLongestReason(MyApp& app, Store& store, CatalogOfferingRow* row)
+    {
+        {
+            auto other = store.reopened();
+            other->remove(other->find<CourseOffering>(store.offeringId));
+            QVERIFY(other->save());
+        }
+        row->instructorField()->setFocus();
+        QTest::keyClicks(row->instructorField(), QStringLiteral(" and Dr. Lee"));
+        UnsavedChangesBanner* banner = app.mainWindow()->contentView()->unsavedChangesBanner();
+        QTRY_VERIFY(banner->isVisible());
+        QCOMPARE(banner->text(),
+                 QStringLiteral("Couldn't save changes to the data store: A changed record is no "
+                                "longer in the data store; another program deleted it."));
+    }
+    // Sizes the window, (1, 1) for the smallest it allows, and the sidebar (0: as it opens).
+    static void shape(MainWindow* window, QSize size, int sidebarWidth)
+    {
+        window->resize(size);
+        if (sidebarWidth > 0) {
+            auto* split = window->contentView()->findChild<QSplitter*>();
+            split->setSizes({sidebarWidth, split->width() - sidebarWidth});
+        }
+        settle();
     }
 
 private slots:
@@ -256,13 +321,23 @@ private slots:
         QLineEdit* field = row->instructorField();
         field->setFocus();
         settle();
-        const auto before = ShownPlaces::of(window, banner);
+        // The sidebar's scroller ends above the notice: it, its viewport and the list in it get
+        // shorter, and nothing in them moves.
+        auto* sidebarScroller = window->contentView()->sidebar()->findChild<QScrollArea*>();
+        const auto places = [&] {
+            auto shown = ShownPlaces::of(window, banner);
+            shown.remove(sidebarScroller);
+            shown.remove(sidebarScroller->viewport());
+            shown.remove(sidebarScroller->widget());
+            return shown;
+        };
+        const auto before = places();
 
         app.context()->setSaveFailureForTesting(true);
         QTest::keyClicks(field, QStringLiteral(" and Dr. Lee"));
         QTRY_VERIFY(banner->isVisible());
         settle();
-        const QStringList moved = ShownPlaces::moved(before, ShownPlaces::of(window, banner));
+        const QStringList moved = ShownPlaces::moved(before, places());
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u'\n')));
         const QStringList covered = ShownPlaces::coveredBy(banner, window);
         QVERIFY2(covered.isEmpty(), qPrintable(covered.join(u'\n')));
@@ -285,14 +360,138 @@ private slots:
 
         field->setFocus();
         settle();
-        const auto withBanner = ShownPlaces::of(window, banner);
+        const auto withBanner = places();
         app.context()->setSaveFailureForTesting(false);
         QTest::mouseClick(tryAgain, Qt::LeftButton);
         QVERIFY(banner->isHidden());
         settle();
-        const QStringList movedBack = ShownPlaces::moved(withBanner, ShownPlaces::of(window, banner));
+        const QStringList movedBack = ShownPlaces::moved(withBanner, places());
         QVERIFY2(movedBack.isEmpty(), qPrintable(movedBack.join(u'\n')));
         QCOMPARE(QApplication::focusWidget(), field);
+    }
+
+    void aNoticeCoversNoControl_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("sidebarWidth");
+        QTest::newRow("smallest window") << QSize(1, 1) << 0;
+        QTest::newRow("smallest window, narrowest sidebar") << QSize(1, 1) << 190;
+        QTest::newRow("default window") << QSize(1042, 619) << 0;
+        QTest::newRow("large window, narrowest sidebar") << QSize(1920, 1040) << 190;
+    }
+
+    // With the longest reason the store gives, the notice at the foot of the sidebar covers no
+    // control at any size the window allows, and the Settings row stays whole in sight, where a
+    // click on it reaches it.
+    void aNoticeCoversNoControl()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, sidebarWidth);
+        Theme::setReduceMotion(true);
+        const auto motion = qScopeGuard([] { Theme::setReduceMotion(false); });
+        Store store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        MainWindow* window = app.mainWindow();
+        shape(window, size, sidebarWidth);
+        if (size == QSize(1, 1))
+            QCOMPARE(window->contentView()->height(), 600);
+        CatalogOfferingRow* row = catalogRow(app, store);
+        QVERIFY(row);
+        refuseWithTheLongestReason(app, store, row);
+        settle();
+
+        UnsavedChangesBanner* banner = window->contentView()->unsavedChangesBanner();
+        const QStringList covered = ShownPlaces::coveredBy(banner, window);
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(u'\n')));
+        QVERIFY(window->rect().contains(QRect(banner->mapTo(window, QPoint(0, 0)), banner->size())));
+        auto* message = banner->findChild<QLabel*>(QStringLiteral("errorText"));
+        QVERIFY(message->height() >= message->heightForWidth(message->width()));
+
+        SidebarNavigationRow* settings = window->contentView()->sidebar()->settingsButton();
+        QCOMPARE(settings->visibleRegion().boundingRect(), settings->rect());
+        const QPoint middle = settings->mapTo(window, settings->rect().center());
+        QWidget* hit = window->childAt(middle);
+        QVERIFY2(hit == settings || settings->isAncestorOf(hit), qPrintable(ShownPlaces::describe(hit)));
+    }
+
+    void anIdleWindowDoesNoWork_data()
+    {
+        QTest::addColumn<bool>("notice");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("no notice") << false << QSize(1, 1);
+        QTest::newRow("notice, smallest window") << true << QSize(1, 1);
+        QTest::newRow("notice, default window") << true << QSize(1042, 619);
+        QTest::newRow("notice, large window") << true << QSize(1920, 1040);
+    }
+
+    // Nothing lays itself out or paints again while nothing changes, the notice of a refused save
+    // shown or not.
+    void anIdleWindowDoesNoWork()
+    {
+        QFETCH(bool, notice);
+        QFETCH(QSize, size);
+        Theme::setReduceMotion(true);
+        const auto motion = qScopeGuard([] { Theme::setReduceMotion(false); });
+        Store store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        MainWindow* window = app.mainWindow();
+        shape(window, size, 0);
+        CatalogOfferingRow* row = catalogRow(app, store);
+        QVERIFY(row);
+        if (notice)
+            refuseWithTheLongestReason(app, store, row);
+        // No caret blinks: the focus is on the sidebar's row.
+        window->contentView()->sidebar()->row(SidebarSection::catalog)->setFocus();
+        QTest::qWait(300);
+
+        const WorkSeen work(window);
+        QTest::qWait(500);
+        QVERIFY2(work.seen().isEmpty(), qPrintable(work.seen().join(u'\n')));
+        QCOMPARE(window->contentView()->unsavedChangesBanner()->isVisible(), notice);
+    }
+
+    // Each notice of a refused save goes once what it reports is stored, whichever save stores it:
+    // the Requirements tab's line when the automatic save gets through, the main window's notice
+    // when the tab's own save does.
+    void everyNoticeGoesOnceItsSaveHasGoneThrough()
+    {
+        Store store;
+        MyApp app(store.opener());
+        openedAndShown(app);
+        UnsavedChangesBanner* banner = app.mainWindow()->contentView()->unsavedChangesBanner();
+        app.openSettings();
+        QVERIFY(QTest::qWaitForWindowActive(app.settingsWindow()));
+        auto* requirements = app.settingsWindow()->findChild<DegreeRequirementsSettingsView*>();
+        QVERIFY(requirements);
+        QLineEdit* name = requirements->groupCards().first()->nameField();
+
+        auto lock = std::make_unique<WriteLock>(store.file.path());
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral(" courses"));
+        QTest::keyClick(name, Qt::Key_Tab);
+        settle();
+        QCOMPARE(requirements->errorText(),
+                 QStringLiteral("Couldn't save changes to the data store: database is locked"));
+        lock->release();
+        lock.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.context()->hasChanges(),
+                                 int(3 * ContextAutosave::busyRetryInterval.count()));
+        QCOMPARE(requirements->errorText(), QString());
+        QVERIFY(banner->isHidden());
+        QCOMPARE(store.reopened()->find<RequirementGroup>(store.groupId)->name(),
+                 QStringLiteral("Core courses"));
+
+        app.context()->setSaveFailureForTesting(true);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("!"));
+        QTRY_VERIFY(banner->isVisible());
+        app.context()->setSaveFailureForTesting(false);
+        QTest::keyClick(name, Qt::Key_Tab);
+        QVERIFY(!app.context()->hasChanges());
+        QVERIFY(banner->isHidden());
+        QCOMPARE(requirements->errorText(), QString());
     }
 
     // While another process holds the store's write lock, leaving an edited field neither stalls

@@ -377,6 +377,43 @@ private slots:
         QCOMPARE(label.selectionStart(), -1);
     }
 
+    // A shown message paints when something changed and then rests: laying its text out for a
+    // paint must not ask for the next paint. Resized, it paints its whole text again and rests.
+    void aShownMessageRestsBetweenChanges()
+    {
+        QWidget sheet;
+        auto* column = new QVBoxLayout(&sheet);
+        auto* row = new ErrorRow(&sheet);
+        row->setText(StoreError{StoreError::Kind::ReadOnly, longPath(), {}}.text());
+        column->addWidget(row);
+        column->addStretch(1);
+        sheet.resize(300, 400);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QLabel* label = row->messageLabel();
+        const auto paintsWithin = [label](int ms) {
+            struct PaintCount : QObject {
+                int count = 0;
+                bool eventFilter(QObject*, QEvent* event) override
+                {
+                    count += event->type() == QEvent::Paint;
+                    return false;
+                }
+            } paints;
+            label->installEventFilter(&paints);
+            QTest::qWait(ms);
+            label->removeEventFilter(&paints);
+            return paints.count;
+        };
+        QTest::qWait(100);
+        QCOMPARE(paintsWithin(300), 0);
+
+        sheet.resize(240, 400);
+        QVERIFY(paintsWithin(100) > 0);
+        QVERIFY2(whyNotWhole(label).isEmpty(), qPrintable(whyNotWhole(label)));
+        QCOMPARE(paintsWithin(300), 0);
+    }
+
     // Ordinary words are never broken: only a word too long for a line is, in a label and in
     // painted text alike.
     void onlyAWordTooLongForALineIsBroken()
