@@ -158,8 +158,8 @@ QString CatalogCourseEditor::errorText() const
 
 void CatalogCourseEditor::save()
 {
-    const auto saved =
-        m_unreadable->saveWith([&] { return CatalogCourseEditing::save(m_context, m_courseId, m_fields); });
+    // The course's save stores what is pending first: it asks for the fields set here itself.
+    const auto saved = CatalogCourseEditing::save(m_context, m_courseId, m_fields, m_unreadable->setFields());
     if (!saved) {
         m_footer->setError(saved.error().text());
         return;

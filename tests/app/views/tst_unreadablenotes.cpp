@@ -2,6 +2,9 @@
 // the advisor sets it there (the value shown included), and keeps it as stored while only another
 // field is edited.
 
+// The catalog course sheet's header reads its confirmation box's type inline.
+#include <QMessageBox>
+
 #include "TamperedStore.h"
 #include "audit/views/AuditAdjustmentEditorView.h"
 #include "catalog/views/CatalogCourseEditor.h"
