@@ -41,7 +41,7 @@ bool hasDuplicate(const QList<CatalogCourse*>& catalog, const std::optional<QUui
 }
 
 Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optional<QUuid>& courseId,
-                                       const CatalogCourseDraft& fields)
+                                       const CatalogCourseDraft& fields, const QSet<QByteArray>& set)
 {
     const QString year = fields.year.trimmed();
     const QString code = normalizedCourseCode(fields.code);
@@ -68,6 +68,8 @@ Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optiona
     course->setCampus(fields.campus);
     course->setModality(fields.modality);
     course->setNotes(fields.notes);
+    for (const QByteArray& field : set)
+        context.writeAtNextSave(course, field);
     if (auto saved = context.save(); !saved) {
         context.rollback();
         return fail(

@@ -8,7 +8,9 @@
 #include "model/Result.h"
 #include "model/SaveError.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -54,9 +56,13 @@ bool hasDuplicate(const QList<CatalogCourse*>& catalog, const std::optional<QUui
 // Save: validates the fields, refuses a duplicate, saves what is pending in the context, then
 // writes the fields into the course with courseId (or a new course, inserted, when none) and
 // saves. A failed final save rolls the context back, which takes back this save alone: nothing
-// else can be pending after the first save. Returns the course, or the error to show.
+// else can be pending after the first save. The final save also writes the fields named in set
+// (as ModelContext::unreadableFields() names them) whatever their value: those the advisor set
+// while their stored value could not be read (UnreadableValueNotes::setFields()), which the first
+// save would otherwise take the request to write for itself. Returns the course, or the error to
+// show.
 Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optional<QUuid>& courseId,
-                                       const CatalogCourseDraft& fields);
+                                       const CatalogCourseDraft& fields, const QSet<QByteArray>& set = {});
 
 // Delete: saves what is pending, then deletes the course (its offerings and syllabi with it; the
 // groups that listed it lose it) and saves; a failed save rolls the context back, as Save does. A

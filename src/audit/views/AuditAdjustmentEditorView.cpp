@@ -13,6 +13,7 @@
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 #include "ui/TypeScale.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -47,6 +48,7 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     const AuditAdjustment* decision =
         m_adjustmentId ? m_context.find<AuditAdjustment>(*m_adjustmentId) : nullptr;
     m_form = AuditDecisionDraft::of(decision, advisorName);
+    m_unreadable = new UnreadableValueNotes(&m_context, decision, this);
     m_groupOutsideNote = AuditDecisionEditing::groupOutsideCatalogNote(decision, offeredGroups());
     setWindowTitle(isEditing() ? QStringLiteral("Edit audit decision")
                                : QStringLiteral("Add audit decision"));
@@ -69,20 +71,24 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
         m_kind->addItem(title(kind));
     m_kind->setCurrentIndex(int(m_form.kind));
     m_kind->setAccessibleName(QStringLiteral("Decision type"));
-    m_decisionRows->addRow(QStringLiteral("Decision type"), m_kind);
+    m_decisionRows->addRow(QStringLiteral("Decision type"),
+                           m_unreadable->watch(m_kind, "kind", &QComboBox::activated));
     m_help = label(QString(), TextStyle::caption, decisionBox, true);
     // Right under the picker: a row taller than the wrapped text keeps it at the top.
     m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_decisionRows->addRow(QString(), m_help);
     m_group = new QComboBox(decisionBox);
     m_group->setAccessibleName(QStringLiteral("Requirement"));
-    m_decisionRows->addRow(QStringLiteral("Requirement"), m_group);
+    m_decisionRows->addRow(QStringLiteral("Requirement"),
+                           m_unreadable->watch(m_group, "group", &QComboBox::activated));
     m_groupNote = label(m_groupOutsideNote, TextStyle::caption, decisionBox);
     m_groupNote->setObjectName(QStringLiteral("groupOutsideCatalog"));
     m_groupNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextColor(m_groupNote, Theme::berry.resolve(this));
     m_decisionRows->addRow(QString(), m_groupNote);
-    auto* sourceRow = new QHBoxLayout;
+    auto* sourceBox = new QWidget(decisionBox);
+    auto* sourceRow = new QHBoxLayout(sourceBox);
+    sourceRow->setContentsMargins(0, 0, 0, 0);
     sourceRow->setSpacing(6);
     m_source = new QLineEdit(m_form.sourceCourse, decisionBox);
     capTextLength(m_source, textLimit(RecordType::AuditAdjustment, "sourceCourse"));
@@ -111,10 +117,12 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
             m_sourceLabel->fontMetrics().horizontalAdvance(m_sourceLabel->text()))
             m_sourceLabel->setText(text);
     }
-    m_decisionRows->addRow(m_sourceLabel, sourceRow);
+    m_decisionRows->addRow(m_sourceLabel,
+                           m_unreadable->watch(m_source, "sourceCourse", &QLineEdit::textEdited, sourceBox));
     m_credits = new QLineEdit(m_form.creditsText, decisionBox);
     m_credits->setAccessibleName(QStringLiteral("Awarded credits"));
-    m_decisionRows->addRow(QStringLiteral("Awarded credits"), m_credits);
+    m_creditsRow = m_unreadable->watch(m_credits, "credits", &QLineEdit::textEdited);
+    m_decisionRows->addRow(QStringLiteral("Awarded credits"), m_creditsRow);
     m_exemptionCredits =
         label(QStringLiteral("0 (exemptions award no credits)"), TextStyle::body, decisionBox, true);
     m_decisionRows->addRow(QStringLiteral("Awarded credits"), m_exemptionCredits);
@@ -128,7 +136,8 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
         m_status->addItem(title(status));
     m_status->setCurrentIndex(int(m_form.decision));
     m_status->setAccessibleName(QStringLiteral("Status"));
-    approvalRows->addRow(QStringLiteral("Status"), m_status);
+    approvalRows->addRow(QStringLiteral("Status"),
+                         m_unreadable->watch(m_status, "decision", &QComboBox::activated));
     m_date = new OptionalDateField(QStringLiteral("Decision date"), OptionalDateField::Components::date,
                                    approvalBox);
     m_date->setDate(m_form.decisionDate);
@@ -136,13 +145,15 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     m_decidedBy = new QLineEdit(m_form.decidedBy, approvalBox);
     capTextLength(m_decidedBy, textLimit(RecordType::AuditAdjustment, "decidedBy"));
     m_decidedBy->setAccessibleName(QStringLiteral("Decided by"));
-    approvalRows->addRow(QStringLiteral("Decided by"), m_decidedBy);
+    approvalRows->addRow(QStringLiteral("Decided by"),
+                         m_unreadable->watch(m_decidedBy, "decidedBy", &QLineEdit::textEdited));
     m_rationale = new GrowingTextEdit(3, 8, approvalBox);
     m_rationale->setPlainText(m_form.rationale);
     capTextLength(m_rationale, textLimit(RecordType::AuditAdjustment, "rationale"));
     m_rationale->setAccessibleName(QStringLiteral("Rationale / notes"));
     m_rationale->setPlaceholderText(QStringLiteral("Rationale / notes"));
-    approvalRows->addRow(QStringLiteral("Rationale / notes"), m_rationale);
+    approvalRows->addRow(QStringLiteral("Rationale / notes"),
+                         m_unreadable->watch(m_rationale, "rationale", &QPlainTextEdit::textChanged));
     FormSection::alignLabelColumns({decisionSection, approvalSection});
     body->addStretch(1);
 
@@ -224,7 +235,7 @@ void AuditAdjustmentEditorView::showState()
     const bool picksAttempt = (kind == AdjustmentKind::substitution || kind == AdjustmentKind::allocation) &&
                               !m_pickAttempt->menu()->isEmpty();
     m_pickAttempt->setVisible(picksAttempt);
-    m_decisionRows->setRowVisible(m_credits, kind == AdjustmentKind::transferCredit);
+    m_decisionRows->setRowVisible(m_creditsRow, kind == AdjustmentKind::transferCredit);
     m_decisionRows->setRowVisible(m_exemptionCredits, kind == AdjustmentKind::exemption);
     // The recorded requirement is not offered while no other requirement has been chosen.
     const bool staleGroup = !m_groupOutsideNote.isEmpty() && m_group->currentIndex() == 0;
@@ -246,8 +257,10 @@ void AuditAdjustmentEditorView::save()
         reject();
         return;
     }
-    auto saved = AuditDecisionEditing::save(m_context, *student, decision, m_form, offeredGroups(),
-                                            QDateTime::currentDateTime());
+    auto saved = m_unreadable->saveWith([&] {
+        return AuditDecisionEditing::save(m_context, *student, decision, m_form, offeredGroups(),
+                                          QDateTime::currentDateTime());
+    });
     if (saved) {
         accept();
         return;

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 // The sheet that adds or edits one audit decision of a student: its kind with a line of help,
 // the requirement (among the groups of the student's current catalog year and concentration),
@@ -77,10 +78,13 @@ private:
     QPushButton* m_pickAttempt;
     QFormLayout* m_decisionRows;
     QLineEdit* m_credits;
+    // The row of m_credits in the form (it with its note, when it has one).
+    QWidget* m_creditsRow;
     QLabel* m_exemptionCredits;
     QComboBox* m_status;
     OptionalDateField* m_date;
     QLineEdit* m_decidedBy;
     QPlainTextEdit* m_rationale;
     SheetFooter* m_footer;
+    UnreadableValueNotes* m_unreadable;
 };

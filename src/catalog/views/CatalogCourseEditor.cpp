@@ -11,6 +11,7 @@
 #include "ui/SheetFrame.h"
 #include "ui/SheetPresenter.h"
 #include "ui/Theme.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -32,7 +33,9 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
     , m_context(context)
     , m_courseId(courseId)
 {
-    m_fields = CatalogCourseDraft::of(courseId ? context.find<CatalogCourse>(*courseId) : nullptr);
+    const CatalogCourse* existing = courseId ? context.find<CatalogCourse>(*courseId) : nullptr;
+    m_fields = CatalogCourseDraft::of(existing);
+    m_unreadable = new UnreadableValueNotes(&context, existing, this);
     setWindowTitle(isAdding() ? QStringLiteral("Add catalog course") : QStringLiteral("Edit catalog course"));
     setMinimumSize(520, 560);
 
@@ -41,16 +44,18 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
     form->setContentsMargins(sideMargin, 4, sideMargin, 16);
     form->setSpacing(6);
 
-    const auto line = [this](QFormLayout* rows, const QString& label, QString CatalogCourseDraft::*field) {
+    // Each field goes into the form with the note of a stored value that could not be read (property).
+    const auto line = [this](QFormLayout* rows, const QString& label, QString CatalogCourseDraft::*field,
+                             const char* property) {
         auto* edit = new QLineEdit(m_fields.*field);
         edit->setAccessibleName(label);
         connect(edit, &QLineEdit::textEdited, this,
                 [this, field](const QString& text) { m_fields.*field = text; });
-        rows->addRow(label, edit);
+        rows->addRow(label, m_unreadable->watch(edit, property, &QLineEdit::textEdited));
         return edit;
     };
     const auto multiLine = [this](QFormLayout* rows, const QString& label, QString CatalogCourseDraft::*field,
-                                  int minLines, int maxLines) {
+                                  const char* property, int minLines, int maxLines) {
         auto* edit = new GrowingTextEdit(minLines, maxLines);
         edit->setPlainText(m_fields.*field);
         edit->setAccessibleName(label);
@@ -58,13 +63,13 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
                 [this, edit, field] { m_fields.*field = edit->toPlainText(); });
         auto* caption = new QLabel(label);
         caption->setBuddy(edit);
-        rows->addRow(caption, edit);
+        rows->addRow(caption, m_unreadable->watch(edit, property, &QPlainTextEdit::textChanged));
         return edit;
     };
 
     const FormSection course = FormSection::add(form, QStringLiteral("Course"));
-    m_year =
-        line(course.rows, QStringLiteral("Catalog year (for example, 2025-2026)"), &CatalogCourseDraft::year);
+    m_year = line(course.rows, QStringLiteral("Catalog year (for example, 2025-2026)"),
+                  &CatalogCourseDraft::year, "catalogYear");
 
     m_campus = new QComboBox;
     m_campus->setAccessibleName(QStringLiteral("Campus"));
@@ -76,7 +81,8 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
     m_campus->setCurrentIndex(m_campus->findData(int(m_fields.campus)));
     connect(m_campus, &QComboBox::activated, this,
             [this](int index) { m_fields.campus = Campus(m_campus->itemData(index).toInt()); });
-    course.rows->addRow(QStringLiteral("Campus"), m_campus);
+    course.rows->addRow(QStringLiteral("Campus"),
+                        m_unreadable->watch(m_campus, "campusRaw", &QComboBox::activated));
 
     m_modality = new QComboBox;
     m_modality->setAccessibleName(QStringLiteral("Modality"));
@@ -88,14 +94,16 @@ CatalogCourseEditor::CatalogCourseEditor(ModelContext& context, std::optional<QU
         const int value = m_modality->itemData(index).toInt();
         m_fields.modality = value < 0 ? std::nullopt : std::optional<CourseModality>(CourseModality(value));
     });
-    course.rows->addRow(QStringLiteral("Modality"), m_modality);
+    course.rows->addRow(QStringLiteral("Modality"),
+                        m_unreadable->watch(m_modality, "modality", &QComboBox::activated));
 
-    m_code = line(course.rows, QStringLiteral("Course code"), &CatalogCourseDraft::code);
-    m_title = line(course.rows, QStringLiteral("Course title"), &CatalogCourseDraft::title);
-    m_credits = line(course.rows, QStringLiteral("Credits"), &CatalogCourseDraft::credits);
-    m_description =
-        multiLine(course.rows, QStringLiteral("Description"), &CatalogCourseDraft::description, 2, 5);
-    m_notes = multiLine(course.rows, QStringLiteral("Source or notes"), &CatalogCourseDraft::notes, 2, 4);
+    m_code = line(course.rows, QStringLiteral("Course code"), &CatalogCourseDraft::code, "courseCode");
+    m_title = line(course.rows, QStringLiteral("Course title"), &CatalogCourseDraft::title, "courseTitle");
+    m_credits = line(course.rows, QStringLiteral("Credits"), &CatalogCourseDraft::credits, "credits");
+    m_description = multiLine(course.rows, QStringLiteral("Description"), &CatalogCourseDraft::description,
+                              "courseDescription", 2, 5);
+    m_notes =
+        multiLine(course.rows, QStringLiteral("Source or notes"), &CatalogCourseDraft::notes, "notes", 2, 4);
     capTextLength(m_year, textLimit(RecordType::CatalogCourse, "catalogYear"));
     capTextLength(m_code, textLimit(RecordType::CatalogCourse, "courseCode"));
     capTextLength(m_title, textLimit(RecordType::CatalogCourse, "courseTitle"));
@@ -150,7 +158,8 @@ QString CatalogCourseEditor::errorText() const
 
 void CatalogCourseEditor::save()
 {
-    const auto saved = CatalogCourseEditing::save(m_context, m_courseId, m_fields);
+    // The course's save stores what is pending first: it asks for the fields set here itself.
+    const auto saved = CatalogCourseEditing::save(m_context, m_courseId, m_fields, m_unreadable->setFields());
     if (!saved) {
         m_footer->setError(saved.error().text());
         return;

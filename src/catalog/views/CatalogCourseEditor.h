@@ -15,6 +15,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 // The sheet that adds one catalog course or edits or deletes one. Its fields are its own until
 // Save writes them (Cancel leaves the store untouched); Save never disables itself and shows a
@@ -64,6 +65,7 @@ private:
     GrowingTextEdit* m_description = nullptr;
     GrowingTextEdit* m_notes = nullptr;
     SheetFooter* m_footer = nullptr;
+    UnreadableValueNotes* m_unreadable = nullptr;
     QPointer<AlertBox> m_confirmation;
 };
 

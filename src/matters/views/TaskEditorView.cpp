@@ -13,6 +13,7 @@
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 #include "ui/SheetPresenter.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -35,6 +36,7 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     , m_responsible(new QLineEdit(m_draft.responsiblePerson))
     , m_due(new OptionalDateField(QStringLiteral("Due date")))
     , m_notes(new GrowingTextEdit(3, 8))
+    , m_unreadable(new UnreadableValueNotes(context, task, this))
 {
     setWindowTitle(m_draft.isNew ? QStringLiteral("New task") : QStringLiteral("Edit task"));
     setMinimumSize(480, 360);
@@ -53,13 +55,15 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     capTextLength(m_responsible, textLimit(RecordType::AdvisingTask, "responsiblePerson"));
     m_nextAction->setPlaceholderText(QStringLiteral("Next action (required)"));
     m_nextAction->setAccessibleName(QStringLiteral("Next action (required)"));
-    fields->addRow(QStringLiteral("Next action (required)"), m_nextAction);
+    fields->addRow(QStringLiteral("Next action (required)"),
+                   m_unreadable->watch(m_nextAction, "nextAction", &QLineEdit::textEdited));
     addEnumTitles<TaskStatus>(m_status);
     m_status->setCurrentIndex(m_status->findData(int(m_draft.status)));
     m_status->setAccessibleName(QStringLiteral("Status"));
-    fields->addRow(QStringLiteral("Status"), m_status);
+    fields->addRow(QStringLiteral("Status"), m_unreadable->watch(m_status, "status", &QComboBox::activated));
     m_responsible->setAccessibleName(QStringLiteral("Responsible person"));
-    fields->addRow(QStringLiteral("Responsible person"), m_responsible);
+    fields->addRow(QStringLiteral("Responsible person"),
+                   m_unreadable->watch(m_responsible, "responsiblePerson", &QLineEdit::textEdited));
 
     QFormLayout* dateFields = FormSection::add(frame.form, QStringLiteral("Dates & notes")).rows;
     m_due->setDate(m_draft.dueDate);
@@ -67,7 +71,8 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
     m_notes->setPlainText(m_draft.notes);
     capTextLength(m_notes, textLimit(RecordType::AdvisingTask, "notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
-    dateFields->addRow(QStringLiteral("Notes"), m_notes);
+    dateFields->addRow(QStringLiteral("Notes"),
+                       m_unreadable->watch(m_notes, "notes", &QPlainTextEdit::textChanged));
     frame.form->addStretch(1);
 
     m_footer = new SheetFooter(this);
@@ -107,7 +112,9 @@ void TaskEditorView::save()
     m_saveError.reset();
     m_footer->setError(QString());
     const auto saved =
-        m_context ? saveTaskDraft(*m_context, m_draft, m_matterID, QDateTime::currentDateTime())
+        m_context ? m_unreadable->saveWith([&] {
+            return saveTaskDraft(*m_context, m_draft, m_matterID, QDateTime::currentDateTime());
+        })
                   : Result<void, SaveError>(
                         fail(SaveError(TaskEditingError{TaskEditingError::Kind::unavailableMatter}.text())));
     if (!saved) {

@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 class TaskEditorView : public QDialog {
     Q_OBJECT
@@ -63,6 +64,7 @@ private:
     OptionalDateField* m_due;
     GrowingTextEdit* m_notes;
     SheetFooter* m_footer;
+    UnreadableValueNotes* m_unreadable;
 };
 
 // Presents the task editor for task of matter (a new task when task is null) window-modal over

@@ -10,6 +10,7 @@
 #include "ui/SheetFrame.h"
 #include "ui/SheetPresenter.h"
 #include "ui/Theme.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,7 +28,9 @@ PartnerContactEditorView::PartnerContactEditorView(ModelContext& context, const 
     , m_contactId(contactId)
 {
     const Partner* partner = context.find<Partner>(partnerId);
-    m_fields = PartnerContactDraft::of(contactId ? context.find<PartnerContact>(*contactId) : nullptr, type);
+    const PartnerContact* existing = contactId ? context.find<PartnerContact>(*contactId) : nullptr;
+    m_fields = PartnerContactDraft::of(existing, type);
+    m_unreadable = new UnreadableValueNotes(&context, existing, this);
     setWindowTitle(isAdding() ? QStringLiteral("New contact") : QStringLiteral("Edit contact"));
     setMinimumWidth(440);
 
@@ -61,17 +64,18 @@ PartnerContactEditorView::PartnerContactEditorView(ModelContext& context, const 
     connect(m_type, &QComboBox::activated, this, [this](int index) {
         m_fields.contactType = PartnerContactType(m_type->itemData(index).toInt());
     });
-    rows->addRow(QStringLiteral("Contact type"), m_type);
+    rows->addRow(QStringLiteral("Contact type"),
+                 m_unreadable->watch(m_type, "contactType", &QComboBox::activated));
 
     constexpr RecordType contact = RecordType::PartnerContact;
-    const std::tuple<QString, QString PartnerContactDraft::*, qsizetype> texts[] = {
-        {QStringLiteral("Name"), &PartnerContactDraft::name, textLimit(contact, "name")},
-        {QStringLiteral("Position"), &PartnerContactDraft::role, textLimit(contact, "role")},
-        {QStringLiteral("Email"), &PartnerContactDraft::email, textLimit(contact, "email")},
-        {QStringLiteral("Phone"), &PartnerContactDraft::phone, textLimit(contact, "phone")},
-        {QStringLiteral("Notes"), &PartnerContactDraft::notes, textLimit(contact, "notes")},
+    const std::tuple<QString, QString PartnerContactDraft::*, const char*, qsizetype> texts[] = {
+        {QStringLiteral("Name"), &PartnerContactDraft::name, "name", textLimit(contact, "name")},
+        {QStringLiteral("Position"), &PartnerContactDraft::role, "role", textLimit(contact, "role")},
+        {QStringLiteral("Email"), &PartnerContactDraft::email, "email", textLimit(contact, "email")},
+        {QStringLiteral("Phone"), &PartnerContactDraft::phone, "phone", textLimit(contact, "phone")},
+        {QStringLiteral("Notes"), &PartnerContactDraft::notes, "notes", textLimit(contact, "notes")},
     };
-    for (const auto& [label, field, limit] : texts) {
+    for (const auto& [label, field, property, limit] : texts) {
         auto* edit = new QLineEdit(m_fields.*field);
         capTextLength(edit, limit);
         edit->setAccessibleName(label);
@@ -79,7 +83,7 @@ PartnerContactEditorView::PartnerContactEditorView(ModelContext& context, const 
             m_fields.*field = text;
             saveButton()->setEnabled(m_fields.canSave());
         });
-        rows->addRow(label, edit);
+        rows->addRow(label, m_unreadable->watch(edit, property, &QLineEdit::textEdited));
         m_lines.insert(label, edit);
     }
     form->addStretch(1);
@@ -112,7 +116,8 @@ void PartnerContactEditorView::save()
 {
     if (!m_fields.canSave())
         return;
-    const auto saved = PartnerEditing::saveContact(m_context, m_partnerId, m_contactId, m_fields);
+    const auto saved = m_unreadable->saveWith(
+        [&] { return PartnerEditing::saveContact(m_context, m_partnerId, m_contactId, m_fields); });
     if (!saved) {
         m_footer->setError(saved.error().text());
         return;

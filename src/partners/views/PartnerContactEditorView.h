@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 // The sheet that adds a person to a partner organisation or edits one: contact type, name,
 // position, e-mail, phone and notes, stored as typed when "Add"/"Save" is pressed; Cancel changes
@@ -49,6 +50,7 @@ private:
     QLabel* m_partner = nullptr;
     QHash<QString, QLineEdit*> m_lines;
     SheetFooter* m_footer = nullptr;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };
 
 // Opens the contact editor as a sheet over parent; it deletes itself when it closes.

@@ -10,6 +10,7 @@
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 #include "ui/SheetPresenter.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -17,12 +18,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid> partnerId, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
     , m_partnerId(partnerId)
 {
-    m_fields = PartnerDraft::of(partnerId ? context.find<Partner>(*partnerId) : nullptr);
+    const Partner* partner = partnerId ? context.find<Partner>(*partnerId) : nullptr;
+    m_fields = PartnerDraft::of(partner);
+    m_unreadable = new UnreadableValueNotes(&context, partner, this);
     setWindowTitle(isAdding() ? QStringLiteral("New partner") : QStringLiteral("Edit partner"));
     setMinimumSize(520, 620);
 
@@ -31,10 +36,11 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
     form->setContentsMargins(20, 4, 20, 20);
     form->setSpacing(6);
 
-    // Each text field is capped at its stored field's limit, named where the field is added.
+    // Each text field is capped at its stored field's limit, named where the field is added, and
+    // goes into the form with the note of a stored value that could not be read (property).
     constexpr RecordType T = RecordType::Partner;
     const auto line = [this](QFormLayout* rows, const QString& label, QString PartnerDraft::*field,
-                             qsizetype limit, const QString& key = {}) {
+                             const char* property, qsizetype limit, const QString& key = {}) {
         auto* edit = new QLineEdit(m_fields.*field);
         capTextLength(edit, limit);
         edit->setAccessibleName(label);
@@ -42,12 +48,12 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
             m_fields.*field = text;
             updateSaveButton();
         });
-        rows->addRow(label, edit);
+        rows->addRow(label, m_unreadable->watch(edit, property, &QLineEdit::textEdited));
         m_lines.insert(key.isEmpty() ? label : key, edit);
         return edit;
     };
-    const auto multiLine = [this](const QString& label, QString PartnerDraft::*field, qsizetype limit,
-                                  int minLines, int maxLines) {
+    const auto multiLine = [this](const QString& label, QString PartnerDraft::*field, const char* property,
+                                  qsizetype limit, int minLines, int maxLines) {
         auto* edit = new GrowingTextEdit(minLines, maxLines);
         edit->setPlainText(m_fields.*field);
         capTextLength(edit, limit);
@@ -55,7 +61,7 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
         connect(edit, &QPlainTextEdit::textChanged, this,
                 [this, edit, field] { m_fields.*field = edit->toPlainText(); });
         m_multiLines.insert(label, edit);
-        return edit;
+        return std::pair(edit, m_unreadable->watch(edit, property, &QPlainTextEdit::textChanged));
     };
 
     const FormSection logo = FormSection::add(form, QStringLiteral("Logo"));
@@ -72,21 +78,24 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
 
     const FormSection organization = FormSection::add(form, QStringLiteral("Organization"));
     QLineEdit* name =
-        line(organization.rows, QStringLiteral("Name"), &PartnerDraft::name, textLimit(T, "name"));
+        line(organization.rows, QStringLiteral("Name"), &PartnerDraft::name, "name", textLimit(T, "name"));
     connect(name, &QLineEdit::textEdited, m_logo, &PartnerLogoWell::setName);
-    line(organization.rows, QStringLiteral("Sector"), &PartnerDraft::sector, textLimit(T, "sector"));
-    line(organization.rows, QStringLiteral("Website"), &PartnerDraft::website, textLimit(T, "website"));
-    GrowingTextEdit* what = multiLine(QStringLiteral("What the organization does"),
-                                      &PartnerDraft::orgDescription, textLimit(T, "orgDescription"), 3, 8);
+    line(organization.rows, QStringLiteral("Sector"), &PartnerDraft::sector, "sector",
+         textLimit(T, "sector"));
+    line(organization.rows, QStringLiteral("Website"), &PartnerDraft::website, "website",
+         textLimit(T, "website"));
+    const auto [what, whatRow] =
+        multiLine(QStringLiteral("What the organization does"), &PartnerDraft::orgDescription,
+                  "orgDescription", textLimit(T, "orgDescription"), 3, 8);
     auto* whatLabel = new QLabel(QStringLiteral("What the organization does"));
     whatLabel->setWordWrap(true);
     whatLabel->setBuddy(what);
-    organization.rows->addRow(whatLabel, what);
+    organization.rows->addRow(whatLabel, whatRow);
 
     const FormSection person = FormSection::add(form, QStringLiteral("Contact person"));
-    line(person.rows, QStringLiteral("Name"), &PartnerDraft::contactPersonName,
+    line(person.rows, QStringLiteral("Name"), &PartnerDraft::contactPersonName, "contactPersonName",
          textLimit(T, "contactPersonName"), QStringLiteral("Contact name"));
-    line(person.rows, QStringLiteral("Email"), &PartnerDraft::contactPersonEmail,
+    line(person.rows, QStringLiteral("Email"), &PartnerDraft::contactPersonEmail, "contactPersonEmail",
          textLimit(T, "contactPersonEmail"), QStringLiteral("Contact email"));
 
     const FormSection stats =
@@ -94,20 +103,23 @@ PartnerEditorView::PartnerEditorView(ModelContext& context, std::optional<QUuid>
                          QStringLiteral("Free text, so approximate values like “~40” or “$2M” "
                                         "are fine."));
     line(stats.rows, QStringLiteral("Type (nonprofit, hospital, startup…)"), &PartnerDraft::orgType,
-         textLimit(T, "orgType"));
-    line(stats.rows, QStringLiteral("Location"), &PartnerDraft::location, textLimit(T, "location"));
-    line(stats.rows, QStringLiteral("Year founded"), &PartnerDraft::foundedYear, textLimit(T, "foundedYear"));
-    line(stats.rows, QStringLiteral("Staff size"), &PartnerDraft::staffSize, textLimit(T, "staffSize"));
-    line(stats.rows, QStringLiteral("Annual budget"), &PartnerDraft::annualBudget,
+         "orgType", textLimit(T, "orgType"));
+    line(stats.rows, QStringLiteral("Location"), &PartnerDraft::location, "location",
+         textLimit(T, "location"));
+    line(stats.rows, QStringLiteral("Year founded"), &PartnerDraft::foundedYear, "foundedYear",
+         textLimit(T, "foundedYear"));
+    line(stats.rows, QStringLiteral("Staff size"), &PartnerDraft::staffSize, "staffSize",
+         textLimit(T, "staffSize"));
+    line(stats.rows, QStringLiteral("Annual budget"), &PartnerDraft::annualBudget, "annualBudget",
          textLimit(T, "annualBudget"));
-    line(stats.rows, QStringLiteral("Population served"), &PartnerDraft::populationServed,
+    line(stats.rows, QStringLiteral("Population served"), &PartnerDraft::populationServed, "populationServed",
          textLimit(T, "populationServed"));
 
     const FormSection notes = FormSection::add(form, QStringLiteral("Notes"));
-    GrowingTextEdit* notesEdit = multiLine(QStringLiteral("Notes about the relationship"),
-                                           &PartnerDraft::notes, textLimit(T, "notes"), 2, 6);
+    const auto [notesEdit, notesRow] = multiLine(QStringLiteral("Notes about the relationship"),
+                                                 &PartnerDraft::notes, "notes", textLimit(T, "notes"), 2, 6);
     notesEdit->setPlaceholderText(QStringLiteral("Notes about the relationship"));
-    notes.rows->addRow(notesEdit);
+    notes.rows->addRow(notesRow);
     form->addStretch(1);
 
     m_footer = new SheetFooter(this, SheetFooter::Deletion::none, 20);
@@ -143,7 +155,8 @@ void PartnerEditorView::save()
 {
     if (!m_fields.canSave())
         return;
-    const auto saved = PartnerEditing::savePartner(m_context, m_partnerId, m_fields);
+    const auto saved =
+        m_unreadable->saveWith([&] { return PartnerEditing::savePartner(m_context, m_partnerId, m_fields); });
     if (!saved) {
         m_footer->setError(saved.error().text());
         return;

@@ -14,6 +14,7 @@ class PartnerLogoWell;
 class QLineEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 // The sheet that adds a partner organisation or edits one: Logo, Organization, Contact person,
 // Basic stats and Notes. Its fields (the logo included) are its own until "Add"/"Save" writes them,
@@ -51,6 +52,7 @@ private:
     QHash<QString, GrowingTextEdit*> m_multiLines;
     PartnerLogoWell* m_logo = nullptr;
     SheetFooter* m_footer = nullptr;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };
 
 // Opens the editor as a sheet over parent; it deletes itself when it closes.

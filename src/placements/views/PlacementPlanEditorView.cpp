@@ -4,6 +4,7 @@
 
 #include "model/ModelContext.h"
 #include "model/Partner.h"
+#include "model/Placement.h"
 #include "model/Student.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/FormSection.h"
@@ -15,6 +16,7 @@
 #include "ui/SheetPresenter.h"
 #include "ui/TabOrder.h"
 #include "ui/TypeScale.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +54,9 @@ PlacementPlanEditorView::PlacementPlanEditorView(ModelContext& context, const QU
 {
     setObjectName(QStringLiteral("placementPlanEditor"));
     const Student* student = m_context.find<Student>(m_studentID);
-    m_fields = PlacementPlanDraft::of(student ? student->placementPlan() : nullptr);
+    const PlacementPlan* plan = student ? student->placementPlan() : nullptr;
+    m_fields = PlacementPlanDraft::of(plan);
+    m_unreadable = new UnreadableValueNotes(&m_context, plan, this);
 
     setMinimumSize(520, 560);
     const SheetFrame frame = SheetFrame::make(this);
@@ -66,31 +70,36 @@ PlacementPlanEditorView::PlacementPlanEditorView(ModelContext& context, const QU
         m_kind->addItem(title(kind));
     m_kind->setCurrentIndex(int(m_fields.kind));
     m_kind->setAccessibleName(QStringLiteral("Type"));
-    target.rows->addRow(rowLabel(QStringLiteral("Type"), m_kind), m_kind);
+    target.rows->addRow(rowLabel(QStringLiteral("Type"), m_kind),
+                        m_unreadable->watch(m_kind, "kind", &QComboBox::activated));
     m_status = new QComboBox;
     for (PlacementStatus status : allCases<PlacementStatus>())
         m_status->addItem(title(status));
     m_status->setCurrentIndex(int(m_fields.status));
     m_status->setAccessibleName(QStringLiteral("Status"));
-    target.rows->addRow(rowLabel(QStringLiteral("Status"), m_status), m_status);
+    target.rows->addRow(rowLabel(QStringLiteral("Status"), m_status),
+                        m_unreadable->watch(m_status, "status", &QComboBox::activated));
     m_targetTerm = new QLineEdit(m_fields.targetTerm);
     capTextLength(m_targetTerm, textLimit(RecordType::PlacementPlan, "targetTerm"));
     m_targetTerm->setAccessibleName(QStringLiteral("Target term (e.g. Spring 2027)"));
     target.rows->addRow(rowLabel(QStringLiteral("Target term (e.g. Spring 2027)"), m_targetTerm),
-                        m_targetTerm);
+                        m_unreadable->watch(m_targetTerm, "targetTerm", &QLineEdit::textEdited));
 
     // Interests & preferences.
     const FormSection interests = FormSection::add(frame.form, QStringLiteral("Interests & preferences"));
     m_interests = textArea(m_fields.interests, 2, 5, QStringLiteral("Student interests"));
-    interests.rows->addRow(rowLabel(QStringLiteral("Student interests"), m_interests), m_interests);
+    interests.rows->addRow(rowLabel(QStringLiteral("Student interests"), m_interests),
+                           m_unreadable->watch(m_interests, "interests", &QPlainTextEdit::textChanged));
     m_preferences = textArea(m_fields.preferences, 2, 5, QStringLiteral("Placement preferences"));
-    interests.rows->addRow(rowLabel(QStringLiteral("Placement preferences"), m_preferences), m_preferences);
+    interests.rows->addRow(rowLabel(QStringLiteral("Placement preferences"), m_preferences),
+                           m_unreadable->watch(m_preferences, "preferences", &QPlainTextEdit::textChanged));
 
     // Partners.
     const FormSection partners = FormSection::add(frame.form, QStringLiteral("Partners"));
     m_confirmed = new QComboBox;
     m_confirmed->setAccessibleName(QStringLiteral("Confirmed partner"));
-    partners.rows->addRow(rowLabel(QStringLiteral("Confirmed partner"), m_confirmed), m_confirmed);
+    partners.rows->addRow(rowLabel(QStringLiteral("Confirmed partner"), m_confirmed),
+                          m_unreadable->watch(m_confirmed, "confirmedPartner", &QComboBox::activated));
     m_potentialHost = new QWidget;
     m_potentialLayout = new QVBoxLayout(m_potentialHost);
     m_potentialLayout->setContentsMargins(0, 0, 0, 0);
@@ -104,14 +113,16 @@ PlacementPlanEditorView::PlacementPlanEditorView(ModelContext& context, const QU
     confirmation.rows->addRow(QStringLiteral("Confirmation date"), m_confirmationDate);
     m_confirmationDetails =
         textArea(m_fields.confirmationDetails, 2, 5, QStringLiteral("Confirmation details"));
-    confirmation.rows->addRow(rowLabel(QStringLiteral("Confirmation details"), m_confirmationDetails),
-                              m_confirmationDetails);
+    confirmation.rows->addRow(
+        rowLabel(QStringLiteral("Confirmation details"), m_confirmationDetails),
+        m_unreadable->watch(m_confirmationDetails, "confirmationDetails", &QPlainTextEdit::textChanged));
     m_notes = textArea(m_fields.notes, 2, 6, QStringLiteral("Notes"));
     capTextLength(m_interests, textLimit(RecordType::PlacementPlan, "interests"));
     capTextLength(m_preferences, textLimit(RecordType::PlacementPlan, "preferences"));
     capTextLength(m_confirmationDetails, textLimit(RecordType::PlacementPlan, "confirmationDetails"));
     capTextLength(m_notes, textLimit(RecordType::PlacementPlan, "notes"));
-    confirmation.rows->addRow(rowLabel(QStringLiteral("Notes"), m_notes), m_notes);
+    confirmation.rows->addRow(rowLabel(QStringLiteral("Notes"), m_notes),
+                              m_unreadable->watch(m_notes, "notes", &QPlainTextEdit::textChanged));
     FormSection::alignLabelColumns({target, interests, partners, confirmation});
     frame.form->addStretch(1);
 
@@ -255,7 +266,9 @@ void PlacementPlanEditorView::save()
 {
     m_saveError.reset();
     m_footer->setError(QString());
-    auto saved = PlacementPlanEditing::save(m_context, m_studentID, m_fields, QDateTime::currentDateTime());
+    auto saved = m_unreadable->saveWith([&] {
+        return PlacementPlanEditing::save(m_context, m_studentID, m_fields, QDateTime::currentDateTime());
+    });
     if (saved) {
         accept();
         return;

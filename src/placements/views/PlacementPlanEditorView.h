@@ -26,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class SheetFooter;
+class UnreadableValueNotes;
 
 class PlacementPlanEditorView : public QDialog {
     Q_OBJECT
@@ -91,6 +92,7 @@ private:
     GrowingTextEdit* m_confirmationDetails = nullptr;
     GrowingTextEdit* m_notes = nullptr;
     SheetFooter* m_footer = nullptr;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };
 
 // Presents the sheet for the student window-modal over parent and deletes it once closed.

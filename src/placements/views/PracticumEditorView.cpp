@@ -16,6 +16,7 @@
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -48,6 +49,7 @@ PracticumEditorView::PracticumEditorView(ModelContext& context, PracticumPlaceme
     , m_draft(draft)
 {
     setObjectName(QStringLiteral("practicumEditor"));
+    m_unreadable = new UnreadableValueNotes(&context, card, this);
     setWindowTitle(headingFor(isEditing(), m_draft.kind));
     setMinimumWidth(520);
     const SheetFrame frame = SheetFrame::make(this, 24);
@@ -62,12 +64,13 @@ PracticumEditorView::PracticumEditorView(ModelContext& context, PracticumPlaceme
                                  {QStringLiteral("graduationcap"), QStringLiteral("briefcase")});
     m_type->setAccessibleName(QStringLiteral("Type"));
     m_type->setCurrent(m_draft.kind == PracticumKind::coop ? 1 : 0);
-    m_rows->addRow(QStringLiteral("Type"), m_type);
+    m_rows->addRow(QStringLiteral("Type"), m_unreadable->watch(m_type, "kind", &SegmentedPicker::activated));
 
     m_confirmed = new ToggleSwitch(QString());
     m_confirmed->setAccessibleName(QStringLiteral("Confirmed"));
     m_confirmed->setChecked(m_draft.isConfirmed);
-    m_rows->addRow(QStringLiteral("Confirmed"), m_confirmed);
+    m_rows->addRow(QStringLiteral("Confirmed"),
+                   m_unreadable->watch(m_confirmed, "isConfirmed", &QAbstractButton::clicked));
     m_note = BoardLook::text(QString(), BoardLook::TextStyle::caption);
     BoardLook::setSecondary(m_note);
     m_rows->addRow(m_note);
@@ -77,26 +80,30 @@ PracticumEditorView::PracticumEditorView(ModelContext& context, PracticumPlaceme
     for (const AcademicTerm& t : termChoices())
         m_term->addItem(t.title(), QVariant::fromValue(t.index()));
     m_term->setCurrentIndex(int(termChoices().indexOf(m_draft.term)));
-    m_rows->addRow(QStringLiteral("Term"), m_term);
+    m_rows->addRow(QStringLiteral("Term"), m_unreadable->watch(m_term, "term", &QComboBox::activated));
 
     m_student = new QComboBox;
     m_student->setAccessibleName(QStringLiteral("Student"));
-    m_rows->addRow(QStringLiteral("Student"), m_student);
+    m_rows->addRow(QStringLiteral("Student"),
+                   m_unreadable->watch(m_student, "student", &QComboBox::activated));
     fillStudents();
 
     m_partner = new QComboBox;
     m_partner->setAccessibleName(QStringLiteral("Partner"));
-    m_rows->addRow(QStringLiteral("Partner"), m_partner);
+    m_rows->addRow(QStringLiteral("Partner"),
+                   m_unreadable->watch(m_partner, "partner", &QComboBox::activated));
     fillPartners();
 
     m_different = new ToggleSwitch(QStringLiteral("Allow a different partner from the confirmed co-op"));
     m_different->setChecked(m_draft.allowsDifferentPartner);
-    m_rows->addRow(m_different);
+    m_differentRow = m_unreadable->watch(m_different, "allowsDifferentPartner", &QAbstractButton::clicked);
+    m_rows->addRow(m_differentRow);
 
     m_title = new QLineEdit(m_draft.projectTitle);
     capTextLength(m_title, textLimit(RecordType::PracticumPlacement, "projectTitle"));
     m_title->setAccessibleName(QStringLiteral("Project title"));
-    m_rows->addRow(QStringLiteral("Project title"), m_title);
+    m_rows->addRow(QStringLiteral("Project title"),
+                   m_unreadable->watch(m_title, "projectTitle", &QLineEdit::textEdited));
 
     m_description = new GrowingTextEdit(4, 10);
     m_description->setPlainText(m_draft.projectDescription);
@@ -104,7 +111,8 @@ PracticumEditorView::PracticumEditorView(ModelContext& context, PracticumPlaceme
     m_description->setAccessibleName(QStringLiteral("Project description"));
     auto* descriptionLabel = new QLabel(QStringLiteral("Project description"));
     descriptionLabel->setBuddy(m_description);
-    m_rows->addRow(descriptionLabel, m_description);
+    m_rows->addRow(descriptionLabel,
+                   m_unreadable->watch(m_description, "projectDescription", &QPlainTextEdit::textChanged));
     frame.form->addStretch(1);
 
     m_footer = new SheetFooter(this, SheetFooter::Deletion::none, 24);
@@ -215,7 +223,7 @@ void PracticumEditorView::draftChanged(bool clearsSaveError)
     updateHeading();
     m_note->setText(m_draft.isConfirmed ? QStringLiteral("This placement is confirmed.")
                                         : QStringLiteral("This placement is tentative until confirmed."));
-    m_rows->setRowVisible(m_different, m_draft.kind == PracticumKind::capstone);
+    m_rows->setRowVisible(m_differentRow, m_draft.kind == PracticumKind::capstone);
     const std::optional<QString> problem = validationMessage();
     m_footer->setError(m_saveError ? *m_saveError : problem.value_or(QString()));
     saveButton()->setEnabled(!problem);
@@ -255,8 +263,10 @@ QString PracticumEditorView::errorText() const
 
 void PracticumEditorView::save()
 {
-    const auto saved = PracticumPlanner::saveDraft(m_context, m_draft, m_card, localTimeZone(),
-                                                   QDateTime::currentDateTime());
+    const auto saved = m_unreadable->saveWith([&] {
+        return PracticumPlanner::saveDraft(m_context, m_draft, m_card, localTimeZone(),
+                                           QDateTime::currentDateTime());
+    });
     if (!saved) {
         m_saveError = saved.error().text();
         draftChanged(false);

@@ -28,6 +28,7 @@ class SegmentedPicker;
 class SheetFooter;
 class Student;
 class ToggleSwitch;
+class UnreadableValueNotes;
 
 class PracticumEditorView : public QDialog {
     Q_OBJECT
@@ -93,8 +94,11 @@ private:
     QComboBox* m_student = nullptr;
     QComboBox* m_partner = nullptr;
     ToggleSwitch* m_different = nullptr;
+    // The row of m_different in the form (it with its note, when it has one).
+    QWidget* m_differentRow = nullptr;
     QLineEdit* m_title = nullptr;
     GrowingTextEdit* m_description = nullptr;
     QFormLayout* m_rows = nullptr;
     SheetFooter* m_footer = nullptr;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };

@@ -121,6 +121,7 @@ SegmentedPicker::SegmentedPicker(const QStringList& titles, const QStringList& s
         if (checked)
             emit currentChanged(id);
     });
+    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedPicker::activated);
 }
 
 int SegmentedPicker::current() const

@@ -22,6 +22,8 @@ public:
 signals:
     // The advisor chose another segment (not emitted by setCurrent).
     void currentChanged(int index);
+    // The advisor chose a segment, the current one included (not emitted by setCurrent).
+    void activated(int index);
 
 private:
     QButtonGroup* m_group;

@@ -13,6 +13,7 @@
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -41,6 +42,7 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
 {
     const LeavePeriod* existing = m_leaveId ? m_context.find<LeavePeriod>(*m_leaveId) : nullptr;
     m_draft = existing ? LeaveDraft::from(*existing) : LeaveDraft::forNewLeave(now);
+    m_unreadable = new UnreadableValueNotes(&m_context, existing, this);
 
     setWindowTitle(isEditing() ? QStringLiteral("Edit leave period") : QStringLiteral("Add leave request"));
     setMinimumSize(500, 540);
@@ -69,7 +71,8 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     m_reason->setAccessibleName(QStringLiteral("Reason"));
     m_reason->setTabChangesFocus(true);
     growWithLines(m_reason, 2, 5);
-    requestRows->addRow(QStringLiteral("Reason"), m_reason);
+    requestRows->addRow(QStringLiteral("Reason"),
+                        m_unreadable->watch(m_reason, "reason", &QPlainTextEdit::textChanged));
 
     // Decision & approved dates
     const FormSection decision = FormSection::add(formLayout, QStringLiteral("Decision & approved dates"));
@@ -79,7 +82,8 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
         m_status->addItem(title(status));
     m_status->setCurrentIndex(int(m_draft.status));
     m_status->setAccessibleName(QStringLiteral("Status"));
-    decisionRows->addRow(QStringLiteral("Status"), m_status);
+    decisionRows->addRow(QStringLiteral("Status"),
+                         m_unreadable->watch(m_status, "status", &QComboBox::activated));
     m_decisionDate = dateRow(QStringLiteral("Decision date"), &LeaveDraft::decisionDate, decision.group);
     decisionRows->addRow(QStringLiteral("Decision date"), m_decisionDate);
     m_approvedStart = dateRow(QStringLiteral("Approved start"), &LeaveDraft::approvedStart, decision.group);
@@ -109,7 +113,7 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     m_notes->setTabChangesFocus(true);
     growWithLines(m_notes, 2, 6);
-    notesSection.rows->addRow(m_notes);
+    notesSection.rows->addRow(m_unreadable->watch(m_notes, "notes", &QPlainTextEdit::textChanged));
     formLayout->addStretch(1);
 
     m_footer =
@@ -216,7 +220,9 @@ void LeavePeriodEditorView::save()
         reject();
         return;
     }
-    auto saved = LeaveEditing::save(m_context, *student, leave, m_draft, QDateTime::currentDateTime());
+    auto saved = m_unreadable->saveWith([&] {
+        return LeaveEditing::save(m_context, *student, leave, m_draft, QDateTime::currentDateTime());
+    });
     if (saved) {
         accept();
         return;

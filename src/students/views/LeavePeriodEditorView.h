@@ -17,6 +17,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 // The sheet that records a student's leave of absence: the request, the decision and the
 // approved dates; the same sheet edits or deletes an existing leave. Dates out of order are
@@ -88,4 +89,5 @@ private:
     QLabel* m_hintIcon = nullptr;
     QLabel* m_hintLabel = nullptr;
     SheetFooter* m_footer = nullptr;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 #include "ui/SheetFrame.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -33,6 +34,7 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
 {
     const PlannedTerm* existing = m_termId ? m_context.find<PlannedTerm>(*m_termId) : nullptr;
     m_draft = existing ? PlannedTermDraft::from(*existing) : PlannedTermDraft::forNewTerm(now);
+    m_unreadable = new UnreadableValueNotes(&m_context, existing, this);
 
     setWindowTitle(isEditing() ? QStringLiteral("Edit planned term") : QStringLiteral("Add planned term"));
     setMinimumSize(460, 380);
@@ -48,13 +50,15 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     m_termField = new QLineEdit(m_draft.term, termSection.group);
     capTextLength(m_termField, textLimit(RecordType::PlannedTerm, "term"));
     m_termField->setAccessibleName(QStringLiteral("Term (e.g. Fall 2026)"));
-    termRows->addRow(QStringLiteral("Term (e.g. Fall 2026)"), m_termField);
+    termRows->addRow(QStringLiteral("Term (e.g. Fall 2026)"),
+                     m_unreadable->watch(m_termField, "term", &QLineEdit::textEdited));
     m_paceField = new QComboBox(termSection.group);
     for (StudyPace pace : allCases<StudyPace>())
         m_paceField->addItem(title(pace));
     m_paceField->setCurrentIndex(int(m_draft.pace));
     m_paceField->setAccessibleName(QStringLiteral("Study pace"));
-    termRows->addRow(QStringLiteral("Study pace"), m_paceField);
+    termRows->addRow(QStringLiteral("Study pace"),
+                     m_unreadable->watch(m_paceField, "pace", &QComboBox::activated));
     m_startField = new OptionalDateField(QStringLiteral("Term start date"),
                                          OptionalDateField::Components::date, termSection.group);
     m_startField->setDate(m_draft.startDate);
@@ -68,7 +72,7 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     m_notesField->setAccessibleName(QStringLiteral("Notes"));
     m_notesField->setTabChangesFocus(true);
     growWithLines(m_notesField, 3, 8);
-    notesSection.rows->addRow(m_notesField);
+    notesSection.rows->addRow(m_unreadable->watch(m_notesField, "notes", &QPlainTextEdit::textChanged));
     formLayout->addWidget(
         label(QStringLiteral("Changes to planned terms flag graduation and placement timing for "
                              "review without altering expected dates."),
@@ -129,7 +133,9 @@ void PlannedTermEditorView::save()
         reject();
         return;
     }
-    auto saved = PlannedTermEditing::save(m_context, *student, term, m_draft, QDateTime::currentDateTime());
+    auto saved = m_unreadable->saveWith([&] {
+        return PlannedTermEditing::save(m_context, *student, term, m_draft, QDateTime::currentDateTime());
+    });
     if (saved) {
         accept();
         return;

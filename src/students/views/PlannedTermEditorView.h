@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 // The sheet that adds a planned term to a student's study plan, changes one or removes one.
 // It keeps its fields to itself until "Save", then writes them through PlannedTermEditing (every
@@ -62,4 +63,5 @@ private:
     OptionalDateField* m_startField = nullptr;
     QPlainTextEdit* m_notesField = nullptr;
     SheetFooter* m_footer = nullptr;
+    UnreadableValueNotes* m_unreadable = nullptr;
 };
