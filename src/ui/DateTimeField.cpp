@@ -183,6 +183,7 @@ void DateTimeField::beginTyping(int part)
         return;
     }
     m_typing->begin(dateTime(), part);
+    m_keysTyped = false;
     render();
 }
 
@@ -196,6 +197,8 @@ bool DateTimeField::endTyping()
     const QString kept = shownText(dateTime());
     const State state = m_typing->read(minimumDateTime(), maximumDateTime()).state;
     const bool refused = typed != kept && state != State::whole;
+    const bool set = m_keysTyped && state == State::whole;
+    m_keysTyped = false;
     if (refused)
         showHint(notTakenText(state, typed, kept));
     else if (m_hintLive)
@@ -205,6 +208,8 @@ bool DateTimeField::endTyping()
     const QSignalBlocker block(lineEdit());
     lineEdit()->setText(kept);
     m_shown = kept;
+    if (set)
+        emit dateSet();
     return refused;
 }
 
@@ -491,6 +496,7 @@ void DateTimeField::keyPressEvent(QKeyEvent* event)
         if (!command && !event->text().isEmpty() && event->text().at(0).isPrint()) {
             for (const QChar c : event->text())
                 m_typing->type(c);
+            m_keysTyped = true;
             edited();
             return;
         }
@@ -510,6 +516,7 @@ void DateTimeField::stepBy(int steps)
 {
     if (!m_typing) {
         QDateTimeEdit::stepBy(steps);
+        emit dateSet();
         return;
     }
     // A typed text not taken is given up first (and said why); the step goes from the value.
@@ -552,6 +559,7 @@ void DateTimeField::stepBy(int steps)
     if (stepped.isValid())
         setDateTime(std::clamp(stepped, minimumDateTime(), maximumDateTime()));
     beginTyping(part);
+    emit dateSet();
 }
 
 QAbstractSpinBox::StepEnabled DateTimeField::stepEnabled() const

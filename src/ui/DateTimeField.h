@@ -63,6 +63,10 @@ public:
 signals:
     // showsRefusedText() changed.
     void refusedTextShownChanged(bool shown);
+    // The user typed a whole date (the one shown included) or stepped a part. Unlike
+    // dateTimeChanged, also when the date set is the one the field held; a date picked in the
+    // calendar is told by dateTimeChanged alone.
+    void dateSet();
 
 protected:
     bool event(QEvent* event) override;
@@ -103,6 +107,8 @@ private:
 
     // Set while the field has the focus and its format is one it types itself.
     std::optional<DateTyping> m_typing;
+    // Whether a key was typed since the typing began.
+    bool m_keysTyped = false;
     // The part the caret was last in, where it comes back to after the calendar popup.
     int m_part = 0;
     // What the field last put in its line edit, to notice when something else changed it.

@@ -42,12 +42,17 @@ OptionalDateField::OptionalDateField(const QString& label, Components components
     m_set->setAutoDefault(true);
     connect(m_set, &QPushButton::clicked, this, [this] {
         userChanged(QDate::currentDate().startOfDay());
+        emit dateSet();
         // However it was pressed, the date just shown takes what is typed next, from its first part.
         m_picker->setFocus(Qt::TabFocusReason);
     });
-    connect(m_clear, &QToolButton::clicked, this, [this] { userChanged(std::nullopt); });
+    connect(m_clear, &QToolButton::clicked, this, [this] {
+        userChanged(std::nullopt);
+        emit dateSet();
+    });
     connect(m_picker, &QDateTimeEdit::dateTimeChanged, this,
             [this](const QDateTime& value) { userChanged(value); });
+    connect(m_picker, &DateTimeField::dateSet, this, &OptionalDateField::dateSet);
     connect(m_picker, &DateTimeField::refusedTextShownChanged, this,
             [this] { emit refusedTextShownChanged(showsRefusedText()); });
     showState();

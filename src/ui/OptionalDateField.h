@@ -43,6 +43,8 @@ signals:
     void dateChanged(std::optional<QDateTime> date);
     // showsRefusedText() changed.
     void refusedTextShownChanged(bool shown);
+    // The user set or cleared the date, also to what it held (DateTimeField::dateSet).
+    void dateSet();
 
 protected:
     void changeEvent(QEvent* event) override;

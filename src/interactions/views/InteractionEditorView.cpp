@@ -99,7 +99,7 @@ InteractionEditorView::InteractionEditorView(const QUuid& studentID, const Inter
     m_date->setDateTime(draft.date);
     m_date->setAccessibleName(QStringLiteral("Date and time"));
     fields->addRow(QStringLiteral("Date and time"),
-                   m_unreadable->watch(m_date, "date", &DateTimeField::dateTimeChanged, m_date->withHint()));
+                   m_unreadable->watch(m_date, "date", &DateTimeField::dateSet, m_date->withHint()));
     fields->addRow(QStringLiteral("Kind"), m_unreadable->watch(m_kind, "kind", &QComboBox::activated));
     fields->addRow(QStringLiteral("Direction"),
                    m_unreadable->watch(m_direction, "direction", &QComboBox::activated));

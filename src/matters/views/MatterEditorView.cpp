@@ -98,7 +98,7 @@ MatterEditorView::MatterEditorView(ModelContext* context, const Student* student
     m_opened->setAccessibleName(QStringLiteral("Opened"));
     fields->addRow(
         QStringLiteral("Opened"),
-        m_unreadable->watch(m_opened, "openedDate", &DateTimeField::dateChanged, m_opened->withHint()));
+        m_unreadable->watch(m_opened, "openedDate", &DateTimeField::dateSet, m_opened->withHint()));
 
     QFormLayout* detailFields = FormSection::add(frame.form, QStringLiteral("Details")).rows;
     detailFields->setRowWrapPolicy(QFormLayout::WrapAllRows);

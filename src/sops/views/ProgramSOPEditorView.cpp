@@ -65,7 +65,7 @@ ProgramSOPEditorView::ProgramSOPEditorView(ModelContext& context, std::optional<
     m_lastUpdated->setDate(m_fields.lastUpdated.date());
     m_lastUpdated->setAccessibleName(QStringLiteral("Last updated"));
     updated.rows->addRow(QStringLiteral("Last updated"),
-                         m_unreadable->watch(m_lastUpdated, "lastUpdated", &DateTimeField::dateChanged,
+                         m_unreadable->watch(m_lastUpdated, "lastUpdated", &DateTimeField::dateSet,
                                              m_lastUpdated->withHint()));
     form->addStretch(1);
 

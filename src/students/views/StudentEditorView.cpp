@@ -192,15 +192,15 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
     expected->setDate(m_fields.expectedGraduationDate);
     connect(expected, &OptionalDateField::dateChanged, this,
             [this](std::optional<QDateTime> date) { m_fields.expectedGraduationDate = date; });
-    academic->addRow(expected->label(), m_unreadable->watch(expected, "expectedGraduationDate",
-                                                            &OptionalDateField::dateChanged));
+    academic->addRow(expected->label(),
+                     m_unreadable->watch(expected, "expectedGraduationDate", &OptionalDateField::dateSet));
     auto* graduated =
         new OptionalDateField(QStringLiteral("Graduation Date"), OptionalDateField::Components::dateAndTime);
     graduated->setDate(m_fields.graduationDate);
     connect(graduated, &OptionalDateField::dateChanged, this,
             [this](std::optional<QDateTime> date) { m_fields.graduationDate = date; });
     academic->addRow(graduated->label(),
-                     m_unreadable->watch(graduated, "graduationDate", &OptionalDateField::dateChanged));
+                     m_unreadable->watch(graduated, "graduationDate", &OptionalDateField::dateSet));
     // Credits and GPA are numbers typed as text, stored as decimals: a short text holds any of them.
     addLine(academic, QStringLiteral("Total Credits Earned"), &StudentDraft::totalCreditsEarned,
             maxShortTextLength, {"totalCreditsEarned"});

@@ -390,6 +390,54 @@ private slots:
         QCOMPARE(form.field->time(), QTime(23, 15));
     }
 
+    // The field says the user set the date when a whole date is typed, the one it holds included,
+    // or a part is stepped; never when the focus only passes through or the typed text is refused.
+    // An optional date says so too, and when it is set or cleared.
+    void dateSetSaysTheUserSetTheDate_data()
+    {
+        QTest::addColumn<bool>("inOptionalRow");
+        QTest::newRow("date field") << false;
+        QTest::newRow("optional date") << true;
+    }
+    void dateSetSaysTheUserSetTheDate()
+    {
+        QFETCH(bool, inOptionalRow);
+        DateSheet form(inOptionalRow, DateTimeField::Components::date);
+        QVERIFY(form.open());
+        QSignalSpy set(form.field, &DateTimeField::dateSet);
+        std::optional<QSignalSpy> optionalSet;
+        if (form.optional)
+            optionalSet.emplace(form.optional, &OptionalDateField::dateSet);
+        const QString shown = form.field->text();
+
+        form.field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.field, Qt::Key_Tab);
+        QCOMPARE(set.size(), 0);
+
+        form.field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(form.field, shown);
+        QTest::keyClick(form.field, Qt::Key_Tab);
+        QCOMPARE(set.size(), 1);
+        QCOMPARE(form.field->dateTime(), marchThird);
+
+        form.field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(form.field, QStringLiteral("Feb 30, 2026"));
+        QTest::keyClick(form.field, Qt::Key_Tab);
+        QCOMPARE(set.size(), 1);
+
+        form.field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.field, Qt::Key_Up);
+        QCOMPARE(set.size(), 2);
+
+        if (form.optional) {
+            QCOMPARE(optionalSet->size(), 2);
+            form.optional->clearButton()->click();
+            QCOMPARE(optionalSet->size(), 3);
+            form.optional->setDateButton()->click();
+            QCOMPARE(optionalSet->size(), 4);
+        }
+    }
+
     // A sheet that puts its Tab order in line with its layouts while an optional date is empty
     // (its field and Clear button hidden): after "Set date", a typed date and Clear, Tab still goes
     // down the form, never back to the top.
