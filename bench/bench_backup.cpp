@@ -14,6 +14,7 @@
 #include "exchange/BackupBundle.h"
 #include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
 

@@ -40,6 +40,7 @@
 #include "exchange/BackupBundle.h"
 #include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "exchange/StudentCSV.h"
 #include "model/JsonReader.h"
 #include "model/Records.h"

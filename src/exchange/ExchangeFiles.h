@@ -7,7 +7,6 @@
 // (exchange/FolderWriter.h).
 
 #include "exchange/CSV.h"
-#include "exchange/FolderWriter.h"
 #include "model/Result.h"
 
 #include <QByteArray>

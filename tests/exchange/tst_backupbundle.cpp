@@ -3,6 +3,7 @@
 #include "exchange/BackupTables.h"
 #include "exchange/CellCodecs.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/Utf8Text.h"
 #include "model/Parallel.h"

@@ -6,6 +6,7 @@
 
 #include "exchange/BackupBundle.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "model/Enums.h"
 #include "model/Sqlite.h"
 #include "model/StoreSchema.h"

@@ -2,6 +2,7 @@
 #include "exchange/BackupBundle.h"
 #include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/StudentImport.h"
 #include "model/Records.h"

@@ -7,6 +7,7 @@
 
 #include "exchange/BackupBundle.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "model/Records.h"
 
 #include "Caseload.h"

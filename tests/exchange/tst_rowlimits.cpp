@@ -2,6 +2,7 @@
 #include "exchange/BackupTables.h"
 #include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "exchange/StudentImport.h"
 
 #include "Caseload.h"

@@ -5,6 +5,7 @@
 #include "audit/DegreeAudit.h"
 #include "exchange/BackupBundle.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "model/CatalogSeed.h"
 #include "model/Records.h"
 #include "model/TextRules.h"

@@ -5,6 +5,7 @@
 #include "TamperedStore.h"
 #include "exchange/BackupBundle.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "model/Records.h"
 
 #include <QTemporaryDir>

@@ -7,6 +7,7 @@
 #include "catalog/SyllabusStore.h"
 #include "exchange/BackupBundle.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "exchange/Utf8Text.h"
 #include "model/OutsideFile.h"
 #include "placements/CapstoneDetails.h"

@@ -2,6 +2,7 @@
 
 #include "exchange/BackupBundle.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/StudentImport.h"
 #include "exchange/Utf8Text.h"

@@ -3,6 +3,7 @@
 #include "exchange/BackupBundle.h"
 #include "exchange/CSV.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/FolderWriter.h"
 #include "exchange/StudentCSV.h"
 #include "exchange/views/PreviewLinesView.h"
 #include "exchange/views/StudentImportPreviewView.h"
