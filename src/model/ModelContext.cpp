@@ -129,9 +129,10 @@ QString StoreError::text() const
     case Kind::ReadFailed:
         return QStringLiteral("Couldn't read the data store: %1").arg(detail);
     case Kind::AlreadyOpen:
-        return QStringLiteral("Orvane is already open with this advising data (“%1”). Switch to the "
-                              "Orvane window that is open, or quit it and try again.")
-            .arg(where);
+        return QStringLiteral(
+                   "Orvane is already open with this advising data (“%1”) and holds its lock "
+                   "file “%2”. Switch to the Orvane window that is open, or quit it and try again.")
+            .arg(where, QDir::toNativeSeparators(StoreLock::lockPathFor(path)));
     case Kind::OpenElsewhere:
         return QStringLiteral(
                    "The advising data at “%1” is in use by Orvane on another computer, “%2”. Quit "

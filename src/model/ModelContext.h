@@ -68,9 +68,10 @@ public:
 
     // Opens the store at path and loads every record. A missing store is created (its folder
     // owner-only) under a temporary name and appears at path only once complete. The store is
-    // held with a lock file beside it for as long as the context lives: a store another process
-    // holds is refused (AlreadyOpen, or OpenElsewhere when the lock names another computer); a
-    // lock no running process holds is taken over (StoreLock). A store of an earlier schema version is first
+    // held with a lock file beside it for as long as the context lives: a store another Orvane
+    // holds is refused (AlreadyOpen, or OpenElsewhere when the lock names another computer), and
+    // so is one whose lock file another program holds (CannotOpen); a lock no running process
+    // holds is taken over (StoreLock). A store of an earlier schema version is first
     // brought to the current one by the history's steps, all in one transaction, after its pages pass
     // SQLite's check; a failed step is rolled back (UpgradeFailed). A file that is not an Orvane
     // store or is one of a version no step leads from (told apart without creating anything

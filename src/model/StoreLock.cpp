@@ -231,12 +231,22 @@ Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString&
     const auto refuse = [&](StoreError::Kind kind, const QString& detail = {}) {
         return fail(StoreError{kind, storePath, detail});
     };
-    // step: what could not be done to the lock file ("created", "written", …); error: errno.
-    const auto failed = [&](const char* step, int error, const QString& then = {}) {
+    // step: what could not be done to the lock file ("created", "written", …); error: errno;
+    // then: what the advisor can do about it.
+    const auto failed = [&](const char* step, int error, const QString& then) {
         return refuse(StoreError::Kind::CannotOpen,
-                      QStringLiteral("The lock file “%1” could not be %2: %3.%4")
+                      QStringLiteral("The lock file “%1” could not be %2: %3. %4")
                           .arg(shownPath, QLatin1String(step), systemErrorText(error), then));
     };
+    const QString checkFolder =
+        QStringLiteral("Check that its folder can be read and written, then try again.");
+    const QString checkSpace =
+        QStringLiteral("Check available disk space and that its folder can be written, "
+                       "then try again.");
+    const QString deleteIfUnused = QStringLiteral(
+        "It has been left as it is; if no one has Orvane open with this data, delete it and try again.");
+    // How often the file was found held by a process that it does not name as a running Orvane.
+    int heldByAnother = 0;
 
     std::lock_guard guard(heldMutex);
     // Each pass either settles, or finds the file gone or replaced under it (its holder ended, or
@@ -248,7 +258,7 @@ Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString&
         int opening = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (opening < 0) {
             if (errno != EEXIST)
-                return failed("created", errno);
+                return failed("created", errno, checkSpace);
             created = false;
             // Only a regular file is opened: a link, folder, pipe or device at the name is left as
             // it is and named, never written through nor waited on.
@@ -256,7 +266,7 @@ Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString&
             if (::lstat(path.constData(), &found) != 0) {
                 if (errno == ENOENT)
                     continue;
-                return failed("read", errno);
+                return failed("read", errno, checkFolder);
             }
             if (!S_ISREG(found.st_mode))
                 return refuse(StoreError::Kind::CannotOpen,
@@ -274,16 +284,13 @@ Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString&
                 // Gone, or put in its place by something else, since it was looked at.
                 if (errno == ENOENT || errno == ELOOP)
                     continue;
-                return failed(
-                    "opened", errno,
-                    QStringLiteral(" It has been left as it is; if no one has Orvane open with this "
-                                   "data, delete it and try again."));
+                return failed("opened", errno, deleteIfUnused);
             }
         }
         FileDescriptor fd(opening);
         struct stat opened {};
         if (::fstat(fd.get(), &opened) != 0)
-            return failed("read", errno);
+            return failed("read", errno, checkFolder);
         if (!S_ISREG(opened.st_mode))
             continue; // replaced since it was looked at: judged again by its name
         if (heldHere().count(identity(opened)))
@@ -292,15 +299,26 @@ Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString&
         const Locking locking = lockFile(fd.get(), writable);
         if (locking == Locking::failed) {
             const int error = errno;
-            if (created && stillNamed(path, opened))
-                ::unlink(path.constData());
-            return failed("locked", error);
+            const bool removed = created && stillNamed(path, opened) && ::unlink(path.constData()) == 0;
+            return failed("locked", error, removed ? checkFolder : deleteIfUnused);
         }
         if (locking == Locking::held) {
             const Holder holder = readHolder(fd.get());
             if (namesAnotherHost(holder))
                 return refuse(StoreError::Kind::OpenElsewhere, QString::fromUtf8(holder.host));
-            return refuse(StoreError::Kind::AlreadyOpen);
+            if (runsHere(holder))
+                return refuse(StoreError::Kind::AlreadyOpen);
+            // Held, but naming no Orvane that runs: an Orvane that took it a moment ago may not
+            // have written its lines yet, so it is looked at again a few times first.
+            if (++heldByAnother < 5) {
+                ::usleep(20'000);
+                continue;
+            }
+            return refuse(StoreError::Kind::CannotOpen,
+                          QStringLiteral("The lock file “%1” is held by another program, not by an Orvane "
+                                         "that is open; a backup or sync tool may be copying it. Wait until "
+                                         "that program has finished with it, or quit it, then try again.")
+                              .arg(shownPath));
         }
         if (locking == Locking::taken && !stillNamed(path, opened))
             continue;
@@ -315,7 +333,11 @@ Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString&
             // made anew on the next pass. So is one where the content is the only lock.
             if (locking == Locking::unsupported || !writable || opened.st_nlink != 1) {
                 if (stillNamed(path, opened) && ::unlink(path.constData()) != 0 && errno != ENOENT)
-                    return failed("replaced", errno);
+                    return failed(
+                        "replaced", errno,
+                        QStringLiteral("It has been left as it is; if no one has Orvane open with "
+                                       "this data, allow it and its folder to be changed, or delete "
+                                       "it, then try again."));
                 continue;
             }
         }
@@ -323,7 +345,7 @@ Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString&
             const int error = errno;
             if (stillNamed(path, opened))
                 ::unlink(path.constData());
-            return failed("written", error);
+            return failed("written", error, checkSpace);
         }
         heldHere().insert(identity(opened));
         return std::unique_ptr<StoreLock>(

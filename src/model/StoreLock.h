@@ -5,7 +5,9 @@
 // its process ends, however it ends, so a lock file no running process holds is taken over
 // whatever it holds: nothing, half a line after a power cut, another program's bytes, a process
 // that has ended. The file names its holder (process id, program, host name, boot) so that a
-// later launch can say who holds the store.
+// later launch can say who holds the store. A lock file held by a process it does not name as a
+// running Orvane (a backup or sync tool that locks what it copies, a shell's flock) is another
+// program's: the store is refused with a message that names the lock file and says so.
 //
 // The lock is taken only on a regular file at that name, opened without following a link. A
 // link, folder, pipe or device there is never opened, written or removed: the store is refused
@@ -36,11 +38,12 @@ public:
     static QString lockPathFor(const QString& storePath);
 
     // Takes the lock of the store at storePath, creating its lock file. Refused with AlreadyOpen
-    // while a process of this machine holds it (this one included), OpenElsewhere when the file
-    // names another computer (detail: its host name), and CannotOpen when something other than a
-    // regular file stands at its name or the file cannot be made, read, locked or written (detail:
-    // the lock file's path and what to do, or the system's reason). A refusal leaves whatever
-    // stands at the lock file's name as it was.
+    // while an Orvane of this machine holds it (this one included), OpenElsewhere when the file
+    // names another computer (detail: its host name), and CannotOpen when another program holds
+    // it, something other than a regular file stands at its name or the file cannot be made,
+    // read, locked or written (detail: the lock file's path, the system's reason where there is
+    // one, and what the advisor can do). A refusal leaves whatever stands at the lock file's name
+    // as it was.
     static Result<std::unique_ptr<StoreLock>, StoreError> acquire(const QString& storePath);
 
     // Removes the lock file (when it is still this lock's) and lets the lock go.

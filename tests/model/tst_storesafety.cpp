@@ -15,7 +15,11 @@
 #include <cstdio>
 #include <optional>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -228,6 +232,43 @@ private:
     bool m_mounted = false;
 };
 
+// A file made unchangeable (the immutable attribute, as chattr +i sets it) until clear() or the
+// end of the scope. Needs root and a file system that keeps the attribute.
+class Unchangeable {
+public:
+    explicit Unchangeable(const QString& path)
+        : m_path(QFile::encodeName(path))
+    {
+        m_set = setFlag(true);
+    }
+    ~Unchangeable() { clear(); }
+    Unchangeable(const Unchangeable&) = delete;
+    Unchangeable& operator=(const Unchangeable&) = delete;
+    bool isSet() const { return m_set; }
+    void clear()
+    {
+        if (m_set)
+            m_set = !setFlag(false);
+    }
+
+private:
+    bool setFlag(bool on) const
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    QByteArray m_path;
+    bool m_set = false;
+};
+
 } // namespace
 
 class TestStoreSafety : public QObject {
@@ -256,7 +297,11 @@ private slots:
         auto refused = ModelContext::open(store.path());
         QVERIFY(!refused);
         QCOMPARE(refused.error().kind, StoreError::Kind::AlreadyOpen);
-        QVERIFY(refused.error().text().startsWith(u"Orvane is already open with this advising data"));
+        QCOMPARE(refused.error().text(),
+                 QStringLiteral("Orvane is already open with this advising data (“%1”) and holds its lock "
+                                "file “%2”. Switch to the Orvane window that is open, or quit it and try "
+                                "again.")
+                     .arg(store.path(), StoreLock::lockPathFor(store.path())));
         QCOMPARE(filesOf(store.path()), before);
 
         holder.process().kill(); // SIGKILL: its lock file stays behind
@@ -316,6 +361,49 @@ private slots:
         QCOMPARE(ModelContext::open(store.path()).error().kind, StoreError::Kind::AlreadyOpen);
         opened->reset();
         QVERIFY(!QFile::exists(lockPath));
+    }
+
+    void lockFileAnotherProgramHoldsIsNamedAsSuch_data()
+    {
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const QByteArray boot = QSysInfo::bootUniqueId().trimmed();
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("zero bytes (a shell's flock)") << QByteArray();
+        QTest::newRow("another program's bytes") << QByteArray("rsync was here\n");
+        QTest::newRow("an Orvane that has ended") << lockText(endedProcessId(), host, boot);
+        QTest::newRow("a running process that is not Orvane") << lockText(qint64(::getppid()), host, boot);
+    }
+    // A lock file held by a program that is not a running Orvane (a backup tool that locks what
+    // it copies, a shell's flock) refuses the store naming the file and that program, not an
+    // Orvane window, and is left as it is; once that program lets it go, the store opens.
+    void lockFileAnotherProgramHoldsIsNamedAsSuch()
+    {
+        QFETCH(QByteArray, content);
+        TempStore store;
+        const QUuid id = fillStore(store, 1);
+        const QString lockPath = StoreLock::lockPathFor(store.path());
+        QVERIFY(writeFile(lockPath, content));
+        const int other = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        const NameState before = nameState(lockPath);
+
+        auto refused = ModelContext::open(store.path());
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, StoreError::Kind::CannotOpen);
+        QCOMPARE(refused.error().text(),
+                 QStringLiteral("Couldn't open the data store at “%1”: The lock file “%2” is held by another "
+                                "program, not by an Orvane that is open; a backup or sync tool may be "
+                                "copying it. Wait until that program has finished with it, or quit it, then "
+                                "try again.")
+                     .arg(store.path(), lockPath));
+        QCOMPARE(nameState(lockPath), before);
+        QCOMPARE(readFile(lockPath), content);
+
+        ::close(other); // that program has finished
+        auto opened = ModelContext::open(store.path());
+        QVERIFY2(opened, qPrintable(opened ? QString() : opened.error().text()));
+        QVERIFY((*opened)->find<Student>(id));
     }
 
     void lockOfAnotherComputerIsLeftAlone_data()
@@ -483,27 +571,35 @@ private slots:
 
     void lockFileThatCannotBeUsedIsNamedWithTheReason_data()
     {
-        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("detail"); // %1: the lock file
         QTest::newRow("another user's lock file")
-            << false
+            << QStringLiteral("another user's")
             << QStringLiteral(
                    "The lock file “%1” could not be opened: Permission denied. It has been left as it "
                    "is; if no one has Orvane open with this data, delete it and try again.");
-        QTest::newRow("a full disk") << true
+        QTest::newRow("a full disk") << QStringLiteral("full disk")
                                      << QStringLiteral(
                                             "The lock file “%1” could not be written: No space left "
-                                            "on device.");
+                                            "on device. Check available disk space and that its folder "
+                                            "can be written, then try again.");
+        QTest::newRow("a lock file made unchangeable")
+            << QStringLiteral("immutable")
+            << QStringLiteral("The lock file “%1” could not be replaced: Operation not permitted. It has "
+                              "been left as it is; if no one has Orvane open with this data, allow it and "
+                              "its folder to be changed, or delete it, then try again.");
     }
-    // A lock file that cannot be opened or written refuses the store with the file's name and the
-    // system's reason; one that was there is left as it is, one made here is removed again. Once
-    // the cause has gone, the store opens.
+    // A lock file that cannot be opened, written or replaced refuses the store with the file's
+    // name, the system's reason and what to do; one that was there is left as it is, one made
+    // here is removed again. Once the cause has gone, the store opens.
     void lockFileThatCannotBeUsedIsNamedWithTheReason()
     {
-        QFETCH(bool, fullDisk);
+        QFETCH(QString, cause);
         QFETCH(QString, detail);
         if (::geteuid() != 0)
-            QSKIP("needs root, to act as another user and to mount a small file system");
+            QSKIP("needs root, to act as another user, to mount a small file system and to make a file "
+                  "unchangeable");
+        const bool fullDisk = cause == u"full disk";
         std::optional<SmallDisk> disk;
         TempStore temporary;
         QString path = temporary.path();
@@ -532,6 +628,18 @@ private slots:
             QCOMPARE(refused.error().text(), expected);
             QCOMPARE(nameState(lockPath), NameState());
             QVERIFY(filler.remove());
+            QVERIFY(ModelContext::open(path));
+        } else if (cause == u"immutable") {
+            QVERIFY(writeFile(lockPath, lockBytes));
+            Unchangeable lock(lockPath);
+            if (!lock.isSet())
+                QSKIP("this file system cannot make a file unchangeable");
+            auto refused = ModelContext::open(path);
+            QVERIFY(!refused);
+            QCOMPARE(refused.error().kind, StoreError::Kind::CannotOpen);
+            QCOMPARE(refused.error().text(), expected);
+            QCOMPARE(readFile(lockPath), lockBytes);
+            lock.clear(); // as the message says
             QVERIFY(ModelContext::open(path));
         } else {
             const QString folder = QFileInfo(path).absolutePath();
