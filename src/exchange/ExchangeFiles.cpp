@@ -14,14 +14,10 @@
 
 #include <unistd.h>
 
-namespace {
-
 QString quotedName(const QString& name)
 {
     return u"\u201C" + name + u"\u201D";
 }
-
-} // namespace
 
 QString cannotSaveMessage(const QString& name, const QString& reason)
 {

@@ -23,11 +23,6 @@
 
 namespace {
 
-QString quotedName(const QString& name)
-{
-    return u"\u201C" + name + u"\u201D";
-}
-
 // The messages of a folder write.
 namespace message {
 
@@ -195,21 +190,22 @@ public:
         }
         if (std::optional<QString> failure = makeFolder())
             return fail(*failure);
-        takeOverLeftovers();
+        removeLeftoverNewFilesAndNoteKeptOnes();
         if (std::optional<QString> failure = stage(files))
-            return failed(*failure);
+            return cleanUpAndFail(*failure);
         const bool hadPrevious = noteWhatNamesHold();
         for (Entry& entry : m_entries) {
             if (std::optional<QString> reason = replace(entry)) {
                 const QStringList holdingNew = putBack();
-                return failed(message::putBack(cannotSaveMessage(entry.name, *reason), m_folderName,
-                                               hadPrevious, holdingNew));
+                return cleanUpAndFail(message::putBack(cannotSaveMessage(entry.name, *reason), m_folderName,
+                                                       hadPrevious, holdingNew));
             }
         }
         if (const int error = syncNames(m_folder)) {
             const QStringList holdingNew = putBack();
-            return failed(message::putBack(message::folderNotSaved(m_folderName, systemErrorText(error)),
-                                           m_folderName, hadPrevious, holdingNew));
+            return cleanUpAndFail(
+                message::putBack(message::folderNotSaved(m_folderName, systemErrorText(error)), m_folderName,
+                                 hadPrevious, holdingNew));
         }
         discardKeptAside();
         return {};
@@ -276,7 +272,7 @@ private:
     // the folder (regular files under the hidden names of those files only): their new files are
     // removed now, the files they kept aside noted, to be removed only once this write has put
     // every new file in place (discardKeptAside).
-    void takeOverLeftovers()
+    void removeLeftoverNewFilesAndNoteKeptOnes()
     {
         const QStringList names =
             m_dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
@@ -478,7 +474,7 @@ private:
 
     // After a failed step: removes the new files not in place and the folders this write made, and
     // fails with message.
-    Result<void, QString> failed(const QString& message)
+    Result<void, QString> cleanUpAndFail(const QString& message)
     {
         for (const Entry& entry : m_entries) {
             if (!entry.staged.isEmpty())
