@@ -26,6 +26,14 @@ QString ofStudent(const Student* student)
     return student ? u" of student " + CSV::quoted(student->fullName()) : QString();
 }
 
+// " on Jan 5, 2025": the local day of a record's moment, as the screens show it; for a moment that
+// has no day there (the load could not read it as a date), what the record's name can say of it.
+QString onDay(const QDateTime& moment)
+{
+    const QString day = abbreviatedDateText(moment.date());
+    return day.isEmpty() ? QStringLiteral(" on a date that can't be shown") : u" on " + day;
+}
+
 // "Student ID" of a student-owned record: required, and a blank cell keeps the student.
 template<typename T> Column<T> ownerStudent()
 {
@@ -247,7 +255,7 @@ std::unique_ptr<BundleTableProtocol> matterEvents()
             return u"Event of " +
                    (e.matter() ? named(QStringLiteral("matter"), e.matter()->title())
                                : QStringLiteral("no matter")) +
-                   u" on " + abbreviatedDateText(e.date().date());
+                   onDay(e.date());
         },
     });
 }
@@ -344,9 +352,7 @@ std::unique_ptr<BundleTableProtocol> interactions()
         {},
         {QStringLiteral("Meeting Summary")},
         {},
-        [](const I& i) -> QString {
-            return u"Interaction" + ofStudent(i.student()) + u" on " + abbreviatedDateText(i.date().date());
-        },
+        [](const I& i) -> QString { return u"Interaction" + ofStudent(i.student()) + onDay(i.date()); },
     });
 }
 
@@ -437,8 +443,7 @@ std::unique_ptr<BundleTableProtocol> leavePeriods()
         {},
         {},
         [](const L& l) -> QString {
-            return u"Leave requested on " + abbreviatedDateText(l.requestedDate().date()) +
-                   ofStudent(l.student());
+            return u"Leave requested" + onDay(l.requestedDate()) + ofStudent(l.student());
         },
     });
 }

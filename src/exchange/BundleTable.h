@@ -60,8 +60,8 @@ public:
     virtual QStringList headers() const = 0;
     // The whole file: "ID" and the columns' headers, then one row per record sorted by id text,
     // with its rows and bytes as written. Fails with the store fetch's error, or naming the record
-    // and field of a text longer than the import takes (overLongExportMessage) or of a stored
-    // value that could not be read (unreadableFieldMessage).
+    // and field of a text longer than the import takes or a date the file cannot hold
+    // (cellExportRefusal) or of a stored value that could not be read (unreadableFieldMessage).
     Result<CSV::Written, QString> exportCSV(ModelContext& context) const { return exportWork(context)(); }
     // The same in two steps: this call fetches the records, on the context's thread; the work it
     // returns writes the file from them and may run on any thread while nothing changes the
@@ -258,8 +258,9 @@ public:
             writer.cell(uuidText(record.id()));
             for (const Column<T>& c : m_d.columns) {
                 const QString cell = c.get(record);
-                if (c.maxLength > 0 && cell.size() > c.maxLength)
-                    return fail(overLongExportMessage(m_d.label(record), c.header, c.maxLength));
+                if (std::optional<QString> refused =
+                        cellExportRefusal(c, record, cell, [&] { return m_d.label(record); }))
+                    return fail(std::move(*refused));
                 writer.cell(cell);
             }
             writer.endRow();

@@ -32,6 +32,7 @@
 #include "exchange/ExchangeFiles.h"
 #include "exchange/RecordResolver.h"
 #include "model/ModelContext.h"
+#include "model/Moments.h"
 #include "model/TextLimits.h"
 
 #include <QString>
@@ -51,6 +52,10 @@ template<typename T> struct Column {
     // The record's property the column shows, as the store names it: the export refuses a record
     // whose stored value of it could not be read (unreadableFieldMessage below).
     QByteArray field;
+    // A date column's date of a record (none for no date): the export refuses a record whose date
+    // the file cannot hold (cellExportRefusal below), which no cell would give back as stored.
+    // Empty for the other kinds.
+    std::function<std::optional<QDateTime>(const T&)> date = {};
 };
 
 // ---- Link checks --------------------------------------------------------------------------
@@ -206,7 +211,8 @@ Column<T> date(QString header, const char* field, Get get, Set set)
                 detail::assign(set, r, p.value);
         },
         0,
-        field};
+        field,
+        [get](const T& r) { return std::optional<QDateTime>(std::invoke(get, r)); }};
 }
 
 template<typename T, typename Get, typename Set>
@@ -221,7 +227,8 @@ Column<T> optionalDate(QString header, const char* field, Get get, Set set)
                     detail::assign(set, r, p.hasValue() ? std::optional<QDateTime>(p.value) : std::nullopt);
             },
             0,
-            field};
+            field,
+            [get](const T& r) { return std::optional<QDateTime>(std::invoke(get, r)); }};
 }
 
 template<typename T, typename Get, typename Set>
@@ -418,6 +425,27 @@ std::optional<QString> unreadableFieldMessage(const T& record, const QString& id
         const Column<T>& column = detail::columnOf(c);
         if (fields.contains(column.field))
             return unreadableExportMessage(label(), column.header, column.get(record));
+    }
+    return std::nullopt;
+}
+
+// The refusal of an export that would write cell as column's cell of record, which label() names,
+// when the import would not read back the value stored: a text longer than the import takes
+// (overLongExportMessage), or a date outside the years the file holds
+// (unwritableDateExportMessage). None for every other cell.
+template<typename T, typename Label>
+std::optional<QString> cellExportRefusal(const Column<T>& column, const T& record, QStringView cell,
+                                         Label&& label)
+{
+    if (column.maxLength > 0 && cell.size() > column.maxLength)
+        return overLongExportMessage(label(), column.header, column.maxLength);
+    if (column.date) {
+        const std::optional<QDateTime> date = column.date(record);
+        if (date && date->isValid() && !CSV::isWritableDate(*date))
+            return unwritableDateExportMessage(
+                label(), column.header,
+                date->toMSecsSinceEpoch() < firstExchangedMSecs ? OutsideYears::before : OutsideYears::after,
+                true);
     }
     return std::nullopt;
 }

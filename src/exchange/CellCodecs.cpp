@@ -3,6 +3,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -239,8 +240,13 @@ bool isWritableDate(const QDateTime& date)
 {
     if (!date.isValid())
         return false;
-    const int year = date.toUTC().date().year();
-    return year >= firstWritableYear && year <= lastWritableYear;
+    // A moment's year in its own time is at most a day away from its year in UTC: only the first
+    // and last years need the conversion.
+    const int own = date.date().year();
+    if (own > firstWritableYear && own < lastWritableYear)
+        return true;
+    const qint64 msecs = date.toMSecsSinceEpoch();
+    return msecs >= firstExchangedMSecs && msecs < endExchangedMSecs;
 }
 
 Parsed<QDateTime> parseDate(QStringView cell)
@@ -355,16 +361,14 @@ QString dateText(const QDateTime& date)
 {
     if (!date.isValid())
         return {};
-    QDateTime utc = date.toUTC();
-    if (utc.date().year() < firstWritableYear)
-        utc = QDateTime(QDate(firstWritableYear, 1, 1), QTime(0, 0), Qt::UTC);
-    else if (utc.date().year() > lastWritableYear)
-        utc = QDateTime(QDate(lastWritableYear, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    const QDateTime utc = date.toUTC();
     const QDate d = utc.date();
     const QTime t = utc.time();
     QString out;
     out.reserve(20);
-    appendPadded(out, d.year(), 4);
+    if (d.year() < 0)
+        out += u'-';
+    appendPadded(out, std::abs(d.year()), 4);
     out += u'-';
     appendPadded(out, d.month(), 2);
     out += u'-';

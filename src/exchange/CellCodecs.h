@@ -55,7 +55,8 @@ QString trimmedSpaces(QStringView text);
 // ---- Dates --------------------------------------------------------------------------------
 
 // The years of the written form: a date is exchanged only when its year in UTC is one of them, so
-// that whatever is read is written back in four digits and read again as the same instant.
+// that whatever is read is written back in four digits and read again as the same instant. An
+// invalid date is not writable.
 inline constexpr int firstWritableYear = firstExchangedYear;
 inline constexpr int lastWritableYear = lastExchangedYear;
 bool isWritableDate(const QDateTime& date);
@@ -118,8 +119,10 @@ template<typename R> QString idListText(const QList<R*>& records)
 // ---- Written dates ------------------------------------------------------------------------
 
 // The instant in UTC as yyyy-MM-ddTHH:mm:ssZ (fraction of a second dropped); empty for none or
-// an invalid date. A date before or after the writable years (one that no import could have
-// given) is written as the first or last second of them, so that the file still reads back.
+// an invalid date. Only a date of the writable years has that form (isWritableDate), and only such
+// a date is exported: the exports refuse any other before they write it (cellExportRefusal in
+// exchange/CSVColumns.h). One is still given with its own year ("10000-01-01T12:00:00Z",
+// "-0001-12-31T12:00:00Z"), never as another date.
 QString dateText(const QDateTime& date);
 QString dateText(const std::optional<QDateTime>& date);
 

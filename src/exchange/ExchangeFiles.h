@@ -128,6 +128,14 @@ Result<void, QString> checkExportedCSV(const QString& name, const CSV::Written& 
 // Name is longer than 10,000 characters; shorten it and export again."
 QString overLongExportMessage(const QString& record, const QString& field, qsizetype limit);
 
+// The refusal of an export that would write a date outside the years its file holds (before the
+// year 1 or after the year 9999, in UTC where the file writes dates in UTC: utc), where the cell
+// would hold another date or one the import refuses; naming the record and the field:
+// "Interaction of student “Ada Lovelace” on Jan 1, 10000: Date is after the year 9999 (in UTC),
+// which the file can't hold; correct Date and export again."
+enum class OutsideYears { before, after };
+QString unwritableDateExportMessage(const QString& record, const QString& field, OutsideYears side, bool utc);
+
 // The refusal of an export that would write, for a value the data store holds but that could not
 // be read as its field's type, the value shown in its place (see
 // ModelContext::unreadableFields): naming the record, the field and what is shown (as a cell,

@@ -190,8 +190,8 @@ Result<CSV::Written, QString> exportStudentsCSV(const QList<Student*>& students,
         writer.cell(uuidText(k.student->id()));
         for (const Column<Student>* c : columns) {
             const QString cell = c->get(*k.student);
-            if (c->maxLength > 0 && cell.size() > c->maxLength)
-                return fail(overLongExportMessage(label(), c->header, c->maxLength));
+            if (std::optional<QString> refused = cellExportRefusal(*c, *k.student, cell, label))
+                return fail(std::move(*refused));
             writer.cell(cell);
         }
         writer.endRow();

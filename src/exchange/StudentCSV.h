@@ -34,8 +34,9 @@ bool studentExportOrder(const Student& a, const Student& b);
 // The whole students.csv text: "Orvane ID", the list columns and, with includeLocalColumns, the
 // local columns; one row per student in studentExportOrder (stable: equal students keep the
 // order they came in), with its rows and bytes as written. Touches no store. Fails, naming the
-// student and the field, when a text is longer than the import takes (overLongExportMessage), so
-// that nothing is written that the import would refuse, and when the students' context could not
+// student and the field, when a text is longer than the import takes or a date is outside the
+// years the file holds (cellExportRefusal), so that nothing is written that the import would
+// refuse or read as another date, and when the students' context could not
 // read a value the row shows from the store (unreadableFieldMessage), so that nothing is written
 // in place of a stored value.
 Result<CSV::Written, QString> exportStudentsCSV(const QList<Student*>& students, bool includeLocalColumns);

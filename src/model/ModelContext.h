@@ -168,15 +168,15 @@ public:
     // by property ("id" for the record's id, a many-to-many list by its owner's property): text
     // that is not UTF-8, a title of no case, a decimal that is not its plain text (or has more
     // digits than a Decimal keeps), a number or date that is not an integer (a flag neither 0 nor
-    // 1), a date no backup could carry (isStoredDateMSecs), a relationship
-    // naming no record, an id that is not a UUID. Each field holds another value in its place: the
-    // text with a replacement character for every sequence that is not UTF-8, the decimal rounded
-    // to the digits kept, the date outside those years as it is (the epoch when it is no date at
-    // all), else the type's default (0, the first case, the epoch), no relationship, the null id.
-    // A save writes such a field when its value changes, as any other, or when it was set with
-    // writeAtNextSave() (an editor, a restore): editing another field of the record keeps the
-    // stored value, and a save that writes the field takes it off the list. Empty for every record
-    // when none is (the rule of every store Orvane wrote).
+    // 1), a date further than a day outside the years a backup carries (isStoredDateMSecs), a
+    // relationship naming no record, an id that is not a UUID. Each field holds another value in
+    // its place: the text with a replacement character for every sequence that is not UTF-8, the
+    // decimal rounded to the digits kept, the date outside those years as it is (the epoch when it
+    // is no date at all), else the type's default (0, the first case, the epoch), no
+    // relationship, the null id. A save writes such a field when its value changes, as any other,
+    // or when it was set with writeAtNextSave() (an editor, a restore): editing another field of
+    // the record keeps the stored value, and a save that writes the field takes it off the list.
+    // Empty for every record when none is (the rule of every store Orvane wrote).
     QList<QByteArray> unreadableFields(const Record* record) const;
     // Whether any record has such a field.
     bool hasUnreadableFields() const { return !m_unreadable.isEmpty(); }

@@ -25,6 +25,16 @@ std::optional<QDateTime> localMoment(const std::optional<QDateTime>& moment)
     return localMoment(*moment);
 }
 
+QDateTime firstExchangedMoment()
+{
+    return QDateTime::fromMSecsSinceEpoch(firstExchangedMSecs, Qt::LocalTime);
+}
+
+QDateTime lastExchangedMoment()
+{
+    return QDateTime::fromMSecsSinceEpoch(endExchangedMSecs - 1, Qt::LocalTime);
+}
+
 const QTimeZone& localTimeZone()
 {
     static const QTimeZone zone = QTimeZone::systemTimeZone();

@@ -23,16 +23,25 @@ QDateTime localMoment(const QDateTime& moment);
 std::optional<QDateTime> localMoment(const std::optional<QDateTime>& moment);
 
 // The years, in UTC, of the moments that the exchanged files (backups, student lists) write: in
-// four digits, so that whatever is read is written back and read again as the same instant.
+// four digits, so that whatever is read is written back and read again as the same instant. In
+// milliseconds since the epoch, from 0001-01-01T00:00:00Z to the end of 9999-12-31 in UTC.
 inline constexpr int firstExchangedYear = 1;
 inline constexpr int lastExchangedYear = 9999;
-// The moments a stored date may be: a day in those years in some time zone. An editor gives days
-// in those years in local time, which may fall up to a day outside them in UTC (the files write
-// such a moment at the nearest edge); a stored moment further out is one that no backup could
-// carry, and the load names it (ModelContext::unreadableFields). In milliseconds since the epoch,
-// from a day before 0001-01-01T00:00:00Z to a day after 10000-01-01T00:00:00Z.
-inline constexpr qint64 firstStoredDateMSecs = -62'135'596'800'000 - 86'400'000;
-inline constexpr qint64 endStoredDateMSecs = 253'402'300'800'000 + 86'400'000;
+inline constexpr qint64 firstExchangedMSecs = -62'135'596'800'000;
+inline constexpr qint64 endExchangedMSecs = 253'402'300'800'000;
+// The first and the last moment of those years, in local time: the range of every date editor,
+// so that a date an editor takes is one every export carries (in New York the editors end on
+// Dec 31, 9999 at 6:59 PM, the last second of the year 9999 in UTC).
+QDateTime firstExchangedMoment();
+QDateTime lastExchangedMoment();
+// The moments a stored date may be: a day in those years in some time zone. A stored moment
+// outside the years in UTC (an earlier version's editor gave up to a day outside them) is read,
+// but no export writes it: each refuses it, naming the record and the field. One further out is
+// one that no backup could ever have carried, and the load names it
+// (ModelContext::unreadableFields). In milliseconds since the epoch, from a day before
+// 0001-01-01T00:00:00Z to a day after 10000-01-01T00:00:00Z.
+inline constexpr qint64 firstStoredDateMSecs = firstExchangedMSecs - 86'400'000;
+inline constexpr qint64 endStoredDateMSecs = endExchangedMSecs + 86'400'000;
 inline constexpr bool isStoredDateMSecs(qint64 msecs)
 {
     return msecs >= firstStoredDateMSecs && msecs < endStoredDateMSecs;

@@ -397,17 +397,24 @@ std::optional<QString> exportRefusal(const QList<const ProgramSOP*>& sops)
          [](const ProgramSOP& s) { return ProgramSOPValues::sopDateText(s.lastUpdated()); }},
     };
     for (const ProgramSOP* sop : inFileOrder(sops)) {
+        const auto label = [sop]() -> QString { return u"SOP \u201C" + sop->title() + u'\u201D'; };
         const ModelContext* context = sop->context();
-        if (!context || !context->hasUnreadableFields())
-            continue;
-        const QList<QByteArray> unreadable = context->unreadableFields(sop);
-        for (const Field& f : fields) {
-            if (!unreadable.contains(f.property))
-                continue;
-            const QString label = u"SOP \u201C" + sop->title() + u'\u201D';
-            return f.property == "id" ? unreadableIDExportMessage(label, f.name, f.shown(*sop))
-                                      : unreadableExportMessage(label, f.name, f.shown(*sop));
+        if (context && context->hasUnreadableFields()) {
+            const QList<QByteArray> unreadable = context->unreadableFields(sop);
+            for (const Field& f : fields) {
+                if (!unreadable.contains(f.property))
+                    continue;
+                return f.property == "id" ? unreadableIDExportMessage(label(), f.name, f.shown(*sop))
+                                          : unreadableExportMessage(label(), f.name, f.shown(*sop));
+            }
         }
+        // The file holds the local day in four digits (sopDateText): a day of another year would
+        // be written as none, which the import takes as the day of the import.
+        const QDate day = sop->lastUpdated().toLocalTime().date();
+        if (day.isValid() && (day.year() < 1 || day.year() > 9999))
+            return unwritableDateExportMessage(label(), QStringLiteral("Last updated"),
+                                               day.year() < 1 ? OutsideYears::before : OutsideYears::after,
+                                               false);
     }
     return std::nullopt;
 }

@@ -48,7 +48,10 @@ QByteArray exportJSON(const QList<const ProgramSOP*>& sops);
 // holds a value its context could not read from the store (ModelContext::unreadableFields), whose
 // entry would pass off the value shown in its place as the stored one; named as the other exports
 // name it (unreadableExportMessage): "SOP “Leave of absence”: the Title in the data store can't
-// be read, and “Leave of absence” is shown in its place; correct Title and export again."
+// be read, and “Leave of absence” is shown in its place; correct Title and export again."; or
+// whose last update is on a day the file cannot hold, of a year before 1 or after 9999 in local
+// time (unwritableDateExportMessage): "SOP “Leave of absence”: Last updated is after the year
+// 9999, which the file can't hold; correct Last updated and export again."
 std::optional<QString> exportRefusal(const QList<const ProgramSOP*>& sops);
 
 // Decodes a file's bytes. Fails, with a description of the first fault, when the text is not

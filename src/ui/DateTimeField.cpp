@@ -1,5 +1,6 @@
 #include "ui/DateTimeField.h"
 
+#include "model/Moments.h"
 #include "model/TextRules.h"
 #include "ui/ErrorRow.h"
 #include "ui/Theme.h"
@@ -14,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <typeinfo>
 #include <utility>
@@ -81,6 +83,10 @@ DateTimeField::DateTimeField(Components components, QWidget* parent)
     setLocale(displayLocale());
     setDisplayFormat(components == Components::date ? abbreviatedDateFormat : abbreviatedDateTimeFormat);
     setCalendarPopup(true);
+    // Only the dates that every export carries, within those the date edit shows: west of
+    // Greenwich the last hours of Dec 31, 9999 are in the year 10000 in UTC.
+    setDateTimeRange(std::max(minimumDateTime(), firstExchangedMoment()),
+                     std::min(maximumDateTime(), lastExchangedMoment()));
     // The field reads every key itself; an input method would write past it.
     lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
     lineEdit()->installEventFilter(this);

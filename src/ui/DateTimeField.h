@@ -19,6 +19,9 @@ class ErrorRow;
 // and goes on part by part as ui/DateTyping says, so that a whole value typed as the field shows
 // it ("Jan 4, 2027", "Jan 4, 2027 3:30 PM") lands whole, wherever the caret was.
 //
+// The dates it holds are those every export carries: none after the last second of the year 9999
+// in UTC (Dec 31, 9999 6:59 PM in New York).
+//
 // The field takes what is typed as soon as it reads as a whole date it can hold. Anything else
 // (an impossible date such as "Feb 30, 2027", a part left empty, a date outside its range) never
 // becomes another date: the field holds the value it had when the typing began. An impossible or

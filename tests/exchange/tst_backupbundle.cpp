@@ -545,10 +545,9 @@ void TestBackupBundle::folderWriteFailureLeavesOldBackupIntact()
     QCOMPARE(a.readAll(), QByteArray("new a"));
 }
 
-// Dates at the first and last writable second, a leap day, and dates beyond the years that an
-// editor can give (9999-12-31 23:59:59 west of Greenwich is in the year 10000 in UTC; the first
-// day of the year 1 east of it in the year 0): the backup restores into an empty store with every
-// record, the writable dates exactly, the others at the nearest edge.
+// Dates at the first and last writable second, the last moment a date editor takes (the last
+// second of the year 9999 in UTC, in local time) and a leap day: the backup restores into an empty
+// store with every record and every date exactly.
 void TestBackupBundle::backupWithEdgeDatesRestoresEveryRecord_data()
 {
     QTest::addColumn<QByteArray>("zone");
@@ -562,8 +561,7 @@ void TestBackupBundle::backupWithEdgeDatesRestoresEveryRecord()
     const ZoneScope scope(zone);
     const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
     const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
-    const QDateTime localLast(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
-    const QDateTime localFirst(QDate(1, 1, 1), QTime(0, 0), Qt::LocalTime);
+    const QDateTime editorsLast = lastExchangedMoment();
     const QDateTime leapDay(QDate(2024, 2, 29), QTime(23, 30), Qt::LocalTime);
 
     QTemporaryDir dir;
@@ -576,16 +574,16 @@ void TestBackupBundle::backupWithEdgeDatesRestoresEveryRecord()
         caseload::generate(*ctx, {12});
         const QList<Student*> students = ctx->fetchOrEmpty<Student>();
         QVERIFY(students.size() >= 6);
-        students[0]->setExpectedGraduationDate(localLast);
+        students[0]->setExpectedGraduationDate(editorsLast);
         students[1]->setExpectedGraduationDate(first);
-        students[2]->setGraduationDate(localFirst);
+        students[2]->setGraduationDate(first);
         students[3]->setMsCreated(last);
-        students[4]->setLocalCreated(localLast);
+        students[4]->setLocalCreated(editorsLast);
         students[5]->setMsModified(leapDay);
         const QList<Interaction*> interactions = ctx->fetchOrEmpty<Interaction>();
         QVERIFY(interactions.size() >= 2);
-        interactions[0]->setDate(localLast);
-        interactions[1]->setDate(localFirst);
+        interactions[0]->setDate(editorsLast);
+        interactions[1]->setDate(first);
         QVERIFY(ctx->save());
         auto exported = exportFiles(*ctx, exportTime, {});
         QVERIFY(exported);

@@ -54,7 +54,7 @@ private slots:
     void writtenDatesReadBackToTheSameInstant();
     void datesAtTheEdgesOfTheYearsRoundTrip_data();
     void datesAtTheEdgesOfTheYearsRoundTrip();
-    void datesOutsideTheYearsAreWrittenAtTheEdge();
+    void datesOutsideTheYearsAreNeverWrittenAsAnother();
     void messagesShowInvisibleCharactersAndCutLongCells_data();
     void messagesShowInvisibleCharactersAndCutLongCells();
     void readsDecimals_data();
@@ -230,19 +230,26 @@ void TestCellCodecs::datesAtTheEdgesOfTheYearsRoundTrip()
     }
 }
 
-// What a record holds beyond the years (never read from a file, but reachable by editing) is
-// written as the nearest edge, so that the file still reads back.
-void TestCellCodecs::datesOutsideTheYearsAreWrittenAtTheEdge()
+// What a record holds beyond the years (never read from a file; the exports refuse it before they
+// write it) is given with its own year, never as the nearest edge or another date, and no import
+// reads it. A second inside the years is written as it is.
+void TestCellCodecs::datesOutsideTheYearsAreNeverWrittenAsAnother()
 {
     const ZoneScope scope("America/New_York");
     const QDateTime late(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
-    QCOMPARE(dateText(late), QStringLiteral("9999-12-31T23:59:59Z"));
-    const QDateTime early(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
-    QCOMPARE(dateText(early.addSecs(-1)), QStringLiteral("0001-01-01T00:00:00Z"));
-    QCOMPARE(dateText(QDateTime(QDate(-40, 3, 1), QTime(0, 0), Qt::UTC)),
-             QStringLiteral("0001-01-01T00:00:00Z"));
-    QVERIFY(parseDate(dateText(late)).hasValue());
-    QVERIFY(parseDate(dateText(early.addSecs(-1))).hasValue());
+    QVERIFY(!isWritableDate(late));
+    QCOMPARE(dateText(late), QStringLiteral("10000-01-01T04:59:59Z"));
+    QVERIFY(!parseDate(dateText(late)).isRecognized());
+    QVERIFY(isWritableDate(late.addSecs(-5 * 3600)));
+    QCOMPARE(dateText(late.addSecs(-5 * 3600)), QStringLiteral("9999-12-31T23:59:59Z"));
+
+    const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    QVERIFY(!isWritableDate(first.addSecs(-1)));
+    QCOMPARE(dateText(first.addSecs(-1)), QStringLiteral("-0001-12-31T23:59:59Z"));
+    QVERIFY(!parseDate(dateText(first.addSecs(-1))).isRecognized());
+    QVERIFY(isWritableDate(first));
+    QCOMPARE(dateText(first), QStringLiteral("0001-01-01T00:00:00Z"));
+    QVERIFY(!isWritableDate(QDateTime()));
 }
 
 void TestCellCodecs::messagesShowInvisibleCharactersAndCutLongCells_data()

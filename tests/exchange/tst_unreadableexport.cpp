@@ -1,6 +1,7 @@
 // An export never passes off the value shown in place of a stored value that the load could not
 // read as the stored one: it refuses, naming the record, the field and what is shown, until the
-// advisor corrects the field.
+// advisor corrects the field. Nor does it write a date other than the one stored: a date the files
+// cannot hold is refused, naming the record and the field.
 
 #include "TamperedStore.h"
 #include "exchange/BackupBundle.h"
@@ -37,6 +38,8 @@ private slots:
     void backupNamesTheFirstUnreadableValue();
     void studentListNamesOnlyWhatItWrites();
     void correctingTheFieldLetsTheExportThrough();
+    void dateTheFilesCannotHoldIsRefused_data();
+    void dateTheFilesCannotHoldIsRefused();
 };
 
 void TestUnreadableExport::backupNamesTheFirstUnreadableValue_data()
@@ -76,6 +79,11 @@ void TestUnreadableExport::backupNamesTheFirstUnreadableValue_data()
     QTest::newRow("date as text") << QByteArray("UPDATE AdvisingMatter SET openedDate = 'Jan 6'")
                                   << unreadableExportMessage(matter, QStringLiteral("Opened"),
                                                              u"1970-01-01T00:00:00Z");
+    QTest::newRow("date of the smallest integer, which has no day to name the record by")
+        << QByteArray("UPDATE Interaction SET date = -9223372036854775807 - 1")
+        << unreadableExportMessage(
+               QStringLiteral("Interaction of student “Ada Lovelace” on a date that can't be shown"),
+               QStringLiteral("Date"), u"");
     QTest::newRow("flag neither 0 nor 1")
         << QByteArray("UPDATE Interaction SET isPlacementConversation = 2")
         << unreadableExportMessage(call, QStringLiteral("Placement Conversation"), u"Yes");
@@ -174,6 +182,56 @@ void TestUnreadableExport::correctingTheFieldLetsTheExportThrough()
     QVERIFY2(files, qPrintable(files ? QString() : files.error().text()));
     QVERIFY(files->value(BackupBundle::studentsFileName).contains(u",Lovelace,"));
     QVERIFY(files->value(QStringLiteral("interactions.csv")).contains(u",Call,"));
+}
+
+// Moments the load reads (within a day of the years 1 to 9999 in UTC, as an earlier version's
+// editor gave them west or east of Greenwich) but that no file writes in its four-digit years:
+// written at the nearest edge, a restore would bring back another moment.
+void TestUnreadableExport::dateTheFilesCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QString>("list"); // the student list's refusal; empty when it exports
+
+    const auto after = [](const QString& record, const char* field) {
+        return unwritableDateExportMessage(record, QString::fromUtf8(field), OutsideYears::after, true);
+    };
+    const auto before = [](const QString& record, const char* field) {
+        return unwritableDateExportMessage(record, QString::fromUtf8(field), OutsideYears::before, true);
+    };
+    QTest::newRow("Date, 12 hours into the year 10000")
+        << QByteArray("UPDATE Interaction SET date = 253402344000000")
+        << after(QStringLiteral("Interaction of student “Ada Lovelace” on Jan 1, 10000"), "Date")
+        << QString();
+    QTest::newRow("Opened, 12 hours before the year 1")
+        << QByteArray("UPDATE AdvisingMatter SET openedDate = -62135640000000") << before(matter, "Opened")
+        << QString();
+    QTest::newRow("Resolved, an hour into the year 10000 (Dec 31, 9999 in New York)")
+        << QByteArray("UPDATE AdvisingMatter SET resolvedDate = 253402304400000") << after(matter, "Resolved")
+        << QString();
+    QTest::newRow("Expected Graduation Date, the last moment the load reads")
+        << QByteArray("UPDATE Student SET expectedGraduationDate = 253402387199999")
+        << after(ada, "Expected Graduation Date") << after(ada, "Expected Graduation Date");
+    QTest::newRow("Orvane Created, a second before the year 1")
+        << QByteArray("UPDATE Student SET localCreated = -62135596801000") << before(ada, "Orvane Created")
+        << QString();
+}
+
+void TestUnreadableExport::dateTheFilesCannotHoldIsRefused()
+{
+    QFETCH(QByteArray, sql);
+    QFETCH(QString, backup);
+    QFETCH(QString, list);
+
+    TamperedStore store;
+    QVERIFY(store.make());
+    QVERIFY(store.tamper(sql.constData()));
+    const auto ctx = store.open();
+    QVERIFY(ctx);
+    QVERIFY(!ctx->hasUnreadableFields());
+    QCOMPARE(backupRefusal(*ctx), backup);
+    const auto written = exportStudentsCSV(ctx->fetchOrEmpty<Student>(), false);
+    QCOMPARE(written ? QString() : written.error(), list);
 }
 
 QTEST_GUILESS_MAIN(TestUnreadableExport)

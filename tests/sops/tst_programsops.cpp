@@ -71,6 +71,8 @@ private slots:
     void exportRefusesAFileItsImportWouldRefuse();
     void exportRefusesAValueThatCouldNotBeRead_data();
     void exportRefusesAValueThatCouldNotBeRead();
+    void exportRefusesADayTheFileCannotHold_data();
+    void exportRefusesADayTheFileCannotHold();
     void decodeRefusesMalformedFiles_data();
     void decodeRefusesMalformedFiles();
     void decodeAcceptsOptionalIdAndExtraKeys();
@@ -290,6 +292,53 @@ void TestProgramSOPs::exportRefusesAValueThatCouldNotBeRead()
     // The other procedure alone exports.
     sops.removeIf([](const ProgramSOP* sop) { return sop->title() != u"Grade change"; });
     QCOMPARE(ProgramSOPTransfer::exportRefusal(sops), std::nullopt);
+}
+
+// The file holds the local day in four digits: a last update on a day of another year would be
+// written as none, which the import reads as the day of the import. The days it holds go into the
+// file and come back, also where the moment is in another year in UTC.
+void TestProgramSOPs::exportRefusesADayTheFileCannotHold_data()
+{
+    QTest::addColumn<qint64>("msecs"); // since the epoch
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("day"); // written, when the export goes through
+
+    const QString sop = QStringLiteral("SOP “Leave of absence”");
+    const QString field = QStringLiteral("Last updated");
+    QTest::newRow("12 hours into the year 10000")
+        << qint64(253'402'344'000'000) << unwritableDateExportMessage(sop, field, OutsideYears::after, false)
+        << QString();
+    QTest::newRow("12 hours before the year 1")
+        << qint64(-62'135'640'000'000) << unwritableDateExportMessage(sop, field, OutsideYears::before, false)
+        << QString();
+    QTest::newRow("the first second of the year 1 in UTC, the year before in New York")
+        << qint64(-62'135'596'800'000) << unwritableDateExportMessage(sop, field, OutsideYears::before, false)
+        << QString();
+    QTest::newRow("the last second of the year 9999 in UTC")
+        << qint64(253'402'300'799'000) << QString() << QStringLiteral("9999-12-31");
+    QTest::newRow("an hour into the year 10000 in UTC, Dec 31, 9999 in New York")
+        << qint64(253'402'304'400'000) << QString() << QStringLiteral("9999-12-31");
+}
+
+void TestProgramSOPs::exportRefusesADayTheFileCannotHold()
+{
+    QFETCH(qint64, msecs);
+    QFETCH(QString, refusal);
+    QFETCH(QString, day);
+
+    ProgramSOP sop(QStringLiteral("Leave of absence"), {}, {}, {},
+                   QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()));
+    ProgramSOP other(QStringLiteral("Grade change"), {}, {}, {}, importMoment);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(ProgramSOPTransfer::exportRefusal({&other, &sop}), std::optional<QString>(refusal));
+        QCOMPARE(ProgramSOPTransfer::exportRefusal({&other}), std::nullopt);
+        return;
+    }
+    QCOMPARE(ProgramSOPTransfer::exportRefusal({&other, &sop}), std::nullopt);
+    const auto decoded = ProgramSOPTransfer::decode(ProgramSOPTransfer::exportJSON({&sop}));
+    QVERIFY(decoded);
+    QCOMPARE(decoded->value(0).lastUpdated, day);
+    QCOMPARE(parseSOPDate(day)->date(), sop.lastUpdated().date()); // the stored local day
 }
 
 // A file one byte past the import's limit (lowered here) is refused; one at it is written.
