@@ -56,7 +56,7 @@ public:
     }
 
     // The unreadable fields the user set so far.
-    const QSet<QByteArray>& setFields() const { return m_set; }
+    const QSet<QByteArray>& fieldsSetByAdvisor() const { return m_set; }
 
     // Runs save, the sheet's save transaction, asking the context to write every unreadable field
     // the user set whatever its value (ModelContext::writeAtNextSave), and returns its result.
