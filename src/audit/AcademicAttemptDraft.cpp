@@ -106,9 +106,11 @@ Result<SaveOutcome, SaveError> save(ModelContext& context, Student& student, Cou
         attempt ? std::optional(AcademicAttemptDraft::of(attempt)) : std::nullopt;
     const Decimal previousCredits = attempt ? attempt->credits() : Decimal();
 
-    // An existing attempt that the draft would leave as it is: nothing to write.
+    // An existing attempt that the draft would leave as it is: nothing to write, and the student
+    // keeps its stamp. Unless a field whose stored value could not be read was set, to the value
+    // shown in its place: that is written.
     const AcademicAttemptDraft after = draft.written(credits);
-    if (previous && *previous == after)
+    if (previous && *previous == after && !context.writesAtNextSave(attempt))
         return SaveOutcome::unchanged;
 
     const ContextSnapshot before = context.snapshot();

@@ -68,7 +68,8 @@ QList<CatalogCourse*> catalogOptions(const Student& student, const QList<Catalog
 void fill(AcademicAttemptDraft& draft, const CatalogCourse& course);
 
 enum class SaveOutcome {
-    unchanged, // an existing attempt whose draft changed nothing: nothing written or saved
+    unchanged, // an existing attempt whose draft changed nothing (and none of whose fields the
+               // context is asked to write, ModelContext::writesAtNextSave): nothing written or saved
     saved,
 };
 
@@ -76,7 +77,9 @@ enum class SaveOutcome {
 // saves the context once. A new attempt, or a change of code, term, credits or status, appends
 // "Course attempt <code> added|changed; review graduation and placement timing." to the student's
 // timing-review note; a change of title, grade or notes only stamps the student's localModified
-// with now. An invalid draft writes nothing and fails with its validation message.
+// with now, and so does a save of an unchanged draft that writes a field the advisor set to the
+// value shown in place of one that could not be read. An invalid draft writes nothing and fails
+// with its validation message.
 //
 // When the save fails the context is not rolled back: everything the call wrote is put back (a
 // new attempt is gone again, the student's note and stamp are as before) and the error is "Could

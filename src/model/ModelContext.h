@@ -190,6 +190,9 @@ public:
     void writeAtNextSave(const Record* record, const QByteArray& field);
     // Drops what writeAtNextSave() asked for, when the save it was meant for did not come.
     void forgetWritesAtNextSave() { m_writeAnyway.clear(); }
+    // Whether the next save writes a field of record whatever its value (writeAtNextSave()): a
+    // save transaction that writes nothing for an edit that changes nothing still saves then.
+    bool writesAtNextSave(const Record* record) const { return m_writeAnyway.contains(record); }
 
     // Writes every pending change in one transaction. On failure nothing reaches the disk and
     // every change stays pending (the caller may retry, or restore() its snapshot). While another

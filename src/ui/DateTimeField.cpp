@@ -5,6 +5,7 @@
 #include "ui/ErrorRow.h"
 #include "ui/Theme.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -384,6 +385,22 @@ void DateTimeField::paste()
         return;
     }
     setDateTime(value);
+    emit dateSet();
+}
+
+void DateTimeField::watchCalendar()
+{
+    if (m_calendarWatched || !calendarPopup() || isReadOnly())
+        return;
+    // Made here, before the press that opens it: a date edit makes its popup only then.
+    QCalendarWidget* calendar = calendarWidget();
+    if (!calendar)
+        return;
+    m_calendarWatched = true;
+    // A click on a day, or Return on the day chosen: the popup sets that date (the one the field
+    // held included) and closes. Its own connections come first, so the date is set by now.
+    connect(calendar, &QCalendarWidget::clicked, this, &DateTimeField::dateSet);
+    connect(calendar, &QCalendarWidget::activated, this, &DateTimeField::dateSet);
 }
 
 bool DateTimeField::event(QEvent* event)
@@ -516,6 +533,13 @@ void DateTimeField::keyPressEvent(QKeyEvent* event)
     }
     // Escape, the calendar popup's keys and the like.
     QDateTimeEdit::keyPressEvent(event);
+}
+
+void DateTimeField::mousePressEvent(QMouseEvent* event)
+{
+    // A press on the field outside its text: the calendar popup's button.
+    watchCalendar();
+    QDateTimeEdit::mousePressEvent(event);
 }
 
 void DateTimeField::stepBy(int steps)

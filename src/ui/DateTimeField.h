@@ -66,15 +66,16 @@ public:
 signals:
     // showsRefusedText() changed.
     void refusedTextShownChanged(bool shown);
-    // The user typed a whole date (the one shown included) or stepped a part. Unlike
-    // dateTimeChanged, also when the date set is the one the field held; a date picked in the
-    // calendar is told by dateTimeChanged alone.
+    // The user set a date: typed a whole one, stepped a part, picked one in the calendar popup
+    // or pasted one. Unlike dateTimeChanged, also when the date set is the one the field held;
+    // never for the focus only passing through, nor for text the field does not take.
     void dateSet();
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -96,6 +97,8 @@ private:
     void edited();
     void take(const QDateTime& value);
     void paste();
+    // Emits dateSet for a date picked in the calendar popup, once the popup is made.
+    void watchCalendar();
     void render();
     QString shownText(const QDateTime& value) const;
     void showHint(const QString& text);
@@ -112,6 +115,7 @@ private:
     std::optional<DateTyping> m_typing;
     // Whether a key was typed since the typing began.
     bool m_keysTyped = false;
+    bool m_calendarWatched = false;
     // The part the caret was last in, where it comes back to after the calendar popup.
     int m_part = 0;
     // What the field last put in its line edit, to notice when something else changed it.

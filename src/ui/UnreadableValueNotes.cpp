@@ -51,20 +51,22 @@ QWidget* UnreadableValueNotes::withNote(QWidget* shown, QWidget* field)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     text->setSizePolicy(policy);
-    const QColor amber = Theme::amber.resolve(field);
+    const QWidget* look = field ? field : shown;
+    const QColor amber = Theme::amber.resolve(look);
     QPalette palette = text->palette();
     palette.setColor(QPalette::WindowText, amber);
     text->setPalette(palette);
     auto* symbol = new QLabel;
     const int side = text->fontMetrics().height();
     symbol->setPixmap(Symbol::icon(u"exclamationmark.triangle.fill", amber)
-                          .pixmap(QSize(side, side), field->devicePixelRatioF()));
+                          .pixmap(QSize(side, side), look->devicePixelRatioF()));
     symbol->setFixedSize(side, side);
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(text, 1);
     layout->addWidget(note);
     // Tab goes from the column straight to the field.
-    column->setFocusProxy(field);
+    if (field)
+        column->setFocusProxy(field);
     return column;
 }
 

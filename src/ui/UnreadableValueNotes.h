@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <type_traits>
 #include <utility>
 
 class UnreadableValueNotes : public QObject {
@@ -32,8 +33,10 @@ public:
     // The field as it goes into the form: itself when property (as unreadableFields() names it)
     // was read, else a column of the field and the note under it. userSet is the field's signal
     // that the user set it (QComboBox::activated, QLineEdit::textEdited, QAbstractButton::clicked,
-    // …), which a field emits also when the value set is the one it shows. shown is what holds
-    // the field in the form, when that is not the field itself (the field with its hint).
+    // DateTimeField::dateSet, …), which a field emits also when the value set is the one it shows.
+    // shown is what holds the field in the form, when that is not the field itself (the field
+    // with its hint). A field shown as a list of toggles is its QButtonGroup, with
+    // QButtonGroup::buttonClicked, and shown the widget that holds the toggles.
     template<typename Field, typename Signal>
     QWidget* watch(Field* field, const char* property, Signal userSet, QWidget* shown = nullptr)
     {
@@ -44,19 +47,22 @@ public:
     QWidget* watch(Field* field, const QList<QByteArray>& properties, Signal userSet,
                    QWidget* shown = nullptr)
     {
+        QWidget* focus = nullptr;
+        if constexpr (std::is_base_of_v<QWidget, Field>)
+            focus = field;
         if (!shown)
-            shown = field;
+            shown = focus;
         if (!isUnreadable(properties))
             return shown;
         connect(field, userSet, this, [this, properties] {
             for (const QByteArray& p : properties)
                 m_set.insert(p);
         });
-        return withNote(shown, field);
+        return withNote(shown, focus);
     }
 
     // The unreadable fields the user set so far.
-    const QSet<QByteArray>& setFields() const { return m_set; }
+    const QSet<QByteArray>& fieldsSetByAdvisor() const { return m_set; }
 
     // Runs save, the sheet's save transaction, asking the context to write every unreadable field
     // the user set whatever its value (ModelContext::writeAtNextSave), and returns its result.
@@ -72,6 +78,7 @@ public:
 
 private:
     bool isUnreadable(const QList<QByteArray>& properties) const;
+    // field: the control the column hands the focus to; none for a list of toggles.
     QWidget* withNote(QWidget* shown, QWidget* field);
     void askToWrite() const;
 

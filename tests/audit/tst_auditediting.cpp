@@ -11,6 +11,7 @@
 #include "model/Student.h"
 #include "model/TextRules.h"
 
+#include "TamperedStore.h"
 #include "TempStore.h"
 
 #include <QTest>
@@ -45,6 +46,7 @@ private slots:
     void attemptValidation();
     void attemptWriting();
     void attemptSaveNotesAndStamps();
+    void unchangedAttemptStoresAFieldSetInPlaceOfAnUnreadableOne();
     void failedAttemptSaveRestoresExactly();
     void failedAttemptDeleteKeepsIt();
     void catalogOptions();
@@ -240,6 +242,43 @@ void TestAuditEditing::attemptSaveNotesAndStamps()
     moved.code = QStringLiteral("VORN");
     QCOMPARE(save(*m_ctx, *m_student, attempt, moved, m_now).error().text(), courseCodeMessage);
     QVERIFY(!m_ctx->hasChanges());
+}
+
+// Credits stored with more digits than are kept show as "3": the draft the advisor saves with
+// "3" typed there equals the attempt, yet once the context is asked to write the credits (as the
+// sheet asks for a field the advisor set), the save goes through and stores them.
+void TestAuditEditing::unchangedAttemptStoresAFieldSetInPlaceOfAnUnreadableOne()
+{
+    TamperedStore store;
+    QVERIFY(store.make());
+    QVERIFY(store.tamper("UPDATE CourseAttempt SET credits = '3.0000000000000000000000000000000000001'"));
+    const QByteArray tampered = store.stored("SELECT credits FROM CourseAttempt");
+    const auto ctx = store.open();
+    QVERIFY(ctx);
+    Student* ada = ctx->fetchOrEmpty<Student>().value(0);
+    CourseAttempt* attempt = ctx->fetchOrEmpty<CourseAttempt>().value(0);
+    QVERIFY(ada && attempt);
+    const QDateTime stamp = ada->localModified();
+    const QString note = ada->timelineReviewReason();
+    const AcademicAttemptDraft draft = AcademicAttemptDraft::of(attempt);
+    QCOMPARE(draft.credits, QStringLiteral("3"));
+
+    // Nothing asked: nothing written, nothing stamped.
+    QCOMPARE(*AcademicAttemptEditing::save(*ctx, *ada, attempt, draft, m_now),
+             AcademicAttemptEditing::SaveOutcome::unchanged);
+    QVERIFY(!ctx->hasChanges());
+    QCOMPARE(store.stored("SELECT credits FROM CourseAttempt"), tampered);
+
+    // Asked: stored as shown, the student stamped; the credits shown did not change, so the
+    // timing is not flagged.
+    ctx->writeAtNextSave(attempt, "credits");
+    QCOMPARE(*AcademicAttemptEditing::save(*ctx, *ada, attempt, draft, m_now),
+             AcademicAttemptEditing::SaveOutcome::saved);
+    QCOMPARE(store.stored("SELECT credits FROM CourseAttempt"), QByteArray("3"));
+    QVERIFY(!ctx->hasUnreadableFields());
+    QCOMPARE(ada->localModified(), m_now);
+    QVERIFY(ada->localModified() != stamp);
+    QCOMPARE(ada->timelineReviewReason(), note);
 }
 
 void TestAuditEditing::failedAttemptSaveRestoresExactly()

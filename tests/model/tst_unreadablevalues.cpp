@@ -333,13 +333,17 @@ void TestUnreadableValues::aWriteAskedForHoldsForOneSaveOnly()
     ada->setFirstName(ada->firstName());
     ctx->writeAtNextSave(ada, "firstName");
     ctx->writeAtNextSave(call, "notes");
+    QVERIFY(!ctx->writesAtNextSave(ada));
+    QVERIFY(!ctx->writesAtNextSave(call));
 
     // A refused save drops what was asked: the next one, of another field, leaves the kind.
     call->setKind(call->kind());
     ctx->writeAtNextSave(call, "kind");
+    QVERIFY(ctx->writesAtNextSave(call));
     ctx->setSaveFailureForTesting(true);
     QVERIFY(!ctx->save());
     ctx->setSaveFailureForTesting(false);
+    QVERIFY(!ctx->writesAtNextSave(call));
     call->setNotes(QStringLiteral("Left a message"));
     QVERIFY(ctx->save());
     QCOMPARE(storedKind(), QByteArray("Garbage"));
@@ -351,12 +355,14 @@ void TestUnreadableValues::aWriteAskedForHoldsForOneSaveOnly()
         ctx->writeAtNextSave(call, "kind");
         ctx->restore(before);
     }
+    QVERIFY(!ctx->writesAtNextSave(call));
     call->setNotes(QStringLiteral("Called back"));
     QVERIFY(ctx->save());
     QCOMPARE(storedKind(), QByteArray("Garbage"));
     call->setKind(call->kind());
     ctx->writeAtNextSave(call, "kind");
     ctx->forgetWritesAtNextSave();
+    QVERIFY(!ctx->writesAtNextSave(call));
     call->setNotes(QStringLiteral("No answer"));
     QVERIFY(ctx->save());
     QCOMPARE(storedKind(), QByteArray("Garbage"));

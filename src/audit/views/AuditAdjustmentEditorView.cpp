@@ -141,7 +141,8 @@ AuditAdjustmentEditorView::AuditAdjustmentEditorView(ModelContext& context, cons
     m_date = new OptionalDateField(QStringLiteral("Decision date"), OptionalDateField::Components::date,
                                    approvalBox);
     m_date->setDate(m_form.decisionDate);
-    approvalRows->addRow(QStringLiteral("Decision date"), m_date);
+    approvalRows->addRow(QStringLiteral("Decision date"),
+                         m_unreadable->watch(m_date, "decisionDate", &OptionalDateField::dateSet));
     m_decidedBy = new QLineEdit(m_form.decidedBy, approvalBox);
     capTextLength(m_decidedBy, textLimit(RecordType::AuditAdjustment, "decidedBy"));
     m_decidedBy->setAccessibleName(QStringLiteral("Decided by"));

@@ -159,7 +159,8 @@ QString CatalogCourseEditor::errorText() const
 void CatalogCourseEditor::save()
 {
     // The course's save stores what is pending first: it asks for the fields set here itself.
-    const auto saved = CatalogCourseEditing::save(m_context, m_courseId, m_fields, m_unreadable->setFields());
+    const auto saved =
+        CatalogCourseEditing::save(m_context, m_courseId, m_fields, m_unreadable->fieldsSetByAdvisor());
     if (!saved) {
         m_footer->setError(saved.error().text());
         return;

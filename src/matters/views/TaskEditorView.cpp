@@ -67,7 +67,8 @@ TaskEditorView::TaskEditorView(ModelContext* context, const AdvisingMatter& matt
 
     QFormLayout* dateFields = FormSection::add(frame.form, QStringLiteral("Dates & notes")).rows;
     m_due->setDate(m_draft.dueDate);
-    dateFields->addRow(QStringLiteral("Due date"), m_due);
+    dateFields->addRow(QStringLiteral("Due date"),
+                       m_unreadable->watch(m_due, "dueDate", &OptionalDateField::dateSet));
     m_notes->setPlainText(m_draft.notes);
     capTextLength(m_notes, textLimit(RecordType::AdvisingTask, "notes"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));

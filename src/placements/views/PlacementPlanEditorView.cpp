@@ -18,6 +18,7 @@
 #include "ui/TypeScale.h"
 #include "ui/UnreadableValueNotes.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -101,16 +102,22 @@ PlacementPlanEditorView::PlacementPlanEditorView(ModelContext& context, const QU
     partners.rows->addRow(rowLabel(QStringLiteral("Confirmed partner"), m_confirmed),
                           m_unreadable->watch(m_confirmed, "confirmedPartner", &QComboBox::activated));
     m_potentialHost = new QWidget;
+    m_potentialHost->setAccessibleName(QStringLiteral("Potential partners"));
     m_potentialLayout = new QVBoxLayout(m_potentialHost);
     m_potentialLayout->setContentsMargins(0, 0, 0, 0);
-    partners.rows->addRow(m_potentialHost);
+    m_potentialButtons = new QButtonGroup(this);
+    m_potentialButtons->setExclusive(false);
+    partners.rows->addRow(m_unreadable->watch(m_potentialButtons, "potentialPartners",
+                                              &QButtonGroup::buttonClicked, m_potentialHost));
 
     // Confirmation & notes.
     const FormSection confirmation = FormSection::add(frame.form, QStringLiteral("Confirmation & notes"));
     m_confirmationDate =
         new OptionalDateField(QStringLiteral("Confirmation date"), OptionalDateField::Components::date);
     m_confirmationDate->setDate(m_fields.confirmationDate);
-    confirmation.rows->addRow(QStringLiteral("Confirmation date"), m_confirmationDate);
+    confirmation.rows->addRow(
+        QStringLiteral("Confirmation date"),
+        m_unreadable->watch(m_confirmationDate, "confirmationDate", &OptionalDateField::dateSet));
     m_confirmationDetails =
         textArea(m_fields.confirmationDetails, 2, 5, QStringLiteral("Confirmation details"));
     confirmation.rows->addRow(
@@ -250,6 +257,7 @@ void PlacementPlanEditorView::refreshPartners()
                 updatePotentialTitle();
             });
             column->addWidget(toggle);
+            m_potentialButtons->addButton(toggle);
             m_potentialToggles.append(toggle);
         }
         m_potentialGroup = new DisclosureGroup(QString(), toggles, expanded, 6, m_potentialHost);

@@ -19,6 +19,7 @@ class DisclosureGroup;
 class GrowingTextEdit;
 class ModelContext;
 class OptionalDateField;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -87,6 +88,8 @@ private:
     QVBoxLayout* m_potentialLayout = nullptr;
     DisclosureGroup* m_potentialGroup = nullptr;
     QList<QCheckBox*> m_potentialToggles;
+    // The toggles as they come and go, one field: a click on any sets it.
+    QButtonGroup* m_potentialButtons = nullptr;
     QLabel* m_noPartners = nullptr;
     OptionalDateField* m_confirmationDate = nullptr;
     GrowingTextEdit* m_confirmationDetails = nullptr;

@@ -59,11 +59,15 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     m_requestedDate = new DateTimeField(DateTimeField::Components::date, request.group);
     m_requestedDate->setDateTime(m_draft.requestedDate.toLocalTime());
     m_requestedDate->setAccessibleName(QStringLiteral("Requested date"));
-    requestRows->addRow(QStringLiteral("Requested date"), m_requestedDate->withHint());
+    requestRows->addRow(QStringLiteral("Requested date"),
+                        m_unreadable->watch(m_requestedDate, "requestedDate", &DateTimeField::dateSet,
+                                            m_requestedDate->withHint()));
     m_requestedStart = dateRow(QStringLiteral("Requested start"), &LeaveDraft::requestedStart, request.group);
-    requestRows->addRow(QStringLiteral("Requested start"), m_requestedStart);
+    requestRows->addRow(QStringLiteral("Requested start"),
+                        m_unreadable->watch(m_requestedStart, "requestedStart", &OptionalDateField::dateSet));
     m_requestedEnd = dateRow(QStringLiteral("Requested end"), &LeaveDraft::requestedEnd, request.group);
-    requestRows->addRow(QStringLiteral("Requested end"), m_requestedEnd);
+    requestRows->addRow(QStringLiteral("Requested end"),
+                        m_unreadable->watch(m_requestedEnd, "requestedEnd", &OptionalDateField::dateSet));
     m_reason = new QPlainTextEdit(request.group);
     m_reason->setPlainText(m_draft.reason);
     capTextLength(m_reason, textLimit(RecordType::LeavePeriod, "reason"));
@@ -85,14 +89,19 @@ LeavePeriodEditorView::LeavePeriodEditorView(ModelContext& context, const QUuid&
     decisionRows->addRow(QStringLiteral("Status"),
                          m_unreadable->watch(m_status, "status", &QComboBox::activated));
     m_decisionDate = dateRow(QStringLiteral("Decision date"), &LeaveDraft::decisionDate, decision.group);
-    decisionRows->addRow(QStringLiteral("Decision date"), m_decisionDate);
+    decisionRows->addRow(QStringLiteral("Decision date"),
+                         m_unreadable->watch(m_decisionDate, "decisionDate", &OptionalDateField::dateSet));
     m_approvedStart = dateRow(QStringLiteral("Approved start"), &LeaveDraft::approvedStart, decision.group);
-    decisionRows->addRow(QStringLiteral("Approved start"), m_approvedStart);
+    decisionRows->addRow(QStringLiteral("Approved start"),
+                         m_unreadable->watch(m_approvedStart, "approvedStart", &OptionalDateField::dateSet));
     m_approvedEnd = dateRow(QStringLiteral("Approved end"), &LeaveDraft::approvedEnd, decision.group);
-    decisionRows->addRow(QStringLiteral("Approved end"), m_approvedEnd);
+    decisionRows->addRow(QStringLiteral("Approved end"),
+                         m_unreadable->watch(m_approvedEnd, "approvedEnd", &OptionalDateField::dateSet));
     m_expectedReturn =
         dateRow(QStringLiteral("Expected return"), &LeaveDraft::expectedReturn, decision.group);
-    decisionRows->addRow(QStringLiteral("Expected return"), m_expectedReturn);
+    decisionRows->addRow(
+        QStringLiteral("Expected return"),
+        m_unreadable->watch(m_expectedReturn, "expectedReturn", &OptionalDateField::dateSet));
     FormSection::alignLabelColumns({request, decision});
 
     auto* hint = new QWidget(form);

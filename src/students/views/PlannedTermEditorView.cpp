@@ -62,7 +62,8 @@ PlannedTermEditorView::PlannedTermEditorView(ModelContext& context, const QUuid&
     m_startField = new OptionalDateField(QStringLiteral("Term start date"),
                                          OptionalDateField::Components::date, termSection.group);
     m_startField->setDate(m_draft.startDate);
-    termRows->addRow(QStringLiteral("Term start date"), m_startField);
+    termRows->addRow(QStringLiteral("Term start date"),
+                     m_unreadable->watch(m_startField, "startDate", &OptionalDateField::dateSet));
 
     const FormSection notesSection = FormSection::add(formLayout, QStringLiteral("Notes"));
     m_notesField = new QPlainTextEdit(notesSection.group);

@@ -23,6 +23,7 @@
 #include "ui/Theme.h"
 #include "ui/UnreadableValueNotes.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -219,7 +220,15 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
                  textLimit(T::Student, "supportRequested"), 3, 8, {"supportRequested"});
 
     // 5. Interests.
+    // One stored field, a toggle per interest.
     auto* interests = section(QStringLiteral("Interests"), QStringLiteral("Check all that apply."));
+    auto* toggles = new QWidget;
+    toggles->setAccessibleName(QStringLiteral("Interests"));
+    auto* toggleColumn = new QVBoxLayout(toggles);
+    toggleColumn->setContentsMargins(0, 0, 0, 0);
+    toggleColumn->setSpacing(interests->verticalSpacing());
+    auto* interestButtons = new QButtonGroup(this);
+    interestButtons->setExclusive(false);
     for (HealthInformaticsInterest interest : allCases<HealthInformaticsInterest>()) {
         auto* toggle = new QCheckBox(literalAmpersands(title(interest)));
         toggle->setChecked(m_fields.interests.contains(interest));
@@ -229,8 +238,11 @@ void StudentEditorView::buildForm(QVBoxLayout* form, const Student* student)
             else
                 m_fields.interests.erase(interest);
         });
-        interests->addRow(toggle);
+        toggleColumn->addWidget(toggle);
+        interestButtons->addButton(toggle);
     }
+    interests->addRow(
+        m_unreadable->watch(interestButtons, "interestsRaw", &QButtonGroup::buttonClicked, toggles));
 
     // 6. Local metadata.
     auto* local =

@@ -1,56 +1,84 @@
-// Each editor of stored fields notes a field whose stored value could not be read, stores it once
-// the advisor sets it there (the value shown included), and keeps it as stored while only another
-// field is edited.
+// Each sheet that edits a stored record notes every field it shows whose stored value could not be
+// read, stores it once the advisor sets it there (to the value shown, as the advisor would: typed,
+// chosen, toggled), and keeps it as stored while only another field is edited.
+//
+// The fields are walked from the store's own description of each record (its columns and its
+// lists of links), one row per sheet and field: a stored field of a sheet's record that the table
+// below neither lists as shown nor as left out (with the reason) fails by name, and so does a
+// control of a sheet that sits under no note while every field it shows is unreadable, unless it
+// is listed as setting none of the record's fields.
 
 // The catalog course sheet's header reads its confirmation box's type inline.
 #include <QMessageBox>
 
 #include "TamperedStore.h"
+#include "audit/views/AcademicAttemptEditor.h"
 #include "audit/views/AuditAdjustmentEditorView.h"
 #include "catalog/views/CatalogCourseEditor.h"
+#include "interactions/InteractionEditing.h"
+#include "interactions/views/InteractionEditorView.h"
+#include "matters/views/MatterEditorView.h"
 #include "matters/views/TaskEditorView.h"
 #include "model/ModelContext.h"
 #include "model/Records.h"
+#include "model/StoreSchema.h"
 #include "partners/views/PartnerContactEditorView.h"
 #include "partners/views/PartnerEditorView.h"
 #include "placements/PracticumDraft.h"
 #include "placements/views/PlacementPlanEditorView.h"
 #include "placements/views/PracticumEditorView.h"
 #include "placements/views/SegmentedPicker.h"
+#include "sops/views/ProgramSOPEditorView.h"
 #include "students/views/LeavePeriodEditorView.h"
 #include "students/views/PlannedTermEditorView.h"
+#include "students/views/StudentEditorView.h"
+#include "ui/DateTimeField.h"
+#include "ui/DisclosureGroup.h"
 #include "ui/GrowingTextEdit.h"
+#include "ui/OptionalDateField.h"
 #include "ui/SheetFooter.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
 
 namespace {
 
-// An open sheet: the record it edits and the field whose stored value could not be read.
+// An open sheet and the record it edits.
 struct Opened {
     std::unique_ptr<QDialog> sheet;
     const Record* record = nullptr;
-    QWidget* field = nullptr;
 };
 
-// One editor: what it edits (added to the store, then tampered with) and how it opens.
+// One sheet: the record it edits, how that record is added to the store TamperedStore makes and
+// how the sheet opens on it, and the record's stored fields (its columns and lists of links).
 struct Sheet {
+    RecordType type;
     std::function<void(ModelContext&)> add;
-    // Makes one field unreadable: a title of no case, or text that is not UTF-8
-    // ("Lov\x80ace", shown as "Lov\uFFFDace").
-    const char* tamper;
-    // Reads the tampered field back.
-    const char* stored;
-    QByteArray field;
     std::function<Opened(ModelContext&)> open;
+    // The fields the sheet shows, by property, each with the name the advisor knows it by: the
+    // field's accessible name, else its form label.
+    QList<std::pair<QByteArray, QString>> shown;
+    // The fields it does not show, with the reason.
+    QMap<QByteArray, QString> leftOut;
+    // Controls, by name, that set none of the record's stored fields, with what they set.
+    QMap<QString, QString> otherControls = {};
+    // Fields whose value shown in place of an unreadable one is not one the sheet saves, with the
+    // text the advisor types there instead.
+    QMap<QByteArray, QString> typedInstead = {};
 };
 
 Student* ada(ModelContext& context)
@@ -63,124 +91,415 @@ template<typename R> R* first(ModelContext& context)
     return context.fetchOrEmpty<R>().value(0);
 }
 
+template<typename View> Opened opened(View* sheet, const Record* record)
+{
+    return Opened{std::unique_ptr<QDialog>(sheet), record};
+}
+
+const QString theStudent = QStringLiteral("the sheet edits a record of the student it was opened for");
+const QString stampedOnSave = QStringLiteral("stamped by every save, never typed");
+
 const QMap<QString, Sheet>& sheets()
 {
     static const QMap<QString, Sheet> all{
+        {QStringLiteral("student"),
+         {RecordType::Student,
+          [](ModelContext& c) {
+              // Withdrawn, so that the reason for withdrawal shows.
+              ada(c)->setStudentStatus(QStringLiteral("Withdrawn"));
+          },
+          [](ModelContext& c) { return opened(new StudentEditorView(c, ada(c)->id(), {}), ada(c)); },
+          {{"title", "HVID"},
+           {"firstName", "First Name"},
+           {"lastName", "Last Name"},
+           {"preferredName", "Preferred Name"},
+           {"hvEmailAddress", "HV Email Address"},
+           {"location", "Location"},
+           {"startTerm", "Start Term"},
+           {"studentStatus", "Student Status"},
+           {"reasonForWithdrawal", "Reason for Withdrawal"},
+           {"expectedGraduationDate", "Expected Graduation Date"},
+           {"graduationDate", "Graduation Date"},
+           {"totalCreditsEarned", "Total Credits Earned"},
+           {"gpa", "GPA"},
+           {"coursesTaken", "Courses Taken"},
+           {"coopInterested", "Co-op Interested"},
+           {"supportRequested", "Support Requested"},
+           {"interestsRaw", "Interests"},
+           {"catalogYear", "Catalog Year"},
+           {"concentration", "Concentration"}},
+          {{"displayName", QStringLiteral("made of the names, and written with the one set")},
+           {"msItemID", QStringLiteral("the source list's own item number, never shown")},
+           {"firstSemester", QStringLiteral("imported from the source list, never shown")},
+           {"msModified", QStringLiteral("source metadata, shown read only")},
+           {"msCreated", QStringLiteral("source metadata, shown read only")},
+           {"msCreatedBy", QStringLiteral("source metadata, shown read only")},
+           {"msModifiedBy", QStringLiteral("source metadata, shown read only")},
+           {"localCreated", QStringLiteral("shown read only")},
+           {"localModified", stampedOnSave},
+           {"timelineReviewReason", QStringLiteral("kept by the saves that flag timing for review")},
+           {"contactNotificationSentForDueDate", QStringLiteral("a note of the reminder already shown")},
+           {"capstoneTitle", QStringLiteral("edited on the capstone card")},
+           {"preceptor", QStringLiteral("edited on the capstone card")},
+           {"capstoneDocumentName", QStringLiteral("edited on the capstone card")},
+           {"capstonePartner", QStringLiteral("edited on the capstone card")}}}},
+        {QStringLiteral("interaction"),
+         {RecordType::Interaction,
+          [](ModelContext& c) {
+              // A meeting, so that its summary shows.
+              first<Interaction>(c)->setKind(InteractionKind::meeting);
+          },
+          [](ModelContext& c) {
+              Interaction* call = first<Interaction>(c);
+              return opened(new InteractionEditorView(ada(c)->id(), InteractionDraft::forExisting(*call), &c),
+                            call);
+          },
+          {{"subject", "Subject (required)"},
+           {"date", "Date and time"},
+           {"kind", "Kind"},
+           {"direction", "Direction"},
+           {"outcome", "Outcome"},
+           {"meetingSummary", "Paste meeting summary"},
+           {"notes", "Notes"},
+           {"isPlacementConversation", "Placement conversation"}},
+          {{"student", theStudent}, {"isBulk", QStringLiteral("set by the bulk logging, never edited")}},
+          {{"Transfer", QStringLiteral("links the interaction to a matter: the matter's list")}}}},
+        {QStringLiteral("course attempt"),
+         {RecordType::CourseAttempt,
+          [](ModelContext&) {},
+          [](ModelContext& c) {
+              CourseAttempt* attempt = first<CourseAttempt>(c);
+              return opened(new AcademicAttemptEditor(c, ada(c)->id(), attempt->id()), attempt);
+          },
+          {{"courseCode", "Course code"},
+           {"courseTitle", "Course title"},
+           {"term", "Term (e.g. Fall 2026)"},
+           {"credits", "Recorded credits"},
+           {"status", "Status"},
+           {"grade", "Grade (blank if unknown)"},
+           {"notes", "Course attempt notes"}},
+          {{"student", theStudent}},
+          {},
+          {{"courseCode", QStringLiteral("VORN 5101")}}}},
+        {QStringLiteral("matter"),
+         {RecordType::AdvisingMatter,
+          [](ModelContext&) {},
+          [](ModelContext& c) {
+              AdvisingMatter* matter = first<AdvisingMatter>(c);
+              return opened(new MatterEditorView(&c, ada(c), matter, MatterCategory::other), matter);
+          },
+          {{"title", "Title (required)"},
+           {"category", "Category"},
+           {"status", "Status"},
+           {"openedDate", "Opened"},
+           {"summary", "Summary"},
+           {"outcome", "Outcome"},
+           {"links", "Documents & links (one per line)"}},
+          {{"student", theStudent},
+           {"resolvedDate", QStringLiteral("set by a change of status")},
+           {"localModified", stampedOnSave},
+           {"interactions", QStringLiteral("linked from the interaction sheet, where a link names an "
+                                           "interaction that is there")}}}},
+        {QStringLiteral("program SOP"),
+         {RecordType::ProgramSOP,
+          [](ModelContext& c) {
+              c.create<ProgramSOP>(QStringLiteral("Leave"), QStringLiteral("How a leave goes"),
+                                   QStringLiteral("https://example.edu/leave"), QStringList{"Ask", "File"},
+                                   QDateTime(QDate(2025, 2, 3), QTime(0, 0)));
+          },
+          [](ModelContext& c) {
+              ProgramSOP* sop = first<ProgramSOP>(c);
+              return opened(new ProgramSOPEditorView(c, sop->id()), sop);
+          },
+          {{"title", "Title"},
+           {"summary", "Description"},
+           {"url", "URL"},
+           {"stepsText", "One step per line"},
+           {"lastUpdated", "Last updated"}},
+          {}}},
         {QStringLiteral("task"),
-         {[](ModelContext& c) {
-              auto* task = c.create<AdvisingTask>(QStringLiteral("Call the registrar"), std::nullopt,
+         {RecordType::AdvisingTask,
+          [](ModelContext& c) {
+              auto* task = c.create<AdvisingTask>(QStringLiteral("Call the registrar"),
+                                                  QDateTime(QDate(2025, 3, 4), QTime(0, 0)),
                                                   QStringLiteral("Advisor"));
               task->setMatter(first<AdvisingMatter>(c));
           },
-          "UPDATE AdvisingTask SET status = 'Garbage'", "SELECT status FROM AdvisingTask", "status",
           [](ModelContext& c) {
               AdvisingTask* task = first<AdvisingTask>(c);
-              auto* sheet = new TaskEditorView(&c, *first<AdvisingMatter>(c), task);
-              return Opened{std::unique_ptr<QDialog>(sheet), task, sheet->statusPicker()};
-          }}},
+              return opened(new TaskEditorView(&c, *first<AdvisingMatter>(c), task), task);
+          },
+          {{"nextAction", "Next action (required)"},
+           {"status", "Status"},
+           {"responsiblePerson", "Responsible person"},
+           {"dueDate", "Due date"},
+           {"notes", "Notes"}},
+          {{"matter", QStringLiteral("the sheet edits a task of the matter it was opened for")},
+           {"completedDate", QStringLiteral("set by a change of status")}}}},
         {QStringLiteral("partner"),
-         {[](ModelContext& c) { c.create<Partner>(QStringLiteral("Clinic")); },
-          "UPDATE Partner SET sector = CAST(X'4C6F7680616365' AS TEXT)", "SELECT sector FROM Partner",
-          "sector",
+         {RecordType::Partner,
+          [](ModelContext& c) { c.create<Partner>(QStringLiteral("Clinic")); },
           [](ModelContext& c) {
               Partner* partner = first<Partner>(c);
-              auto* sheet = new PartnerEditorView(c, partner->id());
-              return Opened{std::unique_ptr<QDialog>(sheet), partner,
-                            sheet->textField(QStringLiteral("Sector"))};
-          }}},
+              return opened(new PartnerEditorView(c, partner->id()), partner);
+          },
+          {{"name", "Name"},
+           {"sector", "Sector"},
+           {"website", "Website"},
+           {"notes", "Notes about the relationship"},
+           {"orgDescription", "What the organization does"},
+           {"orgType", "Type (nonprofit, hospital, startup…)"},
+           {"location", "Location"},
+           {"foundedYear", "Year founded"},
+           {"staffSize", "Staff size"},
+           {"annualBudget", "Annual budget"},
+           {"populationServed", "Population served"},
+           {"contactPersonName", "Name"},
+           {"contactPersonEmail", "Email"}},
+          {}}},
         {QStringLiteral("partner contact"),
-         {[](ModelContext& c) {
+         {RecordType::PartnerContact,
+          [](ModelContext& c) {
               auto* partner = c.create<Partner>(QStringLiteral("Clinic"));
               partner->setContacts(
                   {c.create<PartnerContact>(QStringLiteral("Kim"), PartnerContactType::finance)});
           },
-          "UPDATE PartnerContact SET contactType = 'Garbage'", "SELECT contactType FROM PartnerContact",
-          "contactType",
           [](ModelContext& c) {
               PartnerContact* contact = first<PartnerContact>(c);
-              auto* sheet = new PartnerContactEditorView(c, first<Partner>(c)->id(), contact->id(),
-                                                         PartnerContactType::finance);
-              return Opened{std::unique_ptr<QDialog>(sheet), contact, sheet->typePicker()};
-          }}},
+              return opened(new PartnerContactEditorView(c, first<Partner>(c)->id(), contact->id(),
+                                                         PartnerContactType::finance),
+                            contact);
+          },
+          {{"name", "Name"},
+           {"role", "Position"},
+           {"contactType", "Contact type"},
+           {"email", "Email"},
+           {"phone", "Phone"},
+           {"notes", "Notes"}},
+          {{"partner", QStringLiteral("the sheet edits a contact of the partner it was opened for")}}}},
         {QStringLiteral("leave period"),
-         {[](ModelContext& c) { c.create<LeavePeriod>()->setStudent(ada(c)); },
-          "UPDATE LeavePeriod SET status = 'Garbage'", "SELECT status FROM LeavePeriod", "status",
+         {RecordType::LeavePeriod,
+          [](ModelContext& c) { c.create<LeavePeriod>()->setStudent(ada(c)); },
           [](ModelContext& c) {
               LeavePeriod* leave = first<LeavePeriod>(c);
-              auto* sheet = new LeavePeriodEditorView(c, ada(c)->id(), leave->id());
-              return Opened{std::unique_ptr<QDialog>(sheet), leave, sheet->statusField()};
-          }}},
+              return opened(new LeavePeriodEditorView(c, ada(c)->id(), leave->id()), leave);
+          },
+          {{"requestedDate", "Requested date"},
+           {"requestedStart", "Requested start"},
+           {"requestedEnd", "Requested end"},
+           {"reason", "Reason"},
+           {"status", "Status"},
+           {"decisionDate", "Decision date"},
+           {"approvedStart", "Approved start"},
+           {"approvedEnd", "Approved end"},
+           {"expectedReturn", "Expected return"},
+           {"notes", "Notes"}},
+          {{"student", theStudent}}}},
         {QStringLiteral("practicum"),
-         {[](ModelContext& c) {
-              auto* card = c.create<PracticumPlacement>(PracticumKind::coop, QStringLiteral("Fall 2026"));
+         {RecordType::PracticumPlacement,
+          [](ModelContext& c) {
+              auto* card = c.create<PracticumPlacement>(PracticumKind::capstone, QStringLiteral("Fall 2026"));
               card->setStudent(ada(c));
               card->setPartner(c.create<Partner>(QStringLiteral("Clinic")));
           },
-          "UPDATE PracticumPlacement SET kind = 'Garbage'", "SELECT kind FROM PracticumPlacement", "kind",
           [](ModelContext& c) {
               PracticumPlacement* card = first<PracticumPlacement>(c);
               const AcademicTerm fall(2026, AcademicSeason::fall);
-              auto* sheet = new PracticumEditorView(c, card, {fall}, {ada(c)}, c.fetchOrEmpty<Partner>(),
-                                                    PracticumDraft::fromCard(*card, fall));
-              return Opened{std::unique_ptr<QDialog>(sheet), card, sheet->typePicker()};
-          }}},
+              return opened(new PracticumEditorView(c, card, {fall}, {ada(c)}, c.fetchOrEmpty<Partner>(),
+                                                    PracticumDraft::fromCard(*card, fall)),
+                            card);
+          },
+          {{"kind", "Type"},
+           {"isConfirmed", "Confirmed"},
+           {"term", "Term"},
+           {"student", "Student"},
+           {"partner", "Partner"},
+           {"allowsDifferentPartner", "Allow a different partner from the confirmed co-op"},
+           {"projectTitle", "Project title"},
+           {"projectDescription", "Project description"}},
+          {{"localModified", stampedOnSave}}}},
         {QStringLiteral("catalog course"),
-         {[](ModelContext&) {}, "UPDATE CatalogCourse SET courseTitle = CAST(X'4C6F7680616365' AS TEXT)",
-          "SELECT courseTitle FROM CatalogCourse", "courseTitle",
+         {RecordType::CatalogCourse,
+          [](ModelContext& c) {
+              // What a course needs to be saved.
+              CatalogCourse* course = first<CatalogCourse>(c);
+              course->setCourseTitle(QStringLiteral("Foundations"));
+              course->setCredits(Decimal(3));
+          },
           [](ModelContext& c) {
               CatalogCourse* course = first<CatalogCourse>(c);
-              auto* sheet = new CatalogCourseEditor(c, course->id());
-              return Opened{std::unique_ptr<QDialog>(sheet), course, sheet->titleField()};
-          }}},
-        {QStringLiteral("planned term"),
-         {[](ModelContext& c) {
-              c.create<PlannedTerm>(QStringLiteral("Fall 2026"), std::nullopt, StudyPace::partTime)
-                  ->setStudent(ada(c));
+              return opened(new CatalogCourseEditor(c, course->id()), course);
           },
-          "UPDATE PlannedTerm SET pace = 'Garbage'", "SELECT pace FROM PlannedTerm", "pace",
-          [](ModelContext& c) {
-              PlannedTerm* term = first<PlannedTerm>(c);
-              auto* sheet = new PlannedTermEditorView(c, ada(c)->id(), term->id());
-              return Opened{std::unique_ptr<QDialog>(sheet), term, sheet->paceField()};
-          }}},
-        {QStringLiteral("audit decision"),
-         {[](ModelContext& c) { c.create<AuditAdjustment>(AdjustmentKind::exemption)->setStudent(ada(c)); },
-          "UPDATE AuditAdjustment SET decidedBy = CAST(X'4C6F7680616365' AS TEXT)",
-          "SELECT decidedBy FROM AuditAdjustment", "decidedBy",
-          [](ModelContext& c) {
-              AuditAdjustment* decision = first<AuditAdjustment>(c);
-              auto* sheet =
-                  new AuditAdjustmentEditorView(c, ada(c)->id(), decision->id(), QStringLiteral("Advisor"));
-              return Opened{std::unique_ptr<QDialog>(sheet), decision, sheet->decidedByField()};
-          }}},
+          {{"catalogYear", "Catalog year (for example, 2025-2026)"},
+           {"courseCode", "Course code"},
+           {"courseTitle", "Course title"},
+           {"credits", "Credits"},
+           {"campusRaw", "Campus"},
+           {"modality", "Modality"},
+           {"notes", "Source or notes"},
+           {"courseDescription", "Description"}},
+          {}}},
         {QStringLiteral("placement plan"),
-         {[](ModelContext& c) { ada(c)->setPlacementPlan(c.create<PlacementPlan>()); },
-          "UPDATE PlacementPlan SET status = 'Garbage'", "SELECT status FROM PlacementPlan", "status",
+         {RecordType::PlacementPlan,
+          [](ModelContext& c) {
+              auto* plan = c.create<PlacementPlan>();
+              ada(c)->setPlacementPlan(plan);
+              plan->setPotentialPartners({c.create<Partner>(QStringLiteral("Clinic"))});
+          },
           [](ModelContext& c) {
               auto* sheet = new PlacementPlanEditorView(c, ada(c)->id());
-              return Opened{std::unique_ptr<QDialog>(sheet), ada(c)->placementPlan(), sheet->statusPicker()};
-          }}},
+              return opened(sheet, ada(c)->placementPlan());
+          },
+          {{"kind", "Type"},
+           {"status", "Status"},
+           {"targetTerm", "Target term (e.g. Spring 2027)"},
+           {"interests", "Student interests"},
+           {"preferences", "Placement preferences"},
+           {"confirmedPartner", "Confirmed partner"},
+           {"potentialPartners", "Potential partners"},
+           {"confirmationDate", "Confirmation date"},
+           {"confirmationDetails", "Confirmation details"},
+           {"notes", "Notes"}},
+          {{"student", theStudent}}}},
+        {QStringLiteral("planned term"),
+         {RecordType::PlannedTerm,
+          [](ModelContext& c) {
+              c.create<PlannedTerm>(QStringLiteral("Fall 2026"), QDateTime(QDate(2026, 8, 31), QTime(0, 0)),
+                                    StudyPace::partTime)
+                  ->setStudent(ada(c));
+          },
+          [](ModelContext& c) {
+              PlannedTerm* term = first<PlannedTerm>(c);
+              return opened(new PlannedTermEditorView(c, ada(c)->id(), term->id()), term);
+          },
+          {{"term", "Term (e.g. Fall 2026)"},
+           {"pace", "Study pace"},
+           {"startDate", "Term start date"},
+           {"notes", "Notes"}},
+          {{"student", theStudent}}}},
+        {QStringLiteral("audit decision"),
+         {RecordType::AuditAdjustment,
+          [](ModelContext& c) {
+              // A transfer credit, so that its credits show.
+              auto* decision = c.create<AuditAdjustment>(AdjustmentKind::transferCredit);
+              decision->setStudent(ada(c));
+              decision->setSourceCourse(QStringLiteral("BIO 101"));
+              decision->setCredits(Decimal(3));
+              decision->setGroup(first<RequirementGroup>(c));
+          },
+          [](ModelContext& c) {
+              AuditAdjustment* decision = first<AuditAdjustment>(c);
+              return opened(
+                  new AuditAdjustmentEditorView(c, ada(c)->id(), decision->id(), QStringLiteral("Advisor")),
+                  decision);
+          },
+          {{"kind", "Decision type"},
+           {"group", "Requirement"},
+           {"sourceCourse", "External / transfer course"},
+           {"credits", "Awarded credits"},
+           {"decision", "Status"},
+           {"decisionDate", "Decision date"},
+           {"decidedBy", "Decided by"},
+           {"rationale", "Rationale / notes"}},
+          {{"student", theStudent}}}},
     };
     return all;
 }
 
-// The advisor sets field to the value it shows.
-void setShown(QWidget* field)
+const StoreSchema& schema()
 {
-    if (auto* picker = qobject_cast<QComboBox*>(field)) {
-        const int index = picker->currentIndex();
-        emit picker->activated(index);
-    } else if (auto* segments = qobject_cast<SegmentedPicker*>(field)) {
-        segments->segment(segments->current())->click();
-    } else if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        // Its last letter taken away and typed again.
-        const QString last = line->text().right(1);
-        QTest::keyClick(line, Qt::Key_End);
-        QTest::keyClick(line, Qt::Key_Backspace);
-        QTest::keyClicks(line, last);
-    } else {
-        QFAIL("no way to set this field");
+    static const StoreSchema described;
+    return described;
+}
+
+const TableSpec& tableOf(RecordType type)
+{
+    return schema().tables[size_t(type)];
+}
+
+// Every stored field of a record of type: its columns, then the lists of links it keeps.
+QList<QByteArray> storedFields(RecordType type)
+{
+    QList<QByteArray> fields;
+    for (const ColumnSpec& c : tableOf(type).columns)
+        fields.append(c.name);
+    for (const JoinSpec& j : schema().joins) {
+        if (j.owner == type)
+            fields.append(j.field);
     }
+    return fields;
+}
+
+const ColumnSpec* columnOf(RecordType type, const QByteArray& field)
+{
+    for (const ColumnSpec& c : tableOf(type).columns) {
+        if (c.name == field)
+            return &c;
+    }
+    return nullptr;
+}
+
+const JoinSpec* joinOf(RecordType type, const QByteArray& field)
+{
+    for (const JoinSpec& j : schema().joins) {
+        if (j.owner == type && j.field == field)
+            return &j;
+    }
+    return nullptr;
+}
+
+// The SQL that leaves field of the one record of type holding a value the load cannot read as
+// the field's type, as another program could: a link to no record, a date that is no number,
+// text that is not UTF-8 ("Lov\x80ace"), a decimal with more digits than are kept (which is no
+// title of an enumeration either), a number that is text.
+QByteArray tamperSql(RecordType type, const QByteArray& field)
+{
+    const QByteArray table = '"' + tableOf(type).name + '"';
+    if (const JoinSpec* j = joinOf(type, field))
+        return "INSERT INTO \"" + j->table + "\" (owner, target) SELECT pk, 999999 FROM " + table;
+    const ColumnSpec* c = columnOf(type, field);
+    if (!c)
+        return {};
+    QByteArray value;
+    if (c->sqlType.startsWith("INTEGER REFERENCES"))
+        value = "999999";
+    else if (c->localize)
+        value = "'not a date'";
+    else if (c->textLength)
+        value = "CAST(X'4C6F7680616365' AS TEXT)";
+    else if (c->sqlType.startsWith("TEXT"))
+        value = "'3.0000000000000000000000000000000000001'";
+    else
+        value = "'x'";
+    return "UPDATE " + table + " SET \"" + field + "\" = " + value;
+}
+
+// The SQL that reads field back as it is stored.
+QByteArray storedSql(RecordType type, const QByteArray& field)
+{
+    if (const JoinSpec* j = joinOf(type, field))
+        return "SELECT group_concat(target) FROM \"" + j->table + '"';
+    return "SELECT \"" + field + "\" FROM \"" + tableOf(type).name + '"';
+}
+
+// A store with the sheet's record, whose fields are then made unreadable.
+bool makeStore(TamperedStore& store, const Sheet& sheet, const QList<QByteArray>& fields)
+{
+    if (!store.make())
+        return false;
+    {
+        auto context = store.open();
+        if (!context)
+            return false;
+        sheet.add(*context);
+        if (!context->save())
+            return false;
+    }
+    for (const QByteArray& field : fields) {
+        if (!store.tamper(tamperSql(sheet.type, field).constData()))
+            return false;
+    }
+    return true;
 }
 
 QList<QWidget*> notes(const QWidget* sheet)
@@ -188,12 +507,129 @@ QList<QWidget*> notes(const QWidget* sheet)
     return sheet->findChildren<QWidget*>(QStringLiteral("unreadableValueNote"));
 }
 
+// The field a note stands under: the control its column hands the focus to, else (a list of
+// toggles) what the column shows above the note.
+QWidget* fieldOf(const QWidget* note)
+{
+    const QWidget* column = note->parentWidget();
+    if (QWidget* focus = column->focusProxy())
+        return focus;
+    return column->layout()->itemAt(0)->widget();
+}
+
+// The name the advisor knows a field by: its accessible name, else a toggle's text, else the
+// label of the form row the note's column stands in.
+QString nameOf(const QWidget* field, const QWidget* column)
+{
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
+    if (const auto* toggle = qobject_cast<const QAbstractButton*>(field); toggle && !toggle->text().isEmpty())
+        return toggle->text();
+    for (QFormLayout* form : column->parentWidget()->findChildren<QFormLayout*>()) {
+        if (const auto* label =
+                qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(column))))
+            return label->text();
+    }
+    return {};
+}
+
+// The advisor sets field to the value it shows, as the field offers it.
+void setShown(QWidget* field)
+{
+    if (auto* optional = qobject_cast<OptionalDateField*>(field)) {
+        if (!optional->date()) {
+            // No date: set one, and clear it again.
+            optional->setDateButton()->click();
+            optional->clearButton()->click();
+            return;
+        }
+        field = optional->picker();
+    }
+    if (auto* date = qobject_cast<DateTimeField*>(field)) {
+        // The date as it shows, typed.
+        const QString shown = date->text();
+        date->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), date);
+        QTest::keyClicks(date, shown);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(date->text(), shown);
+    } else if (auto* picker = qobject_cast<QComboBox*>(field)) {
+        // The item shown, chosen again from the list.
+        const int index = picker->currentIndex();
+        picker->showPopup();
+        QTRY_VERIFY(picker->view()->isVisible());
+        QTest::keyClick(picker->view(), Qt::Key_Return);
+        QCOMPARE(picker->currentIndex(), index);
+    } else if (auto* segments = qobject_cast<SegmentedPicker*>(field)) {
+        segments->segment(segments->current())->click();
+    } else if (auto* toggle = qobject_cast<QAbstractButton*>(field)) {
+        // Turned off and on again, or on and off.
+        toggle->click();
+        toggle->click();
+    } else if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        // Its last letter taken away and typed again.
+        const QString last = line->text().right(1);
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, last);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
+        const QString last = text->toPlainText().right(1);
+        QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(text, Qt::Key_Backspace);
+        QTest::keyClicks(text, last);
+    } else if (const QList<QCheckBox*> toggles = field->findChildren<QCheckBox*>(); !toggles.isEmpty()) {
+        // A list of toggles (in a group the advisor opens first): one turned off and on again.
+        for (DisclosureGroup* group : field->findChildren<DisclosureGroup*>())
+            group->setExpanded(true);
+        QVERIFY(toggles.constFirst()->isVisible());
+        toggles.constFirst()->click();
+        toggles.constFirst()->click();
+    } else {
+        QFAIL(qPrintable(
+            QStringLiteral("no way to set %1").arg(QString::fromLatin1(field->metaObject()->className()))));
+    }
+}
+
+// Whether the advisor sets a value in widget (a field or a part of one): a text, a choice, a
+// toggle, a date.
+bool isControl(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+        // Not the text of a date field or of a list.
+        const QWidget* parent = line->parentWidget();
+        return !line->isReadOnly() && !qobject_cast<const QAbstractSpinBox*>(parent) &&
+               !qobject_cast<const QComboBox*>(parent);
+    }
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->isCheckable();
+    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+QString controlName(const QWidget* control)
+{
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    return QString::fromLatin1(control->metaObject()->className());
+}
+
 void save(QDialog* sheet)
 {
     auto* footer = sheet->findChild<SheetFooter*>();
-    QVERIFY(footer && footer->saveButton()->isEnabled());
+    QVERIFY(footer);
+    QVERIFY2(footer->saveButton()->isEnabled(), qPrintable(footer->error()));
     footer->saveButton()->click();
-    QCOMPARE(sheet->result(), int(QDialog::Accepted));
+    QVERIFY2(sheet->result() == QDialog::Accepted, qPrintable(footer->error()));
+}
+
+bool show(QDialog* sheet)
+{
+    sheet->show();
+    sheet->activateWindow();
+    return QTest::qWaitForWindowActive(sheet);
 }
 
 } // namespace
@@ -202,64 +638,165 @@ class TestUnreadableNotes : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every stored field of each sheet's record is in the table: shown, or left out with a
+    // reason; and the table names no field the record does not store.
+    void everyStoredFieldIsInTheTable()
+    {
+        for (auto it = sheets().cbegin(); it != sheets().cend(); ++it) {
+            const Sheet& s = it.value();
+            QSet<QByteArray> listed;
+            for (const auto& [field, name] : s.shown)
+                listed.insert(field);
+            for (auto left = s.leftOut.cbegin(); left != s.leftOut.cend(); ++left) {
+                QVERIFY2(!listed.contains(left.key()),
+                         qPrintable(it.key() + u": " + QString::fromLatin1(left.key()) +
+                                    u" both shown and left out"));
+                listed.insert(left.key());
+            }
+            const QList<QByteArray> stored = storedFields(s.type);
+            for (const QByteArray& field : stored)
+                QVERIFY2(listed.contains(field), qPrintable(it.key() + u": " + QString::fromLatin1(field) +
+                                                            u" is in no row of the table"));
+            for (const QByteArray& field : std::as_const(listed))
+                QVERIFY2(stored.contains(field),
+                         qPrintable(it.key() + u": " + QString::fromLatin1(field) + u" is no stored field"));
+        }
+    }
+
+    // With every field it shows unreadable, each sheet notes each of them once, and every control
+    // of the sheet stands under one of those notes, but those that set none of the record's fields.
+    void everyControlOfASheetIsNoted_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        for (const QString& name : sheets().keys())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyControlOfASheetIsNoted()
+    {
+        QFETCH(QString, sheet);
+        const Sheet& s = sheets()[sheet];
+        QList<QByteArray> fields;
+        QStringList names;
+        for (const auto& [field, name] : s.shown) {
+            fields.append(field);
+            names.append(name);
+        }
+        TamperedStore store;
+        QVERIFY(makeStore(store, s, fields));
+        auto context = store.open();
+        QVERIFY(context);
+        Opened opened = s.open(*context);
+        QVERIFY(opened.record);
+        QStringList noted;
+        QList<const QWidget*> columns;
+        for (const QWidget* note : notes(opened.sheet.get())) {
+            columns.append(note->parentWidget());
+            noted.append(nameOf(fieldOf(note), note->parentWidget()));
+        }
+        std::sort(names.begin(), names.end());
+        std::sort(noted.begin(), noted.end());
+        QCOMPARE(noted, names);
+        QSet<QString> others;
+        for (const QWidget* control : opened.sheet->findChildren<QWidget*>()) {
+            if (!isControl(control))
+                continue;
+            if (s.otherControls.contains(controlName(control))) {
+                others.insert(controlName(control));
+                continue;
+            }
+            const bool underNote =
+                std::any_of(columns.cbegin(), columns.cend(),
+                            [control](const QWidget* column) { return column->isAncestorOf(control); });
+            QVERIFY2(underNote, qPrintable(controlName(control) + u" stands under no note"));
+        }
+        // The table names no control the sheet does not have.
+        QCOMPARE(others.size(), s.otherControls.size());
+    }
+
+    // One row per sheet and field it shows: the field unreadable, the sheet notes it (once, under
+    // that field), the advisor sets it to the value shown and saves, and it is stored: read again,
+    // no field is unreadable and nothing is noted. Editing another field (by its name) stores that
+    // one and keeps the unreadable value as it is, noted.
     void aValueThatCouldNotBeReadIsNotedAndStoredOnceSet_data()
     {
         QTest::addColumn<QString>("sheet");
-        // Whether the advisor edits another field in place of the one noted.
-        QTest::addColumn<bool>("other");
-        for (const QString& name : sheets().keys())
-            QTest::newRow(qPrintable(name)) << name << false;
-        QTest::newRow("task, another field edited") << QStringLiteral("task") << true;
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("name");
+        // The text field the advisor edits in place of the one noted; none for that one.
+        QTest::addColumn<QByteArray>("other");
+        for (auto it = sheets().cbegin(); it != sheets().cend(); ++it) {
+            for (const auto& [field, name] : it.value().shown)
+                QTest::addRow("%s: %s", qPrintable(it.key()), field.constData())
+                    << it.key() << field << name << QByteArray();
+        }
+        QTest::newRow("task: status, the notes edited") << QStringLiteral("task") << QByteArray("status")
+                                                        << QStringLiteral("Status") << QByteArray("notes");
+        QTest::newRow("placement plan: potential partners, the notes edited")
+            << QStringLiteral("placement plan") << QByteArray("potentialPartners")
+            << QStringLiteral("Potential partners") << QByteArray("notes");
     }
-
     void aValueThatCouldNotBeReadIsNotedAndStoredOnceSet()
     {
         QFETCH(QString, sheet);
-        QFETCH(bool, other);
+        QFETCH(QByteArray, field);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, other);
         const Sheet& s = sheets()[sheet];
         TamperedStore store;
-        QVERIFY(store.make());
-        {
-            auto context = store.open();
-            QVERIFY(context);
-            s.add(*context);
-            QVERIFY(context->save());
-        }
-        QVERIFY(store.tamper(s.tamper));
-        const QByteArray tampered = store.stored(s.stored);
+        QVERIFY(makeStore(store, s, {field}));
+        const QByteArray tampered = store.stored(storedSql(s.type, field).constData());
 
         auto context = store.open();
         QVERIFY(context);
         {
             Opened opened = s.open(*context);
-            QVERIFY(opened.record && opened.field);
-            QVERIFY(context->unreadableFields(opened.record).contains(s.field));
+            QVERIFY(opened.record);
+            QCOMPARE(context->unreadableFields(opened.record), QList<QByteArray>{field});
+            QVERIFY(show(opened.sheet.get()));
             // One note, right under the field.
             const QList<QWidget*> shown = notes(opened.sheet.get());
             QCOMPARE(shown.size(), 1);
-            QVERIFY(shown.constFirst()->parentWidget()->isAncestorOf(opened.field));
-            if (other) {
-                auto* task = static_cast<TaskEditorView*>(opened.sheet.get());
-                task->notesEdit()->setPlainText(QStringLiteral("Left a message"));
+            QVERIFY(shown.constFirst()->isVisible());
+            QWidget* noted = fieldOf(shown.constFirst());
+            QCOMPARE(nameOf(noted, shown.constFirst()->parentWidget()), name);
+            if (!other.isEmpty()) {
+                const QString otherName = std::find_if(s.shown.cbegin(), s.shown.cend(), [&](const auto& f) {
+                                              return f.first == other;
+                                          })->second;
+                const QList<QPlainTextEdit*> edits = opened.sheet->findChildren<QPlainTextEdit*>();
+                const auto found =
+                    std::find_if(edits.cbegin(), edits.cend(), [&](const QPlainTextEdit* edit) {
+                        return edit->accessibleName() == otherName;
+                    });
+                QVERIFY(found != edits.cend());
+                QTest::keyClicks(*found, QStringLiteral("Left a message"));
+            } else if (const QString typed = s.typedInstead.value(field); !typed.isEmpty()) {
+                auto* line = qobject_cast<QLineEdit*>(noted);
+                QVERIFY(line);
+                line->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(line, typed);
             } else {
-                setShown(opened.field);
+                setShown(noted);
+                if (QTest::currentTestFailed())
+                    return;
             }
             save(opened.sheet.get());
             if (QTest::currentTestFailed())
                 return;
         }
-        if (other) {
-            QCOMPARE(store.stored("SELECT notes FROM AdvisingTask"), QByteArray("Left a message"));
-            QCOMPARE(store.stored(s.stored), tampered);
+        if (!other.isEmpty()) {
+            QVERIFY(store.stored(storedSql(s.type, other).constData()).startsWith("Left a message"));
+            QCOMPARE(store.stored(storedSql(s.type, field).constData()), tampered);
         } else {
-            QVERIFY(store.stored(s.stored) != tampered);
+            QVERIFY(store.stored(storedSql(s.type, field).constData()) != tampered);
         }
         context.reset();
         context = store.open();
         QVERIFY(context);
-        QCOMPARE(context->hasUnreadableFields(), other);
+        QCOMPARE(context->hasUnreadableFields(), !other.isEmpty());
         Opened reopened = s.open(*context);
-        QCOMPARE(notes(reopened.sheet.get()).size(), other ? 1 : 0);
+        QCOMPARE(notes(reopened.sheet.get()).size(), other.isEmpty() ? 0 : 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -436,6 +438,70 @@ private slots:
             form.optional->setDateButton()->click();
             QCOMPARE(optionalSet->size(), 4);
         }
+    }
+
+    // A date picked in the calendar popup (a click on a day or Return on the one chosen, the day
+    // held included) and a date pasted are set by the user too; a popup closed with Escape and
+    // pasted text that is no date are not.
+    void aPickedOrPastedDateIsSet_data()
+    {
+        QTest::addColumn<bool>("inOptionalRow");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("calendar: the day held clicked") << false << "click" << 0 << true;
+        QTest::newRow("calendar: the next day clicked") << false << "click" << 1 << true;
+        QTest::newRow("calendar: Return on the day held") << false << "Return" << 0 << true;
+        QTest::newRow("calendar: closed with Escape") << false << "Escape" << 0 << false;
+        QTest::newRow("calendar in an optional date: the day held clicked") << true << "click" << 0 << true;
+        QTest::newRow("pasted: the date held") << false << "paste" << 0 << true;
+        QTest::newRow("pasted: the next day") << false << "paste" << 1 << true;
+        QTest::newRow("pasted: no date") << false << "paste text" << 0 << false;
+        QTest::newRow("pasted in an optional date: the date held") << true << "paste" << 0 << true;
+    }
+    void aPickedOrPastedDateIsSet()
+    {
+        QFETCH(bool, inOptionalRow);
+        QFETCH(QString, how);
+        QFETCH(int, days);
+        QFETCH(bool, set);
+        DateSheet form(inOptionalRow, DateTimeField::Components::date);
+        QVERIFY(form.open());
+        QSignalSpy dateSet(form.field, &DateTimeField::dateSet);
+        std::optional<QSignalSpy> optionalSet;
+        if (form.optional)
+            optionalSet.emplace(form.optional, &OptionalDateField::dateSet);
+        const QDateTime expected = marchThird.addDays(days);
+
+        if (how.startsWith(u"paste")) {
+            form.field->setFocus(Qt::TabFocusReason);
+            QGuiApplication::clipboard()->setText(
+                how == u"paste" ? form.field->locale().toString(expected, form.field->displayFormat())
+                                : QStringLiteral("next Tuesday"));
+            QTest::keyClick(form.field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            // The popup's button, at the field's right end.
+            QTest::mouseClick(form.field, Qt::LeftButton, {},
+                              QPoint(form.field->width() - 6, form.field->height() / 2));
+            QCalendarWidget* calendar = form.field->calendarWidget();
+            QVERIFY(calendar);
+            QTRY_VERIFY(calendar->isVisible());
+            auto* grid = calendar->findChild<QTableView*>();
+            QVERIFY(grid);
+            const QModelIndex held = grid->selectionModel()->selectedIndexes().value(0);
+            QVERIFY(held.isValid());
+            if (how == u"click") {
+                const QModelIndex day = held.siblingAtColumn(held.column() + days);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(day).center());
+            } else {
+                QTest::keyClick(grid, how == u"Return" ? Qt::Key_Return : Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!calendar->isVisible());
+        }
+        QCOMPARE(form.field->dateTime(), expected);
+        QCOMPARE(dateSet.size(), set ? 1 : 0);
+        if (form.optional)
+            QCOMPARE(optionalSet->size(), set ? 1 : 0);
     }
 
     // A sheet that puts its Tab order in line with its layouts while an optional date is empty
