@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
+
 LinkButton::LinkButton(const QString& text, QWidget* parent)
     : QPushButton(literalAmpersands(text), parent)
 {
@@ -31,11 +33,41 @@ LinkButton::LinkButton(const QString& text, const QUrl& url, QWidget* parent)
     });
 }
 
+QString LinkButton::plainText() const
+{
+    return text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 QSize LinkButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text().replace(QStringLiteral("&&"), QStringLiteral("&"))) + 4,
-                 metrics.height() + 2);
+    return QSize(metrics.horizontalAdvance(plainText()) + 4, metrics.height() + 2);
+}
+
+QSize LinkButton::minimumSizeHint() const
+{
+    if (!m_elidesText)
+        return sizeHint();
+    // Room for the ellipsis at least.
+    return QSize(std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QChar(0x2026)) + 4),
+                 sizeHint().height());
+}
+
+void LinkButton::setElidesText(bool elides)
+{
+    if (elides == m_elidesText)
+        return;
+    m_elidesText = elides;
+    updateGeometry();
+    update();
+}
+
+QString LinkButton::shownText() const
+{
+    const QString whole = plainText();
+    if (!m_elidesText || width() >= sizeHint().width())
+        return whole;
+    return fontMetrics().elidedText(whole, Qt::ElideRight, std::max(0, width() - 4));
 }
 
 void LinkButton::enterEvent(QEnterEvent* event)
@@ -62,7 +94,11 @@ void LinkButton::paintEvent(QPaintEvent*)
     if (isDown())
         color = color.darker(130);
     p.setPen(isEnabled() ? color : palette().color(QPalette::Disabled, QPalette::WindowText));
-    p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
+    const QRect room = rect().adjusted(2, 0, -2, 0);
+    if (const QString shown = shownText(); shown != plainText())
+        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    else
+        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);

@@ -15,6 +15,13 @@ public:
 
     QUrl url() const { return m_url; }
 
+    // Lets the link be narrower than its text, which it then shortens with an ellipsis at the end
+    // (the owner gives it a tooltip that holds the whole text). Off by default: the link keeps
+    // the width of its text.
+    void setElidesText(bool elides);
+    // The text as painted, shortened where the link is narrower than it.
+    QString shownText() const;
+
 signals:
     // Emitted after the address was handed to the desktop.
     void opened(const QUrl& url);
@@ -26,9 +33,13 @@ protected:
 
 public:
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 private:
+    // The text without the doubled ampersands that keep an "&" from making a mnemonic.
+    QString plainText() const;
+
     QUrl m_url;
     bool m_hovered = false;
+    bool m_elidesText = false;
 };

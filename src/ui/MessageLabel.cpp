@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -15,6 +14,41 @@ namespace {
 
 // The width a label asks for, in average character widths, as a wrapping QLabel does.
 constexpr int preferredColumns = 80;
+
+// Whether text layouts take c for a word of its own between words (punctuation, a symbol).
+bool isWordSeparator(QChar c)
+{
+    const QTextLayout probe(QStringLiteral("a") + c);
+    return probe.previousCursorPosition(2, QTextLayout::SkipWords) == 1;
+}
+
+// The word a double click at position selects in text (laid out as laidOut), as [start, end),
+// found as a selectable QLabel finds it: the position taken one step on, so that the right half
+// of a word's last letter still counts as that word, then back to where a word starts and on to
+// its end, within the position's paragraph. A run of punctuation counts as a word; the end of a
+// paragraph after a space or punctuation selects nothing.
+std::pair<int, int> wordAt(const QTextLayout& laidOut, const QString& text, int position)
+{
+    const int size = int(text.size());
+    position = std::clamp(position, 0, size);
+    const int paragraphStart = int(text.lastIndexOf(u'\n', position - 1)) + 1;
+    const int newline = int(text.indexOf(u'\n', position));
+    const int paragraphEnd = newline < 0 ? size : newline;
+    int start = position;
+    if (position > paragraphStart) {
+        const QChar before = text.at(position - 1);
+        if (position < paragraphEnd)
+            start = laidOut.previousCursorPosition(position + 1, QTextLayout::SkipWords);
+        else if (!before.isSpace() && !isWordSeparator(before))
+            start = laidOut.previousCursorPosition(position, QTextLayout::SkipWords);
+        start = std::max(start, paragraphStart);
+    }
+    // The next word's start, less the spaces (and line ends) before it.
+    int end = std::max(start, laidOut.nextCursorPosition(start, QTextLayout::SkipWords));
+    while (end > start && text.at(end - 1).isSpace())
+        --end;
+    return {start, end};
+}
 
 } // namespace
 
@@ -241,16 +275,9 @@ void MessageLabel::mouseDoubleClickEvent(QMouseEvent* event)
         QLabel::mouseDoubleClickEvent(event);
         return;
     }
-    // The word under the pointer.
-    const QString shown = text();
-    const int position = positionAt(event->position().toPoint());
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
-    words.setPosition(position);
-    const int start = words.isAtBoundary() ? position : int(words.toPreviousBoundary());
-    words.setPosition(position);
-    const int end = int(words.toNextBoundary());
-    if (start >= 0 && end > start)
-        select(start, end);
+    const auto [start, end] =
+        wordAt(layout().at(textArea().width()), text(), positionAt(event->position().toPoint()));
+    select(start, end);
     copySelection(QClipboard::Selection);
     event->accept();
 }

@@ -3,12 +3,16 @@
 #include "ui/Theme.h"
 #include "ui/TopColumnLayout.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
+#include <limits>
 
 PageColumn PageColumn::make()
 {
@@ -84,10 +88,148 @@ QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* 
     return box;
 }
 
+namespace {
+
+QString shownText(const QWidget* widget)
+{
+    const QVariant text = widget->property("text");
+    if (text.isValid() && text.canConvert<QString>())
+        return text.toString();
+    return widget->accessibleName();
+}
+
+// Whether widget, on page, can hold the focus; by Tab too when tabStop.
+bool mayHoldFocus(const QWidget* widget, const QWidget* page, bool tabStop)
+{
+    const Qt::FocusPolicy policy = widget->focusPolicy();
+    return widget->isVisibleTo(page) && widget->isEnabled() && policy != Qt::NoFocus &&
+           (!tabStop || (policy & Qt::TabFocus)) && !widget->focusProxy();
+}
+
+// A control of a page about to be replaced: what tells it apart from the other controls of the
+// page (its class, name and text, and how many alike come before it), and where it stood in the
+// scroller's viewport.
+struct ControlTrace {
+    QByteArray className;
+    QString name;
+    QString text;
+    qsizetype index = 0;
+    QRect place;
+
+    // pageOffset: where page stood in the viewport.
+    static ControlTrace of(QWidget* control, QWidget* page, QPoint pageOffset)
+    {
+        ControlTrace trace;
+        trace.className = control->metaObject()->className();
+        trace.name = control->objectName();
+        trace.text = shownText(control);
+        trace.index = std::max<qsizetype>(0, trace.alikeOn(page).indexOf(control));
+        trace.place = QRect(control->mapTo(page, QPoint()) + pageOffset, control->size());
+        return trace;
+    }
+
+    QList<QWidget*> alikeOn(QWidget* page) const
+    {
+        QList<QWidget*> alike;
+        const QList<QWidget*> widgets = page->findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            if (mayHoldFocus(w, page, false) && w->metaObject()->className() == className &&
+                w->objectName() == name && shownText(w) == text)
+                alike << w;
+        }
+        return alike;
+    }
+
+    // The control of page that takes this one's place; null when there is none.
+    QWidget* successorOn(QWidget* page) const
+    {
+        const QList<QWidget*> alike = alikeOn(page);
+        return alike.isEmpty() ? nullptr : alike.at(std::min(index, alike.size() - 1));
+    }
+};
+
+qint64 distance(QPoint from, QPoint to)
+{
+    const QPoint offset = to - from;
+    return qint64(offset.x()) * offset.x() + qint64(offset.y()) * offset.y();
+}
+
+// Scrolls so that control, on page, stands at top in the viewport, making the page tall enough to
+// scroll that far, and gives it the focus.
+void keepAt(QScrollArea* scroll, QWidget* page, QWidget* control, int top)
+{
+    const auto scrolled = [&] { return std::max(0, control->mapTo(page, QPoint()).y() - top); };
+    for (int pass = 0; pass < 2; ++pass) {
+        const int tallEnough = scrolled() + scroll->viewport()->height();
+        if (page->height() >= tallEnough)
+            break;
+        page->setMinimumHeight(tallEnough);
+        page->resize(page->width(), tallEnough);
+        // A scroll bar that shows now narrows the page, and its texts may wrap anew.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    scroll->verticalScrollBar()->setValue(scrolled());
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+// The focus, which was on focused on the old page (shown at oldOffset), stays on page: on the
+// control that takes focused's place, kept where focused stood; when focused has gone, on the
+// control that takes the place of its nearest neighbour, kept where that one stood (what was
+// below it moves up only as far as the page cannot scroll); else on the control nearest to where
+// focused stood.
+void keepFocus(QScrollArea* scroll, QWidget* old, QPoint oldOffset, QWidget* focused, QWidget* page)
+{
+    // The new page's places are known once it is laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const ControlTrace trace = ControlTrace::of(focused, old, oldOffset);
+    if (QWidget* successor = trace.successorOn(page)) {
+        keepAt(scroll, page, successor, trace.place.top());
+        return;
+    }
+    QList<std::pair<qint64, QWidget*>> neighbours;
+    const QList<QWidget*> oldWidgets = old->findChildren<QWidget*>();
+    for (QWidget* w : oldWidgets) {
+        if (w == focused || focused->isAncestorOf(w) || !mayHoldFocus(w, old, true))
+            continue;
+        const QRect place(w->mapTo(old, QPoint()) + oldOffset, w->size());
+        neighbours.append({distance(trace.place.center(), place.center()), w});
+    }
+    std::stable_sort(neighbours.begin(), neighbours.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [gap, w] : neighbours) {
+        const ControlTrace next = ControlTrace::of(w, old, oldOffset);
+        if (QWidget* successor = next.successorOn(page)) {
+            keepAt(scroll, page, successor, next.place.top());
+            return;
+        }
+    }
+    QWidget* nearest = nullptr;
+    qint64 best = std::numeric_limits<qint64>::max();
+    const QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!mayHoldFocus(w, page, true))
+            continue;
+        const qint64 gap =
+            distance(trace.place.center(), QRect(w->mapTo(scroll->viewport(), QPoint()), w->size()).center());
+        if (gap < best) {
+            best = gap;
+            nearest = w;
+        }
+    }
+    if (nearest)
+        nearest->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
 {
     const int scrolled = scroll->verticalScrollBar()->value();
+    QWidget* focus = scroll->window()->focusWidget();
+    const QPoint oldOffset = scroll->widget() ? scroll->widget()->pos() : QPoint();
     QWidget* old = scroll->takeWidget();
+    if (!old || !focus || !old->isAncestorOf(focus))
+        focus = nullptr;
     scroll->setWidget(page);
     if (old) {
         old->hide();
@@ -96,4 +238,6 @@ void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
     }
     page->adjustSize();
     scroll->verticalScrollBar()->setValue(scrolled);
+    if (focus)
+        keepFocus(scroll, old, oldOffset, focus, page);
 }

@@ -32,6 +32,11 @@ struct PageColumn {
     // Shows page in scroll (set up as above) in place of its current page, at the same scroll
     // position. The old page may hold the control whose click led here, so it is deleted at the
     // next turn; until then scroll owns it, so it goes with scroll in any case.
+    // When the focus was on the old page, it stays on the page: on the control that takes the
+    // place of the one that had it (same class, name and text), kept where that one stood in the
+    // viewport, so that what appeared above it puts no other control under the pointer (the page
+    // is made tall enough to scroll that far). When that control has gone, its nearest neighbour
+    // that is still there takes the focus and keeps its place, as far as the page scrolls.
     static void replacePage(QScrollArea* scroll, QWidget* page);
     // The heading of a page: a large bold title over a wrapping note in the secondary colour.
     // Owned by parent. noteLabel, when given, receives the note's label (for a note that changes).

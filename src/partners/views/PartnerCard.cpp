@@ -79,14 +79,17 @@ QPushButton* borderlessButton(const QString& text, const QString& symbol, QWidge
 }
 
 // One link of the card: its text opens url (handed to the card's linkActivated) by mouse, Space or
-// Return; one Tab stop, showing the focus ring.
-LinkButton* cardLink(const QString& text, const QUrl& url, PartnerCard* card, QWidget* parent)
+// Return; one Tab stop, showing the focus ring. A text longer than the card is wide is shortened
+// with an ellipsis; toolTip (the address, unless given) shows it whole.
+LinkButton* cardLink(const QString& text, const QUrl& url, PartnerCard* card, QWidget* parent,
+                     const QString& toolTip = {})
 {
     auto* link = new LinkButton(text, parent);
     QPalette pal = link->palette();
     pal.setColor(QPalette::Link, Theme::teal.resolve(card));
     link->setPalette(pal);
-    link->setToolTip(url.toString());
+    link->setElidesText(true);
+    link->setToolTip(toolTip.isEmpty() ? url.toString() : toolTip);
     QFont f = link->font();
     f.setPointSizeF(f.pointSizeF() * calloutScale);
     link->setFont(f);
@@ -266,7 +269,7 @@ QWidget* PartnerCard::buildContacts(const Partner& partner)
             auto* reach = new QHBoxLayout;
             reach->setSpacing(10);
             if (email) {
-                LinkButton* link = cardLink(contact.email(), *email, this, row);
+                LinkButton* link = cardLink(contact.email(), *email, this, row, contact.email());
                 link->setObjectName(QStringLiteral("contactEmail"));
                 reach->addWidget(link);
             }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -141,9 +142,11 @@ StudentOverviewView::StudentOverviewView(ModelContext& context, QUuid studentId,
     , m_studentId(studentId)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
-    const PageColumn page = PageColumn::makeIn(this);
-    m_column = page.column;
-    m_cards = page.layout;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    PageColumn::setUpScrollArea(m_scroll);
+    outer->addWidget(m_scroll);
 
     auto* timer = new QTimer(this);
     timer->setInterval(redrawIntervalMs);
@@ -183,14 +186,12 @@ void StudentOverviewView::refresh()
     Student* s = student();
     if (!s)
         return;
-    // Everything is derived from the record at each drawing; the page is rebuilt in place, so
-    // the scroll position and the metadata section's state survive.
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    // Everything is derived from the record at each drawing, on a new page shown at the same
+    // scroll position (the focus stays on it); the metadata section's state is the view's.
+    const PageColumn page = PageColumn::make();
+    m_cards = page.layout;
     build(*s, m_clock());
+    PageColumn::replacePage(m_scroll, page.page);
 }
 
 void StudentOverviewView::build(Student& s, const QDateTime& now)

@@ -13,6 +13,7 @@
 
 class ModelContext;
 #include <QMessageBox>
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class Student;
@@ -81,8 +82,9 @@ private:
     ModelContext& m_context;
     QUuid m_studentId;
     std::function<QDateTime()> m_clock;
-    QWidget* m_column;
-    QVBoxLayout* m_cards;
+    QScrollArea* m_scroll;
+    // The column of the page being built.
+    QVBoxLayout* m_cards = nullptr;
     bool m_metadataExpanded = false;
     QString m_reviewError;
     QPointer<AlertBox> m_alert;

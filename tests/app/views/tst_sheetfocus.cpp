@@ -268,6 +268,8 @@ private slots:
     void aTabClickKeepsTheFocusOnTheStudentsPage();
     void arrowKeysOnAPageButtonKeepTheStudent_data();
     void arrowKeysOnAPageButtonKeepTheStudent();
+    void markReviewedKeepsTheFocusOnTheStudentsPage_data();
+    void markReviewedKeepsTheFocusOnTheStudentsPage();
 };
 
 QList<TestSheetFocus::Case> TestSheetFocus::cases()
@@ -661,6 +663,40 @@ void TestSheetFocus::arrowKeysOnAPageButtonKeepTheStudent()
         QWidget* focus = QApplication::focusWidget();
         QVERIFY2(focus != list && !inSidebar(focus), qPrintable(describe(focus)));
     }
+}
+
+void TestSheetFocus::markReviewedKeepsTheFocusOnTheStudentsPage_data()
+{
+    QTest::addColumn<StudentDetailSection>("tab");
+    QTest::newRow("Overview") << StudentDetailSection::overview;
+    QTest::newRow("Study & leave") << StudentDetailSection::study;
+    QTest::newRow("Degree progress") << StudentDetailSection::degree;
+}
+
+// "Mark reviewed" goes with the review note it was pressed on: the focus stays on the student's
+// page, where Down changes neither the section nor the student.
+void TestSheetFocus::markReviewedKeepsTheFocusOnTheStudentsPage()
+{
+    QFETCH(StudentDetailSection, tab);
+    Student* student = m_ctx->find<Student>(m_student);
+    student->setTimelineReviewReason(QStringLiteral("Jan 5, 2026: Planned term added"));
+    QVERIFY(m_ctx->save());
+    QWidget* page = studentTab(tab);
+    QVERIFY(page);
+    QTRY_COMPARE(QApplication::activeWindow(), page->window());
+    QAbstractButton* reviewed = button(page, QStringLiteral("Mark reviewed"));
+    QVERIFY(reviewed);
+
+    QTest::mouseClick(reviewed, Qt::LeftButton);
+    QVERIFY(!student->needsTimelineReview());
+    QTRY_VERIFY(!button(page, QStringLiteral("Mark reviewed")));
+    QTest::qWait(20);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus && page->isAncestorOf(focus), qPrintable(describe(focus)));
+    QTest::keyClick(focus, Qt::Key_Down);
+    QCOMPARE(m_navigation.section(), std::optional(SidebarSection::students));
+    QCOMPARE(m_navigation.selectedStudentID(), std::optional(m_student));
+    QVERIFY2(!inSidebar(QApplication::focusWidget()), qPrintable(describe(QApplication::focusWidget())));
 }
 
 QTEST_MAIN(TestSheetFocus)

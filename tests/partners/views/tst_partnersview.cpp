@@ -110,6 +110,7 @@ private slots:
     void emptyStateAndSearch();
     void cardShowsProfileContactsAndProjects();
     void cardActionsOpenTheEditors();
+    void aLongEmailIsShortenedAndWholeOnHover();
     void partnerDeletionAfterConfirmation();
     void failedDeletionIsUndoneAndReported();
     void contactDeletion();
@@ -244,6 +245,48 @@ void TestPartnersView::cardActionsOpenTheEditors()
     QVERIFY(email);
     email->click();
     QCOMPARE(s.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:ada@north.org"))});
+}
+
+// In the window at its default size, an address longer than the card is wide ends in an
+// ellipsis within the card, whole in its tooltip; a short one shows whole. Both still open mail.
+void TestPartnersView::aLongEmailIsShortenedAndWholeOnHover()
+{
+    Screen s;
+    Partner* p = s.partner(QStringLiteral("North Clinic"));
+    PartnerContact* longer = s.contact(p, QStringLiteral("Ada"), PartnerContactType::principalInvestigator);
+    const QString address = QString(68, u'a') + QStringLiteral("@example.org");
+    QCOMPARE(address.size(), 80);
+    longer->setEmail(address);
+    longer->setPhone(QStringLiteral("555 0100"));
+    PartnerContact* shorter = s.contact(p, QStringLiteral("Bo"), PartnerContactType::finance);
+    shorter->setEmail(QStringLiteral("bo@north.org"));
+    PartnersView& view = s.open();
+    view.resize(827, 560); // its part of the window at 1042 × 619
+    s.settle();
+    PartnerCard* card = view.card(p->id());
+    QVERIFY(card);
+
+    LinkButton* link = card->emailLinkFor(longer->id());
+    QVERIFY(link);
+    // The row's buttons after it stay in sight.
+    for (const QWidget* w :
+         {static_cast<QWidget*>(link), static_cast<QWidget*>(card->deleteButtonFor(longer->id()))}) {
+        const QRect shown(w->mapTo(&view, QPoint()), w->size());
+        QVERIFY2(view.rect().contains(shown),
+                 qPrintable(QStringLiteral("%1 reaches x %2, the screen ends at %3")
+                                .arg(w->objectName())
+                                .arg(shown.right())
+                                .arg(view.width() - 1)));
+    }
+    QVERIFY(link->shownText().endsWith(QChar(0x2026)));
+    QVERIFY(address.startsWith(link->shownText().chopped(1)));
+    QCOMPARE(link->toolTip(), address);
+    link->click();
+    QCOMPARE(s.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:") + address)});
+
+    LinkButton* whole = card->emailLinkFor(shorter->id());
+    QCOMPARE(whole->shownText(), QStringLiteral("bo@north.org"));
+    QCOMPARE(whole->toolTip(), QStringLiteral("bo@north.org"));
 }
 
 void TestPartnersView::partnerDeletionAfterConfirmation()

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -46,6 +47,15 @@ QStringList badgeTexts(const QWidget* root)
     return out;
 }
 
+// What a control is, to say which one is under the pointer.
+QString describe(const QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" #") +
+           widget->objectName() + QStringLiteral(" \"") + widget->property("text").toString() + u'"';
+}
+
 // Sets an optional date through its controls as the advisor would: "Set date", then the picker.
 void pick(OptionalDateField* field, QDate day)
 {
@@ -68,6 +78,8 @@ private slots:
     void everyEditOpensAFreshEditor();
     void focusReturnsToTheOpenerAfterTheSheet_data();
     void focusReturnsToTheOpenerAfterTheSheet();
+    void aSecondClickOnAddTermOpensTheSheetAgain_data();
+    void aSecondClickOnAddTermOpensTheSheetAgain();
 
     void termEditorSaveFollowsTrimmedTerm();
     void termEditorShowsFailedSave();
@@ -301,6 +313,88 @@ void TestStudyLeaveTab::focusReturnsToTheOpenerAfterTheSheet()
     QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == name);
     QVERIFY(tab->widget()->isAncestorOf(QApplication::focusWidget()));
     QVERIFY(QApplication::focusWidget() != before);
+}
+
+void TestStudyLeaveTab::aSecondClickOnAddTermOpensTheSheetAgain_data()
+{
+    QTest::addColumn<QSize>("size"); // the tab's, in the window at its default size or maximised
+    QTest::addColumn<int>("leaves");
+    QTest::addColumn<bool>("scrolls"); // whether the page scrolls before the term is added
+    QTest::addColumn<int>("scrolled");
+    QTest::newRow("default window, the page fits") << QSize(820, 440) << 0 << false << 0;
+    QTest::newRow("default window, the page scrolls") << QSize(820, 440) << 3 << true << 0;
+    QTest::newRow("default window, scrolled down") << QSize(820, 440) << 3 << true << 60;
+    QTest::newRow("maximised") << QSize(1700, 950) << 1 << false << 0;
+}
+
+// "Add term", a term saved: the review note that appears above the terms puts no other control
+// under the pointer, so a second click where the first one was opens the sheet again and
+// leaves the review flag alone.
+void TestStudyLeaveTab::aSecondClickOnAddTermOpensTheSheetAgain()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, leaves);
+    QFETCH(bool, scrolls);
+    QFETCH(int, scrolled);
+    for (int i = 0; i < leaves; ++i) {
+        auto* leave = m_ctx->create<LeavePeriod>();
+        leave->setStudent(m_student);
+        leave->setRequestedDate(at(2026, 3, 3 + i));
+    }
+    QVERIFY(m_ctx->save());
+
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tab = new StudyLeaveTab(*m_ctx, m_student->id(), &window);
+    layout->addWidget(tab);
+    window.resize(size);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(tab->verticalScrollBar()->maximum() > 0, scrolls);
+    tab->verticalScrollBar()->setValue(scrolled);
+
+    auto* addTerm = tab->widget()->findChild<QPushButton*>(QStringLiteral("addTermButton"));
+    QVERIFY(addTerm);
+    const QPoint point = addTerm->mapTo(&window, addTerm->rect().center());
+    const QString addTermShown = describe(addTerm);
+    const auto click = [&window, point] {
+        QWidget* hit = window.childAt(point);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, point));
+    };
+
+    QCOMPARE(describe(window.childAt(point)), addTermShown);
+    click();
+    const QPointer<PlannedTermEditorView> first = tab->termEditor();
+    QVERIFY(first);
+    QVERIFY(QTest::qWaitForWindowActive(first));
+    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!first || !first->isVisible());
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(m_student->plannedTerms().size(), 1);
+    QVERIFY(m_student->needsTimelineReview());
+    QTRY_VERIFY(tab->widget()->findChild<QGroupBox*>(QStringLiteral("timelineReviewBanner")));
+    QTest::qWait(20); // the sheet has given the focus back
+
+    QCOMPARE(describe(window.childAt(point)), addTermShown);
+    click();
+    QVERIFY(tab->termEditor());
+    QVERIFY(tab->termEditor() != first.data());
+    QVERIFY(tab->termEditor()->isVisible());
+    tab->termEditor()->reject();
+    QVERIFY(m_student->needsTimelineReview());
+    QVERIFY(!m_ctx->hasChanges());
+
+    // "Mark reviewed" goes with the note: "Add term" stays where it is and takes the focus.
+    QTest::qWait(20);
+    auto* banner = tab->widget()->findChild<QGroupBox*>(QStringLiteral("timelineReviewBanner"));
+    QTest::mouseClick(banner->findChild<QPushButton*>(), Qt::LeftButton);
+    QVERIFY(!m_student->needsTimelineReview());
+    QTRY_VERIFY(!tab->widget()->findChild<QGroupBox*>(QStringLiteral("timelineReviewBanner")));
+    QCOMPARE(describe(window.childAt(point)), addTermShown);
+    QCOMPARE(describe(window.focusWidget()), addTermShown);
 }
 
 void TestStudyLeaveTab::termEditorSaveFollowsTrimmedTerm()

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,6 +39,23 @@ std::unique_ptr<QWidget> shownWindow()
     window->resize(defaultWindow);
     window->show();
     return window;
+}
+
+// The point over part (0 its left edge, 1 its right) of the character at in label's text, which is
+// one line laid out from the label's leading edge.
+QPoint pointOver(const MessageLabel* label, int at, qreal part)
+{
+    QTextLayout layout(label->text(), label->font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal left = line.cursorToX(at);
+    const qreal x = left + part * (line.cursorToX(at + 1) - left);
+    const int margin = label->margin();
+    const QRect area = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const int y = label->alignment() & Qt::AlignTop ? area.top() + label->fontMetrics().height() / 2
+                                                    : area.center().y();
+    return {area.left() + qRound(x), y};
 }
 
 } // namespace
@@ -375,6 +393,114 @@ private slots:
         label.setText(u"Another message"_qs);
         QVERIFY(!label.hasSelectedText());
         QCOMPARE(label.selectionStart(), -1);
+    }
+
+    // A double click selects the word under the pointer, wherever on it the pointer is, in every
+    // label that shows a message: the right half of a word's last letter is still that word, also
+    // at the end of the text.
+    void aDoubleClickSelectsTheWordUnderThePointer_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("word"); // a word of "Couldn't open the data store"
+        QTest::addColumn<int>("letter");   // which of its letters is clicked
+        QTest::addColumn<qreal>("part");   // where across that letter, 0 its left edge, 1 its right
+        const QList<std::tuple<const char*, QString, int, qreal>> clicks{
+            {"open, right half of its last letter", u"open"_qs, 3, 0.8},
+            {"store, right half of its last letter", u"store"_qs, 4, 0.8},
+            {"the, left half of its first letter", u"the"_qs, 0, 0.2},
+            {"data, its middle", u"data"_qs, 2, 0.5},
+        };
+        for (const char* host :
+             {"message label", "error row", "sheet's error", "alert's text", "alert's message"}) {
+            for (const auto& [name, word, letter, part] : clicks)
+                QTest::addRow("%s, %s", host, name) << QString::fromLatin1(host) << word << letter << part;
+        }
+    }
+    void aDoubleClickSelectsTheWordUnderThePointer()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, word);
+        QFETCH(int, letter);
+        QFETCH(qreal, part);
+        const QString message = u"Couldn't open the data store"_qs;
+
+        QWidget sheet;
+        auto* column = new QVBoxLayout(&sheet);
+        std::unique_ptr<AlertBox> alert;
+        MessageLabel* label = nullptr;
+        if (host == u"message label"_qs) {
+            label = new MessageLabel(message, &sheet);
+            column->addWidget(label);
+        } else if (host == u"error row"_qs) {
+            auto* row = new ErrorRow(&sheet);
+            row->setText(message);
+            column->addWidget(row);
+            label = row->messageLabel();
+        } else if (host == u"sheet's error"_qs) {
+            auto* footer = new SheetFooter(&sheet);
+            footer->setError(message);
+            column->addWidget(footer);
+            label = footer->errorRow()->messageLabel();
+        } else {
+            const bool text = host == u"alert's text"_qs;
+            alert = std::make_unique<AlertBox>(QMessageBox::Warning, u"Orvane"_qs,
+                                               text ? message : u"Couldn't open"_qs,
+                                               text ? QString() : message, &sheet);
+            label = text ? alert->textLabel() : alert->messageLabel();
+        }
+        column->addStretch(1);
+        sheet.resize(defaultWindow);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        if (alert) {
+            alert->show();
+            QVERIFY(QTest::qWaitForWindowExposed(alert.get()));
+        }
+        QCOMPARE(label->text(), message);
+
+        const int at = int(message.indexOf(word)) + letter;
+        QTest::mouseDClick(label, Qt::LeftButton, {}, pointOver(label, at, part));
+        QCOMPARE(label->selectedText(), word);
+    }
+
+    // Wherever a double click falls, the selection is the one a plain selectable QLabel makes
+    // there: punctuation between words is a word of its own, a space selects the word nearest.
+    void aDoubleClickSelectsWhatAPlainLabelSelects_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("words") << u"Couldn't open the data store"_qs;
+        QTest::newRow("punctuation") << u"Save failed, try again."_qs;
+        QTest::newRow("a path") << u"Path /home/a/b.store: gone"_qs;
+    }
+    void aDoubleClickSelectsWhatAPlainLabelSelects()
+    {
+        QFETCH(QString, message);
+        QLabel plain(message);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        plain.setMargin(0);
+        plain.setIndent(0);
+        MessageLabel label(message);
+        for (QWidget* w : std::initializer_list<QWidget*>{&plain, &label}) {
+            w->resize(600, label.heightForWidth(600));
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        QStringList differences;
+        for (int at = 0; at < message.size(); ++at) {
+            for (const qreal part : {0.25, 0.75}) {
+                const QPoint point = pointOver(&label, at, part);
+                QTest::mouseDClick(&label, Qt::LeftButton, {}, point);
+                QTest::mouseDClick(&plain, Qt::LeftButton, {}, QPoint(point.x(), plain.height() / 2));
+                if (label.selectedText() != plain.selectedText())
+                    differences << u"at %1 (%2): \"%3\", a QLabel \"%4\""_qs.arg(at).arg(part).arg(
+                        label.selectedText(), plain.selectedText());
+                // A click elsewhere before the next double click.
+                QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(label.width() - 1, point.y()));
+                QTest::mouseClick(&plain, Qt::LeftButton, {}, QPoint(plain.width() - 1, plain.height() / 2));
+            }
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u"\n  "_qs)));
     }
 
     // A shown message paints when something changed and then rests: laying its text out for a
