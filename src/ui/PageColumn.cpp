@@ -1,5 +1,6 @@
 #include "ui/PageColumn.h"
 
+#include "ui/ControlIdentity.h"
 #include "ui/Theme.h"
 #include "ui/TopColumnLayout.h"
 
@@ -90,14 +91,6 @@ QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* 
 
 namespace {
 
-QString shownText(const QWidget* widget)
-{
-    const QVariant text = widget->property("text");
-    if (text.isValid() && text.canConvert<QString>())
-        return text.toString();
-    return widget->accessibleName();
-}
-
 // Whether widget, on page, can hold the focus; by Tab too when tabStop.
 bool mayHoldFocus(const QWidget* widget, const QWidget* page, bool tabStop)
 {
@@ -110,9 +103,7 @@ bool mayHoldFocus(const QWidget* widget, const QWidget* page, bool tabStop)
 // page (its class, name and text, and how many alike come before it), and where it stood in the
 // scroller's viewport.
 struct ControlTrace {
-    QByteArray className;
-    QString name;
-    QString text;
+    ControlIdentity identity;
     qsizetype index = 0;
     QRect place;
 
@@ -120,9 +111,7 @@ struct ControlTrace {
     static ControlTrace of(QWidget* control, QWidget* page, QPoint pageOffset)
     {
         ControlTrace trace;
-        trace.className = control->metaObject()->className();
-        trace.name = control->objectName();
-        trace.text = shownText(control);
+        trace.identity = ControlIdentity::of(control);
         trace.index = std::max<qsizetype>(0, trace.alikeOn(page).indexOf(control));
         trace.place = QRect(control->mapTo(page, QPoint()) + pageOffset, control->size());
         return trace;
@@ -133,8 +122,7 @@ struct ControlTrace {
         QList<QWidget*> alike;
         const QList<QWidget*> widgets = page->findChildren<QWidget*>();
         for (QWidget* w : widgets) {
-            if (mayHoldFocus(w, page, false) && w->metaObject()->className() == className &&
-                w->objectName() == name && shownText(w) == text)
+            if (mayHoldFocus(w, page, false) && identity.matches(w))
                 alike << w;
         }
         return alike;
@@ -147,12 +135,6 @@ struct ControlTrace {
         return alike.isEmpty() ? nullptr : alike.at(std::min(index, alike.size() - 1));
     }
 };
-
-qint64 distance(QPoint from, QPoint to)
-{
-    const QPoint offset = to - from;
-    return qint64(offset.x()) * offset.x() + qint64(offset.y()) * offset.y();
-}
 
 // Scrolls so that control, on page, stands at top in the viewport, making the page tall enough to
 // scroll that far, and gives it the focus.
@@ -192,7 +174,7 @@ void keepFocus(QScrollArea* scroll, QWidget* old, QPoint oldOffset, QWidget* foc
         if (w == focused || focused->isAncestorOf(w) || !mayHoldFocus(w, old, true))
             continue;
         const QRect place(w->mapTo(old, QPoint()) + oldOffset, w->size());
-        neighbours.append({distance(trace.place.center(), place.center()), w});
+        neighbours.append({squaredDistance(trace.place.center(), place.center()), w});
     }
     std::stable_sort(neighbours.begin(), neighbours.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -209,8 +191,8 @@ void keepFocus(QScrollArea* scroll, QWidget* old, QPoint oldOffset, QWidget* foc
     for (QWidget* w : widgets) {
         if (!mayHoldFocus(w, page, true))
             continue;
-        const qint64 gap =
-            distance(trace.place.center(), QRect(w->mapTo(scroll->viewport(), QPoint()), w->size()).center());
+        const qint64 gap = squaredDistance(trace.place.center(),
+                                           QRect(w->mapTo(scroll->viewport(), QPoint()), w->size()).center());
         if (gap < best) {
             best = gap;
             nearest = w;

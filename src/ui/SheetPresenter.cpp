@@ -1,5 +1,7 @@
 #include "ui/SheetPresenter.h"
 
+#include "ui/ControlIdentity.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
@@ -20,23 +22,13 @@ bool insideKeptOutPane(const QWidget* widget)
     return false;
 }
 
-QString shownText(const QWidget* widget)
-{
-    const QVariant text = widget->property("text");
-    if (text.isValid() && text.canConvert<QString>())
-        return text.toString();
-    return widget->accessibleName();
-}
-
 // What identifies the control a sheet was opened from, kept while the sheet is open.
 struct Opener {
     QPointer<QWidget> control;
     QPointer<QWidget> window;
     // The widgets it sat in, innermost first, up to (not including) its window.
     QList<QPointer<QWidget>> surroundings;
-    QByteArray className;
-    QString name;
-    QString text;
+    ControlIdentity identity;
     QRect place; // in the window's coordinates
     bool mayEnterKeptOutPanes = false;
 
@@ -47,9 +39,7 @@ struct Opener {
         opener.window = control->window();
         for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
             opener.surroundings << w;
-        opener.className = control->metaObject()->className();
-        opener.name = control->objectName();
-        opener.text = shownText(control);
+        opener.identity = ControlIdentity::of(control);
         opener.place = QRect(control->mapTo(control->window(), QPoint()), control->size());
         opener.mayEnterKeptOutPanes = insideKeptOutPane(control);
         return opener;
@@ -64,17 +54,10 @@ struct Opener {
                (mayEnterKeptOutPanes || !insideKeptOutPane(widget));
     }
 
-    bool isLike(const QWidget* widget) const
-    {
-        return widget->metaObject()->className() == className && widget->objectName() == name &&
-               shownText(widget) == text;
-    }
-
     qint64 distanceTo(const QWidget* widget) const
     {
-        const QPoint centre = QRect(widget->mapTo(window, QPoint()), widget->size()).center();
-        const QPoint offset = centre - place.center();
-        return qint64(offset.x()) * offset.x() + qint64(offset.y()) * offset.y();
+        return squaredDistance(place.center(),
+                               QRect(widget->mapTo(window, QPoint()), widget->size()).center());
     }
 
     // The control under scope, other than scope itself, that test accepts and the focus may go
@@ -112,7 +95,7 @@ struct Opener {
         // The control that took its place (its page rebuilt, the old one hidden until it goes),
         // then its nearest neighbour, each looked for in the closest surroundings first.
         for (QWidget* scope : scopes) {
-            if (QWidget* found = nearestIn(scope, [this](const QWidget* w) { return isLike(w); }))
+            if (QWidget* found = nearestIn(scope, [this](const QWidget* w) { return identity.matches(w); }))
                 return found;
         }
         for (QWidget* scope : scopes) {
