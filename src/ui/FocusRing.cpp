@@ -38,6 +38,12 @@ bool takesTyping(const QWidget* widget)
     return false;
 }
 
+int& unfollowedDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
 // A list that takes the focus by keyboard shows it on its current row: when that row is out of
 // view (the list scrolled away from it) the first row in view becomes current, without changing
 // the selection, so the focus lands where the user is looking and not on a row off screen. A
@@ -114,6 +120,8 @@ void followFocus()
         return;
     following = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        if (unfollowedDepth() > 0)
+            return;
         const bool pointer = QGuiApplication::mouseButtons() != Qt::NoButton;
         pointerFocused() = pointer ? now : nullptr;
         if (!now || pointer)
@@ -126,6 +134,23 @@ void followFocus()
                 scroll->ensureWidgetVisible(now, 8, 8);
         }
     });
+}
+
+Unfollowed::Unfollowed()
+{
+    ++unfollowedDepth();
+}
+
+Unfollowed::~Unfollowed()
+{
+    --unfollowedDepth();
+}
+
+void passFocus(const QWidget* from, QWidget* to)
+{
+    to->setFocus(Qt::OtherFocusReason);
+    if (unfollowedDepth() > 0 && pointerFocused() == from)
+        pointerFocused() = to;
 }
 
 } // namespace FocusRing

@@ -37,4 +37,19 @@ void paintFor(QPainter* painter, const QWidget* widget, const QRectF& rect, qrea
 // Without it every focused control shows its ring.
 void followFocus();
 
+// While one lives, a control that takes the focus is brought into view nowhere, and which control
+// took it from a mouse press is left as noted: a page rebuilt under the advisor keeps the part they
+// see and the look of its focus.
+class Unfollowed {
+public:
+    Unfollowed();
+    ~Unfollowed();
+    Unfollowed(const Unfollowed&) = delete;
+    Unfollowed& operator=(const Unfollowed&) = delete;
+};
+
+// Gives to the focus as from had it: to shows no ring where from had taken the focus from a mouse
+// press (the control that takes from's place on a rebuilt page).
+void passFocus(const QWidget* from, QWidget* to);
+
 } // namespace FocusRing

@@ -1,19 +1,21 @@
 #include "ui/PageColumn.h"
 
 #include "ui/ControlIdentity.h"
+#include "ui/FocusRing.h"
 #include "ui/Theme.h"
 #include "ui/TopColumnLayout.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
-#include <limits>
+#include <optional>
 
 PageColumn PageColumn::make()
 {
@@ -91,6 +93,26 @@ QWidget* PageColumn::header(const QString& title, const QString& note, QWidget* 
 
 namespace {
 
+constexpr char actedOnProperty[] = "orvaneActedOnTurns";
+// The turns after the advisor's action in which a rebuilt page is taken for its outcome: the one
+// in which the screens redraw what was saved (ModelContext::changed), and one more.
+constexpr int actedOnTurns = 2;
+
+void forgetActionSoon(const QPointer<QScrollArea>& scroll, int turns)
+{
+    if (!scroll)
+        return;
+    QMetaObject::invokeMethod(
+        scroll,
+        [scroll, turns] {
+            if (turns > 1)
+                forgetActionSoon(scroll, turns - 1);
+            else if (scroll)
+                scroll->setProperty(actedOnProperty, scroll->property(actedOnProperty).toInt() - 1);
+        },
+        Qt::QueuedConnection);
+}
+
 // Whether widget, on page, can hold the focus; by Tab too when tabStop.
 bool mayHoldFocus(const QWidget* widget, const QWidget* page, bool tabStop)
 {
@@ -99,48 +121,44 @@ bool mayHoldFocus(const QWidget* widget, const QWidget* page, bool tabStop)
            (!tabStop || (policy & Qt::TabFocus)) && !widget->focusProxy();
 }
 
-// A control of a page about to be replaced: what tells it apart from the other controls of the
-// page (its class, name and text, and how many alike come before it), and where it stood in the
-// scroller's viewport.
-struct ControlTrace {
-    ControlIdentity identity;
-    qsizetype index = 0;
-    QRect place;
-
-    // pageOffset: where page stood in the viewport.
-    static ControlTrace of(QWidget* control, QWidget* page, QPoint pageOffset)
-    {
-        ControlTrace trace;
-        trace.identity = ControlIdentity::of(control);
-        trace.index = std::max<qsizetype>(0, trace.alikeOn(page).indexOf(control));
-        trace.place = QRect(control->mapTo(page, QPoint()) + pageOffset, control->size());
-        return trace;
-    }
-
-    QList<QWidget*> alikeOn(QWidget* page) const
-    {
-        QList<QWidget*> alike;
-        const QList<QWidget*> widgets = page->findChildren<QWidget*>();
-        for (QWidget* w : widgets) {
-            if (mayHoldFocus(w, page, false) && identity.matches(w))
-                alike << w;
-        }
-        return alike;
-    }
-
-    // The control of page that takes this one's place; null when there is none.
-    QWidget* successorOn(QWidget* page) const
-    {
-        const QList<QWidget*> alike = alikeOn(page);
-        return alike.isEmpty() ? nullptr : alike.at(std::min(index, alike.size() - 1));
-    }
-};
-
-// Scrolls so that control, on page, stands at top in the viewport, making the page tall enough to
-// scroll that far, and gives it the focus.
-void keepAt(QScrollArea* scroll, QWidget* page, QWidget* control, int top)
+ControlTrace::Accept heldOn(const QWidget* page, bool tabStop)
 {
-    const auto scrolled = [&] { return std::max(0, control->mapTo(page, QPoint()).y() - top); };
+    return [page, tabStop](const QWidget* w) { return mayHoldFocus(w, page, tabStop); };
+}
+
+// How tall page is without room kept at its foot.
+int naturalHeight(QWidget* page)
+{
+    const QLayout* layout = page->layout();
+    if (!layout)
+        return page->sizeHint().height();
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(page->width())
+                                       : layout->totalSizeHint().height();
+}
+
+// Room kept at the foot of page goes as the advisor scrolls back into what the page holds.
+void releaseRoomWhenUnneeded(QScrollArea* scroll, QWidget* page)
+{
+    constexpr char releasing[] = "orvaneReleasesRoom";
+    if (page->property(releasing).toBool())
+        return;
+    page->setProperty(releasing, true);
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, page, [scroll, page](int value) {
+        if (scroll->widget() != page || page->minimumHeight() == 0)
+            return;
+        const int natural = naturalHeight(page);
+        const int needed = value + scroll->viewport()->height();
+        if (needed <= natural)
+            page->setMinimumHeight(0);
+        else if (needed < page->minimumHeight())
+            page->setMinimumHeight(needed);
+    });
+}
+
+// Scrolls to what scrolled() says (asked again once the page has grown), making the page tall
+// enough to scroll that far.
+template<typename Scrolled> void scrollKeepingRoom(QScrollArea* scroll, QWidget* page, Scrolled scrolled)
+{
     for (int pass = 0; pass < 2; ++pass) {
         const int tallEnough = scrolled() + scroll->viewport()->height();
         if (page->height() >= tallEnough)
@@ -149,69 +167,72 @@ void keepAt(QScrollArea* scroll, QWidget* page, QWidget* control, int top)
         page->resize(page->width(), tallEnough);
         // A scroll bar that shows now narrows the page, and its texts may wrap anew.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        releaseRoomWhenUnneeded(scroll, page);
     }
     scroll->verticalScrollBar()->setValue(scrolled());
-    control->setFocus(Qt::OtherFocusReason);
 }
 
-// The focus, which was on focused on the old page (shown at oldOffset), stays on page: on the
-// control that takes focused's place, kept where focused stood; when focused has gone, on the
-// control that takes the place of its nearest neighbour, kept where that one stood (what was
-// below it moves up only as far as the page cannot scroll); else on the control nearest to where
-// focused stood.
-void keepFocus(QScrollArea* scroll, QWidget* old, QPoint oldOffset, QWidget* focused, QWidget* page)
+// The control of the new page that takes the focus from focused (on old, shown at oldOffset in
+// the viewport), and where in the viewport the control whose place it takes stood: the control
+// that took focused's place; when focused has gone, the one that took the place of its nearest
+// neighbour (so what was below it moves up only as far as the page cannot scroll); else the
+// control nearest to where focused stood, with no place to keep.
+struct Successor {
+    QWidget* control = nullptr;
+    std::optional<int> top;
+    bool isFocusedsOwn = false;
+};
+
+Successor successorOf(QWidget* focused, QWidget* old, QPoint oldOffset, QWidget* page)
 {
-    // The new page's places are known once it is laid out.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const ControlTrace trace = ControlTrace::of(focused, old, oldOffset);
-    if (QWidget* successor = trace.successorOn(page)) {
-        keepAt(scroll, page, successor, trace.place.top());
-        return;
-    }
+    const ControlTrace trace = ControlTrace::of(focused, old, heldOn(old, false));
+    if (QWidget* successor = trace.successorIn(page, page, heldOn(page, false)))
+        return {successor, trace.place.top() + oldOffset.y(), true};
     QList<std::pair<qint64, QWidget*>> neighbours;
     const QList<QWidget*> oldWidgets = old->findChildren<QWidget*>();
     for (QWidget* w : oldWidgets) {
         if (w == focused || focused->isAncestorOf(w) || !mayHoldFocus(w, old, true))
             continue;
-        const QRect place(w->mapTo(old, QPoint()) + oldOffset, w->size());
+        const QRect place(w->mapTo(old, QPoint()), w->size());
         neighbours.append({squaredDistance(trace.place.center(), place.center()), w});
     }
     std::stable_sort(neighbours.begin(), neighbours.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [gap, w] : neighbours) {
-        const ControlTrace next = ControlTrace::of(w, old, oldOffset);
-        if (QWidget* successor = next.successorOn(page)) {
-            keepAt(scroll, page, successor, next.place.top());
-            return;
-        }
+        const ControlTrace next = ControlTrace::of(w, old, heldOn(old, true));
+        if (QWidget* successor = next.successorIn(page, page, heldOn(page, true)))
+            return {successor, next.place.top() + oldOffset.y(), false};
     }
-    QWidget* nearest = nullptr;
-    qint64 best = std::numeric_limits<qint64>::max();
-    const QList<QWidget*> widgets = page->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (!mayHoldFocus(w, page, true))
-            continue;
-        const qint64 gap = squaredDistance(trace.place.center(),
-                                           QRect(w->mapTo(scroll->viewport(), QPoint()), w->size()).center());
-        if (gap < best) {
-            best = gap;
-            nearest = w;
-        }
-    }
-    if (nearest)
-        nearest->setFocus(Qt::OtherFocusReason);
+    return {trace.nearestIn(page, page, heldOn(page, true)), std::nullopt, false};
 }
 
 } // namespace
 
+void PageColumn::actedOn(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->setProperty(actedOnProperty, scroll->property(actedOnProperty).toInt() + 1);
+            forgetActionSoon(scroll, actedOnTurns);
+        }
+    }
+}
+
 void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
 {
+    // Whatever takes the focus here is scrolled into view by nothing but what follows.
+    const FocusRing::Unfollowed unfollowed;
     const int scrolled = scroll->verticalScrollBar()->value();
     QWidget* focus = scroll->window()->focusWidget();
+    if (!scroll->widget() || !focus || !scroll->widget()->isAncestorOf(focus))
+        focus = nullptr;
+    // A label's selection goes when it loses the focus, so it is read first.
+    auto* focusedLabel = qobject_cast<QLabel*>(focus);
+    const int selectionStart = focusedLabel ? focusedLabel->selectionStart() : -1;
+    const qsizetype selectionLength = selectionStart >= 0 ? focusedLabel->selectedText().size() : 0;
+    const bool byAdvisor = scroll->property(actedOnProperty).toInt() > 0;
     const QPoint oldOffset = scroll->widget() ? scroll->widget()->pos() : QPoint();
     QWidget* old = scroll->takeWidget();
-    if (!old || !focus || !old->isAncestorOf(focus))
-        focus = nullptr;
     scroll->setWidget(page);
     if (old) {
         old->hide();
@@ -219,7 +240,26 @@ void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
         old->deleteLater();
     }
     page->adjustSize();
-    scroll->verticalScrollBar()->setValue(scrolled);
-    if (focus)
-        keepFocus(scroll, old, oldOffset, focus, page);
+    // The new page's places are known once it is laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const Successor successor = focus ? successorOf(focus, old, oldOffset, page) : Successor{};
+    if (byAdvisor && successor.control && successor.top) {
+        // What the advisor did here changed the page: the control they worked with stays under
+        // the pointer.
+        QWidget* control = successor.control;
+        const int top = *successor.top;
+        scrollKeepingRoom(scroll, page,
+                          [&] { return std::max(0, control->mapTo(page, QPoint()).y() - top); });
+    } else if (scrolled > 0 && scroll->isVisible()) {
+        // Rebuilt by something else: the same part of the page stays in view.
+        scrollKeepingRoom(scroll, page, [scrolled] { return scrolled; });
+    } else {
+        scroll->verticalScrollBar()->setValue(scrolled);
+    }
+    if (!successor.control)
+        return;
+    FocusRing::passFocus(focus, successor.control);
+    auto* label = qobject_cast<QLabel*>(successor.control);
+    if (label && successor.isFocusedsOwn && selectionLength > 0)
+        label->setSelection(selectionStart, int(selectionLength));
 }

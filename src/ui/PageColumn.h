@@ -29,15 +29,21 @@ struct PageColumn {
     // Fills host (which has no layout yet) with such a scroller showing page. Handing over a
     // page once it is filled lets it be laid out at its full size at once.
     static void showIn(QWidget* host, QWidget* page);
-    // Shows page in scroll (set up as above) in place of its current page, at the same scroll
-    // position. The old page may hold the control whose click led here, so it is deleted at the
-    // next turn; until then scroll owns it, so it goes with scroll in any case.
-    // When the focus was on the old page, it stays on the page: on the control that takes the
-    // place of the one that had it (same class, name and text), kept where that one stood in the
-    // viewport, so that what appeared above it puts no other control under the pointer (the page
-    // is made tall enough to scroll that far). When that control has gone, its nearest neighbour
-    // that is still there takes the focus and keeps its place, as far as the page scrolls.
+    // Shows page in scroll (set up as above) in place of its current page. The old page may hold
+    // the control whose click led here, so it is deleted at the next turn; until then scroll owns
+    // it, so it goes with scroll in any case.
+    // The page shows the same part as before, scrolled nowhere, and when the focus was on the old
+    // page it stays on the control that takes the place of the one that had it (found by
+    // ControlTrace's rule; a text selected in it stays selected), or, once that one has gone, on
+    // its nearest neighbour still there, without bringing either into view. Only when the
+    // advisor's own action on the page led here (actedOn) is that control kept where the one it
+    // replaces stood in the viewport instead, so that what appeared above it puts no other
+    // control under the pointer. The page keeps room at its foot for what it must scroll to,
+    // until the advisor scrolls back above it.
     static void replacePage(QScrollArea* scroll, QWidget* page);
+    // Says that the advisor acted on control (pressed it, or saved a sheet opened from it): a
+    // page holding it that is replaced in this turn or the next two is rebuilt by that action.
+    static void actedOn(QWidget* control);
     // The heading of a page: a large bold title over a wrapping note in the secondary colour.
     // Owned by parent. noteLabel, when given, receives the note's label (for a note that changes).
     static QWidget* header(const QString& title, const QString& note, QWidget* parent,

@@ -1,13 +1,12 @@
 #include "ui/SheetPresenter.h"
 
 #include "ui/ControlIdentity.h"
+#include "ui/PageColumn.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QScrollArea>
-
-#include <limits>
 
 namespace {
 
@@ -28,8 +27,7 @@ struct Opener {
     QPointer<QWidget> window;
     // The widgets it sat in, innermost first, up to (not including) its window.
     QList<QPointer<QWidget>> surroundings;
-    ControlIdentity identity;
-    QRect place; // in the window's coordinates
+    ControlTrace trace; // in the window's coordinates
     bool mayEnterKeptOutPanes = false;
 
     static Opener of(QWidget* control)
@@ -39,9 +37,8 @@ struct Opener {
         opener.window = control->window();
         for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
             opener.surroundings << w;
-        opener.identity = ControlIdentity::of(control);
-        opener.place = QRect(control->mapTo(control->window(), QPoint()), control->size());
         opener.mayEnterKeptOutPanes = insideKeptOutPane(control);
+        opener.trace = ControlTrace::of(control, opener.window, opener.accept());
         return opener;
     }
 
@@ -54,29 +51,18 @@ struct Opener {
                (mayEnterKeptOutPanes || !insideKeptOutPane(widget));
     }
 
-    qint64 distanceTo(const QWidget* widget) const
+    ControlTrace::Accept accept() const
     {
-        return squaredDistance(place.center(),
-                               QRect(widget->mapTo(window, QPoint()), widget->size()).center());
+        return [this](const QWidget* w) { return mayFocus(w); };
     }
 
-    // The control under scope, other than scope itself, that test accepts and the focus may go
-    // to, nearest to where the opener was; null when none.
-    template<typename Test> QWidget* nearestIn(QWidget* scope, Test test) const
+    QWidget* innermostSurrounding() const
     {
-        QWidget* nearest = nullptr;
-        qint64 best = std::numeric_limits<qint64>::max();
-        const QList<QWidget*> widgets = scope->findChildren<QWidget*>();
-        for (QWidget* widget : widgets) {
-            if (!test(widget) || !mayFocus(widget))
-                continue;
-            const qint64 distance = distanceTo(widget);
-            if (distance < best) {
-                best = distance;
-                nearest = widget;
-            }
+        for (const QPointer<QWidget>& w : surroundings) {
+            if (w)
+                return w;
         }
-        return nearest;
+        return nullptr;
     }
 
     // Where the focus goes back to now; null when nowhere fits.
@@ -95,11 +81,11 @@ struct Opener {
         // The control that took its place (its page rebuilt, the old one hidden until it goes),
         // then its nearest neighbour, each looked for in the closest surroundings first.
         for (QWidget* scope : scopes) {
-            if (QWidget* found = nearestIn(scope, [this](const QWidget* w) { return identity.matches(w); }))
+            if (QWidget* found = trace.successorIn(scope, window, accept()))
                 return found;
         }
         for (QWidget* scope : scopes) {
-            if (QWidget* found = nearestIn(scope, [](const QWidget*) { return true; }))
+            if (QWidget* found = trace.nearestIn(scope, window, accept()))
                 return found;
         }
         return nullptr;
@@ -159,8 +145,12 @@ void present(QDialog* sheet, QWidget* opener)
     sheet->setWindowModality(Qt::WindowModal);
     if (opener) {
         const Opener from = Opener::of(opener);
-        QObject::connect(sheet, &QDialog::finished, opener->window(),
-                         [from] { giveFocusBackSoon(from, turnsToWait); });
+        QObject::connect(sheet, &QDialog::finished, opener->window(), [from] {
+            // What the sheet saved is the advisor's doing on the page it was opened from.
+            if (QWidget* place = from.control ? from.control.data() : from.innermostSurrounding())
+                PageColumn::actedOn(place);
+            giveFocusBackSoon(from, turnsToWait);
+        });
     }
     sheet->open();
 }

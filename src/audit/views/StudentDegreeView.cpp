@@ -337,6 +337,7 @@ void StudentDegreeView::deleteAdjustment(const QUuid& decisionId)
     AuditAdjustment* decision = m_context.find<AuditAdjustment>(decisionId);
     if (!s || !decision)
         return; // removed meanwhile: nothing left to remove
+    PageColumn::actedOn(this);
     auto removed = AuditDecisionEditing::remove(m_context, *s, *decision, m_clock());
     if (!removed)
         showActionError(removed.error().text());
@@ -360,6 +361,7 @@ void StudentDegreeView::markTimelineReviewed()
     Student* s = student();
     if (!s)
         return;
+    PageColumn::actedOn(this);
     auto saved = ::markTimelineReviewed(m_context, *s, m_clock());
     if (!saved)
         showActionError(saved.error().text());

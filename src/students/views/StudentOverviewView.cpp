@@ -150,7 +150,7 @@ StudentOverviewView::StudentOverviewView(ModelContext& context, QUuid studentId,
 
     auto* timer = new QTimer(this);
     timer->setInterval(redrawIntervalMs);
-    connect(timer, &QTimer::timeout, this, &StudentOverviewView::refresh);
+    connect(timer, &QTimer::timeout, this, &StudentOverviewView::redrawIfContactMoved);
     timer->start();
     connect(&m_context, &ModelContext::changed, this, &StudentOverviewView::refresh);
     refresh();
@@ -181,6 +181,12 @@ void StudentOverviewView::setMetadataExpanded(bool expanded)
     refresh();
 }
 
+void StudentOverviewView::redrawIfContactMoved()
+{
+    if (contactStatus() != m_drawnContact)
+        refresh();
+}
+
 void StudentOverviewView::refresh()
 {
     Student* s = student();
@@ -197,6 +203,7 @@ void StudentOverviewView::refresh()
 void StudentOverviewView::build(Student& s, const QDateTime& now)
 {
     const auto contact = contactStatusFor(s, now);
+    m_drawnContact = contact;
 
     // 1. Identity header.
     auto* header = new QWidget;
@@ -394,6 +401,7 @@ void StudentOverviewView::markReviewed()
     Student* s = student();
     if (!s)
         return;
+    PageColumn::actedOn(m_scroll);
     auto saved = markTimelineReviewed(m_context, *s, m_clock());
     if (saved) {
         refresh();

@@ -24,6 +24,8 @@ struct OverviewContactStatus {
     State state = State::ok;
     std::optional<QDateTime> lastQualifyingContact;
     QDateTime dueDate;
+
+    bool operator==(const OverviewContactStatus&) const = default;
 };
 
 // The badge the overview's header shows for a contact state.
@@ -45,7 +47,7 @@ std::optional<Theme::Color> studentStatusColor(const Student& student);
 // student (identity with status and contact badges, academic progress, contact monitoring,
 // capstone, timing review, stored fields, support and withdrawal notes, and a collapsed section
 // of source identity and stamps). Read-only except "Mark reviewed". Redrawn at every change of
-// the store and every 60 seconds, because the contact verdict moves with the clock.
+// the store, and when the contact verdict has moved with the clock (looked at every 60 seconds).
 class StudentOverviewView : public QWidget {
     Q_OBJECT
 public:
@@ -77,6 +79,9 @@ signals:
 
 private:
     Student* student() const;
+    // The minute's redraw: only when the contact verdict has moved with the clock, the one part of
+    // the page that does (the store's changes redraw the rest).
+    void redrawIfContactMoved();
     void build(Student& student, const QDateTime& now);
 
     ModelContext& m_context;
@@ -86,6 +91,8 @@ private:
     // The column of the page being built.
     QVBoxLayout* m_cards = nullptr;
     bool m_metadataExpanded = false;
+    // The contact verdict the page shows.
+    std::optional<OverviewContactStatus> m_drawnContact;
     QString m_reviewError;
     QPointer<AlertBox> m_alert;
 };

@@ -264,6 +264,7 @@ void StudyLeaveTab::markReviewed()
     Student* student = m_context.find<Student>(m_studentId);
     if (!student)
         return;
+    PageColumn::actedOn(this);
     auto saved = markTimelineReviewed(m_context, *student, QDateTime::currentDateTime());
     if (!saved)
         showReviewError(saved.error().text());

@@ -10,6 +10,7 @@
 #include "exchange/views/ImportExportView.h"
 #include "model/Advising.h"
 #include "model/CourseRecords.h"
+#include "model/Interaction.h"
 #include "model/ProgramSOP.h"
 #include "model/Student.h"
 #include "model/StudyPlan.h"
@@ -17,6 +18,7 @@
 #include "placements/views/PracticumCardView.h"
 #include "shell/AppNavigation.h"
 #include "students/views/StudentDetailView.h"
+#include "students/views/StudentOverviewView.h"
 #include "students/views/StudentsView.h"
 #include "students/views/StudyLeaveTab.h"
 #include "ui/AlertBox.h"
@@ -27,13 +29,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -270,6 +276,10 @@ private slots:
     void arrowKeysOnAPageButtonKeepTheStudent();
     void markReviewedKeepsTheFocusOnTheStudentsPage_data();
     void markReviewedKeepsTheFocusOnTheStudentsPage();
+    void aPageRebuiltFromElsewhereStaysWhereItWas_data();
+    void aPageRebuiltFromElsewhereStaysWhereItWas();
+    void aSelectedTextOutlivesARedraw_data();
+    void aSelectedTextOutlivesARedraw();
 };
 
 QList<TestSheetFocus::Case> TestSheetFocus::cases()
@@ -697,6 +707,175 @@ void TestSheetFocus::markReviewedKeepsTheFocusOnTheStudentsPage()
     QCOMPARE(m_navigation.section(), std::optional(SidebarSection::students));
     QCOMPARE(m_navigation.selectedStudentID(), std::optional(m_student));
     QVERIFY2(!inSidebar(QApplication::focusWidget()), qPrintable(describe(QApplication::focusWidget())));
+}
+
+namespace {
+
+enum class Rebuild {
+    clock,     // the Overview's minute: the contact verdict moved with the clock
+    redraw,    // a redraw that changes nothing shown
+    elsewhere, // another student's record saved (Quick Add)
+};
+
+// How the advisor reaches a control.
+enum class Reach { click, tab, tabAndSpace };
+
+QScrollArea* pageScroller(QWidget* tab)
+{
+    if (auto* scroll = qobject_cast<QScrollArea*>(tab))
+        return scroll;
+    return tab ? tab->findChild<QScrollArea*>() : nullptr;
+}
+
+bool inView(QScrollArea* scroll, const QWidget* control)
+{
+    return QRect(control->mapTo(scroll->viewport(), QPoint()), control->size())
+        .intersects(scroll->viewport()->rect());
+}
+
+} // namespace
+
+// Rebuilds the page of tab as rebuild says.
+static void rebuildPage(ModelContext& context, QWidget* tab, Rebuild rebuild, const QUuid& student)
+{
+    switch (rebuild) {
+    case Rebuild::clock:
+        if (auto* overview = qobject_cast<StudentOverviewView*>(tab)) {
+            overview->setClock([] { return QDateTime::currentDateTime().addYears(3); });
+            break;
+        }
+        [[fallthrough]];
+    case Rebuild::redraw:
+        if (auto* overview = qobject_cast<StudentOverviewView*>(tab))
+            overview->refresh();
+        else if (auto* study = qobject_cast<StudyLeaveTab*>(tab))
+            study->reload();
+        break;
+    case Rebuild::elsewhere: {
+        const QList<Student*> students = context.fetchOrEmpty<Student>();
+        for (Student* other : students) {
+            if (other->id() != student) {
+                auto* entry =
+                    context.create<Interaction>(QDateTime::currentDateTime(), InteractionKind::call);
+                entry->setStudent(other);
+                QVERIFY(context.save());
+                break;
+            }
+        }
+        break;
+    }
+    }
+    QTest::qWait(50);
+}
+
+void TestSheetFocus::aPageRebuiltFromElsewhereStaysWhereItWas_data()
+{
+    QTest::addColumn<StudentDetailSection>("tab");
+    QTest::addColumn<QString>("control"); // by object name
+    QTest::addColumn<Reach>("reach");
+    QTest::addColumn<Rebuild>("rebuild");
+    using Tab = StudentDetailSection;
+    const QList<std::pair<const char*, Rebuild>> rebuilds{{"the minute's redraw", Rebuild::clock},
+                                                          {"a save elsewhere", Rebuild::elsewhere}};
+    for (const auto& [why, rebuild] : rebuilds) {
+        QTest::addRow("Overview, the name clicked, %s", why)
+            << Tab::overview << "overviewName" << Reach::click << rebuild;
+        QTest::addRow("Overview, the metadata opened, %s", why)
+            << Tab::overview << "metadataDisclosure" << Reach::tabAndSpace << rebuild;
+        QTest::addRow("Overview, Mark reviewed, %s", why)
+            << Tab::overview << "markReviewed" << Reach::tab << rebuild;
+        QTest::addRow("Study & leave, Add term, %s", why)
+            << Tab::study << "addTermButton" << Reach::tab << rebuild;
+    }
+}
+
+// A page rebuilt by something the advisor did not do on it shows the part of it they scrolled
+// to, and keeps the focus on the same control, out of view as it is.
+void TestSheetFocus::aPageRebuiltFromElsewhereStaysWhereItWas()
+{
+    QFETCH(StudentDetailSection, tab);
+    QFETCH(QString, control);
+    QFETCH(Reach, reach);
+    QFETCH(Rebuild, rebuild);
+    Student* student = m_ctx->find<Student>(m_student);
+    student->setTimelineReviewReason(QStringLiteral("Jan 5, 2026: Planned term added"));
+    QVERIFY(m_ctx->save());
+    QWidget* content = studentTab(tab);
+    QScrollArea* scroll = pageScroller(content);
+    QVERIFY(scroll);
+    QTRY_COMPARE(QApplication::activeWindow(), scroll->window());
+    auto* focused = scroll->widget()->findChild<QWidget*>(control);
+    QVERIFY(focused && focused->isVisible());
+    if (reach == Reach::click) {
+        QTest::mouseClick(focused, Qt::LeftButton, {}, QPoint(4, focused->height() / 2));
+    } else {
+        focused->setFocus(Qt::TabFocusReason);
+        if (reach == Reach::tabAndSpace)
+            QTest::keyClick(focused, Qt::Key_Space);
+    }
+    // Opening the metadata rebuilds the page: the focus is on the control that took its place.
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == control);
+    focused = QApplication::focusWidget();
+    const QString shown = describe(focused);
+
+    // Scrolled with the wheel till the control is out of view.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    if (inView(scroll, focused))
+        bar->setValue(0);
+    QVERIFY2(!inView(scroll, focused), qPrintable(shown));
+    const int scrolled = bar->value();
+    const QPointer<QWidget> before = scroll->widget();
+
+    rebuildPage(*m_ctx, content, rebuild, m_student);
+    QVERIFY(scroll->widget() != before.data()); // the page was built anew
+    QCOMPARE(bar->value(), scrolled);
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(describe(focus), shown);
+    QVERIFY(scroll->widget()->isAncestorOf(focus));
+    QVERIFY(!inView(scroll, focus));
+    QTest::qWait(50);
+    QCOMPARE(bar->value(), scrolled);
+
+    // Scrolled back to the top, the page holds no room kept for the place it showed.
+    bar->setValue(0);
+    QCOMPARE(scroll->widget()->minimumHeight(), 0);
+}
+
+void TestSheetFocus::aSelectedTextOutlivesARedraw_data()
+{
+    QTest::addColumn<Rebuild>("rebuild");
+    QTest::newRow("a redraw that changes nothing") << Rebuild::redraw;
+    QTest::newRow("a save elsewhere") << Rebuild::elsewhere;
+}
+
+// Text the advisor selected on the Overview stays selected through a redraw that changes nothing
+// shown, so Ctrl+C copies it.
+void TestSheetFocus::aSelectedTextOutlivesARedraw()
+{
+    QFETCH(Rebuild, rebuild);
+    QWidget* content = studentTab(StudentDetailSection::overview);
+    QScrollArea* scroll = pageScroller(content);
+    QVERIFY(scroll);
+    QTRY_COMPARE(QApplication::activeWindow(), scroll->window());
+    auto* name = scroll->widget()->findChild<QLabel*>(QStringLiteral("overviewName"));
+    QVERIFY(name);
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(4, name->height() / 2));
+    QTRY_COMPARE(QApplication::focusWidget(), name);
+    name->setSelection(1, 4);
+    const QString selected = name->selectedText();
+    QCOMPARE(selected.size(), 4);
+    const QPointer<QWidget> before = scroll->widget();
+
+    rebuildPage(*m_ctx, content, rebuild, m_student);
+    auto* label = qobject_cast<QLabel*>(QApplication::focusWidget());
+    QVERIFY(scroll->widget() != before.data()); // the page was built anew
+    QVERIFY(label && label->objectName() == QStringLiteral("overviewName"));
+    QCOMPARE(label->selectedText(), selected);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), selected);
 }
 
 QTEST_MAIN(TestSheetFocus)

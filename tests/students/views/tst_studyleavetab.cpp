@@ -395,6 +395,10 @@ void TestStudyLeaveTab::aSecondClickOnAddTermOpensTheSheetAgain()
     QTRY_VERIFY(!tab->widget()->findChild<QGroupBox*>(QStringLiteral("timelineReviewBanner")));
     QCOMPARE(describe(window.childAt(point)), addTermShown);
     QCOMPARE(describe(window.focusWidget()), addTermShown);
+
+    // Room kept at the foot for that place goes once the advisor scrolls back to the top.
+    tab->verticalScrollBar()->setValue(0);
+    QCOMPARE(tab->widget()->minimumHeight(), 0);
 }
 
 void TestStudyLeaveTab::termEditorSaveFollowsTrimmedTerm()
