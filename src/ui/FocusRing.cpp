@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +38,27 @@ bool takesTyping(const QWidget* widget)
         return combo->isEditable();
     return false;
 }
+
+// Why the focus last came in: a FocusIn event reaches its widget before QApplication::focusChanged
+// is emitted.
+Qt::FocusReason& lastFocusInReason()
+{
+    static Qt::FocusReason reason = Qt::OtherFocusReason;
+    return reason;
+}
+
+class FocusInWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            lastFocusInReason() = static_cast<QFocusEvent*>(event)->reason();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 int& unfollowedDepth()
 {
@@ -119,8 +141,12 @@ void followFocus()
     if (following || !qApp)
         return;
     following = true;
+    qApp->installEventFilter(new FocusInWatch(qApp));
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
-        if (unfollowedDepth() > 0)
+        // A window made active again gives the focus back to the control that had it there, where
+        // the advisor may have scrolled away from it: that moves nothing, and the focus keeps its
+        // look.
+        if (unfollowedDepth() > 0 || lastFocusInReason() == Qt::ActiveWindowFocusReason)
             return;
         const bool pointer = QGuiApplication::mouseButtons() != Qt::NoButton;
         pointerFocused() = pointer ? now : nullptr;

@@ -33,7 +33,8 @@ void paintFor(QPainter* painter, const QWidget* widget, const QRectF& rect, qrea
 // Starts following the focus, once per application (AppStyle calls it): notes which widget took the
 // focus from a mouse press, and brings a widget that takes it otherwise (Tab, Up and Down in a
 // list, a sheet opening) into view in every scroll area that holds it, so no Tab stop is hidden
-// off screen; a list scrolled away from its current row makes the first row in view current.
+// off screen; a list scrolled away from its current row makes the first row in view current. A
+// window made active again, which gives the focus back to where it was, moves nothing.
 // Without it every focused control shows its ring.
 void followFocus();
 

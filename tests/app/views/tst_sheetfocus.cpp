@@ -752,6 +752,12 @@ static void rebuildPage(ModelContext& context, QWidget* tab, Rebuild rebuild, co
             study->reload();
         break;
     case Rebuild::elsewhere: {
+        // Saved from a window of its own, as Quick Add does, which then gives the activation back.
+        QWidget quickAdd;
+        quickAdd.resize(320, 200);
+        quickAdd.show();
+        quickAdd.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&quickAdd));
         const QList<Student*> students = context.fetchOrEmpty<Student>();
         for (Student* other : students) {
             if (other->id() != student) {
@@ -762,6 +768,9 @@ static void rebuildPage(ModelContext& context, QWidget* tab, Rebuild rebuild, co
                 break;
             }
         }
+        quickAdd.close();
+        tab->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tab->window()));
         break;
     }
     }
