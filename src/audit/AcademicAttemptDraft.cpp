@@ -43,14 +43,15 @@ std::optional<QString> AcademicAttemptDraft::validationMessage() const
     return std::nullopt;
 }
 
-void AcademicAttemptDraft::apply(CourseAttempt& attempt, const Decimal& parsedCredits) const
+void AcademicAttemptDraft::apply(CourseAttempt& attempt, const Decimal& parsedCredits, bool keepGrade) const
 {
     attempt.setCourseCode(normalizedCourseCode(code));
     attempt.setCourseTitle(title.trimmed());
     attempt.setTerm(term.trimmed());
     attempt.setCredits(parsedCredits);
     attempt.setStatus(status);
-    attempt.setGrade(grade.trimmed().toUpper());
+    if (!keepGrade)
+        attempt.setGrade(grade.trimmed().toUpper());
     attempt.setNotes(notes);
 }
 
@@ -106,10 +107,17 @@ Result<SaveOutcome, SaveError> save(ModelContext& context, Student& student, Cou
         attempt ? std::optional(AcademicAttemptDraft::of(attempt)) : std::nullopt;
     const Decimal previousCredits = attempt ? attempt->credits() : Decimal();
 
+    // A grade whose stored text could not be read stays as stored while the draft holds the text
+    // shown in its place, unless the advisor set it: upper-cased, that text would be another.
+    AcademicAttemptDraft after = draft.written(credits);
+    const bool keepGrade =
+        previous && draft.grade == previous->grade && context.keepsUnreadable(attempt, "grade");
+    if (keepGrade)
+        after.grade = previous->grade;
+
     // An existing attempt that the draft would leave as it is: nothing to write, and the student
     // keeps its stamp. Unless a field whose stored value could not be read was set, to the value
     // shown in its place: that is written.
-    const AcademicAttemptDraft after = draft.written(credits);
     if (previous && *previous == after && !context.writesAtNextSave(attempt))
         return SaveOutcome::unchanged;
 
@@ -120,7 +128,7 @@ Result<SaveOutcome, SaveError> save(ModelContext& context, Student& student, Cou
                                                CourseAttemptStatus::planned);
         target->setStudent(&student);
     }
-    draft.apply(*target, credits);
+    draft.apply(*target, credits, keepGrade);
 
     const bool timingUnchanged = previous && previous->code == after.code && previous->term == after.term &&
                                  previousCredits == credits && previous->status == after.status;

@@ -148,7 +148,12 @@ Result<void, SaveError> save(ModelContext& context, Student& student, AuditAdjus
     target->setGroup(group);
     const bool codeKind =
         form.kind == AdjustmentKind::substitution || form.kind == AdjustmentKind::allocation;
-    target->setSourceCourse(codeKind ? normalizedCourseCode(form.sourceCourse) : form.sourceCourse.trimmed());
+    // A course whose stored text could not be read stays as stored while the form holds the text
+    // shown in its place, unless the advisor set it: normalised, that text would be another.
+    if (!decision || form.sourceCourse != decision->sourceCourse() ||
+        !context.keepsUnreadable(decision, "sourceCourse"))
+        target->setSourceCourse(codeKind ? normalizedCourseCode(form.sourceCourse)
+                                         : form.sourceCourse.trimmed());
     target->setCredits(form.kind == AdjustmentKind::transferCredit ? *credits : Decimal(0));
     target->setDecision(form.decision);
     target->setDecisionDate(form.decisionDate);

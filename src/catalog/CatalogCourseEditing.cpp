@@ -60,12 +60,18 @@ Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optiona
 
     CatalogCourse* course = courseId ? context.find<CatalogCourse>(*courseId)
                                      : context.create<CatalogCourse>(year, code, fields.title);
+    // A code or campus whose stored text could not be read stays as stored unless the advisor set
+    // it: normalised, or read as a campus, the text shown in its place would be written as another.
+    const QList<QByteArray> unreadable = context.unreadableFields(course);
+    auto write = [&](const char* field) { return set.contains(field) || !unreadable.contains(field); };
     course->setCatalogYear(year);
-    course->setCourseCode(code);
+    if (write("courseCode"))
+        course->setCourseCode(code);
     course->setCourseTitle(title);
     course->setCourseDescription(fields.description.trimmed());
     course->setCredits(*credits);
-    course->setCampus(fields.campus);
+    if (write("campusRaw"))
+        course->setCampus(fields.campus);
     course->setModality(fields.modality);
     course->setNotes(fields.notes);
     for (const QByteArray& field : set)

@@ -582,25 +582,38 @@ QList<QByteArray> ModelContext::unreadableFields(const Record* record) const
     return fields;
 }
 
+quint64 ModelContext::fieldBit(RecordType type, const QByteArray& field) const
+{
+    if (field == "id")
+        return TableSpec::idColumnBit;
+    const TableSpec& t = m_schema->tables[int(type)];
+    for (size_t c = 0; c < t.columns.size(); ++c) {
+        if (t.columns[c].name == field)
+            return quint64(1) << c;
+    }
+    for (const JoinSpec& j : m_schema->joins) {
+        if (j.owner == type && j.field == field)
+            return j.fieldBit;
+    }
+    return 0;
+}
+
 void ModelContext::writeAtNextSave(const Record* record, const QByteArray& field)
 {
     const auto unreadable = m_unreadable.constFind(record);
     if (unreadable == m_unreadable.cend() || !m_schema)
         return;
-    quint64 bit = 0;
-    const TableSpec& t = m_schema->tables[int(record->m_type)];
-    if (field == "id")
-        bit = TableSpec::idColumnBit;
-    for (size_t c = 0; !bit && c < t.columns.size(); ++c) {
-        if (t.columns[c].name == field)
-            bit = quint64(1) << c;
-    }
-    for (const JoinSpec& j : m_schema->joins) {
-        if (!bit && j.owner == record->m_type && j.field == field)
-            bit = j.fieldBit;
-    }
-    if (bit & *unreadable)
+    if (const quint64 bit = fieldBit(record->m_type, field) & *unreadable)
         m_writeAnyway[record] |= bit;
+}
+
+bool ModelContext::keepsUnreadable(const Record* record, const QByteArray& field) const
+{
+    const auto unreadable = m_unreadable.constFind(record);
+    if (unreadable == m_unreadable.cend() || !m_schema)
+        return false;
+    const quint64 bit = fieldBit(record->m_type, field) & *unreadable;
+    return bit && !(m_writeAnyway.value(record) & bit);
 }
 
 quint64 ModelContext::changedColumns(const Record* r) const

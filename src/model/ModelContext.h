@@ -193,6 +193,11 @@ public:
     // Whether the next save writes a field of record whatever its value (writeAtNextSave()): a
     // save transaction that writes nothing for an edit that changes nothing still saves then.
     bool writesAtNextSave(const Record* record) const { return m_writeAnyway.contains(record); }
+    // Whether field of record (as unreadableFields() names it) holds a value the load could not
+    // read that the next save is not asked to write (writeAtNextSave()): the advisor did not set
+    // it. A save transaction that would write such a field made over from the value shown in its
+    // place (normalised, upper-cased, a list read from it, a default) leaves it as it is then.
+    bool keepsUnreadable(const Record* record, const QByteArray& field) const;
 
     // Writes every pending change in one transaction. On failure nothing reaches the disk and
     // every change stays pending (the caller may retry, or restore() its snapshot). While another
@@ -284,6 +289,8 @@ private:
     bool readLinkRows(RecordType type, sqlite::Database& connection, const LoadIndex& index,
                       std::vector<std::pair<Record*, quint64>>& unresolved);
     void linkLoadedInverses(int workers);
+    // The bit of field (as unreadableFields() names it) among a record of type's fields; 0 for none.
+    quint64 fieldBit(RecordType type, const QByteArray& field) const;
     // The columns of a pending stored record that a save writes (its field bits, StoreSchema.h).
     quint64 changedColumns(const Record* r) const;
     // Writes every pending change; adds to written the unreadable fields of each record that it

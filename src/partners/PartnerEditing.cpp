@@ -75,7 +75,10 @@ void PartnerContactDraft::writeTo(PartnerContact& c) const
 {
     c.setName(name);
     c.setRole(role);
-    c.setContactType(contactType);
+    // A type whose stored title could not be read stays as stored unless the advisor chose one:
+    // the type the sheet was opened with stands in its place.
+    if (const ModelContext* context = c.context(); !context || !context->keepsUnreadable(&c, "contactType"))
+        c.setContactType(contactType);
     c.setEmail(email);
     c.setPhone(phone);
     c.setNotes(notes);

@@ -80,7 +80,8 @@ Result<Partner*, SaveError> savePartner(ModelContext& context, std::optional<QUu
 
 // Writes the fields, exactly as typed, into the contact with contactId, or into a new contact of
 // the partner when none, and saves; puts back its own writes on a failed save as savePartner
-// does. An existing contact keeps its partner.
+// does. An existing contact keeps its partner; a type whose stored title could not be read is
+// left as stored unless the advisor chose one (ModelContext::keepsUnreadable).
 Result<PartnerContact*, SaveError> saveContact(ModelContext& context, const QUuid& partnerId,
                                                std::optional<QUuid> contactId,
                                                const PartnerContactDraft& fields);

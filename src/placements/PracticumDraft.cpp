@@ -51,7 +51,10 @@ void PracticumDraft::apply(PracticumPlacement& card, const QDateTime& now) const
     card.setKind(kind);
     card.setIsConfirmed(isConfirmed);
     card.setAllowsDifferentPartner(allowsDifferentPartner);
-    card.setTerm(term.title());
+    // A term whose stored text could not be read stays as stored unless the advisor chose one:
+    // the term the sheet falls back to stands in its place.
+    if (const ModelContext* context = card.context(); !context || !context->keepsUnreadable(&card, "term"))
+        card.setTerm(term.title());
     card.setStudent(student);
     card.setPartner(partner);
     card.setProjectTitle(projectTitle.trimmed());

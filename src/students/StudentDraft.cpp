@@ -145,9 +145,14 @@ void StudentDraft::apply(Student& student, const ValidatedValues& values) const
     student.setSupportRequested(supportRequested);
     student.setCatalogYear(catalogYear);
     student.setConcentration(concentration);
+    // Interests or a display name whose stored text could not be read stay as stored unless the
+    // advisor set them: the list read from the text, or the name made of the names, is another.
+    const ModelContext* context = student.context();
     // std::set keeps the interests in declaration order whatever order they were chosen in.
-    student.setInterests(QList<HealthInformaticsInterest>(interests.begin(), interests.end()));
-    student.setDisplayName(composedDisplayName(firstName, preferredName, lastName));
+    if (!context || !context->keepsUnreadable(&student, "interestsRaw"))
+        student.setInterests(QList<HealthInformaticsInterest>(interests.begin(), interests.end()));
+    if (!context || !context->keepsUnreadable(&student, "displayName"))
+        student.setDisplayName(composedDisplayName(firstName, preferredName, lastName));
     if (!photoUnreadable)
         student.setPhotoData(photoData);
 }

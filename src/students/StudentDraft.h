@@ -83,7 +83,9 @@ struct StudentDraft {
     Result<ValidatedValues, ValidationError> validate(const QList<Student*>& allStudents) const;
 
     // Writes the draft into student with the validated values; recomposes displayName from the
-    // names. Does not stamp localModified, validate or save.
+    // names. Interests or a display name whose stored text could not be read are left as stored
+    // unless the context is asked to write them (ModelContext::keepsUnreadable). Does not stamp
+    // localModified, validate or save.
     void apply(Student& student, const ValidatedValues& values) const;
 
     // The display name stored for these names: the preferred (else first) name and the last

@@ -54,6 +54,7 @@ private slots:
     void decisionValidation_data();
     void decisionValidation();
     void decisionWriting();
+    void decisionKeepsACourseThatCouldNotBeReadUnlessSet();
     void failedDecisionWritesAreUndone();
     void auditFollowsEverySave();
 
@@ -509,6 +510,45 @@ void TestAuditEditing::decisionWriting()
         a->setStudent(m_student);
     }
     QCOMPARE(attemptCodes(*m_student), (QStringList{"VORN 5101", "VORN 6201"}));
+}
+
+// A substitution's course whose stored text could not be read is kept while another field is
+// edited, though the text shown in its place would be normalised into another; once the context is
+// asked to write it (as the sheet asks for a field the advisor set), it is stored normalised.
+void TestAuditEditing::decisionKeepsACourseThatCouldNotBeReadUnlessSet()
+{
+    using namespace AuditDecisionEditing;
+    TamperedStore store;
+    QVERIFY(store.make());
+    {
+        const auto ctx = store.open();
+        QVERIFY(ctx);
+        auto* decision = ctx->create<AuditAdjustment>(AdjustmentKind::substitution);
+        decision->setStudent(ctx->fetchOrEmpty<Student>().value(0));
+        decision->setSourceCourse(QStringLiteral("VORN 5101"));
+        QVERIFY(ctx->save());
+    }
+    QVERIFY(store.tamper("UPDATE AuditAdjustment SET sourceCourse = CAST(X'4C6F7680616365' AS TEXT)"));
+    const auto course = [&] { return store.stored("SELECT sourceCourse FROM AuditAdjustment"); };
+    const QByteArray tampered = course();
+    const auto ctx = store.open();
+    QVERIFY(ctx);
+    Student* ada = ctx->fetchOrEmpty<Student>().value(0);
+    AuditAdjustment* decision = ctx->fetchOrEmpty<AuditAdjustment>().value(0);
+    QVERIFY(ada && decision);
+    const QList<RequirementGroup*> offered = availableGroups(*ada, ctx->fetchOrEmpty<RequirementGroup>());
+
+    AuditDecisionDraft form = AuditDecisionDraft::of(decision, QString());
+    form.rationale = QStringLiteral("Approved by the chair");
+    QVERIFY(save(*ctx, *ada, decision, form, offered, m_now));
+    QCOMPARE(course(), tampered);
+    QCOMPARE(store.stored("SELECT rationale FROM AuditAdjustment"), QByteArray("Approved by the chair"));
+
+    ctx->writeAtNextSave(decision, "sourceCourse");
+    QVERIFY(save(*ctx, *ada, decision, form, offered, m_now));
+    QCOMPARE(course(), QByteArray("LOV \xEF\xBF\xBD"
+                                  "ACE"));
+    QVERIFY(!ctx->hasUnreadableFields());
 }
 
 void TestAuditEditing::failedDecisionWritesAreUndone()

@@ -335,15 +335,22 @@ void TestUnreadableValues::aWriteAskedForHoldsForOneSaveOnly()
     ctx->writeAtNextSave(call, "notes");
     QVERIFY(!ctx->writesAtNextSave(ada));
     QVERIFY(!ctx->writesAtNextSave(call));
+    // Only a field that could not be read, and was not asked for, is kept as stored.
+    QVERIFY(!ctx->keepsUnreadable(ada, "firstName"));
+    QVERIFY(!ctx->keepsUnreadable(call, "notes"));
+    QVERIFY(ctx->keepsUnreadable(call, "kind"));
 
     // A refused save drops what was asked: the next one, of another field, leaves the kind.
     call->setKind(call->kind());
     ctx->writeAtNextSave(call, "kind");
     QVERIFY(ctx->writesAtNextSave(call));
+    QVERIFY(!ctx->keepsUnreadable(call, "kind"));
+    QVERIFY(ctx->keepsUnreadable(call, "subject"));
     ctx->setSaveFailureForTesting(true);
     QVERIFY(!ctx->save());
     ctx->setSaveFailureForTesting(false);
     QVERIFY(!ctx->writesAtNextSave(call));
+    QVERIFY(ctx->keepsUnreadable(call, "kind"));
     call->setNotes(QStringLiteral("Left a message"));
     QVERIFY(ctx->save());
     QCOMPARE(storedKind(), QByteArray("Garbage"));
@@ -375,6 +382,7 @@ void TestUnreadableValues::aWriteAskedForHoldsForOneSaveOnly()
     QCOMPARE(storedKind(), QByteArray("Meeting"));
     QCOMPARE(store.stored("SELECT subject FROM Interaction"), QByteArray("Check\x80"));
     QCOMPARE(ctx->unreadableFields(call), QByteArrayList{"subject"});
+    QVERIFY(!ctx->keepsUnreadable(call, "kind"));
 }
 
 QTEST_GUILESS_MAIN(TestUnreadableValues)

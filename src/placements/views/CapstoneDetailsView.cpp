@@ -12,6 +12,7 @@
 #include "ui/SheetPresenter.h"
 #include "ui/Theme.h"
 #include "ui/TypeScale.h"
+#include "ui/UnreadableValueNotes.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -27,8 +28,10 @@ CapstoneDetailsView::CapstoneDetailsView(ModelContext& context, const QUuid& stu
     , m_studentID(studentID)
 {
     setObjectName(QStringLiteral("capstoneDetails"));
-    if (const Student* student = m_context.find<Student>(m_studentID))
+    const Student* student = m_context.find<Student>(m_studentID);
+    if (student)
         m_fields = CapstoneDraft::of(*student);
+    m_unreadable = new UnreadableValueNotes(&m_context, student, this);
     // Stored bytes that could not be read are reported, and left alone unless replaced or removed.
     m_documentError = m_fields.documentReadError;
 
@@ -40,14 +43,17 @@ CapstoneDetailsView::CapstoneDetailsView(ModelContext& context, const QUuid& stu
     m_title = new QLineEdit(m_fields.capstoneTitle);
     capTextLength(m_title, textLimit(RecordType::Student, "capstoneTitle"));
     m_title->setAccessibleName(QStringLiteral("Capstone title"));
-    capstone.rows->addRow(QStringLiteral("Capstone title"), m_title);
+    capstone.rows->addRow(QStringLiteral("Capstone title"),
+                          m_unreadable->watch(m_title, "capstoneTitle", &QLineEdit::textEdited));
     m_preceptor = new QLineEdit(m_fields.preceptor);
     capTextLength(m_preceptor, textLimit(RecordType::Student, "preceptor"));
     m_preceptor->setAccessibleName(QStringLiteral("Preceptor"));
-    capstone.rows->addRow(QStringLiteral("Preceptor"), m_preceptor);
+    capstone.rows->addRow(QStringLiteral("Preceptor"),
+                          m_unreadable->watch(m_preceptor, "preceptor", &QLineEdit::textEdited));
     m_partner = new QComboBox;
     m_partner->setAccessibleName(QStringLiteral("Partner"));
-    capstone.rows->addRow(QStringLiteral("Partner"), m_partner);
+    capstone.rows->addRow(QStringLiteral("Partner"),
+                          m_unreadable->watch(m_partner, "capstonePartner", &QComboBox::activated));
 
     const FormSection document = FormSection::add(frame.form, QStringLiteral("Capstone document"));
     m_documentRows = document.rows;
@@ -173,7 +179,9 @@ void CapstoneDetailsView::removeDocument()
 
 void CapstoneDetailsView::save()
 {
-    auto saved = CapstoneDetails::save(m_context, m_studentID, m_fields, QDateTime::currentDateTime());
+    const auto saved = m_unreadable->saveWith([&] {
+        return CapstoneDetails::save(m_context, m_studentID, m_fields, QDateTime::currentDateTime());
+    });
     if (saved) {
         m_saveError.reset();
         accept();

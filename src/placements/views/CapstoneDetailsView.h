@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SheetFooter;
+class UnreadableValueNotes;
 
 class CapstoneDetailsView : public QDialog {
     Q_OBJECT
@@ -71,6 +72,7 @@ private:
     CapstoneDraft m_fields;
     std::optional<QString> m_documentError;
     std::optional<QString> m_saveError;
+    UnreadableValueNotes* m_unreadable = nullptr;
 
     QLineEdit* m_title = nullptr;
     QLineEdit* m_preceptor = nullptr;

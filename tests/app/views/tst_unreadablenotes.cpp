@@ -1,16 +1,18 @@
 // Each sheet that edits a stored record notes every field it shows whose stored value could not be
 // read, stores it once the advisor sets it there (to the value shown, as the advisor would: typed,
-// chosen, toggled), and keeps it as stored while only another field is edited.
+// chosen, toggled), and keeps it byte for byte while only another field is edited.
 //
-// The fields are walked from the store's own description of each record (its columns and its
-// lists of links), one row per sheet and field: a stored field of a sheet's record that the table
-// below neither lists as shown nor as left out (with the reason) fails by name, and so does a
-// control of a sheet that sits under no note while every field it shows is unreadable, unless it
-// is listed as setting none of the record's fields.
+// The table is checked against the code: every sheet of the sources (a dialog that ends with the
+// sheet footer) is a row or is listed as saving no record, every record type of the store is
+// edited by a row or listed as edited by no sheet, and every stored field of an edited type (its
+// columns and its lists of links) is shown by a row or left out with the reason; a missing one
+// fails by name. So does a control of a sheet that sits under no note while every field it shows
+// is unreadable, unless it is listed as setting none of the record's fields.
 
 // The catalog course sheet's header reads its confirmation box's type inline.
 #include <QMessageBox>
 
+#include "SourceScan.h"
 #include "TamperedStore.h"
 #include "audit/views/AcademicAttemptEditor.h"
 #include "audit/views/AuditAdjustmentEditorView.h"
@@ -25,6 +27,7 @@
 #include "partners/views/PartnerContactEditorView.h"
 #include "partners/views/PartnerEditorView.h"
 #include "placements/PracticumDraft.h"
+#include "placements/views/CapstoneDetailsView.h"
 #include "placements/views/PlacementPlanEditorView.h"
 #include "placements/views/PracticumEditorView.h"
 #include "placements/views/SegmentedPicker.h"
@@ -44,11 +47,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,7 +70,7 @@ struct Opened {
 };
 
 // One sheet: the record it edits, how that record is added to the store TamperedStore makes and
-// how the sheet opens on it, and the record's stored fields (its columns and lists of links).
+// how the sheet opens on it, and the fields of the record it shows.
 struct Sheet {
     RecordType type;
     std::function<void(ModelContext&)> add;
@@ -72,8 +78,9 @@ struct Sheet {
     // The fields the sheet shows, by property, each with the name the advisor knows it by: the
     // field's accessible name, else its form label.
     QList<std::pair<QByteArray, QString>> shown;
-    // The fields it does not show, with the reason.
-    QMap<QByteArray, QString> leftOut;
+    // Two text fields it shows, by name: the advisor edits the first while another field is noted,
+    // the second while the first is.
+    std::pair<QString, QString> edited;
     // Controls, by name, that set none of the record's stored fields, with what they set.
     QMap<QString, QString> otherControls = {};
     // Fields whose value shown in place of an unreadable one is not one the sheet saves, with the
@@ -95,9 +102,6 @@ template<typename View> Opened opened(View* sheet, const Record* record)
 {
     return Opened{std::unique_ptr<QDialog>(sheet), record};
 }
-
-const QString theStudent = QStringLiteral("the sheet edits a record of the student it was opened for");
-const QString stampedOnSave = QStringLiteral("stamped by every save, never typed");
 
 const QMap<QString, Sheet>& sheets()
 {
@@ -128,21 +132,16 @@ const QMap<QString, Sheet>& sheets()
            {"interestsRaw", "Interests"},
            {"catalogYear", "Catalog Year"},
            {"concentration", "Concentration"}},
-          {{"displayName", QStringLiteral("made of the names, and written with the one set")},
-           {"msItemID", QStringLiteral("the source list's own item number, never shown")},
-           {"firstSemester", QStringLiteral("imported from the source list, never shown")},
-           {"msModified", QStringLiteral("source metadata, shown read only")},
-           {"msCreated", QStringLiteral("source metadata, shown read only")},
-           {"msCreatedBy", QStringLiteral("source metadata, shown read only")},
-           {"msModifiedBy", QStringLiteral("source metadata, shown read only")},
-           {"localCreated", QStringLiteral("shown read only")},
-           {"localModified", stampedOnSave},
-           {"timelineReviewReason", QStringLiteral("kept by the saves that flag timing for review")},
-           {"contactNotificationSentForDueDate", QStringLiteral("a note of the reminder already shown")},
-           {"capstoneTitle", QStringLiteral("edited on the capstone card")},
-           {"preceptor", QStringLiteral("edited on the capstone card")},
-           {"capstoneDocumentName", QStringLiteral("edited on the capstone card")},
-           {"capstonePartner", QStringLiteral("edited on the capstone card")}}}},
+          {QStringLiteral("Preferred Name"), QStringLiteral("Location")}}},
+        {QStringLiteral("capstone details"),
+         {RecordType::Student,
+          [](ModelContext& c) {
+              // A partner to choose besides none.
+              c.create<Partner>(QStringLiteral("Clinic"));
+          },
+          [](ModelContext& c) { return opened(new CapstoneDetailsView(c, ada(c)->id()), ada(c)); },
+          {{"capstoneTitle", "Capstone title"}, {"preceptor", "Preceptor"}, {"capstonePartner", "Partner"}},
+          {QStringLiteral("Preceptor"), QStringLiteral("Capstone title")}}},
         {QStringLiteral("interaction"),
          {RecordType::Interaction,
           [](ModelContext& c) {
@@ -162,7 +161,7 @@ const QMap<QString, Sheet>& sheets()
            {"meetingSummary", "Paste meeting summary"},
            {"notes", "Notes"},
            {"isPlacementConversation", "Placement conversation"}},
-          {{"student", theStudent}, {"isBulk", QStringLiteral("set by the bulk logging, never edited")}},
+          {QStringLiteral("Notes"), QStringLiteral("Subject (required)")},
           {{"Transfer", QStringLiteral("links the interaction to a matter: the matter's list")}}}},
         {QStringLiteral("course attempt"),
          {RecordType::CourseAttempt,
@@ -178,7 +177,7 @@ const QMap<QString, Sheet>& sheets()
            {"status", "Status"},
            {"grade", "Grade (blank if unknown)"},
            {"notes", "Course attempt notes"}},
-          {{"student", theStudent}},
+          {QStringLiteral("Course attempt notes"), QStringLiteral("Course title")},
           {},
           {{"courseCode", QStringLiteral("VORN 5101")}}}},
         {QStringLiteral("matter"),
@@ -195,11 +194,7 @@ const QMap<QString, Sheet>& sheets()
            {"summary", "Summary"},
            {"outcome", "Outcome"},
            {"links", "Documents & links (one per line)"}},
-          {{"student", theStudent},
-           {"resolvedDate", QStringLiteral("set by a change of status")},
-           {"localModified", stampedOnSave},
-           {"interactions", QStringLiteral("linked from the interaction sheet, where a link names an "
-                                           "interaction that is there")}}}},
+          {QStringLiteral("Summary"), QStringLiteral("Outcome")}}},
         {QStringLiteral("program SOP"),
          {RecordType::ProgramSOP,
           [](ModelContext& c) {
@@ -216,7 +211,7 @@ const QMap<QString, Sheet>& sheets()
            {"url", "URL"},
            {"stepsText", "One step per line"},
            {"lastUpdated", "Last updated"}},
-          {}}},
+          {QStringLiteral("Description"), QStringLiteral("Title")}}},
         {QStringLiteral("task"),
          {RecordType::AdvisingTask,
           [](ModelContext& c) {
@@ -234,8 +229,7 @@ const QMap<QString, Sheet>& sheets()
            {"responsiblePerson", "Responsible person"},
            {"dueDate", "Due date"},
            {"notes", "Notes"}},
-          {{"matter", QStringLiteral("the sheet edits a task of the matter it was opened for")},
-           {"completedDate", QStringLiteral("set by a change of status")}}}},
+          {QStringLiteral("Notes"), QStringLiteral("Next action (required)")}}},
         {QStringLiteral("partner"),
          {RecordType::Partner,
           [](ModelContext& c) { c.create<Partner>(QStringLiteral("Clinic")); },
@@ -256,7 +250,7 @@ const QMap<QString, Sheet>& sheets()
            {"populationServed", "Population served"},
            {"contactPersonName", "Name"},
            {"contactPersonEmail", "Email"}},
-          {}}},
+          {QStringLiteral("Notes about the relationship"), QStringLiteral("What the organization does")}}},
         {QStringLiteral("partner contact"),
          {RecordType::PartnerContact,
           [](ModelContext& c) {
@@ -276,7 +270,7 @@ const QMap<QString, Sheet>& sheets()
            {"email", "Email"},
            {"phone", "Phone"},
            {"notes", "Notes"}},
-          {{"partner", QStringLiteral("the sheet edits a contact of the partner it was opened for")}}}},
+          {QStringLiteral("Notes"), QStringLiteral("Phone")}}},
         {QStringLiteral("leave period"),
          {RecordType::LeavePeriod,
           [](ModelContext& c) { c.create<LeavePeriod>()->setStudent(ada(c)); },
@@ -294,7 +288,7 @@ const QMap<QString, Sheet>& sheets()
            {"approvedEnd", "Approved end"},
            {"expectedReturn", "Expected return"},
            {"notes", "Notes"}},
-          {{"student", theStudent}}}},
+          {QStringLiteral("Notes"), QStringLiteral("Reason")}}},
         {QStringLiteral("practicum"),
          {RecordType::PracticumPlacement,
           [](ModelContext& c) {
@@ -317,7 +311,7 @@ const QMap<QString, Sheet>& sheets()
            {"allowsDifferentPartner", "Allow a different partner from the confirmed co-op"},
            {"projectTitle", "Project title"},
            {"projectDescription", "Project description"}},
-          {{"localModified", stampedOnSave}}}},
+          {QStringLiteral("Project description"), QStringLiteral("Project title")}}},
         {QStringLiteral("catalog course"),
          {RecordType::CatalogCourse,
           [](ModelContext& c) {
@@ -338,7 +332,7 @@ const QMap<QString, Sheet>& sheets()
            {"modality", "Modality"},
            {"notes", "Source or notes"},
            {"courseDescription", "Description"}},
-          {}}},
+          {QStringLiteral("Source or notes"), QStringLiteral("Description")}}},
         {QStringLiteral("placement plan"),
          {RecordType::PlacementPlan,
           [](ModelContext& c) {
@@ -360,7 +354,7 @@ const QMap<QString, Sheet>& sheets()
            {"confirmationDate", "Confirmation date"},
            {"confirmationDetails", "Confirmation details"},
            {"notes", "Notes"}},
-          {{"student", theStudent}}}},
+          {QStringLiteral("Notes"), QStringLiteral("Placement preferences")}}},
         {QStringLiteral("planned term"),
          {RecordType::PlannedTerm,
           [](ModelContext& c) {
@@ -376,7 +370,7 @@ const QMap<QString, Sheet>& sheets()
            {"pace", "Study pace"},
            {"startDate", "Term start date"},
            {"notes", "Notes"}},
-          {{"student", theStudent}}}},
+          {QStringLiteral("Notes"), QStringLiteral("Term (e.g. Fall 2026)")}}},
         {QStringLiteral("audit decision"),
          {RecordType::AuditAdjustment,
           [](ModelContext& c) {
@@ -401,7 +395,71 @@ const QMap<QString, Sheet>& sheets()
            {"decisionDate", "Decision date"},
            {"decidedBy", "Decided by"},
            {"rationale", "Rationale / notes"}},
-          {{"student", theStudent}}}},
+          {QStringLiteral("Rationale / notes"), QStringLiteral("Decided by")}}},
+    };
+    return all;
+}
+
+// The stored fields of each record type a sheet edits that no sheet shows, with the reason.
+const QMap<RecordType, QMap<QByteArray, QString>>& leftOut()
+{
+    const QString theStudent = QStringLiteral("the sheet edits a record of the student it was opened for");
+    const QString stampedOnSave = QStringLiteral("stamped by every save, never typed");
+    static const QMap<RecordType, QMap<QByteArray, QString>> all{
+        {RecordType::Student,
+         {{"displayName", QStringLiteral("made of the names, and written with the one set")},
+          {"msItemID", QStringLiteral("the source list's own item number, never shown")},
+          {"firstSemester", QStringLiteral("imported from the source list, never shown")},
+          {"msModified", QStringLiteral("source metadata, shown read only")},
+          {"msCreated", QStringLiteral("source metadata, shown read only")},
+          {"msCreatedBy", QStringLiteral("source metadata, shown read only")},
+          {"msModifiedBy", QStringLiteral("source metadata, shown read only")},
+          {"localCreated", QStringLiteral("shown read only")},
+          {"localModified", stampedOnSave},
+          {"timelineReviewReason", QStringLiteral("kept by the saves that flag timing for review")},
+          {"contactNotificationSentForDueDate", QStringLiteral("a note of the reminder already shown")},
+          {"capstoneDocumentName",
+           QStringLiteral("set with the document it names, which the capstone sheet attaches or removes")}}},
+        {RecordType::Interaction,
+         {{"student", theStudent}, {"isBulk", QStringLiteral("set by the bulk logging, never edited")}}},
+        {RecordType::CourseAttempt, {{"student", theStudent}}},
+        {RecordType::AdvisingMatter,
+         {{"student", theStudent},
+          {"resolvedDate", QStringLiteral("set by a change of status")},
+          {"localModified", stampedOnSave},
+          {"interactions", QStringLiteral("linked from the interaction sheet, where a link names an "
+                                          "interaction that is there")}}},
+        {RecordType::AdvisingTask,
+         {{"matter", QStringLiteral("the sheet edits a task of the matter it was opened for")},
+          {"completedDate", QStringLiteral("set by a change of status")}}},
+        {RecordType::PartnerContact,
+         {{"partner", QStringLiteral("the sheet edits a contact of the partner it was opened for")}}},
+        {RecordType::LeavePeriod, {{"student", theStudent}}},
+        {RecordType::PracticumPlacement, {{"localModified", stampedOnSave}}},
+        {RecordType::PlacementPlan, {{"student", theStudent}}},
+        {RecordType::PlannedTerm, {{"student", theStudent}}},
+        {RecordType::AuditAdjustment, {{"student", theStudent}}},
+    };
+    return all;
+}
+
+// The record types no sheet edits, with the reason.
+const QMap<RecordType, QString>& notEdited()
+{
+    static const QMap<RecordType, QString> all{
+        {RecordType::MatterEvent, QStringLiteral("written by a matter's change of status, never edited")},
+        {RecordType::CourseOffering, QStringLiteral("edited in place on the catalog course card")},
+        {RecordType::RequirementGroup, QStringLiteral("edited in place on the Requirements tab")},
+    };
+    return all;
+}
+
+// The sheets of the sources that save no record of the store, by class, with what they save.
+const QMap<QString, QString>& sheetsSavingNoRecord()
+{
+    static const QMap<QString, QString> all{
+        {QStringLiteral("AcademicCalendarReview"),
+         QStringLiteral("the academic calendar's dates, kept in the settings")},
     };
     return all;
 }
@@ -625,11 +683,51 @@ void save(QDialog* sheet)
     QVERIFY2(sheet->result() == QDialog::Accepted, qPrintable(footer->error()));
 }
 
+// The sheet saves nothing: Save is disabled, or pressing it leaves the sheet open.
+void refuse(QDialog* sheet)
+{
+    auto* footer = sheet->findChild<SheetFooter*>();
+    QVERIFY(footer);
+    if (footer->saveButton()->isEnabled())
+        footer->saveButton()->click();
+    QVERIFY(sheet->result() != QDialog::Accepted);
+    QVERIFY(sheet->isVisible());
+}
+
 bool show(QDialog* sheet)
 {
     sheet->show();
     sheet->activateWindow();
     return QTest::qWaitForWindowActive(sheet);
+}
+
+// The text field of sheet that the advisor knows by name (see nameOf()); none when there is none.
+QWidget* textFieldNamed(const QWidget* sheet, const QString& name)
+{
+    for (QWidget* field : sheet->findChildren<QWidget*>()) {
+        const bool text = qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field);
+        if (text && isControl(field) && nameOf(field, field) == name)
+            return field;
+    }
+    return nullptr;
+}
+
+// The advisor types text over all the text of field.
+void typeOver(QWidget* field, const QString& text)
+{
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+// The property of the field a sheet shows by name.
+QByteArray propertyNamed(const Sheet& sheet, const QString& name)
+{
+    for (const auto& [field, shownName] : sheet.shown) {
+        if (shownName == name)
+            return field;
+    }
+    return {};
 }
 
 } // namespace
@@ -638,28 +736,73 @@ class TestUnreadableNotes : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every stored field of each sheet's record is in the table: shown, or left out with a
-    // reason; and the table names no field the record does not store.
+    // Every sheet of the sources (a dialog that ends with the sheet footer) is opened by a row of
+    // the table or listed as saving no record; the table names only sheets the sources make.
+    void everySheetIsInTheTable()
+    {
+        QSet<QString> inTable;
+        for (const Sheet& s : sheets()) {
+            TamperedStore store;
+            QVERIFY(makeStore(store, s, {}));
+            auto context = store.open();
+            QVERIFY(context);
+            const Opened opened = s.open(*context);
+            inTable.insert(QString::fromLatin1(opened.sheet->metaObject()->className()));
+        }
+        QSet<QString> made;
+        static const QRegularExpression footer(QStringLiteral("\\bnew SheetFooter\\b"));
+        forEachSourceFile(QStringLiteral(ORVANE_SOURCE_DIR "/src"),
+                          [&](const QString& relative, const QString& text, bool readable) {
+                              if (!relative.contains(u"/views/") || !relative.endsWith(u".cpp"))
+                                  return;
+                              QVERIFY2(readable, qPrintable(relative + u" cannot be read"));
+                              if (text.contains(footer))
+                                  made.insert(QFileInfo(relative).completeBaseName());
+                          });
+        for (const QString& sheet : std::as_const(made))
+            QVERIFY2(inTable.contains(sheet) || sheetsSavingNoRecord().contains(sheet),
+                     qPrintable(sheet + u" is a sheet that no row of the table opens"));
+        for (const QString& sheet :
+             inTable + QSet<QString>(sheetsSavingNoRecord().keyBegin(), sheetsSavingNoRecord().keyEnd()))
+            QVERIFY2(made.contains(sheet), qPrintable(sheet + u" is no sheet of the sources"));
+    }
+
+    // Every record type of the store is edited by a row of the table or listed as edited by no
+    // sheet, and every stored field of an edited type is shown by a row or left out with the
+    // reason, not both; the table names no field the record does not store.
     void everyStoredFieldIsInTheTable()
     {
-        for (auto it = sheets().cbegin(); it != sheets().cend(); ++it) {
-            const Sheet& s = it.value();
-            QSet<QByteArray> listed;
-            for (const auto& [field, name] : s.shown)
-                listed.insert(field);
-            for (auto left = s.leftOut.cbegin(); left != s.leftOut.cend(); ++left) {
-                QVERIFY2(!listed.contains(left.key()),
-                         qPrintable(it.key() + u": " + QString::fromLatin1(left.key()) +
-                                    u" both shown and left out"));
-                listed.insert(left.key());
+        for (int i = 0; i < recordTypeCount; ++i) {
+            const auto type = RecordType(i);
+            const QString table = QString::fromLatin1(tableOf(type).name);
+            QSet<QByteArray> shown;
+            bool edited = false;
+            for (const Sheet& s : sheets()) {
+                if (s.type != type)
+                    continue;
+                edited = true;
+                for (const auto& [field, name] : s.shown)
+                    shown.insert(field);
             }
-            const QList<QByteArray> stored = storedFields(s.type);
-            for (const QByteArray& field : stored)
-                QVERIFY2(listed.contains(field), qPrintable(it.key() + u": " + QString::fromLatin1(field) +
-                                                            u" is in no row of the table"));
-            for (const QByteArray& field : std::as_const(listed))
+            QVERIFY2(edited != notEdited().contains(type),
+                     qPrintable(table + (edited ? u" is edited by a row and listed as edited by no sheet"
+                                                : u" is edited by no row nor listed as edited by no sheet")));
+            QVERIFY2(edited || !leftOut().contains(type),
+                     qPrintable(table + u" has fields left out but is edited by no row"));
+            const QMap<QByteArray, QString> left = leftOut().value(type);
+            const QList<QByteArray> stored = storedFields(type);
+            for (const QByteArray& field : stored) {
+                if (!edited)
+                    break;
+                const QString name = table + u'.' + QString::fromLatin1(field);
+                QVERIFY2(shown.contains(field) || left.contains(field),
+                         qPrintable(name + u" is in no row of the table"));
+                QVERIFY2(!shown.contains(field) || !left.contains(field),
+                         qPrintable(name + u" is both shown and left out"));
+            }
+            for (const QByteArray& field : shown + QSet<QByteArray>(left.keyBegin(), left.keyEnd()))
                 QVERIFY2(stored.contains(field),
-                         qPrintable(it.key() + u": " + QString::fromLatin1(field) + u" is no stored field"));
+                         qPrintable(table + u'.' + QString::fromLatin1(field) + u" is no stored field"));
         }
     }
 
@@ -713,90 +856,117 @@ private slots:
         QCOMPARE(others.size(), s.otherControls.size());
     }
 
-    // One row per sheet and field it shows: the field unreadable, the sheet notes it (once, under
-    // that field), the advisor sets it to the value shown and saves, and it is stored: read again,
-    // no field is unreadable and nothing is noted. Editing another field (by its name) stores that
-    // one and keeps the unreadable value as it is, noted.
-    void aValueThatCouldNotBeReadIsNotedAndStoredOnceSet_data()
+    // One row per sheet and field it shows, the field unreadable, both ways. The sheet notes it,
+    // once, under that field. With another text field edited and saved, that one is stored and the
+    // unreadable value is kept byte for byte, noted again when the sheet opens again (where the
+    // value shown is not one the sheet saves, the save is refused). Set to the value shown as the
+    // advisor would, and saved, it is stored: read again, no field is unreadable, nothing noted.
+    void aValueThatCouldNotBeReadIsKeptUntilSetAndStoredOnceSet_data()
     {
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<QString>("name");
-        // The text field the advisor edits in place of the one noted; none for that one.
-        QTest::addColumn<QByteArray>("other");
         for (auto it = sheets().cbegin(); it != sheets().cend(); ++it) {
             for (const auto& [field, name] : it.value().shown)
-                QTest::addRow("%s: %s", qPrintable(it.key()), field.constData())
-                    << it.key() << field << name << QByteArray();
+                QTest::addRow("%s: %s", qPrintable(it.key()), field.constData()) << it.key() << field << name;
         }
-        QTest::newRow("task: status, the notes edited") << QStringLiteral("task") << QByteArray("status")
-                                                        << QStringLiteral("Status") << QByteArray("notes");
-        QTest::newRow("placement plan: potential partners, the notes edited")
-            << QStringLiteral("placement plan") << QByteArray("potentialPartners")
-            << QStringLiteral("Potential partners") << QByteArray("notes");
     }
-    void aValueThatCouldNotBeReadIsNotedAndStoredOnceSet()
+    void aValueThatCouldNotBeReadIsKeptUntilSetAndStoredOnceSet()
     {
         QFETCH(QString, sheet);
         QFETCH(QByteArray, field);
         QFETCH(QString, name);
-        QFETCH(QByteArray, other);
         const Sheet& s = sheets()[sheet];
-        TamperedStore store;
-        QVERIFY(makeStore(store, s, {field}));
-        const QByteArray tampered = store.stored(storedSql(s.type, field).constData());
+        const QString otherName = s.edited.first != name ? s.edited.first : s.edited.second;
+        const QByteArray other = propertyNamed(s, otherName);
+        QVERIFY2(!other.isEmpty(), qPrintable(otherName + u" is no field the sheet shows"));
 
-        auto context = store.open();
-        QVERIFY(context);
-        {
-            Opened opened = s.open(*context);
-            QVERIFY(opened.record);
-            QCOMPARE(context->unreadableFields(opened.record), QList<QByteArray>{field});
-            QVERIFY(show(opened.sheet.get()));
-            // One note, right under the field.
-            const QList<QWidget*> shown = notes(opened.sheet.get());
-            QCOMPARE(shown.size(), 1);
-            QVERIFY(shown.constFirst()->isVisible());
-            QWidget* noted = fieldOf(shown.constFirst());
-            QCOMPARE(nameOf(noted, shown.constFirst()->parentWidget()), name);
-            if (!other.isEmpty()) {
-                const QString otherName = std::find_if(s.shown.cbegin(), s.shown.cend(), [&](const auto& f) {
-                                              return f.first == other;
-                                          })->second;
-                const QList<QPlainTextEdit*> edits = opened.sheet->findChildren<QPlainTextEdit*>();
-                const auto found =
-                    std::find_if(edits.cbegin(), edits.cend(), [&](const QPlainTextEdit* edit) {
-                        return edit->accessibleName() == otherName;
-                    });
-                QVERIFY(found != edits.cend());
-                QTest::keyClicks(*found, QStringLiteral("Left a message"));
-            } else if (const QString typed = s.typedInstead.value(field); !typed.isEmpty()) {
-                auto* line = qobject_cast<QLineEdit*>(noted);
-                QVERIFY(line);
-                line->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(line, typed);
-            } else {
-                setShown(noted);
+        for (const bool setShownValue : {false, true}) {
+            TamperedStore store;
+            QVERIFY(makeStore(store, s, {field}));
+            const QByteArray tampered = store.stored(storedSql(s.type, field).constData());
+            const bool refused = !setShownValue && s.typedInstead.contains(field);
+            {
+                auto context = store.open();
+                QVERIFY(context);
+                Opened opened = s.open(*context);
+                QVERIFY(opened.record);
+                QCOMPARE(context->unreadableFields(opened.record), QList<QByteArray>{field});
+                QVERIFY(show(opened.sheet.get()));
+                // One note, right under the field.
+                const QList<QWidget*> shown = notes(opened.sheet.get());
+                QCOMPARE(shown.size(), 1);
+                QVERIFY(shown.constFirst()->isVisible());
+                QWidget* noted = fieldOf(shown.constFirst());
+                QCOMPARE(nameOf(noted, shown.constFirst()->parentWidget()), name);
+                if (!setShownValue) {
+                    QWidget* edited = textFieldNamed(opened.sheet.get(), otherName);
+                    QVERIFY2(edited, qPrintable(u"no text field " + otherName));
+                    typeOver(edited, QStringLiteral("Left a message"));
+                } else if (const QString typed = s.typedInstead.value(field); !typed.isEmpty()) {
+                    auto* line = qobject_cast<QLineEdit*>(noted);
+                    QVERIFY(line);
+                    typeOver(line, typed);
+                } else {
+                    setShown(noted);
+                }
+                if (refused)
+                    refuse(opened.sheet.get());
+                else
+                    save(opened.sheet.get());
                 if (QTest::currentTestFailed())
                     return;
             }
+            const QByteArray stored = store.stored(storedSql(s.type, field).constData());
+            if (setShownValue) {
+                QVERIFY(stored != tampered);
+            } else {
+                QCOMPARE(stored, tampered);
+                if (!refused)
+                    QCOMPARE(store.stored(storedSql(s.type, other).constData()),
+                             QByteArray("Left a message"));
+            }
+            auto context = store.open();
+            QVERIFY(context);
+            Opened reopened = s.open(*context);
+            QCOMPARE(context->unreadableFields(reopened.record),
+                     setShownValue ? QList<QByteArray>() : QList<QByteArray>{field});
+            QCOMPARE(notes(reopened.sheet.get()).size(), setShownValue ? 0 : 1);
+        }
+    }
+
+    // The student's display name is made of the names: one whose stored value could not be read
+    // is kept while another field is edited, and written, made of the names, once a name is set.
+    void aDisplayNameThatCouldNotBeReadIsKeptUntilANameIsSet_data()
+    {
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("location edited") << QStringLiteral("Location") << QByteArray();
+        QTest::newRow("first name set to the value shown")
+            << QStringLiteral("First Name") << QByteArray("Ada Lovelace");
+    }
+    void aDisplayNameThatCouldNotBeReadIsKeptUntilANameIsSet()
+    {
+        QFETCH(QString, edited);
+        QFETCH(QByteArray, expected);
+        const Sheet& s = sheets()[QStringLiteral("student")];
+        TamperedStore store;
+        QVERIFY(makeStore(store, s, {"displayName"}));
+        const QByteArray displayName = storedSql(RecordType::Student, "displayName");
+        const QByteArray tampered = store.stored(displayName.constData());
+        {
+            auto context = store.open();
+            QVERIFY(context);
+            Opened opened = s.open(*context);
+            QVERIFY(show(opened.sheet.get()));
+            QWidget* field = textFieldNamed(opened.sheet.get(), edited);
+            QVERIFY(field);
+            setShown(field);
             save(opened.sheet.get());
             if (QTest::currentTestFailed())
                 return;
         }
-        if (!other.isEmpty()) {
-            QVERIFY(store.stored(storedSql(s.type, other).constData()).startsWith("Left a message"));
-            QCOMPARE(store.stored(storedSql(s.type, field).constData()), tampered);
-        } else {
-            QVERIFY(store.stored(storedSql(s.type, field).constData()) != tampered);
-        }
-        context.reset();
-        context = store.open();
-        QVERIFY(context);
-        QCOMPARE(context->hasUnreadableFields(), !other.isEmpty());
-        Opened reopened = s.open(*context);
-        QCOMPARE(notes(reopened.sheet.get()).size(), other.isEmpty() ? 0 : 1);
+        QCOMPARE(store.stored(displayName.constData()), expected.isEmpty() ? tampered : expected);
     }
 };
 
