@@ -7,6 +7,7 @@
 // (exchange/FolderWriter.h).
 
 #include "exchange/CSV.h"
+#include "model/Moments.h"
 #include "model/Result.h"
 
 #include <QByteArray>
@@ -133,7 +134,6 @@ QString overLongExportMessage(const QString& record, const QString& field, qsize
 // would hold another date or one the import refuses; naming the record and the field:
 // "Interaction of student “Ada Lovelace” on Jan 1, 10000: Date is after the year 9999 (in UTC),
 // which the file can't hold; correct Date and export again."
-enum class OutsideYears { before, after };
 QString unwritableDateExportMessage(const QString& record, const QString& field, OutsideYears side, bool utc);
 
 // The refusal of an export that would write, for a value the data store holds but that could not
