@@ -14,11 +14,6 @@
 
 #include <unistd.h>
 
-QString quotedName(const QString& name)
-{
-    return u"\u201C" + name + u"\u201D";
-}
-
 QString cannotSaveMessage(const QString& name, const QString& reason)
 {
     return u"The file " + quotedName(name) + u" couldn\u2019t be saved: " + reason;

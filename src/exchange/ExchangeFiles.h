@@ -151,9 +151,6 @@ QString unreadableIDExportMessage(const QString& record, const QString& field, Q
 // kind whose id could not be read (it may be one of them, and would be there twice).
 QString unreadableIDRestoreMessage(const QString& record, const QString& field);
 
-// A file's or folder's name as messages quote it, between U+201C and U+201D: “students.csv”.
-QString quotedName(const QString& name);
-
 // "The file “name” couldn’t be saved: " and reason, the message of a file that could not be written.
 QString cannotSaveMessage(const QString& name, const QString& reason);
 
