@@ -16,11 +16,6 @@ namespace SyllabusStore {
 
 namespace {
 
-QString quoted(const QString& text)
-{
-    return u'“' + text + u'”';
-}
-
 // Makes path an owner-only folder of this user, or refuses it: a symbolic link, anything that is
 // not a folder, or a folder of another user is never used.
 Result<void, QString> ensurePrivateFolder(const QString& path)
@@ -28,19 +23,20 @@ Result<void, QString> ensurePrivateFolder(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return fail(QStringLiteral("The folder %1 couldn't be created: %2.")
-                        .arg(quoted(path), systemErrorText(errno)));
+                        .arg(quotedName(path), systemErrorText(errno)));
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0)
-        return fail(
-            QStringLiteral("The folder %1 couldn't be read: %2.").arg(quoted(path), systemErrorText(errno)));
+        return fail(QStringLiteral("The folder %1 couldn't be read: %2.")
+                        .arg(quotedName(path), systemErrorText(errno)));
     if (S_ISLNK(info.st_mode) || !S_ISDIR(info.st_mode))
-        return fail(QStringLiteral("%1 is not a folder of its own, so it was not used.").arg(quoted(path)));
-    if (info.st_uid != ::geteuid())
         return fail(
-            QStringLiteral("The folder %1 belongs to another user, so it was not used.").arg(quoted(path)));
+            QStringLiteral("%1 is not a folder of its own, so it was not used.").arg(quotedName(path)));
+    if (info.st_uid != ::geteuid())
+        return fail(QStringLiteral("The folder %1 belongs to another user, so it was not used.")
+                        .arg(quotedName(path)));
     if ((info.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
         return fail(QStringLiteral("The folder %1 couldn't be made private: %2.")
-                        .arg(quoted(path), systemErrorText(errno)));
+                        .arg(quotedName(path), systemErrorText(errno)));
     return {};
 }
 
@@ -50,14 +46,14 @@ QString StoreError::text() const
 {
     switch (kind) {
     case Kind::empty:
-        return quoted(fileName) + QStringLiteral(" is empty.");
+        return quotedName(fileName) + QStringLiteral(" is empty.");
     case Kind::tooLarge:
-        return quoted(fileName) + QStringLiteral(" is larger than %1 MB. Choose a smaller file.")
-                                      .arg(maximumBytes / (1024 * 1024));
+        return quotedName(fileName) + QStringLiteral(" is larger than %1 MB. Choose a smaller file.")
+                                          .arg(maximumBytes / (1024 * 1024));
     case Kind::unreadable:
         break;
     }
-    return quoted(fileName) + QStringLiteral(" could not be read.");
+    return quotedName(fileName) + QStringLiteral(" could not be read.");
 }
 
 Result<LoadedFile, StoreError> load(const QString& path)
@@ -99,7 +95,7 @@ Result<std::optional<QString>, QString> temporaryCopy(const CourseOffering& offe
         return std::optional<QString>();
     }
     if (!QDir().mkpath(tempRoot))
-        return fail(QStringLiteral("The folder %1 couldn't be created.").arg(quoted(tempRoot)));
+        return fail(QStringLiteral("The folder %1 couldn't be created.").arg(quotedName(tempRoot)));
     const QString shared = copiesFolder(tempRoot);
     if (auto made = ensurePrivateFolder(shared); !made)
         return fail(made.error());
@@ -115,19 +111,19 @@ Result<std::optional<QString>, QString> temporaryCopy(const CourseOffering& offe
         if (S_ISLNK(existing.st_mode)) {
             if (::unlink(native.constData()) != 0)
                 return fail(QStringLiteral("The file %1 couldn't be replaced: %2.")
-                                .arg(quoted(path), systemErrorText(errno)));
+                                .arg(quotedName(path), systemErrorText(errno)));
         } else if (!S_ISREG(existing.st_mode)) {
-            return fail(QStringLiteral("%1 is not a file, so it was not replaced.").arg(quoted(path)));
+            return fail(QStringLiteral("%1 is not a file, so it was not replaced.").arg(quotedName(path)));
         }
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit())
         return fail(
-            QStringLiteral("The file %1 couldn't be written: %2").arg(quoted(path), file.errorString()));
+            QStringLiteral("The file %1 couldn't be written: %2").arg(quotedName(path), file.errorString()));
     // Readable and writable by the owner only, never executable.
     if (::chmod(native.constData(), 0600) != 0)
         return fail(QStringLiteral("The file %1 couldn't be made private: %2.")
-                        .arg(quoted(path), systemErrorText(errno)));
+                        .arg(quotedName(path), systemErrorText(errno)));
     return std::optional<QString>(path);
 }
 

@@ -441,11 +441,10 @@ std::optional<QString> cellExportRefusal(const Column<T>& column, const T& recor
         return overLongExportMessage(label(), column.header, column.maxLength);
     if (column.date) {
         const std::optional<QDateTime> date = column.date(record);
-        if (date && date->isValid() && !CSV::isWritableDate(*date))
-            return unwritableDateExportMessage(
-                label(), column.header,
-                date->toMSecsSinceEpoch() < firstExchangedMSecs ? OutsideYears::before : OutsideYears::after,
-                true);
+        const std::optional<OutsideYears> side =
+            date && date->isValid() ? outsideExchangedYears(*date) : std::nullopt;
+        if (side)
+            return unwritableDateExportMessage(label(), column.header, *side, true);
     }
     return std::nullopt;
 }

@@ -238,15 +238,7 @@ QString trimmedSpaces(QStringView text)
 
 bool isWritableDate(const QDateTime& date)
 {
-    if (!date.isValid())
-        return false;
-    // A moment's year in its own time is at most a day away from its year in UTC: only the first
-    // and last years need the conversion.
-    const int own = date.date().year();
-    if (own > firstWritableYear && own < lastWritableYear)
-        return true;
-    const qint64 msecs = date.toMSecsSinceEpoch();
-    return msecs >= firstExchangedMSecs && msecs < endExchangedMSecs;
+    return date.isValid() && !outsideExchangedYears(date);
 }
 
 Parsed<QDateTime> parseDate(QStringView cell)

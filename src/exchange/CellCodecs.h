@@ -54,11 +54,9 @@ QString trimmedSpaces(QStringView text);
 
 // ---- Dates --------------------------------------------------------------------------------
 
-// The years of the written form: a date is exchanged only when its year in UTC is one of them, so
+// A date is exchanged only when its year in UTC is one of the exchanged years (model/Moments), so
 // that whatever is read is written back in four digits and read again as the same instant. An
 // invalid date is not writable.
-inline constexpr int firstWritableYear = firstExchangedYear;
-inline constexpr int lastWritableYear = lastExchangedYear;
 bool isWritableDate(const QDateTime& date);
 
 // Trimmed; then ISO 8601 date and time with a zone ("Z" or an offset), no fraction; then, in

@@ -14,11 +14,6 @@
 
 #include <unistd.h>
 
-QString quotedName(const QString& name)
-{
-    return u"\u201C" + name + u"\u201D";
-}
-
 QString cannotSaveMessage(const QString& name, const QString& reason)
 {
     return u"The file " + quotedName(name) + u" couldn\u2019t be saved: " + reason;
@@ -111,8 +106,8 @@ QString overLongExportMessage(const QString& record, const QString& field, qsize
 QString unwritableDateExportMessage(const QString& record, const QString& field, OutsideYears side, bool utc)
 {
     const QString year = side == OutsideYears::before
-                             ? QStringLiteral("before the year %1").arg(CSV::firstWritableYear)
-                             : QStringLiteral("after the year %1").arg(CSV::lastWritableYear);
+                             ? QStringLiteral("before the year %1").arg(firstExchangedYear)
+                             : QStringLiteral("after the year %1").arg(lastExchangedYear);
     return record + u": " + field + u" is " + year + (utc ? QStringLiteral(" (in UTC)") : QString()) +
            u", which the file can't hold; correct " + field + u" and export again.";
 }

@@ -7,6 +7,7 @@
 // (exchange/FolderWriter.h).
 
 #include "exchange/CSV.h"
+#include "model/Moments.h"
 #include "model/Result.h"
 
 #include <QByteArray>
@@ -133,7 +134,6 @@ QString overLongExportMessage(const QString& record, const QString& field, qsize
 // would hold another date or one the import refuses; naming the record and the field:
 // "Interaction of student “Ada Lovelace” on Jan 1, 10000: Date is after the year 9999 (in UTC),
 // which the file can't hold; correct Date and export again."
-enum class OutsideYears { before, after };
 QString unwritableDateExportMessage(const QString& record, const QString& field, OutsideYears side, bool utc);
 
 // The refusal of an export that would write, for a value the data store holds but that could not
@@ -150,9 +150,6 @@ QString unreadableIDExportMessage(const QString& record, const QString& field, Q
 // The refusal of a restore that would add records of a kind while the store holds one of that
 // kind whose id could not be read (it may be one of them, and would be there twice).
 QString unreadableIDRestoreMessage(const QString& record, const QString& field);
-
-// A file's or folder's name as messages quote it, between U+201C and U+201D: “students.csv”.
-QString quotedName(const QString& name);
 
 // "The file “name” couldn’t be saved: " and reason, the message of a file that could not be written.
 QString cannotSaveMessage(const QString& name, const QString& reason);

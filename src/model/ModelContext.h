@@ -70,14 +70,14 @@ public:
     // owner-only) under a temporary name and appears at path only once complete. The store is
     // held with a lock file beside it for as long as the context lives: a store another Orvane
     // holds is refused (AlreadyOpen, or OpenElsewhere when the lock names another computer), and
-    // so is one whose lock file another program holds (CannotOpen); a lock no running process
-    // holds is taken over (StoreLock). A store of an earlier schema version is first
-    // brought to the current one by the history's steps, all in one transaction, after its pages pass
-    // SQLite's check; a failed step is rolled back (UpgradeFailed). A file that is not an Orvane
-    // store or is one of a version no step leads from (told apart without creating anything
-    // beside it), a store whose pages fail SQLite's check (Damaged), and a store that cannot be
-    // written (ReadOnly) are refused and left untouched: nothing is ever deleted, moved or
-    // recreated.
+    // so is one whose lock file a process it does not name as a running Orvane holds (CannotOpen:
+    // another program or an Orvane that cannot be seen); a lock no running process holds is taken
+    // over (StoreLock). A store of an earlier schema version is first brought to the current one
+    // by the history's steps, all in one transaction, after its pages pass SQLite's check; a
+    // failed step is rolled back (UpgradeFailed). A file that is not an Orvane store or is one of
+    // a version no step leads from (told apart without creating anything beside it), a store
+    // whose pages fail SQLite's check (Damaged), and a store that cannot be written (ReadOnly) are
+    // refused and left untouched: nothing is ever deleted, moved or recreated.
     static Result<std::unique_ptr<ModelContext>, StoreError> open(const QString& path,
                                                                   LockMode lockMode = LockMode::exclusive);
     // The same with another schema history than this build's: for tests of a version to come.

@@ -25,14 +25,14 @@ std::optional<QDateTime> localMoment(const std::optional<QDateTime>& moment)
     return localMoment(*moment);
 }
 
-QDateTime firstExchangedMoment()
+std::optional<OutsideYears> outsideExchangedYears(const QDateTime& moment)
 {
-    return QDateTime::fromMSecsSinceEpoch(firstExchangedMSecs, Qt::LocalTime);
-}
-
-QDateTime lastExchangedMoment()
-{
-    return QDateTime::fromMSecsSinceEpoch(endExchangedMSecs - 1, Qt::LocalTime);
+    // A moment's year in its own time is at most a day away from its year in UTC: only the first
+    // and last years need the conversion.
+    const int own = moment.date().year();
+    if (own > firstExchangedYear && own < lastExchangedYear)
+        return std::nullopt;
+    return outsideExchangedYears(moment.toUTC().date().year());
 }
 
 const QTimeZone& localTimeZone()

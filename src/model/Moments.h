@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <chrono>
 #include <optional>
 
 // moment in local time; an invalid moment stays invalid. A moment already in local time is
@@ -23,28 +24,45 @@ QDateTime localMoment(const QDateTime& moment);
 std::optional<QDateTime> localMoment(const std::optional<QDateTime>& moment);
 
 // The years, in UTC, of the moments that the exchanged files (backups, student lists) write: in
-// four digits, so that whatever is read is written back and read again as the same instant. In
-// milliseconds since the epoch, from 0001-01-01T00:00:00Z to the end of 9999-12-31 in UTC.
+// four digits, so that whatever is read is written back and read again as the same instant. Every
+// date editor takes only the moments of those years (in New York the editors end on Dec 31, 9999
+// at 6:59 PM, the last second of the year 9999 in UTC).
 inline constexpr int firstExchangedYear = 1;
 inline constexpr int lastExchangedYear = 9999;
-inline constexpr qint64 firstExchangedMSecs = -62'135'596'800'000;
-inline constexpr qint64 endExchangedMSecs = 253'402'300'800'000;
-// The first and the last moment of those years, in local time: the range of every date editor,
-// so that a date an editor takes is one every export carries (in New York the editors end on
-// Dec 31, 9999 at 6:59 PM, the last second of the year 9999 in UTC).
-QDateTime firstExchangedMoment();
-QDateTime lastExchangedMoment();
-// The moments a stored date may be: a day in those years in some time zone. A stored moment
-// outside the years in UTC (an earlier version's editor gave up to a day outside them) is read,
-// but no export writes it: each refuses it, naming the record and the field. One further out is
-// one that no backup could ever have carried, and the load names it
-// (ModelContext::unreadableFields). In milliseconds since the epoch, from a day before
-// 0001-01-01T00:00:00Z to a day after 10000-01-01T00:00:00Z.
-inline constexpr qint64 firstStoredDateMSecs = firstExchangedMSecs - 86'400'000;
-inline constexpr qint64 endStoredDateMSecs = endExchangedMSecs + 86'400'000;
+
+// The side of those years that a year, or a moment, lies on.
+enum class OutsideYears { before, after };
+// None for a year within them.
+inline constexpr std::optional<OutsideYears> outsideExchangedYears(int year)
+{
+    if (year < firstExchangedYear)
+        return OutsideYears::before;
+    if (year > lastExchangedYear)
+        return OutsideYears::after;
+    return std::nullopt;
+}
+// The same for a valid moment, by its year in UTC.
+std::optional<OutsideYears> outsideExchangedYears(const QDateTime& moment);
+
+// The first moment of year in UTC, in milliseconds since the epoch.
+inline constexpr qint64 utcYearStartMSecs(int year)
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(sys_days(std::chrono::year(year) / January / 1).time_since_epoch())
+        .count();
+}
+
+// The moments a stored date may be: a day in the exchanged years in some time zone. A stored
+// moment outside the years in UTC (an earlier version's editor gave up to a day outside them) is
+// read, but no export writes it: each refuses it, naming the record and the field. One further
+// out is one that no backup could ever have carried, and the load names it
+// (ModelContext::unreadableFields).
 inline constexpr bool isStoredDateMSecs(qint64 msecs)
 {
-    return msecs >= firstStoredDateMSecs && msecs < endStoredDateMSecs;
+    constexpr qint64 day = 86'400'000;
+    constexpr qint64 first = utcYearStartMSecs(firstExchangedYear) - day;
+    constexpr qint64 end = utcYearStartMSecs(lastExchangedYear + 1) + day;
+    return msecs >= first && msecs < end;
 }
 
 // The time zone of the process's local time (the caller's environment), looked up once: the

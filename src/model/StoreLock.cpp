@@ -314,10 +314,16 @@ Result<std::unique_ptr<StoreLock>, StoreError> StoreLock::acquire(const QString&
                 ::usleep(20'000);
                 continue;
             }
+            // Whoever holds it cannot be told from here: another program, or an Orvane this
+            // process cannot see (in another process namespace, under another command name, or
+            // one that has still not written its lines), so the text covers both.
             return refuse(StoreError::Kind::CannotOpen,
-                          QStringLiteral("The lock file “%1” is held by another program, not by an Orvane "
-                                         "that is open; a backup or sync tool may be copying it. Wait until "
-                                         "that program has finished with it, or quit it, then try again.")
+                          QStringLiteral("The lock file “%1” is held, either by another program (a backup or "
+                                         "sync tool may be copying it) or by an Orvane that cannot be seen "
+                                         "from here (one still starting, or one started in a sandbox). If "
+                                         "Orvane is open with this data, switch to its window or quit it; "
+                                         "otherwise wait until that program has finished with it, or quit "
+                                         "it. Then try again.")
                               .arg(shownPath));
         }
         if (locking == Locking::taken && !stillNamed(path, opened))

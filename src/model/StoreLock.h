@@ -6,8 +6,11 @@
 // whatever it holds: nothing, half a line after a power cut, another program's bytes, a process
 // that has ended. The file names its holder (process id, program, host name, boot) so that a
 // later launch can say who holds the store. A lock file held by a process it does not name as a
-// running Orvane (a backup or sync tool that locks what it copies, a shell's flock) is another
-// program's: the store is refused with a message that names the lock file and says so.
+// running Orvane is refused with a message that names the lock file and says what to do either
+// way: it may be another program's (a backup or sync tool that locks what it copies, a shell's
+// flock), or an Orvane's that cannot be seen from here (one in another process namespace, as a
+// sandboxed launch runs, one under another command name, or one that has not written its lines
+// yet).
 //
 // The lock is taken only on a regular file at that name, opened without following a link. A
 // link, folder, pipe or device there is never opened, written or removed: the store is refused
@@ -39,11 +42,11 @@ public:
 
     // Takes the lock of the store at storePath, creating its lock file. Refused with AlreadyOpen
     // while an Orvane of this machine holds it (this one included), OpenElsewhere when the file
-    // names another computer (detail: its host name), and CannotOpen when another program holds
-    // it, something other than a regular file stands at its name or the file cannot be made,
-    // read, locked or written (detail: the lock file's path, the system's reason where there is
-    // one, and what the advisor can do). A refusal leaves whatever stands at the lock file's name
-    // as it was.
+    // names another computer (detail: its host name), and CannotOpen when a process it does not
+    // name as a running Orvane holds it, something other than a regular file stands at its name
+    // or the file cannot be made, read, locked or written (detail: the lock file's path, the
+    // system's reason where there is one, and what the advisor can do). A refusal leaves whatever
+    // stands at the lock file's name as it was.
     static Result<std::unique_ptr<StoreLock>, StoreError> acquire(const QString& storePath);
 
     // Removes the lock file (when it is still this lock's) and lets the lock go.

@@ -23,6 +23,11 @@ QString uuidText(const QUuid& id)
     return out;
 }
 
+QString quotedName(const QString& name)
+{
+    return u"\u201C" + name + u"\u201D";
+}
+
 const QLocale& displayLocale()
 {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);

@@ -21,6 +21,9 @@ inline bool uuidTextLess(const QUuid& a, const QUuid& b)
     return uuidText(a) < uuidText(b);
 }
 
+// A file's or folder's name as messages quote it, between U+201C and U+201D: “students.csv”.
+QString quotedName(const QString& name);
+
 // English (United States): the locale of every date and number shown.
 const QLocale& displayLocale();
 

@@ -411,10 +411,10 @@ std::optional<QString> exportRefusal(const QList<const ProgramSOP*>& sops)
         // The file holds the local day in four digits (sopDateText): a day of another year would
         // be written as none, which the import takes as the day of the import.
         const QDate day = sop->lastUpdated().toLocalTime().date();
-        if (day.isValid() && (day.year() < 1 || day.year() > 9999))
-            return unwritableDateExportMessage(label(), QStringLiteral("Last updated"),
-                                               day.year() < 1 ? OutsideYears::before : OutsideYears::after,
-                                               false);
+        const std::optional<OutsideYears> side =
+            day.isValid() ? outsideExchangedYears(day.year()) : std::nullopt;
+        if (side)
+            return unwritableDateExportMessage(label(), QStringLiteral("Last updated"), *side, false);
     }
     return std::nullopt;
 }

@@ -86,8 +86,11 @@ DateTimeField::DateTimeField(Components components, QWidget* parent)
     setCalendarPopup(true);
     // Only the dates that every export carries, within those the date edit shows: west of
     // Greenwich the last hours of Dec 31, 9999 are in the year 10000 in UTC.
-    setDateTimeRange(std::max(minimumDateTime(), firstExchangedMoment()),
-                     std::min(maximumDateTime(), lastExchangedMoment()));
+    setDateTimeRange(
+        std::max(minimumDateTime(),
+                 QDateTime::fromMSecsSinceEpoch(utcYearStartMSecs(firstExchangedYear), Qt::LocalTime)),
+        std::min(maximumDateTime(), QDateTime::fromMSecsSinceEpoch(
+                                        utcYearStartMSecs(lastExchangedYear + 1) - 1, Qt::LocalTime)));
     // The field reads every key itself; an input method would write past it.
     lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
     lineEdit()->installEventFilter(this);

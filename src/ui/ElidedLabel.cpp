@@ -6,6 +6,22 @@
 #include <QFontMetrics>
 #include <QtMath>
 
+#include <algorithm>
+
+int wholeTextWidth(const QString& text, const QFont& font)
+{
+    // Rounded up: a width rounded to the nearest pixel can be a fraction short of the text and
+    // shorten it by its last letters.
+    return qCeil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+QString elidedToWidth(const QString& text, const QFont& font, int width)
+{
+    if (wholeTextWidth(text, font) <= width)
+        return text;
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, width));
+}
+
 ElidedLabel::ElidedLabel(QWidget* parent)
     : QLabel(parent)
 {
@@ -29,10 +45,8 @@ QSize ElidedLabel::minimumSizeHint() const
 
 QSize ElidedLabel::sizeHint() const
 {
-    // The whole text's width rounded up: a width rounded to the nearest pixel can be a fraction
-    // short of the text and shorten it by its last letters.
     const QMargins m = contentsMargins();
-    const int text = qCeil(QFontMetricsF(font()).horizontalAdvance(m_fullText)) + 1;
+    const int text = wholeTextWidth(m_fullText, font()) + 1;
     return QSize(text + m.left() + m.right() + 2 * margin(), QLabel::sizeHint().height());
 }
 
@@ -51,7 +65,7 @@ void ElidedLabel::changeEvent(QEvent* event)
 
 void ElidedLabel::elide()
 {
-    const QString shown = fontMetrics().elidedText(m_fullText, Qt::ElideRight, contentsRect().width());
+    const QString shown = elidedToWidth(m_fullText, font(), contentsRect().width());
     setText(shown);
     setToolTip(shown == m_fullText ? QString() : m_fullText);
 }

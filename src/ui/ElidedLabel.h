@@ -6,6 +6,13 @@
 
 #include <QLabel>
 
+// The one shortening of a line of text to a width, which ElidedLabel and LinkButton share.
+// The width text takes in font, rounded up to whole pixels: given that much room it shows whole.
+int wholeTextWidth(const QString& text, const QFont& font);
+// text as it shows in width pixels of font: whole where it fits (wholeTextWidth), otherwise
+// shortened with an ellipsis at the end.
+QString elidedToWidth(const QString& text, const QFont& font, int width);
+
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:

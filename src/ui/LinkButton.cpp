@@ -1,5 +1,6 @@
 #include "ui/LinkButton.h"
 
+#include "ui/ElidedLabel.h"
 #include "ui/LiteralText.h"
 #include "ui/OpenExternally.h"
 #include "ui/ReturnPress.h"
@@ -40,8 +41,7 @@ QString LinkButton::plainText() const
 
 QSize LinkButton::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(plainText()) + 4, metrics.height() + 2);
+    return QSize(wholeTextWidth(plainText(), font()) + 4, QFontMetrics(font()).height() + 2);
 }
 
 QSize LinkButton::minimumSizeHint() const
@@ -65,9 +65,7 @@ void LinkButton::setElidesText(bool elides)
 QString LinkButton::shownText() const
 {
     const QString whole = plainText();
-    if (!m_elidesText || width() >= sizeHint().width())
-        return whole;
-    return fontMetrics().elidedText(whole, Qt::ElideRight, std::max(0, width() - 4));
+    return m_elidesText ? elidedToWidth(whole, font(), width() - 4) : whole;
 }
 
 void LinkButton::enterEvent(QEnterEvent* event)

@@ -561,7 +561,7 @@ void TestBackupBundle::backupWithEdgeDatesRestoresEveryRecord()
     const ZoneScope scope(zone);
     const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
     const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
-    const QDateTime editorsLast = lastExchangedMoment();
+    const QDateTime editorsLast = last.addMSecs(999).toLocalTime();
     const QDateTime leapDay(QDate(2024, 2, 29), QTime(23, 30), Qt::LocalTime);
 
     QTemporaryDir dir;

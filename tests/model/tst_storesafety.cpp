@@ -363,20 +363,23 @@ private slots:
         QVERIFY(!QFile::exists(lockPath));
     }
 
-    void lockFileAnotherProgramHoldsIsNamedAsSuch_data()
+    void lockFileHeldByWhatNamesNoRunningOrvaneIsRefused_data()
     {
         const QByteArray host = QSysInfo::machineHostName().toUtf8();
         const QByteArray boot = QSysInfo::bootUniqueId().trimmed();
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("zero bytes (a shell's flock)") << QByteArray();
+        QTest::newRow("zero bytes (a shell's flock, or an Orvane yet to write its lines)") << QByteArray();
         QTest::newRow("another program's bytes") << QByteArray("rsync was here\n");
-        QTest::newRow("an Orvane that has ended") << lockText(endedProcessId(), host, boot);
-        QTest::newRow("a running process that is not Orvane") << lockText(qint64(::getppid()), host, boot);
+        QTest::newRow("a process id not seen here (an Orvane that has ended, or one in a sandbox)")
+            << lockText(endedProcessId(), host, boot);
+        QTest::newRow("a running process of another name (not Orvane, or Orvane renamed)")
+            << lockText(qint64(::getppid()), host, boot);
     }
-    // A lock file held by a program that is not a running Orvane (a backup tool that locks what
-    // it copies, a shell's flock) refuses the store naming the file and that program, not an
-    // Orvane window, and is left as it is; once that program lets it go, the store opens.
-    void lockFileAnotherProgramHoldsIsNamedAsSuch()
+    // A lock file held by a process it does not name as a running Orvane is refused naming the
+    // file, with what to do whether the holder is another program (a backup tool that locks what
+    // it copies, a shell's flock) or an Orvane that cannot be seen from here, and is left as it
+    // is; once the holder lets it go, the store opens.
+    void lockFileHeldByWhatNamesNoRunningOrvaneIsRefused()
     {
         QFETCH(QByteArray, content);
         TempStore store;
@@ -392,15 +395,17 @@ private slots:
         QVERIFY(!refused);
         QCOMPARE(refused.error().kind, StoreError::Kind::CannotOpen);
         QCOMPARE(refused.error().text(),
-                 QStringLiteral("Couldn't open the data store at “%1”: The lock file “%2” is held by another "
-                                "program, not by an Orvane that is open; a backup or sync tool may be "
-                                "copying it. Wait until that program has finished with it, or quit it, then "
-                                "try again.")
+                 QStringLiteral("Couldn't open the data store at “%1”: The lock file “%2” is held, either "
+                                "by another program (a backup or sync tool may be copying it) or by an "
+                                "Orvane that cannot be seen from here (one still starting, or one started "
+                                "in a sandbox). If Orvane is open with this data, switch to its window or "
+                                "quit it; otherwise wait until that program has finished with it, or quit "
+                                "it. Then try again.")
                      .arg(store.path(), lockPath));
         QCOMPARE(nameState(lockPath), before);
         QCOMPARE(readFile(lockPath), content);
 
-        ::close(other); // that program has finished
+        ::close(other); // the holder has let it go
         auto opened = ModelContext::open(store.path());
         QVERIFY2(opened, qPrintable(opened ? QString() : opened.error().text()));
         QVERIFY((*opened)->find<Student>(id));

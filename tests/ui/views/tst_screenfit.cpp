@@ -1,6 +1,7 @@
 #include "ui/AdaptiveGridLayout.h"
 #include "ui/AlertBox.h"
 #include "ui/ElidedLabel.h"
+#include "ui/LinkButton.h"
 #include "ui/MessageLabel.h"
 #include "ui/PageColumn.h"
 #include "ui/ScreenFit.h"
@@ -14,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 // Pages, cards, message boxes and windows that fit what they show at any width.
 class TestScreenFit : public QObject {
@@ -91,30 +93,40 @@ private slots:
         }
     }
 
-    // A one-line label with room beside it shows its whole text, whatever fraction of a pixel
-    // the text's width ends in.
-    void elidedLabelWithRoomKeepsItsText()
+    // A one-line label, or a link that shortens its text, with room beside it shows its whole
+    // text, whatever fraction of a pixel the text's width ends in.
+    void elidedTextWithRoomIsWhole()
     {
         QWidget row;
-        auto* layout = new QHBoxLayout(&row);
+        auto* layout = new QVBoxLayout(&row);
         QList<ElidedLabel*> labels;
+        QList<LinkButton*> links;
         for (const QString& text :
              {QStringLiteral("Transfer credit \u2192 Electives"), QStringLiteral("Substitution \u2192 Core"),
               QStringLiteral("Course exemption \u2192 Unassigned requirement"),
               QStringLiteral("Allocation decision \u2192 Health informatics electives")}) {
+            auto* line = new QHBoxLayout;
             auto* label = new ElidedLabel(&row);
             label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             label->setFont(TypeScale::font(&row, TypeScale::TextStyle::headline));
             label->setFullText(text);
-            layout->addWidget(label);
+            line->addWidget(label);
             labels << label;
+            auto* link = new LinkButton(text, &row);
+            link->setElidesText(true);
+            link->setFont(TypeScale::font(&row, TypeScale::TextStyle::headline));
+            line->addWidget(link);
+            links << link;
+            line->addStretch(1);
+            layout->addLayout(line);
         }
-        layout->addStretch(1);
-        row.resize(1400, 40);
+        row.resize(1400, 200);
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
         for (const ElidedLabel* label : labels)
             QCOMPARE(label->text(), label->fullText());
+        for (const LinkButton* link : links)
+            QCOMPARE(link->shownText(), link->text());
     }
 
     // A message box is as wide as its window title needs beside the window buttons, and its
