@@ -12,6 +12,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <utility>
 
 AcademicAttemptDraft AcademicAttemptDraft::of(const CourseAttempt* attempt)
 {
@@ -43,14 +44,17 @@ std::optional<QString> AcademicAttemptDraft::validationMessage() const
     return std::nullopt;
 }
 
-void AcademicAttemptDraft::apply(CourseAttempt& attempt, const Decimal& parsedCredits, bool keepGrade) const
+void AcademicAttemptDraft::apply(CourseAttempt& attempt, const Decimal& parsedCredits,
+                                 const QSet<QByteArray>& kept) const
 {
     attempt.setCourseCode(normalizedCourseCode(code));
-    attempt.setCourseTitle(title.trimmed());
-    attempt.setTerm(term.trimmed());
+    if (!kept.contains("courseTitle"))
+        attempt.setCourseTitle(title.trimmed());
+    if (!kept.contains("term"))
+        attempt.setTerm(term.trimmed());
     attempt.setCredits(parsedCredits);
     attempt.setStatus(status);
-    if (!keepGrade)
+    if (!kept.contains("grade"))
         attempt.setGrade(grade.trimmed().toUpper());
     attempt.setNotes(notes);
 }
@@ -107,13 +111,23 @@ Result<SaveOutcome, SaveError> save(ModelContext& context, Student& student, Cou
         attempt ? std::optional(AcademicAttemptDraft::of(attempt)) : std::nullopt;
     const Decimal previousCredits = attempt ? attempt->credits() : Decimal();
 
-    // A grade whose stored text could not be read stays as stored while the draft holds the text
-    // shown in its place, unless the advisor set it: upper-cased, that text would be another.
+    // A title, term or grade whose stored text could not be read stays as stored while the draft
+    // holds the text shown in its place, unless the advisor set it: trimmed or upper-cased, that
+    // text would be another.
     AcademicAttemptDraft after = draft.written(credits);
-    const bool keepGrade =
-        previous && draft.grade == previous->grade && context.keepsUnreadable(attempt, "grade");
-    if (keepGrade)
-        after.grade = previous->grade;
+    QSet<QByteArray> kept;
+    if (previous) {
+        const std::pair<const char*, QString AcademicAttemptDraft::*> texts[] = {
+            {"courseTitle", &AcademicAttemptDraft::title},
+            {"term", &AcademicAttemptDraft::term},
+            {"grade", &AcademicAttemptDraft::grade}};
+        for (const auto& [field, text] : texts) {
+            if (draft.*text == *previous.*text && context.keepsUnreadable(attempt, field)) {
+                kept.insert(field);
+                after.*text = *previous.*text;
+            }
+        }
+    }
 
     // An existing attempt that the draft would leave as it is: nothing to write, and the student
     // keeps its stamp. Unless a field whose stored value could not be read was set, to the value
@@ -128,7 +142,7 @@ Result<SaveOutcome, SaveError> save(ModelContext& context, Student& student, Cou
                                                CourseAttemptStatus::planned);
         target->setStudent(&student);
     }
-    draft.apply(*target, credits, keepGrade);
+    draft.apply(*target, credits, kept);
 
     const bool timingUnchanged = previous && previous->code == after.code && previous->term == after.term &&
                                  previousCredits == credits && previous->status == after.status;

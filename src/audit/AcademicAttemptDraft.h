@@ -11,8 +11,10 @@
 #include "model/Result.h"
 #include "model/SaveError.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -43,9 +45,9 @@ struct AcademicAttemptDraft {
     // both pass; title, term, grade and notes are never checked.
     std::optional<QString> validationMessage() const;
     // Writes the draft into attempt: the code normalised, title and term trimmed, the given
-    // credits, the status, the grade trimmed and upper-cased (left as it is with keepGrade), the
-    // notes as typed. Saves nothing.
-    void apply(CourseAttempt& attempt, const Decimal& parsedCredits, bool keepGrade = false) const;
+    // credits, the status, the grade trimmed and upper-cased, the notes as typed; the fields kept
+    // names (courseTitle, term, grade) are left as they are. Saves nothing.
+    void apply(CourseAttempt& attempt, const Decimal& parsedCredits, const QSet<QByteArray>& kept = {}) const;
     // The draft that apply() would leave behind: of(attempt) after writing this draft into it.
     AcademicAttemptDraft written(const Decimal& parsedCredits) const;
 
@@ -79,10 +81,10 @@ enum class SaveOutcome {
 // "Course attempt <code> added|changed; review graduation and placement timing." to the student's
 // timing-review note; a change of title, grade or notes only stamps the student's localModified
 // with now, and so does a save of an unchanged draft that writes a field the advisor set to the
-// value shown in place of one that could not be read. A grade whose stored text could not be read
-// is left as stored while the draft holds the text shown in its place, unless the advisor set it
-// (ModelContext::keepsUnreadable). An invalid draft writes nothing and fails with its validation
-// message.
+// value shown in place of one that could not be read. A title, term or grade whose stored text
+// could not be read is left as stored while the draft holds the text shown in its place, unless
+// the advisor set it (ModelContext::keepsUnreadable). An invalid draft writes nothing and fails
+// with its validation message.
 //
 // When the save fails the context is not rolled back: everything the call wrote is put back (a
 // new attempt is gone again, the student's note and stamp are as before) and the error is "Could

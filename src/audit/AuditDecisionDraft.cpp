@@ -157,7 +157,10 @@ Result<void, SaveError> save(ModelContext& context, Student& student, AuditAdjus
     target->setCredits(form.kind == AdjustmentKind::transferCredit ? *credits : Decimal(0));
     target->setDecision(form.decision);
     target->setDecisionDate(form.decisionDate);
-    target->setDecidedBy(form.decidedBy.trimmed());
+    // So does who decided: trimmed, the text shown in its place would be another.
+    if (!decision || form.decidedBy != decision->decidedBy() ||
+        !context.keepsUnreadable(decision, "decidedBy"))
+        target->setDecidedBy(form.decidedBy.trimmed());
     target->setRationale(form.rationale);
     student.setLocalModified(now);
 

@@ -79,9 +79,9 @@ QString groupOutsideCatalogNote(const AuditAdjustment* decision, const QList<Req
 // student's localModified with now and saves the context. The group is the offered group with the
 // selected id, else none; a substitution or allocation keeps its course normalised, the others
 // trimmed (a course whose stored text could not be read is left as stored while the form holds the
-// text shown in its place, unless the advisor set it: ModelContext::keepsUnreadable); only
-// transfer credit keeps credits. An invalid form writes nothing and fails with its message; a
-// refused save puts back what the call wrote and fails with the store's error.
+// text shown in its place, unless the advisor set it: ModelContext::keepsUnreadable, and so is who
+// decided); only transfer credit keeps credits. An invalid form writes nothing and fails with its
+// message; a refused save puts back what the call wrote and fails with the store's error.
 Result<void, SaveError> save(ModelContext& context, Student& student, AuditAdjustment* decision,
                              const AuditDecisionDraft& form, const QList<RequirementGroup*>& offeredGroups,
                              const QDateTime& now);

@@ -60,15 +60,19 @@ Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optiona
 
     CatalogCourse* course = courseId ? context.find<CatalogCourse>(*courseId)
                                      : context.create<CatalogCourse>(year, code, fields.title);
-    // A code or campus whose stored text could not be read stays as stored unless the advisor set
-    // it: normalised, or read as a campus, the text shown in its place would be written as another.
+    // A year, code, title, description or campus whose stored text could not be read stays as
+    // stored unless the advisor set it: trimmed, normalised, or read as a campus, the text shown in
+    // its place would be written as another.
     const QList<QByteArray> unreadable = context.unreadableFields(course);
     auto write = [&](const char* field) { return set.contains(field) || !unreadable.contains(field); };
-    course->setCatalogYear(year);
+    if (write("catalogYear"))
+        course->setCatalogYear(year);
     if (write("courseCode"))
         course->setCourseCode(code);
-    course->setCourseTitle(title);
-    course->setCourseDescription(fields.description.trimmed());
+    if (write("courseTitle"))
+        course->setCourseTitle(title);
+    if (write("courseDescription"))
+        course->setCourseDescription(fields.description.trimmed());
     course->setCredits(*credits);
     if (write("campusRaw"))
         course->setCampus(fields.campus);

@@ -59,9 +59,9 @@ bool hasDuplicate(const QList<CatalogCourse*>& catalog, const std::optional<QUui
 // else can be pending after the first save. The final save also writes the fields named in set
 // (as ModelContext::unreadableFields() names them) whatever their value: those the advisor set
 // while their stored value could not be read (UnreadableValueNotes::fieldsSetByAdvisor()), which
-// the first save would otherwise take the request to write for itself. A code or campus whose
-// stored text could not be read that set does not name is left as stored. Returns the course, or
-// the error to show.
+// the first save would otherwise take the request to write for itself. A year, code, title,
+// description or campus whose stored text could not be read that set does not name is left as
+// stored. Returns the course, or the error to show.
 Result<CatalogCourse*, SaveError> save(ModelContext& context, const std::optional<QUuid>& courseId,
                                        const CatalogCourseDraft& fields, const QSet<QByteArray>& set = {});
 

@@ -139,7 +139,10 @@ Result<void, SaveError> saveInteraction(ModelContext& ctx, const InteractionDraf
         return refused(Kind::unavailableMatters);
 
     InteractionDraft working = draft;
-    working.subject = draft.subject.trimmed();
+    // A subject whose stored text could not be read stays as stored unless the advisor set it:
+    // trimmed, the text shown in its place would be written as another.
+    if (draft.isNew || !ctx.keepsUnreadable(existing->first(), "subject"))
+        working.subject = draft.subject.trimmed();
 
     const ContextSnapshot before = ctx.snapshot();
     if (!draft.isNew) {

@@ -68,10 +68,11 @@ struct InteractionDraft {
 
 // Saves the draft for the student with studentID in ctx: validates it, fetches the student, the
 // interaction (by the draft's id) and the linked matters again and checks that they are live
-// records of ctx belonging to that student, then writes the interaction (subject trimmed),
-// stamps the student's localModified with now and saves once. When the save fails, exactly what
-// this call wrote is put back (a new interaction is gone again, an edited one has its fields and
-// links back, the student its stamp) and the store's error is returned. The caller's draft is
-// never changed.
+// records of ctx belonging to that student, then writes the interaction (subject trimmed; one
+// whose stored text could not be read is left as stored unless the advisor set it:
+// ModelContext::keepsUnreadable), stamps the student's localModified with now and saves once.
+// When the save fails, exactly what this call wrote is put back (a new interaction is gone again,
+// an edited one has its fields and links back, the student its stamp) and the store's error is
+// returned. The caller's draft is never changed.
 Result<void, SaveError> saveInteraction(ModelContext& ctx, const InteractionDraft& draft,
                                         const QUuid& studentID, const QDateTime& now);

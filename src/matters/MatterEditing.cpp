@@ -105,7 +105,11 @@ template<typename T> Result<QList<T*>, StoreError> lookUp(ModelContext& ctx, con
 // Writes the draft's editable matter fields (title as given).
 void writeMatterFields(AdvisingMatter& matter, const MatterDraft& draft, const QString& title)
 {
-    matter.setTitle(title);
+    // A title whose stored text could not be read stays as stored unless the advisor set it:
+    // trimmed, the text shown in its place would be written as another.
+    if (const ModelContext* context = matter.context();
+        !context || !context->keepsUnreadable(&matter, "title"))
+        matter.setTitle(title);
     matter.setCategory(draft.category);
     matter.setSummary(draft.summary);
     matter.setOpenedDate(draft.openedDate);
@@ -190,7 +194,10 @@ Result<void, SaveError> saveTaskDraft(ModelContext& ctx, const TaskDraft& draft,
     const ContextSnapshot before = ctx.snapshot();
     if (!draft.isNew) {
         AdvisingTask* task = tasks->first();
-        task->setNextAction(nextAction);
+        // A next action whose stored text could not be read stays as stored unless the advisor
+        // set it: trimmed, the text shown in its place would be written as another.
+        if (!ctx.keepsUnreadable(task, "nextAction"))
+            task->setNextAction(nextAction);
         task->setDueDate(draft.dueDate);
         task->setResponsiblePerson(draft.responsiblePerson);
         task->setNotes(draft.notes);

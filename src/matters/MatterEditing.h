@@ -85,17 +85,21 @@ struct TaskDraft {
 // Saves a matter draft into ctx. Fails, before anything is written, with the validation error,
 // unavailableStudent (not exactly one live student has the draft's student id), unavailableMatter
 // (an existing draft whose matter is gone or belongs to another student or to none; a new draft
-// whose id is taken) or a fetch error. Only the title is trimmed. A status change appends one
-// history event dated now and sets or clears resolvedDate; a new matter saved closed gets
-// resolvedDate now and no history. Stamps the matter's and the student's localModified with now.
-// On a failed save everything the call wrote is put back (a new matter is gone again).
+// whose id is taken) or a fetch error. Only the title is trimmed (one whose stored text could not
+// be read is left as stored unless the advisor set it: ModelContext::keepsUnreadable). A status
+// change appends one history event dated now and sets or clears resolvedDate; a new matter saved
+// closed gets resolvedDate now and no history. Stamps the matter's and the student's
+// localModified with now. On a failed save everything the call wrote is put back (a new matter is
+// gone again).
 Result<void, SaveError> saveMatterDraft(ModelContext& ctx, const MatterDraft& draft, const QDateTime& now);
 
 // Saves a task draft of the matter with matterID into ctx. Fails with the validation error,
 // unavailableMatter (not exactly one live matter has matterID), unavailableTask (an existing task
 // that is gone or belongs to another matter or to none; a new draft whose id is taken) or a fetch
-// error. Only the next action is trimmed; the status is always applied through updateStatus, so a
-// task saved as done is completed now. Stamps the matter's localModified with now. On a failed
-// save everything the call wrote is put back (a new task is gone again).
+// error. Only the next action is trimmed (one whose stored text could not be read is left as
+// stored unless the advisor set it: ModelContext::keepsUnreadable); the status is always applied
+// through updateStatus, so a task saved as done is completed now. Stamps the matter's
+// localModified with now. On a failed save everything the call wrote is put back (a new task is
+// gone again).
 Result<void, SaveError> saveTaskDraft(ModelContext& ctx, const TaskDraft& draft, const QUuid& matterID,
                                       const QDateTime& now);

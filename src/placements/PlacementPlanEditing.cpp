@@ -76,7 +76,10 @@ Result<PlacementPlan*, SaveError> save(ModelContext& context, const QUuid& stude
 
     plan->setKind(fields.kind);
     plan->setStatus(fields.status);
-    plan->setTargetTerm(fields.targetTerm.trimmed());
+    // A target term whose stored text could not be read stays as stored unless the advisor set
+    // it: trimmed, the text shown in its place would be written as another.
+    if (!context.keepsUnreadable(plan, "targetTerm"))
+        plan->setTargetTerm(fields.targetTerm.trimmed());
     plan->setInterests(fields.interests);
     plan->setPreferences(fields.preferences);
     plan->setConfirmedPartner(confirmed);

@@ -50,12 +50,13 @@ QString partnerTitle(const Partner& partner);
 
 // Writes the fields into the student's plan (a new plan, inserted and linked both ways, when the
 // student has none) and saves once: kind, status, the target term trimmed of whitespace and
-// newlines, the other texts and the date as given, the confirmed partner and the potential
-// partners resolved among sortedPartners() (ids of no listed partner are dropped; potential
-// partners in that list's order), and the student's localModified set to now. When the save
-// fails, exactly what this call wrote is put back (a new plan is gone again, an existing one has
-// its values and partners back, the student its stamp) and the store's error is returned. A
-// student that is no longer in the context is reported, not written.
+// newlines (left as stored while its stored text could not be read, unless the advisor set it:
+// ModelContext::keepsUnreadable), the other texts and the date as given, the confirmed partner
+// and the potential partners resolved among sortedPartners() (ids of no listed partner are
+// dropped; potential partners in that list's order), and the student's localModified set to
+// now. When the save fails, exactly what this call wrote is put back (a new plan is gone again,
+// an existing one has its values and partners back, the student its stamp) and the store's error
+// is returned. A student that is no longer in the context is reported, not written.
 Result<PlacementPlan*, SaveError> save(ModelContext& context, const QUuid& studentID,
                                        const PlacementPlanDraft& fields, const QDateTime& now);
 

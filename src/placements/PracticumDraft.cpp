@@ -51,14 +51,19 @@ void PracticumDraft::apply(PracticumPlacement& card, const QDateTime& now) const
     card.setKind(kind);
     card.setIsConfirmed(isConfirmed);
     card.setAllowsDifferentPartner(allowsDifferentPartner);
-    // A term whose stored text could not be read stays as stored unless the advisor chose one:
-    // the term the sheet falls back to stands in its place.
-    if (const ModelContext* context = card.context(); !context || !context->keepsUnreadable(&card, "term"))
+    // A term or project text whose stored text could not be read stays as stored unless the
+    // advisor set it: the term the sheet falls back to stands in its place, and trimmed, the text
+    // shown would be written as another.
+    const ModelContext* context = card.context();
+    auto write = [&](const char* field) { return !context || !context->keepsUnreadable(&card, field); };
+    if (write("term"))
         card.setTerm(term.title());
     card.setStudent(student);
     card.setPartner(partner);
-    card.setProjectTitle(projectTitle.trimmed());
-    card.setProjectDescription(projectDescription.trimmed());
+    if (write("projectTitle"))
+        card.setProjectTitle(projectTitle.trimmed());
+    if (write("projectDescription"))
+        card.setProjectDescription(projectDescription.trimmed());
     card.setLocalModified(now);
 }
 

@@ -46,8 +46,9 @@ struct PracticumDraft {
                                              PracticumPlanner::EligibilityJudge* judge = nullptr) const;
 
     // Writes every field into card (the term as its title, the texts trimmed of whitespace and
-    // newlines) and stamps localModified with now; a term whose stored text could not be read is
-    // left as stored unless the advisor chose one (ModelContext::keepsUnreadable). Saves nothing.
+    // newlines) and stamps localModified with now; a term or project text whose stored text could
+    // not be read is left as stored unless the advisor set it (ModelContext::keepsUnreadable).
+    // Saves nothing.
     void apply(PracticumPlacement& card, const QDateTime& now) const;
 };
 

@@ -30,9 +30,14 @@ Result<ProgramSOP*, SaveError> save(ModelContext& context, std::optional<QUuid> 
         sop =
             context.insert(std::make_unique<ProgramSOP>(QString(), QString(), QString(), QStringList(), now));
 
-    sop->setTitle(fields.title.trimmed());
-    sop->setSummary(fields.summary.trimmed());
-    sop->setUrl(fields.url.trimmed());
+    // A text whose stored value could not be read stays as stored unless the advisor set it:
+    // trimmed, the text shown in its place would be written as another.
+    if (!context.keepsUnreadable(sop, "title"))
+        sop->setTitle(fields.title.trimmed());
+    if (!context.keepsUnreadable(sop, "summary"))
+        sop->setSummary(fields.summary.trimmed());
+    if (!context.keepsUnreadable(sop, "url"))
+        sop->setUrl(fields.url.trimmed());
     sop->setStepsText(fields.stepsText);
     sop->setLastUpdated(fields.lastUpdated);
 

@@ -32,7 +32,9 @@ namespace ProgramSOPEditing {
 
 // Writes the fields into the procedure with id sopId, or into a new procedure (created with
 // lastUpdated now and inserted) when sopId is none, and saves. Title, summary and url are stored
-// trimmed of white space and newlines, stepsText exactly as typed. When the save fails, everything
+// trimmed of white space and newlines (one whose stored text could not be read is left as stored
+// unless the advisor set it: ModelContext::keepsUnreadable), stepsText exactly as typed. When the
+// save fails, everything
 // the call wrote is put back (a new procedure is gone again) and the store's error is returned; a
 // procedure that is no longer in the store is reported, not written.
 Result<ProgramSOP*, SaveError> save(ModelContext& context, std::optional<QUuid> sopId,

@@ -122,7 +122,10 @@ Result<PlannedTerm*, SaveError> save(ModelContext& context, Student& student, Pl
         record->setStudent(&student);
     }
     const QString trimmed = draft.term.trimmed();
-    record->setTerm(trimmed);
+    // A term whose stored text could not be read stays as stored unless the advisor set it:
+    // trimmed, the text shown in its place would be written as another.
+    if (!context.keepsUnreadable(record, "term"))
+        record->setTerm(trimmed);
     record->setStartDate(draft.startDate);
     record->setPace(draft.pace);
     record->setNotes(draft.notes);

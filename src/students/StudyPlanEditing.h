@@ -68,9 +68,10 @@ QString savedReason(const QString& trimmedTerm, bool added);
 QString removedReason(const QString& storedTerm);
 
 // Writes the draft into existing (or into a new term of the student when null: inserted and
-// linked), with the term trimmed and the notes as typed, appends the note (dated now) and saves.
-// Returns the written term. A draft that cannot be saved changes nothing and fails with an empty
-// text.
+// linked), with the term trimmed and the notes as typed, appends the note (dated now) and saves;
+// a term whose stored text could not be read is left as stored unless the advisor set it
+// (ModelContext::keepsUnreadable). Returns the written term. A draft that cannot be saved changes nothing and
+// fails with an empty text.
 Result<PlannedTerm*, SaveError> save(ModelContext& context, Student& student, PlannedTerm* existing,
                                      const PlannedTermDraft& draft, const QDateTime& now);
 

@@ -508,8 +508,9 @@ const JoinSpec* joinOf(RecordType type, const QByteArray& field)
 
 // The SQL that leaves field of the one record of type holding a value the load cannot read as
 // the field's type, as another program could: a link to no record, a date that is no number,
-// text that is not UTF-8 ("Lov\x80ace"), a decimal with more digits than are kept (which is no
-// title of an enumeration either), a number that is text.
+// text that is not UTF-8 with white space around it (" Lov\x80ace ", which a sheet that trims what
+// it saves would not store as it is), a decimal with more digits than are kept (which is no title
+// of an enumeration either), a number that is text.
 QByteArray tamperSql(RecordType type, const QByteArray& field)
 {
     const QByteArray table = '"' + tableOf(type).name + '"';
@@ -524,7 +525,7 @@ QByteArray tamperSql(RecordType type, const QByteArray& field)
     else if (c->localize)
         value = "'not a date'";
     else if (c->textLength)
-        value = "CAST(X'4C6F7680616365' AS TEXT)";
+        value = "CAST(X'204C6F768061636520' AS TEXT)";
     else if (c->sqlType.startsWith("TEXT"))
         value = "'3.0000000000000000000000000000000000001'";
     else
