@@ -535,12 +535,12 @@ private slots:
     {
         Store store;
         QElapsedTimer clock;
+        const std::chrono::milliseconds wait(1500);
         {
             MyApp app(store.opener());
             openedAndShown(app);
             CatalogOfferingRow* row = catalogRow(app, store);
             QVERIFY(row);
-            const std::chrono::milliseconds wait(1500);
             app.context()->setBusyWait(wait);
             WriteLock lock(store.file.path());
             row->instructorField()->setFocus();
@@ -551,8 +551,9 @@ private slots:
             clock.start();
             QCOMPARE(QCoreApplication::exec(), 0);
         }
-        // One attempt waits its 1.5 s; a second would double that.
-        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        // One attempt waits its 1.5 s; a second would make it at least 3 s, whatever else the
+        // machine is doing meanwhile.
+        QVERIFY2(clock.elapsed() < 2 * wait.count(), qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(store.reopened()->find<CourseOffering>(store.offeringId)->instructor(),
                  QStringLiteral("Dr. Ames"));
     }
