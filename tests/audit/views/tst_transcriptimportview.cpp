@@ -405,9 +405,11 @@ void TestTranscriptImportView::readingPastItsBudgetIsStopped()
     limits.timeBudget = std::chrono::milliseconds(1500);
     view->setReadingLimits(limits);
 
+    // Timed from the reading's start, not from writing its file.
+    const QString held = writePdf(dir, QStringLiteral("held.pdf"), calendarpdf::overlappingRuns(40'000));
     QElapsedTimer clock;
     clock.start();
-    view->readTranscriptFile(writePdf(dir, QStringLiteral("held.pdf"), calendarpdf::overlappingRuns(40'000)));
+    view->readTranscriptFile(held);
     QTRY_VERIFY_WITH_TIMEOUT(!view->isReading(), 10'000);
     QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(view->statusText(),
