@@ -1,10 +1,18 @@
 #include "ui/ControlIdentity.h"
 
+#include <QHash>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+namespace {
+
+constexpr char recordProperty[] = "orvaneRecord";
+
+} // namespace
 
 QString controlShownText(const QWidget* widget)
 {
@@ -14,15 +22,42 @@ QString controlShownText(const QWidget* widget)
     return widget->accessibleName();
 }
 
+void markRecord(QWidget* widget, const QUuid& record)
+{
+    widget->setProperty(recordProperty, QVariant::fromValue(record));
+}
+
+QList<QUuid> recordsOf(const QWidget* widget)
+{
+    QList<QUuid> records;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const QVariant mark = w->property(recordProperty); mark.isValid())
+            records.prepend(mark.value<QUuid>());
+        if (w->isWindow())
+            break;
+    }
+    return records;
+}
+
 ControlIdentity ControlIdentity::of(const QWidget* control)
 {
-    return {control->metaObject()->className(), control->objectName(), controlShownText(control)};
+    return {control->metaObject()->className(), control->objectName(), controlShownText(control),
+            recordsOf(control)};
 }
 
 bool ControlIdentity::matches(const QWidget* widget) const
 {
     return widget->metaObject()->className() == className && widget->objectName() == name &&
-           controlShownText(widget) == text;
+           controlShownText(widget) == text && recordsOf(widget) == records;
+}
+
+qsizetype ControlIdentity::sharedRecords(const QWidget* widget) const
+{
+    if (records.isEmpty())
+        return 0;
+    const QList<QUuid> held = recordsOf(widget);
+    const auto [mine, theirs] = std::mismatch(records.cbegin(), records.cend(), held.cbegin(), held.cend());
+    return mine - records.cbegin();
 }
 
 qint64 squaredDistance(QPoint from, QPoint to)
@@ -50,6 +85,40 @@ QList<QWidget*> alikeUnder(const QWidget* scope, const ControlIdentity& identity
     return alike;
 }
 
+// The records shown under scope beside the innermost of records (held by the same outer ones),
+// in the order of the place where each first shows (top, then left).
+QList<QUuid> recordsBeside(const QWidget* scope, const QList<QUuid>& records)
+{
+    const QList<QUuid> outer = records.first(records.size() - 1);
+    QHash<QUuid, QPoint> first;
+    const QList<QWidget*> widgets = scope->findChildren<QWidget*>();
+    for (const QWidget* w : widgets) {
+        if (!w->property(recordProperty).isValid())
+            continue;
+        const QList<QUuid> held = recordsOf(w);
+        if (held.size() != records.size() || !std::equal(outer.cbegin(), outer.cend(), held.cbegin()))
+            continue;
+        const QPoint at = w->mapTo(scope, QPoint());
+        const auto seen = first.find(held.last());
+        if (seen == first.end())
+            first.insert(held.last(), at);
+        else if (std::pair(at.y(), at.x()) < std::pair(seen->y(), seen->x()))
+            *seen = at;
+    }
+    QList<std::pair<QPoint, QUuid>> placed;
+    placed.reserve(first.size());
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        placed.append({it.value(), it.key()});
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.first.y(), a.first.x()) < std::pair(b.first.y(), b.first.x());
+    });
+    QList<QUuid> order;
+    order.reserve(placed.size());
+    for (const auto& [at, record] : placed)
+        order.append(record);
+    return order;
+}
+
 } // namespace
 
 ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accept& accept)
@@ -66,15 +135,31 @@ ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accep
 QWidget* ControlTrace::nearestIn(const QWidget* scope, const QWidget* from, const Accept& accept) const
 {
     QWidget* nearest = nullptr;
-    qint64 best = std::numeric_limits<qint64>::max();
+    std::pair<qsizetype, qint64> best{-1, 0};
     const QList<QWidget*> widgets = scope->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         if (!accept(w))
             continue;
+        const qsizetype shared = identity.sharedRecords(w);
         const qint64 distance = squaredDistance(place.center(), placeOf(w, from).center());
-        if (distance < best) {
-            best = distance;
+        if (shared > best.first || (shared == best.first && distance < best.second)) {
+            best = {shared, distance};
             nearest = w;
+        }
+    }
+    return nearest;
+}
+
+QWidget* ControlTrace::nearestIn(const QList<QWidget*>& scopes, const QWidget* from,
+                                 const Accept& accept) const
+{
+    QWidget* nearest = nullptr;
+    qsizetype shared = -1;
+    for (const QWidget* scope : scopes) {
+        QWidget* found = nearestIn(scope, from, accept);
+        if (found && identity.sharedRecords(found) > shared) {
+            nearest = found;
+            shared = identity.sharedRecords(found);
         }
     }
     return nearest;
@@ -87,7 +172,28 @@ QWidget* ControlTrace::successorIn(const QWidget* scope, const QWidget* from, co
         return nullptr;
     if (alike.size() == alikeCount)
         return alike.at(index);
-    return nearestIn(scope, from, [&alike](const QWidget* w) {
-        return std::find(alike.cbegin(), alike.cend(), w) != alike.cend();
-    });
+    QWidget* nearest = nullptr;
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (QWidget* w : alike) {
+        const qint64 distance = squaredDistance(place.center(), placeOf(w, from).center());
+        if (distance < best) {
+            best = distance;
+            nearest = w;
+        }
+    }
+    return nearest;
+}
+
+bool ControlTrace::keepsItsOrder(const QWidget* before, const QWidget* after) const
+{
+    if (identity.records.isEmpty())
+        return true;
+    QList<QUuid> was = recordsBeside(before, identity.records);
+    QList<QUuid> is = recordsBeside(after, identity.records);
+    // Only the records both show: one that came or went moves no other out of its order.
+    was.removeIf([&is](const QUuid& record) { return !is.contains(record); });
+    is.removeIf([&was](const QUuid& record) { return !was.contains(record); });
+    const qsizetype wasAt = was.indexOf(identity.records.last());
+    const qsizetype isAt = is.indexOf(identity.records.last());
+    return wasAt < 0 || isAt < 0 || wasAt == isAt;
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 // What tells a control apart when the page it sits on is built anew: its class, object name and
-// text. A rebuilt page holds a new control where the old one stood; the one alike is the one that
-// took its place. Used to keep or give back the keyboard focus across such a rebuild.
+// text, and the records of the cards and rows that hold it. A rebuilt page holds a new control
+// where the old one stood; the one alike is the one that took its place. Used to keep or give
+// back the keyboard focus across such a rebuild.
 
 #include <QByteArray>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 
@@ -17,20 +20,34 @@ struct ControlIdentity {
     QByteArray className;
     QString name;
     QString text;
+    // The records of the cards and rows that hold the control (markRecord), outermost first.
+    QList<QUuid> records;
 
     static ControlIdentity of(const QWidget* control);
-    // Whether widget is alike: same class, name and text.
+    // Whether widget is alike: same class, name, text and records.
     bool matches(const QWidget* widget) const;
+    // How many of records, from the outermost, widget is held by too: the same card (1) and the
+    // same row in it (2), say.
+    qsizetype sharedRecords(const QWidget* widget) const;
 };
+
+// Marks widget (a card or a row, or each control of a row that has no widget of its own) as
+// showing record: a control in it is told apart by it from the look-alike controls of other
+// records, so that the focus given back after a rebuild stays with the record it was on.
+void markRecord(QWidget* widget, const QUuid& record);
+// The records of the cards and rows that hold widget (itself included), outermost first.
+QList<QUuid> recordsOf(const QWidget* widget);
 
 // A control as it stood before what holds it was built anew: what tells it apart, where it
 // stood, and its place in order among the controls alike around it. Places are taken relative to
 // a widget both the old and the new control are seen from (the window, or each one's page).
 //
-// The one rule by which a control is found again: among the controls alike (same class, name and
-// text) that the caller accepts, the one at the same place in their order when there are as many
-// as before (the same row of a list rebuilt with the same rows), else the one nearest to where it
-// stood.
+// The one rule by which a control is found again: among the controls alike (same class, name,
+// text and records) that the caller accepts, the one at the same place in their order when there
+// are as many as before (the same row of a list rebuilt with the same rows), else the one nearest
+// to where it stood. When none is alike, a neighbour: of those the caller accepts, one held by
+// as many of the control's records as any (its card or row first, a look-alike of another record
+// never before them), and of those the one nearest to where it stood.
 struct ControlTrace {
     using Accept = std::function<bool(const QWidget*)>;
 
@@ -46,9 +63,18 @@ struct ControlTrace {
     // The control under scope (scope itself excluded) that took this one's place, by the rule
     // above, among those accept takes; places relative to from. Null when there is none.
     QWidget* successorIn(const QWidget* scope, const QWidget* from, const Accept& accept) const;
-    // The control under scope that accept takes, alike or not, nearest to where this one stood;
-    // null when there is none.
+    // The neighbour under scope that accept takes, by the rule above (alike or not); null when
+    // there is none.
     QWidget* nearestIn(const QWidget* scope, const QWidget* from, const Accept& accept) const;
+    // The neighbour by the rule above among the nearest of each of scopes (nested, innermost
+    // first): an inner scope's unless an outer one holds one of more of the control's records.
+    QWidget* nearestIn(const QList<QWidget*>& scopes, const QWidget* from, const Accept& accept) const;
+
+    // Whether the control's innermost record keeps its place in order among the records beside
+    // it (held by the same outer records) that both before and after show: false when a rebuild
+    // moved its row among the others (a list reordered by an edit), true when rows only came or
+    // went around it, and when the control has no record or either side does not show it.
+    bool keepsItsOrder(const QWidget* before, const QWidget* after) const;
 };
 
 // The text a control shows (its "text" property), else its accessible name.

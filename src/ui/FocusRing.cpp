@@ -154,12 +154,20 @@ void followFocus()
             return;
         if (auto* view = qobject_cast<QAbstractItemView*>(now))
             showCurrentRow(view);
-        for (QWidget* w = now->parentWidget(); w; w = w->parentWidget()) {
-            auto* scroll = qobject_cast<QScrollArea*>(w);
-            if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(now))
-                scroll->ensureWidgetVisible(now, 8, 8);
-        }
+        bringIntoView(now);
     });
+}
+
+void bringIntoView(QWidget* widget)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(w);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(widget))
+            continue;
+        const QRect shown(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+        if (!scroll->viewport()->rect().contains(shown))
+            scroll->ensureWidgetVisible(widget, 8, 8);
+    }
 }
 
 Unfollowed::Unfollowed()

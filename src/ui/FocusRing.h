@@ -49,6 +49,10 @@ public:
     Unfollowed& operator=(const Unfollowed&) = delete;
 };
 
+// Scrolls every scroll area that holds widget only as far as it must to show it whole with its
+// ring; not at all where it shows whole already.
+void bringIntoView(QWidget* widget);
+
 // Gives to the focus as from had it: to shows no ring where from had taken the focus from a mouse
 // press (the control that takes from's place on a rebuilt page).
 void passFocus(const QWidget* from, QWidget* to);

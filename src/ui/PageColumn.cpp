@@ -177,6 +177,8 @@ template<typename Scrolled> void scrollKeepingRoom(QScrollArea* scroll, QWidget*
 // that took focused's place; when focused has gone, the one that took the place of its nearest
 // neighbour (so what was below it moves up only as far as the page cannot scroll); else the
 // control nearest to where focused stood, with no place to keep.
+// A control of the focused one's record, when it has one, is the one taken: its row moved among
+// the others by the rebuild (a list reordered by an edit) has no place in the viewport to keep.
 struct Successor {
     QWidget* control = nullptr;
     std::optional<int> top;
@@ -186,22 +188,35 @@ struct Successor {
 Successor successorOf(QWidget* focused, QWidget* old, QPoint oldOffset, QWidget* page)
 {
     const ControlTrace trace = ControlTrace::of(focused, old, heldOn(old, false));
+    const auto keptTop = [&](const ControlTrace& of) -> std::optional<int> {
+        if (!of.keepsItsOrder(old, page))
+            return std::nullopt;
+        return of.place.top() + oldOffset.y();
+    };
     if (QWidget* successor = trace.successorIn(page, page, heldOn(page, false)))
-        return {successor, trace.place.top() + oldOffset.y(), true};
-    QList<std::pair<qint64, QWidget*>> neighbours;
+        return {successor, keptTop(trace), true};
+    // The neighbours of its own card or row first, each by its distance.
+    struct Neighbour {
+        qsizetype shared;
+        qint64 gap;
+        QWidget* control;
+    };
+    QList<Neighbour> neighbours;
     const QList<QWidget*> oldWidgets = old->findChildren<QWidget*>();
     for (QWidget* w : oldWidgets) {
         if (w == focused || focused->isAncestorOf(w) || !mayHoldFocus(w, old, true))
             continue;
         const QRect place(w->mapTo(old, QPoint()), w->size());
-        neighbours.append({squaredDistance(trace.place.center(), place.center()), w});
+        neighbours.append(
+            {trace.identity.sharedRecords(w), squaredDistance(trace.place.center(), place.center()), w});
     }
-    std::stable_sort(neighbours.begin(), neighbours.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [gap, w] : neighbours) {
-        const ControlTrace next = ControlTrace::of(w, old, heldOn(old, true));
+    std::stable_sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
+        return a.shared != b.shared ? a.shared > b.shared : a.gap < b.gap;
+    });
+    for (const Neighbour& neighbour : neighbours) {
+        const ControlTrace next = ControlTrace::of(neighbour.control, old, heldOn(old, true));
         if (QWidget* successor = next.successorIn(page, page, heldOn(page, true)))
-            return {successor, next.place.top() + oldOffset.y(), false};
+            return {successor, keptTop(next), false};
     }
     return {trace.nearestIn(page, page, heldOn(page, true)), std::nullopt, false};
 }
@@ -243,6 +258,7 @@ void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
     // The new page's places are known once it is laid out.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const Successor successor = focus ? successorOf(focus, old, oldOffset, page) : Successor{};
+    const bool moved = byAdvisor && successor.control && !successor.top;
     if (byAdvisor && successor.control && successor.top) {
         // What the advisor did here changed the page: the control they worked with stays under
         // the pointer.
@@ -259,6 +275,10 @@ void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
     if (!successor.control)
         return;
     FocusRing::passFocus(focus, successor.control);
+    // Its row moved among the others (or only a neighbour took its place): the page scrolls only
+    // as far as that control needs to show.
+    if (moved)
+        FocusRing::bringIntoView(successor.control);
     auto* label = qobject_cast<QLabel*>(successor.control);
     if (label && successor.isFocusedsOwn && selectionLength > 0)
         label->setSelection(selectionStart, int(selectionLength));

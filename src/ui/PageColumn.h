@@ -38,8 +38,10 @@ struct PageColumn {
     // its nearest neighbour still there, without bringing either into view. Only when the
     // advisor's own action on the page led here (actedOn) is that control kept where the one it
     // replaces stood in the viewport instead, so that what appeared above it puts no other
-    // control under the pointer. The page keeps room at its foot for what it must scroll to,
-    // until the advisor scrolls back above it.
+    // control under the pointer; unless the rebuild moved its record's row among the others (a
+    // list reordered by the edit), when the page scrolls only as far as that control needs to
+    // show. The page keeps room at its foot for what it must scroll to, until the advisor
+    // scrolls back above it.
     static void replacePage(QScrollArea* scroll, QWidget* page);
     // Says that the advisor acted on control (pressed it, or saved a sheet opened from it): a
     // page holding it that is replaced in this turn or the next two is rebuilt by that action.

@@ -1,12 +1,12 @@
 #include "ui/SheetPresenter.h"
 
 #include "ui/ControlIdentity.h"
+#include "ui/FocusRing.h"
 #include "ui/PageColumn.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
-#include <QScrollArea>
 
 namespace {
 
@@ -84,11 +84,7 @@ struct Opener {
             if (QWidget* found = trace.successorIn(scope, window, accept()))
                 return found;
         }
-        for (QWidget* scope : scopes) {
-            if (QWidget* found = trace.nearestIn(scope, window, accept()))
-                return found;
-        }
-        return nullptr;
+        return trace.nearestIn(scopes, window, accept());
     }
 
     void giveFocusBack() const
@@ -101,10 +97,8 @@ struct Opener {
         if (!to)
             return;
         to->setFocus(Qt::OtherFocusReason);
-        for (QWidget* w = to->parentWidget(); w && w != window; w = w->parentWidget()) {
-            if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget())
-                scroll->ensureWidgetVisible(to);
-        }
+        // Scrolled only as far as it must be to show whole, and not at all when it does.
+        FocusRing::bringIntoView(to);
     }
 };
 

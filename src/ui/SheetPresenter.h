@@ -8,12 +8,13 @@ class QWidget;
 // Every sheet closes back to where it was opened: by Save, Cancel, Return or Escape, the focus
 // returns to the control that opened it. That control may be gone by then (the save rebuilt its
 // page, or deleted the row it sat in), so the sheet keeps what identifies it (its class, object
-// name and text, the widgets it sat in and its place in the window) and finds the control again:
-// the same control if it is still shown and enabled, else the one that took its place (same
-// class, name and text, nearest to where it was, within the closest of its former surroundings
-// still there), else its nearest neighbour that takes the focus by Tab, within the closest
-// surroundings that still hold one. A pane marked with keepFocusOut (the sidebar) is never where
-// the focus lands unless the sheet was opened from inside it.
+// name, text and records, the widgets it sat in and its place in the window) and finds the
+// control again: the same control if it is still shown and enabled, else the one that took its
+// place, else a neighbour that takes the focus by Tab (of its own record's card or row first),
+// by ControlTrace's rule, within the closest of its former surroundings still there. The page
+// scrolls only as far as that control needs to show. A pane marked with keepFocusOut (the
+// sidebar) is never where the focus lands unless the sheet was opened from inside it. A message
+// box confirming a deletion is shown this way too, so the focus stays on the page.
 namespace SheetPresenter {
 
 // Shows sheet window-modal over the window of its parent and deletes it once it has closed (a

@@ -4,6 +4,7 @@
 #include "audit/views/ProgressColors.h"
 #include "model/CourseRecords.h"
 #include "model/Student.h"
+#include "ui/ControlIdentity.h"
 #include "ui/ElidedLabel.h"
 #include "ui/StatusBadge.h"
 #include "ui/TypeScale.h"
@@ -84,6 +85,9 @@ AuditDecisionsSection::AuditDecisionsSection(const Student& student, QWidget* pa
             button->setAutoDefault(false);
             button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
         }
+        for (QWidget* control : {static_cast<QWidget*>(kindAndGroup), static_cast<QWidget*>(edit),
+                                 static_cast<QWidget*>(remove)})
+            markRecord(control, id);
         row->addWidget(edit, 0, Qt::AlignTop);
         row->addWidget(remove, 0, Qt::AlignTop);
         m_edits.append(edit);

@@ -3,6 +3,7 @@
 #include "audit/CourseHistory.h"
 #include "model/CourseRecords.h"
 #include "model/Student.h"
+#include "ui/ControlIdentity.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/TitleActionsLayout.h"
 #include "ui/TypeScale.h"
@@ -58,6 +59,7 @@ CourseHistorySection::CourseHistorySection(const Student& student, bool lookupEx
         auto* edit = new QPushButton(QStringLiteral("Edit"), this);
         edit->setAccessibleName(CourseHistory::editAccessibleName(*attempt));
         const QUuid id = attempt->id();
+        markRecord(edit, id);
         connect(edit, &QPushButton::clicked, this, [this, id] { emit editAttemptRequested(id); });
         row->addWidget(edit, 0, Qt::AlignTop);
         m_edits.append(edit);

@@ -328,7 +328,8 @@ void StudentDegreeView::confirmDecisionRemoval(const QUuid& decisionId)
             deleteAdjustment(decisionId);
     });
     m_removal = box;
-    box->open();
+    // Shown as a sheet is, so the focus it gives back stays on the page.
+    SheetPresenter::present(box);
 }
 
 void StudentDegreeView::deleteAdjustment(const QUuid& decisionId)

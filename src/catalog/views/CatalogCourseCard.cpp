@@ -3,6 +3,7 @@
 #include "catalog/InstructionHistory.h"
 #include "catalog/views/CatalogOfferingRow.h"
 #include "model/Catalog.h"
+#include "ui/ControlIdentity.h"
 #include "ui/DisplayText.h"
 #include "ui/FlowLayout.h"
 #include "ui/FocusRing.h"
@@ -177,6 +178,7 @@ CatalogCourseCard::CatalogCourseCard(CatalogCourse& course, QWidget* parent)
     , m_id(course.id())
 {
     setObjectName(QStringLiteral("catalogCourseCard"));
+    markRecord(this, m_id);
     contentLayout()->setSpacing(12);
     contentLayout()->setFillsWidth(true);
     addContent(buildHeader());

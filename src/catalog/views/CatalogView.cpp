@@ -14,6 +14,7 @@
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
 #include "ui/SectionScreen.h"
+#include "ui/SheetPresenter.h"
 #include "ui/TabOrder.h"
 #include "ui/Theme.h"
 
@@ -332,7 +333,8 @@ void CatalogView::requestTermDeletion(const QUuid& offeringId)
     connect(confirmationAction(box), &QPushButton::clicked, this,
             [this, offeringId] { deleteTerm(offeringId); });
     m_confirmation = box;
-    box->open();
+    // Shown as a sheet is, so the focus it gives back stays on the page.
+    SheetPresenter::present(box);
 }
 
 void CatalogView::deleteTerm(const QUuid& offeringId)

@@ -1,5 +1,6 @@
 #include "catalog/views/RequirementGroupCard.h"
 #include "model/TextLimits.h"
+#include "ui/ControlIdentity.h"
 #include "ui/TextCap.h"
 
 #include "catalog/DegreeRequirements.h"
@@ -70,6 +71,7 @@ RequirementGroupCard::RequirementGroupCard(RequirementsEditor& editor, Requireme
     , m_catalog(std::move(catalog))
 {
     setObjectName(QStringLiteral("requirementGroupCard"));
+    markRecord(this, m_id);
     QVBoxLayout* column = contentLayout();
     column->setAlignment(Qt::Alignment());
     column->setSpacing(10);

@@ -18,6 +18,7 @@
 #include "ui/AdaptiveGridLayout.h"
 #include "ui/AlertBox.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/ControlIdentity.h"
 #include "ui/ElidedLabel.h"
 #include "ui/LinkButton.h"
 #include "ui/LiteralText.h"
@@ -548,6 +549,7 @@ void DashboardView::fillContacts(const DashboardSummary& summary)
             const QUuid id = item.student->id();
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("contactRow"));
+            markRecord(row, id);
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 6, 0, 6);
             h->setSpacing(12);
@@ -617,6 +619,7 @@ void DashboardView::fillTasks(const DashboardSummary& summary)
         const QUuid studentID = item.student->id();
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("taskRow"));
+        markRecord(row, taskID);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 4, 0, 4);
         h->setSpacing(10);
@@ -710,6 +713,7 @@ void DashboardView::fillTiming(const DashboardSummary& summary)
             const QUuid id = student->id();
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("timingRow"));
+            markRecord(row, id);
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 6, 0, 6);
             h->setSpacing(12);
@@ -771,6 +775,7 @@ void DashboardView::fillMatters(const DashboardSummary& summary)
             const QUuid studentID = item.student->id();
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("matterRow"));
+            markRecord(row, item.id());
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 4, 0, 4);
             h->setSpacing(10);

@@ -4,6 +4,7 @@
 #include "interactions/views/FormParts.h"
 #include "model/Advising.h"
 #include "model/Interaction.h"
+#include "ui/ControlIdentity.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/Symbol.h"
 
@@ -71,6 +72,7 @@ InteractionTimelineEntry::InteractionTimelineEntry(const Interaction& interactio
     , m_interactionID(interaction.id())
     , m_now(now)
 {
+    markRecord(this, m_interactionID);
     QVBoxLayout* column = contentLayout();
     column->setSpacing(10);
 

@@ -3,6 +3,7 @@
 #include "interactions/NeedsContact.h"
 #include "interactions/views/FormParts.h"
 #include "model/Student.h"
+#include "ui/ControlIdentity.h"
 #include "ui/FocusRing.h"
 #include "ui/StatusBadge.h"
 #include "ui/Symbol.h"
@@ -36,6 +37,7 @@ NeedsContactRow::NeedsContactRow(const Student& student, const ContactStatus& st
     , m_studentID(student.id())
     , m_kind(kind)
 {
+    markRecord(this, m_studentID);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);

@@ -15,8 +15,10 @@
 #include "shell/AppFolders.h"
 #include "ui/AlertBox.h"
 #include "ui/ConfirmationBox.h"
+#include "ui/ControlIdentity.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/LiteralText.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Symbol.h"
 #include "ui/TypeScale.h"
 #include "ui/WrappingLabel.h"
@@ -65,6 +67,7 @@ MatterCard::MatterCard(ModelContext& context, const QUuid& matterID, bool showsS
     , m_remindersFolder(AppFolders::remindersFolder())
 {
     setObjectName(QStringLiteral("matterCard-") + uuidText(matterID));
+    markRecord(this, matterID);
 
     // Header: texts, then the status menu, "Edit" and the actions menu.
     auto* header = new QWidget;
@@ -386,7 +389,8 @@ void MatterCard::requestMatterDeletion()
     box->setWindowModality(Qt::WindowModal);
     connect(confirmationAction(box), &QPushButton::clicked, this, &MatterCard::deleteMatter);
     m_confirmation = box;
-    box->open();
+    // Shown as a sheet is, so the focus it gives back stays on the page.
+    SheetPresenter::present(box);
 }
 
 void MatterCard::deleteMatter()
@@ -428,7 +432,8 @@ void MatterCard::requestTaskDeletion(const QUuid& taskID)
             m_taskToDelete.reset();
     });
     m_confirmation = box;
-    box->open();
+    // Shown as a sheet is, so the focus it gives back stays on the page.
+    SheetPresenter::present(box);
 }
 
 void MatterCard::deleteTask(const QUuid& taskID)

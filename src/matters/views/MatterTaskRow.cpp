@@ -4,6 +4,7 @@
 #include "matters/views/MatterViewParts.h"
 #include "model/Advising.h"
 #include "model/TextRules.h"
+#include "ui/ControlIdentity.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 #include "ui/WrappingLabel.h"
@@ -23,6 +24,7 @@ MatterTaskRow::MatterTaskRow(const AdvisingTask& task, const QDateTime& now, QWi
 {
     const bool done = task.status() == TaskStatus::done;
     const QString id = uuidText(task.id());
+    markRecord(this, task.id());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);

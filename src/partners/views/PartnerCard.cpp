@@ -5,6 +5,7 @@
 #include "partners/PartnerCardContent.h"
 #include "partners/views/PartnerLogo.h"
 #include "ui/AdaptiveGridLayout.h"
+#include "ui/ControlIdentity.h"
 #include "ui/DisplayText.h"
 #include "ui/LinkButton.h"
 #include "ui/LiteralText.h"
@@ -104,6 +105,7 @@ PartnerCard::PartnerCard(const Partner& partner, QWidget* parent)
     , m_id(partner.id())
 {
     setObjectName(QStringLiteral("partnerCard"));
+    markRecord(this, m_id);
     contentLayout()->setSpacing(14);
     addContent(buildHeader(partner));
 
@@ -242,6 +244,7 @@ QWidget* PartnerCard::buildContacts(const Partner& partner)
         const QString typeTitle = ::title(contact.contactType());
         auto* row = new QWidget(section);
         row->setObjectName(QStringLiteral("contact-") + id.toString(QUuid::WithoutBraces));
+        markRecord(row, id);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 2, 0, 2);
         layout->setSpacing(10);

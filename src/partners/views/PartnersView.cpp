@@ -16,6 +16,7 @@
 #include "ui/ScreenToolbar.h"
 #include "ui/SearchField.h"
 #include "ui/SectionScreen.h"
+#include "ui/SheetPresenter.h"
 #include "ui/TabOrder.h"
 #include "ui/Theme.h"
 
@@ -271,7 +272,8 @@ void PartnersView::showConfirmation(const QString& title, const QString& message
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirmationAction(box), &QPushButton::clicked, this, std::move(onConfirm));
     m_confirmation = box;
-    box->open();
+    // Shown as a sheet is, so the focus it gives back stays on the page.
+    SheetPresenter::present(box);
 }
 
 void PartnersView::deleteRecord(Record* record)

@@ -114,7 +114,8 @@ void PracticaPlanningView::requestDelete(const QUuid& cardId)
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirmationAction(box), &QPushButton::clicked, this, [this, cardId] { deleteCard(cardId); });
     m_confirmation = box;
-    box->open();
+    // Shown as a sheet is, so the focus it gives back stays on the page.
+    SheetPresenter::present(box);
 }
 
 void PracticaPlanningView::deleteCard(const QUuid& cardId)

@@ -7,6 +7,7 @@
 #include "placements/PlanningBoard.h"
 #include "placements/PracticumCards.h"
 #include "placements/views/BoardLook.h"
+#include "ui/ControlIdentity.h"
 #include "ui/DisplayText.h"
 #include "ui/LiteralText.h"
 #include "ui/Symbol.h"
@@ -75,6 +76,7 @@ PracticumCardView::PracticumCardView(PracticumPlacement& card, const CardInputs&
     , m_accent(accent(card))
 {
     setObjectName(QStringLiteral("practicumCard"));
+    markRecord(this, m_cardId);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setAccessibleName(PlanningBoard::cardAccessibleName(card));

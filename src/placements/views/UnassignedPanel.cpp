@@ -4,6 +4,7 @@
 #include "placements/PlanningBoard.h"
 #include "placements/views/BoardLook.h"
 #include "placements/views/SegmentedPicker.h"
+#include "ui/ControlIdentity.h"
 #include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
@@ -34,6 +35,7 @@ UnassignedRow::UnassignedRow(const Student& student, const QTimeZone& zone, Term
           new IconMenuButton(QStringLiteral("calendar.badge.plus"), QStringLiteral("Assign to term"), this))
 {
     setObjectName(QStringLiteral("unassignedRow"));
+    markRecord(this, m_studentId);
     setAccessibleName(student.fullName());
     setCursor(Qt::OpenHandCursor);
     auto* row = new QHBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "model/ProgramSOP.h"
 #include "model/TextRules.h"
 #include "sops/ProgramSOPValues.h"
+#include "ui/ControlIdentity.h"
 #include "ui/DisplayText.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
@@ -47,6 +48,7 @@ SOPCard::SOPCard(const ProgramSOP& sop, QWidget* parent)
     , m_id(sop.id())
 {
     setObjectName(QStringLiteral("sopCard"));
+    markRecord(this, m_id);
     contentLayout()->setSpacing(8);
 
     // 1. Title and date, then Open and Edit.

@@ -18,6 +18,7 @@
 #include "ui/ElidedLabel.h"
 #include "ui/FlowLayout.h"
 #include "ui/SearchField.h"
+#include "ui/SheetPresenter.h"
 #include "ui/Symbol.h"
 #include "ui/Theme.h"
 #include "ui/TypeScale.h"
@@ -613,7 +614,8 @@ void StudentsView::requestDeletion(const QUuid& id)
     box->setWindowModality(Qt::WindowModal);
     connect(confirmationAction(box), &QPushButton::clicked, this, [this, id] { deleteStudent(id); });
     m_confirmation = box;
-    box->open();
+    // Shown as a sheet is, so the focus it gives back stays on the page.
+    SheetPresenter::present(box);
 }
 
 void StudentsView::deleteStudent(const QUuid& id)

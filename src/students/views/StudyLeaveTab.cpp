@@ -10,6 +10,7 @@
 #include "students/views/PlannedTermEditorView.h"
 #include "students/views/StudyLeaveTabStyle.h"
 #include "ui/AlertBox.h"
+#include "ui/ControlIdentity.h"
 #include "ui/PageColumn.h"
 #include "ui/SheetPresenter.h"
 #include "ui/StatusBadge.h"
@@ -181,6 +182,7 @@ QWidget* StudyLeaveTab::buildPage()
         auto* edit = editButton(termsBox);
         const QUuid id = term->id();
         edit->setObjectName(editName(id));
+        markRecord(edit, id);
         connect(edit, &QPushButton::clicked, this, [this, id] { editTerm(id); });
         row->addWidget(edit, 0, Qt::AlignTop);
         terms->addLayout(row);
@@ -217,6 +219,7 @@ QWidget* StudyLeaveTab::buildPage()
         auto* edit = editButton(box);
         const QUuid id = leave->id();
         edit->setObjectName(editName(id));
+        markRecord(box, id);
         connect(edit, &QPushButton::clicked, this, [this, id] { editLeave(id); });
         header->addWidget(edit);
         rows->addLayout(header);

@@ -11,10 +11,13 @@
 #include "model/Advising.h"
 #include "model/CourseRecords.h"
 #include "model/Interaction.h"
+#include "model/Partner.h"
 #include "model/ProgramSOP.h"
 #include "model/Student.h"
 #include "model/StudyPlan.h"
 #include "model/TextRules.h"
+#include "partners/views/PartnerCard.h"
+#include "partners/views/PartnersView.h"
 #include "placements/views/PracticumCardView.h"
 #include "shell/AppNavigation.h"
 #include "students/views/StudentDetailView.h"
@@ -23,6 +26,7 @@
 #include "students/views/StudyLeaveTab.h"
 #include "ui/AlertBox.h"
 #include "ui/AppStyle.h"
+#include "ui/ConfirmationBox.h"
 
 #include "Caseload.h"
 #include "TempStore.h"
@@ -33,17 +37,20 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -169,6 +176,14 @@ class TestSheetFocus : public QObject {
         return screen(SidebarSection::students)->findChild<StudentDetailView*>();
     }
 
+    PartnersView* partnersView()
+    {
+        QWidget* shown = screen(SidebarSection::partners);
+        if (auto* view = qobject_cast<PartnersView*>(shown))
+            return view;
+        return shown->findChild<PartnersView*>();
+    }
+
     ImportExportView* importExport()
     {
         QWidget* shown = screen(SidebarSection::importExport);
@@ -280,6 +295,10 @@ private slots:
     void aPageRebuiltFromElsewhereStaysWhereItWas();
     void aSelectedTextOutlivesARedraw_data();
     void aSelectedTextOutlivesARedraw();
+    void focusStaysWithThePartnerItWasOn_data();
+    void focusStaysWithThePartnerItWasOn();
+    void anEditThatReordersTheListKeepsTheFocusOnItsRow();
+    void aDeletedContactLeavesTheFocusOnItsPartner();
 };
 
 QList<TestSheetFocus::Case> TestSheetFocus::cases()
@@ -885,6 +904,235 @@ void TestSheetFocus::aSelectedTextOutlivesARedraw()
     QApplication::clipboard()->clear();
     QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), selected);
+}
+
+namespace {
+
+// The scroll area that shows widget.
+QScrollArea* scrollerOf(const QWidget* widget)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget())
+            return scroll;
+    }
+    return nullptr;
+}
+
+// The partner card that holds widget; null when none does.
+const PartnerCard* cardOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* card = qobject_cast<const PartnerCard*>(w))
+            return card;
+    }
+    return nullptr;
+}
+
+// The line edit of sheet whose accessible name is name.
+QLineEdit* field(QDialog* sheet, const QString& name)
+{
+    const auto edits = sheet->findChildren<QLineEdit*>();
+    for (QLineEdit* edit : edits) {
+        if (edit->accessibleName() == name)
+            return edit;
+    }
+    return nullptr;
+}
+
+bool showsText(const QWidget* root, const QString& text)
+{
+    const auto labels = root->findChildren<QLabel*>();
+    return std::any_of(labels.cbegin(), labels.cend(),
+                       [&text](const QLabel* label) { return label->text().contains(text); });
+}
+
+} // namespace
+
+void TestSheetFocus::focusStaysWithThePartnerItWasOn_data()
+{
+    QTest::addColumn<QString>("opener"); // by object name, on the first card
+    QTest::addColumn<QString>("typed");  // into the Name field
+    QTest::newRow("Add contact, then Add") << "partnerAddContact"
+                                           << "Esi Santos";
+    QTest::newRow("PI / project lead slot, then Add") << "missingAdd"
+                                                      << "Ama Mensah";
+    QTest::newRow("a contact's Edit, then Save") << "contactEdit"
+                                                 << " Jr.";
+}
+
+// Partners, with more cards than the window shows (built as they come into view): a sheet opened
+// from the first card and saved gives the focus back to that partner's control, where the page
+// was, and Space there opens the sheet for the same partner again.
+void TestSheetFocus::focusStaysWithThePartnerItWasOn()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, typed);
+    // Named to come first; the first two with a contact, the others without.
+    QList<Partner*> added;
+    for (int i = 1; i <= 6; ++i)
+        added << m_ctx->create<Partner>(QStringLiteral("Aalto Research %1").arg(i));
+    auto* contact = m_ctx->create<PartnerContact>(QStringLiteral("Lena Aalto"), PartnerContactType::other);
+    contact->setPartner(added.first());
+    m_ctx->create<PartnerContact>(QStringLiteral("Esi Santos"), PartnerContactType::other)
+        ->setPartner(added.at(1));
+    QVERIFY(m_ctx->save());
+    const auto removeAdded = qScopeGuard([&] {
+        for (Partner* partner : std::as_const(added))
+            m_ctx->remove(partner);
+        QVERIFY(m_ctx->save());
+    });
+
+    auto* partners = partnersView();
+    QVERIFY(partners);
+    QTRY_COMPARE(QApplication::activeWindow(), partners->window());
+    QVERIFY(partners->cards().size() < *m_ctx->fetchCount<Partner>()); // not every card is built
+    const PartnerCard* first = partners->card(added.first()->id());
+    QVERIFY(first);
+    QScrollArea* scroll = scrollerOf(first);
+    QVERIFY(scroll);
+    const int scrolled = scroll->verticalScrollBar()->value();
+    auto* pressed = first->findChild<QAbstractButton*>(opener);
+    QVERIFY2(pressed && pressed->isVisible(), qPrintable(opener));
+    const QString shown = describe(pressed);
+
+    QDialog* sheet = openFrom(pressed);
+    QVERIFY(sheet);
+    QLineEdit* name = field(sheet, QStringLiteral("Name"));
+    QVERIFY(name);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, typed);
+    close(sheet, Closing::save);
+    giveActivationBack(partners->window());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!m_ctx->hasChanges());
+    QTRY_VERIFY(!added.first()->contacts().isEmpty() &&
+                (opener == QLatin1String("contactEdit") ? contact->name().endsWith(typed)
+                                                        : added.first()->contacts().size() == 2));
+
+    const auto onThePartner = [&] {
+        const QWidget* focus = QApplication::focusWidget();
+        const PartnerCard* card = cardOf(focus);
+        return card && card->partnerId() == added.first()->id();
+    };
+    QTRY_VERIFY2(onThePartner(), qPrintable(describe(QApplication::focusWidget())));
+    QTest::qWait(20); // the sheet's presenter has done its part
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(onThePartner(), qPrintable(describe(focus)));
+    if (opener != QLatin1String("missingAdd")) // the slot goes with the contact added in it
+        QCOMPARE(describe(focus), shown);
+    QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
+
+    // The next key acts on the same partner.
+    QTest::keyClick(focus, Qt::Key_Space);
+    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+    auto* next = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (opener == QLatin1String("contactEdit"))
+        QCOMPARE(field(next, QStringLiteral("Name"))->text(), contact->name());
+    else
+        QVERIFY2(showsText(next, added.first()->name()), "the sheet is for another partner");
+    QTRY_COMPARE(QApplication::activeWindow(), next);
+    close(next, Closing::escape);
+    giveActivationBack(partners->window());
+}
+
+// Degree progress: a course attempt's term changed so that its row moves below the next one. The
+// focus comes back to that course's Edit, not to the one now where it stood, and the page moves
+// only as far as that Edit needs to show.
+void TestSheetFocus::anEditThatReordersTheListKeepsTheFocusOnItsRow()
+{
+    auto* student = m_ctx->create<Student>();
+    student->setFirstName(QStringLiteral("Ines"));
+    student->setLastName(QStringLiteral("Varga"));
+    for (const QString& code : {QStringLiteral("VORN 5101"), QStringLiteral("VORN 5102")}) {
+        auto* attempt = m_ctx->create<CourseAttempt>(code, QString(), QStringLiteral("Fall 2025"), Decimal(3),
+                                                     CourseAttemptStatus::completed);
+        attempt->setStudent(student);
+    }
+    QVERIFY(m_ctx->save());
+    const QUuid chosen = m_student;
+    m_student = student->id();
+    const auto restore = qScopeGuard([&] { m_student = chosen; });
+
+    QWidget* tab = studentTab(StudentDetailSection::degree);
+    QVERIFY(tab);
+    QTRY_COMPARE(QApplication::activeWindow(), tab->window());
+    QWidget* edit = button(tab, QStringLiteral("Edit VORN 5101, Fall 2025"));
+    QVERIFY(edit);
+    QDialog* sheet = openFrom(edit);
+    QVERIFY(sheet);
+    QScrollArea* scroll = scrollerOf(tab->findChild<QWidget*>(QStringLiteral("courseHistorySection")));
+    QVERIFY(scroll);
+    const int scrolled = scroll->verticalScrollBar()->value();
+    QLineEdit* term = field(sheet, QStringLiteral("Term (e.g. Fall 2026)"));
+    QVERIFY(term);
+    term->setFocus();
+    term->selectAll();
+    QTest::keyClicks(term, QStringLiteral("Summer 2026"));
+    close(sheet, Closing::save);
+    giveActivationBack(tab->window());
+
+    const QString moved = QStringLiteral("Edit VORN 5101, Summer 2026");
+    QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->accessibleName() == moved,
+                 qPrintable(describe(QApplication::focusWidget())));
+    QTest::qWait(20);
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(focus->accessibleName(), moved);
+    // Above the other course's Edit before, below it now.
+    QWidget* other = button(tab, QStringLiteral("Edit VORN 5102, Fall 2025"));
+    QVERIFY(other);
+    QVERIFY(focus->mapTo(tab, QPoint()).y() > other->mapTo(tab, QPoint()).y());
+    // In view, and the page where it was unless the Edit would not have shown whole there.
+    const QRect now(focus->mapTo(scroll->viewport(), QPoint()), focus->size());
+    QVERIFY(scroll->viewport()->rect().contains(now));
+    const int value = scroll->verticalScrollBar()->value();
+    if (scroll->viewport()->rect().contains(now.translated(0, value - scrolled)))
+        QCOMPARE(value, scrolled);
+
+    QTest::keyClick(focus, Qt::Key_Space);
+    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+    auto* next = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QCOMPARE(field(next, QStringLiteral("Course code"))->text(), QStringLiteral("VORN 5101"));
+    QTRY_COMPARE(QApplication::activeWindow(), next);
+    close(next, Closing::escape);
+    giveActivationBack(tab->window());
+}
+
+// A partner's contact deleted through its confirmation: the focus stays with that partner on the
+// page, where Down does not change the section.
+void TestSheetFocus::aDeletedContactLeavesTheFocusOnItsPartner()
+{
+    auto* partner = m_ctx->create<Partner>(QStringLiteral("Aalto Research"));
+    auto* contact = m_ctx->create<PartnerContact>(QStringLiteral("Esi Santos"), PartnerContactType::other);
+    contact->setPartner(partner);
+    QVERIFY(m_ctx->save());
+    const auto removeAdded = qScopeGuard([&] {
+        m_ctx->remove(partner);
+        QVERIFY(m_ctx->save());
+    });
+
+    auto* partners = partnersView();
+    QVERIFY(partners);
+    QTRY_COMPARE(QApplication::activeWindow(), partners->window());
+    QWidget* trash = partners->card(partner->id())->deleteButtonFor(contact->id());
+    QVERIFY(trash);
+    trash->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(trash, Qt::Key_Space);
+    QTRY_VERIFY(qobject_cast<AlertBox*>(QApplication::activeModalWidget()));
+    auto* box = qobject_cast<AlertBox*>(QApplication::activeModalWidget());
+    QTRY_COMPARE(QApplication::activeWindow(), box);
+    QTest::mouseClick(confirmationAction(box), Qt::LeftButton);
+    giveActivationBack(partners->window());
+    QTRY_VERIFY(partner->contacts().isEmpty());
+
+    QTRY_VERIFY2(cardOf(QApplication::focusWidget()) &&
+                     cardOf(QApplication::focusWidget())->partnerId() == partner->id(),
+                 qPrintable(describe(QApplication::focusWidget())));
+    QTest::qWait(20);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus && !inSidebar(focus) && partners->isAncestorOf(focus), qPrintable(describe(focus)));
+    QTest::keyClick(focus, Qt::Key_Down);
+    QCOMPARE(m_navigation.section(), std::optional(SidebarSection::partners));
 }
 
 QTEST_MAIN(TestSheetFocus)

@@ -1,0 +1,185 @@
+// The rule that finds a control again once what holds it was built anew: the control of the same
+// record that took its place, else a neighbour of that record's card or row, never a look-alike of
+// another record; and whether a rebuild moved a record's row among the others.
+
+#include "ui/ControlIdentity.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+const ControlTrace::Accept any = [](const QWidget*) { return true; };
+
+// A card of record at top, 100 points tall, holding a button of text at its top left (and, with
+// rowRecord, inside a row of that record).
+QWidget* card(QWidget* page, const QUuid& record, int top, const QString& text, const QUuid& rowRecord = {})
+{
+    auto* holder = new QWidget(page);
+    holder->setGeometry(0, top, 400, 100);
+    markRecord(holder, record);
+    QWidget* parent = holder;
+    if (!rowRecord.isNull()) {
+        parent = new QWidget(holder);
+        parent->setGeometry(0, 40, 400, 40);
+        markRecord(parent, rowRecord);
+    }
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QStringLiteral("add"));
+    button->setGeometry(300, 10, 80, 20);
+    return button;
+}
+
+// A page of rows marked with records, from the top, each a button "Edit" 40 points below the one
+// before it.
+QWidget* rows(const QList<QUuid>& records)
+{
+    auto* page = new QWidget;
+    int top = 0;
+    for (const QUuid& record : records) {
+        auto* edit = new QPushButton(QStringLiteral("Edit"), page);
+        edit->setGeometry(300, top, 80, 20);
+        markRecord(edit, record);
+        top += 40;
+    }
+    return page;
+}
+
+} // namespace
+
+class TestControlTrace : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSameRecordsControlTakesItsPlace();
+    void aNeighbourOfItsOwnCardComesFirst();
+    void unmarkedControlsKeepTheirOrderAmongTheAlike();
+    void keepsItsOrder_data();
+    void keepsItsOrder();
+};
+
+// Cards built as they come into view: the card rebuilt after a save is the last child, so the
+// first alike in the children's order belongs to another record.
+void TestControlTrace::theSameRecordsControlTakesItsPlace()
+{
+    const QUuid first = QUuid::createUuid(), second = QUuid::createUuid(), third = QUuid::createUuid();
+    QWidget before;
+    QWidget* opener = card(&before, first, 0, QStringLiteral("Add contact"));
+    card(&before, second, 100, QStringLiteral("Add contact"));
+    card(&before, third, 200, QStringLiteral("Add contact"));
+    const ControlTrace trace = ControlTrace::of(opener, &before, any);
+    QCOMPARE(trace.identity.records, QList<QUuid>{first});
+
+    QWidget after;
+    card(&after, second, 100, QStringLiteral("Add contact"));
+    card(&after, third, 200, QStringLiteral("Add contact"));
+    QWidget* rebuilt = card(&after, first, 0, QStringLiteral("Add contact"));
+    QCOMPARE(trace.successorIn(&after, &after, any), rebuilt);
+
+    // Its card gone, no look-alike of another card takes its place.
+    QWidget without;
+    card(&without, second, 100, QStringLiteral("Add contact"));
+    QCOMPARE(trace.successorIn(&without, &without, any), nullptr);
+}
+
+// A contact's row gone: the neighbour is a control of the same partner's card, though another
+// card's control stands nearer.
+void TestControlTrace::aNeighbourOfItsOwnCardComesFirst()
+{
+    const QUuid partner = QUuid::createUuid(), other = QUuid::createUuid(), contact = QUuid::createUuid();
+    QWidget before;
+    QWidget* trash = card(&before, partner, 0, QStringLiteral("Delete"), contact);
+    const ControlTrace trace = ControlTrace::of(trash, &before, any);
+    QCOMPARE(trace.identity.records, (QList<QUuid>{partner, contact}));
+
+    QWidget after;
+    QWidget* own = card(&after, partner, -60, QStringLiteral("Edit")); // 110 points above the trash
+    QWidget* nearer = card(&after, other, 80, QStringLiteral("Edit")); // 30 points below it
+    QCOMPARE(trace.nearestIn(&after, &after, any), own);
+    QCOMPARE(trace.nearestIn(QList<QWidget*>{&after}, &after, any), own);
+    // With no control of its records left, the nearest.
+    delete own->parentWidget();
+    QCOMPARE(trace.nearestIn(&after, &after, any), nearer);
+
+    // Among nested scopes an inner one's neighbour gives way to an outer one's of its own card.
+    QWidget outer;
+    auto* inner = new QWidget(&outer);
+    inner->setGeometry(0, 100, 400, 100);
+    card(inner, other, 0, QStringLiteral("Edit"));
+    QWidget* ownOuter = card(&outer, partner, 300, QStringLiteral("Edit"));
+    QCOMPARE(trace.nearestIn(QList<QWidget*>{inner, &outer}, &outer, any), ownOuter);
+}
+
+// Controls no record marks are found as before: the same place among as many alike.
+void TestControlTrace::unmarkedControlsKeepTheirOrderAmongTheAlike()
+{
+    QWidget before;
+    QList<QPushButton*> old;
+    for (int i = 0; i < 3; ++i) {
+        old << new QPushButton(QStringLiteral("Edit"), &before);
+        old.last()->setGeometry(0, 40 * i, 80, 20);
+    }
+    const ControlTrace trace = ControlTrace::of(old.at(1), &before, any);
+    QVERIFY(trace.identity.records.isEmpty());
+    QWidget after;
+    QList<QPushButton*> rebuilt;
+    for (int i = 0; i < 3; ++i) {
+        rebuilt << new QPushButton(QStringLiteral("Edit"), &after);
+        rebuilt.last()->setGeometry(0, 60 + 40 * i, 80, 20); // all moved down by what came above
+    }
+    QCOMPARE(trace.successorIn(&after, &after, any), rebuilt.at(1));
+    QVERIFY(trace.keepsItsOrder(&before, &after));
+}
+
+void TestControlTrace::keepsItsOrder_data()
+{
+    QTest::addColumn<QString>("before"); // records by letter, from the top; 'a' is the control's
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the same order") << "abc"
+                                    << "abc" << true;
+    QTest::newRow("moved below the next row") << "abc"
+                                              << "bac" << false;
+    QTest::newRow("moved to the end") << "abc"
+                                      << "bca" << false;
+    QTest::newRow("a row added above") << "abc"
+                                       << "dabc" << true;
+    QTest::newRow("the row above deleted") << "bac"
+                                           << "ac" << true;
+    QTest::newRow("others swapped below it") << "abc"
+                                             << "acb" << true;
+    QTest::newRow("its own row gone") << "abc"
+                                      << "bc" << true;
+}
+
+// A list reordered by an edit moves the record's row among the rows that stay; rows coming or
+// going around it do not.
+void TestControlTrace::keepsItsOrder()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, kept);
+    QHash<QChar, QUuid> records;
+    const auto toRecords = [&records](const QString& letters) {
+        QList<QUuid> out;
+        for (const QChar letter : letters) {
+            if (!records.contains(letter))
+                records.insert(letter, QUuid::createUuid());
+            out << records.value(letter);
+        }
+        return out;
+    };
+    const std::unique_ptr<QWidget> old(rows(toRecords(before)));
+    const std::unique_ptr<QWidget> rebuilt(rows(toRecords(after)));
+    QWidget* control = nullptr;
+    for (QWidget* w : old->findChildren<QWidget*>()) {
+        if (recordsOf(w) == QList<QUuid>{records.value(u'a')})
+            control = w;
+    }
+    QVERIFY(control);
+    QCOMPARE(ControlTrace::of(control, old.get(), any).keepsItsOrder(old.get(), rebuilt.get()), kept);
+}
+
+QTEST_MAIN(TestControlTrace)
+#include "tst_controltrace.moc"
