@@ -1,5 +1,6 @@
 #include "placements/PlanningBoard.h"
 
+#include "model/ModelContext.h"
 #include "model/Partner.h"
 #include "model/Placement.h"
 #include "model/Student.h"
@@ -178,6 +179,25 @@ QString outsideWindowText(qsizetype count)
 {
     return QString::number(count) % (count == 1 ? u" card is" : u" cards are") %
            u" in terms outside this view. Use the arrows to see them.";
+}
+
+QList<PracticumPlacement*> cardsWithUnreadableTerm(const QList<PracticumPlacement*>& cards)
+{
+    QList<PracticumPlacement*> out;
+    for (PracticumPlacement* c : cards) {
+        const ModelContext* context = c->context();
+        if (context && context->hasUnreadableFields() && !AcademicTerm::parse(c->term()) &&
+            context->unreadableFields(c).contains(QByteArrayLiteral("term")))
+            out.append(c);
+    }
+    std::sort(out.begin(), out.end(), cardOrder);
+    return out;
+}
+
+QString unreadableTermText(qsizetype count)
+{
+    return QString::number(count) % (count == 1 ? u" card has" : u" cards have") %
+           u" a term that can't be read. Edit a card to set its term.";
 }
 
 QList<PracticumPlacement*> suggestedCapstones(const QList<PracticumPlacement*>& cards, AcademicTerm term)

@@ -55,6 +55,12 @@ QList<PracticumPlacement*> cardsInTerm(const QList<PracticumPlacement*>& cards, 
 qsizetype outsideWindowCount(const QList<PracticumPlacement*>& cards, const QList<AcademicTerm>& visible);
 // "1 card is in terms outside this view. Use the arrows to see them." and the plural form.
 QString outsideWindowText(qsizetype count);
+// The cards whose stored term the load could not read (ModelContext::unreadableFields) and whose
+// text shown in its place reads as no term, in card order: no window of columns ever shows them,
+// so the board shows them below its columns, where the advisor opens each to set its term.
+QList<PracticumPlacement*> cardsWithUnreadableTerm(const QList<PracticumPlacement*>& cards);
+// "1 card has a term that can't be read. Edit a card to set its term." and the plural form.
+QString unreadableTermText(qsizetype count);
 // The co-op cards (confirmed or not) with a readable term whose next term is term, and whose
 // student (if any) has no capstone card in any term, in the order of cards.
 QList<PracticumPlacement*> suggestedCapstones(const QList<PracticumPlacement*>& cards, AcademicTerm term);

@@ -304,6 +304,25 @@ PracticumCardView* PracticaPlanningView::makeCard(PracticumPlacement& card)
     return view;
 }
 
+void PracticaPlanningView::fillUnreadableTermCards(const QList<PracticumPlacement*>& cards)
+{
+    QList<QUuid> keys;
+    keys.reserve(cards.size());
+    for (const PracticumPlacement* card : cards) {
+        keys.append(card->id());
+        QWidget* built = m_unreadableCards->widget(card->id());
+        auto* view = qobject_cast<PracticumCardView*>(built);
+        if (view && view->contentKey() == PracticumCardView::contentKey(*card, m_redraw->inputs))
+            view->setInputs(m_redraw->inputs);
+        else if (built)
+            m_unreadableCards->reload(card->id());
+    }
+    m_unreadableCards->setKeys(keys);
+    m_unreadableCards->setVisible(!keys.isEmpty());
+    m_unreadableNote->textLabel()->setText(PlanningBoard::unreadableTermText(keys.size()));
+    m_unreadableNote->setVisible(!keys.isEmpty());
+}
+
 void PracticaPlanningView::dropGhost(int index, const QUuid& key)
 {
     ColumnRows& rows = m_rows[size_t(index)];
@@ -350,14 +369,18 @@ LazyCardList* PracticaPlanningView::cardList(const TermColumn* column) const
 QList<PracticumCardView*> PracticaPlanningView::cardViews(const TermColumn* column) const
 {
     QList<PracticumCardView*> out;
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        if (column && m_columns[i] != column)
-            continue;
-        for (QWidget* w : m_rows[size_t(i)].list->builtWidgets()) {
+    const auto append = [&out](const LazyCardList* list) {
+        for (QWidget* w : list->builtWidgets()) {
             if (auto* v = qobject_cast<PracticumCardView*>(w))
                 out.append(v);
         }
+    };
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (!column || m_columns[i] == column)
+            append(m_rows[size_t(i)].list);
     }
+    if (!column)
+        append(m_unreadableCards);
     return out;
 }
 
@@ -367,6 +390,8 @@ PracticumCardView* PracticaPlanningView::cardView(const QUuid& cardId) const
         if (rows.list->contains(cardId) && !rows.tiles.contains(cardId) && !rows.isGhost(cardId))
             return qobject_cast<PracticumCardView*>(rows.list->build(cardId));
     }
+    if (m_unreadableCards->contains(cardId))
+        return qobject_cast<PracticumCardView*>(m_unreadableCards->build(cardId));
     return nullptr;
 }
 
@@ -395,4 +420,9 @@ SymbolLabel* PracticaPlanningView::suggestionsNote() const
 SymbolLabel* PracticaPlanningView::outsideNote() const
 {
     return m_outside->isHidden() ? nullptr : m_outside;
+}
+
+SymbolLabel* PracticaPlanningView::unreadableTermNote() const
+{
+    return m_unreadableNote->isHidden() ? nullptr : m_unreadableNote;
 }

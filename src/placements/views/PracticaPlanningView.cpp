@@ -171,6 +171,30 @@ PracticaPlanningView::PracticaPlanningView(const ViewEnvironment& environment, Q
                                 std::nullopt, content);
     m_outside->setObjectName(QStringLiteral("cardsOutside"));
     column->addWidget(m_outside);
+    // Last on the page, so that their appearing or going moves nothing above them.
+    m_unreadableNote = new SymbolLabel(QStringLiteral("exclamationmark.triangle"), QString(),
+                                       TextStyle::callout, Theme::red, content);
+    m_unreadableNote->setObjectName(QStringLiteral("unreadableTerms"));
+    m_unreadableNote->hide();
+    column->addWidget(m_unreadableNote);
+    m_unreadableCards = new LazyCardList(
+        [this](const QUuid& key) -> QWidget* {
+            PracticumPlacement* card = m_context.find<PracticumPlacement>(key);
+            if (!card || !m_redraw)
+                return new QWidget; // gone meanwhile: an empty row until the next redraw drops it
+            return makeCard(*card);
+        },
+        content);
+    m_unreadableCards->setObjectName(QStringLiteral("unreadableTermCards"));
+    m_unreadableCards->setSpacing(10);
+    m_unreadableCards->setEstimatedRowHeight(260);
+    m_unreadableCards->setScrollArea(scroll);
+    m_unreadableCards->setRowKeyboard(true);
+    // As wide as a card in a column.
+    m_unreadableCards->setMaximumWidth(TermColumn::columnWidth - 24);
+    m_unreadableCards->hide();
+    connect(m_unreadableCards, &LazyCardList::rowsBuilt, this, &PracticaPlanningView::scheduleTabOrder);
+    column->addWidget(m_unreadableCards);
 
     scroll->setWidget(PageWithList::centred(content, pageWidth));
     outer->addWidget(scroll, 1);
@@ -278,6 +302,7 @@ void PracticaPlanningView::refresh()
             rows.list->reloadAll();
         }
         m_panel->rowList()->reloadAll();
+        m_unreadableCards->reloadAll();
     }
     std::unique_ptr<Redraw> redraw = makeRedraw();
     const FocusSpot focus = focusSpot();
@@ -305,9 +330,12 @@ void PracticaPlanningView::refresh()
     refillColumns(terms, unassigned, firstDraw);
 
     m_suggestions->setVisible(PlanningBoard::anySuggestionOutsideWindow(r.cards, terms, r.withCapstones));
-    const qsizetype outside = PlanningBoard::outsideWindowCount(r.cards, terms);
+    // The cards whose term could not be read are shown below: the arrows are not how to see them.
+    const QList<PracticumPlacement*> unreadable = PlanningBoard::cardsWithUnreadableTerm(r.cards);
+    const qsizetype outside = PlanningBoard::outsideWindowCount(r.cards, terms) - unreadable.size();
     m_outside->textLabel()->setText(PlanningBoard::outsideWindowText(outside));
     m_outside->setVisible(outside > 0);
+    fillUnreadableTermCards(unreadable);
     updateTargets();
 
     if (m_editor)

@@ -5,7 +5,9 @@
 // column's "+" menu, a suggested capstone, a student row's "Assign to term" menu, or a student
 // dragged onto a column; cards move by their "Move to" menu or by dragging them onto another
 // column. Every refused or failed change is shown in one alert, "Can't make that change"; a card
-// is deleted only after "Delete this card?".
+// is deleted only after "Delete this card?". A card whose stored term could not be read, and so
+// reads as no term, is in no column: such cards stand below the columns, under a note, where the
+// advisor opens each to set its term.
 //
 // The screen keeps only its own state (the window offset, the panel's kind and search, the drag
 // in progress) and redraws from the store whenever the store changes. Each column's cards and
@@ -131,9 +133,11 @@ public:
     UnassignedPanel* panel() const { return m_panel; }
     QList<TermColumn*> columns() const { return m_columns; }
     TermColumn* column(AcademicTerm term) const;
-    // The card views built now (those in or near the window, and a few kept from before).
+    // The card views built now (those in or near the window, and a few kept from before): of
+    // column, or of every column and of the cards below them.
     QList<PracticumCardView*> cardViews(const TermColumn* column = nullptr) const;
-    // The view of a card shown in a column, built at once if it was not; null if none shows it.
+    // The view of a card shown in a column or below them, built at once if it was not; null if
+    // none shows it.
     PracticumCardView* cardView(const QUuid& cardId) const;
     // The suggestion tiles built now.
     QList<SuggestionTile*> tiles(const TermColumn* column) const;
@@ -142,6 +146,9 @@ public:
     // The two notes under the columns, or null while hidden.
     SymbolLabel* suggestionsNote() const;
     SymbolLabel* outsideNote() const;
+    // The note over the cards whose term could not be read, or null while hidden, and their list.
+    SymbolLabel* unreadableTermNote() const;
+    LazyCardList* unreadableTermCards() const { return m_unreadableCards; }
     PracticumEditorView* editor() const;
     AlertBox* deleteConfirmation() const { return m_confirmation; }
     AlertBox* alert() const { return m_alert; }
@@ -187,6 +194,8 @@ private:
     // The suggested capstone's ineligibility in term, shown on its tile.
     std::optional<QString> tileWarning(const PracticumPlacement& coop, AcademicTerm term);
     void dropGhost(int index, const QUuid& key);
+    // Lists cards (whose term could not be read) below the columns, rebuilding those that changed.
+    void fillUnreadableTermCards(const QList<PracticumPlacement*>& cards);
     void scheduleTabOrder();
     void updateTargets();
     void openEditor(const EditorTarget& target);
@@ -224,6 +233,8 @@ private:
     std::vector<ColumnRows> m_rows; // one per column
     SymbolLabel* m_suggestions = nullptr;
     SymbolLabel* m_outside = nullptr;
+    SymbolLabel* m_unreadableNote = nullptr;
+    LazyCardList* m_unreadableCards = nullptr;
     QPointer<PracticumEditorView> m_editor;
     QPointer<AlertBox> m_confirmation;
     QPointer<AlertBox> m_alert;

@@ -9,7 +9,11 @@
 #include "placements/views/UnassignedPanel.h"
 
 #include "PlacementWorld.h"
+#include "ScreenEnvironment.h"
 #include "TabWalk.h"
+#include "TamperedStore.h"
+#include "exchange/BackupBundle.h"
+#include "exchange/ExchangeFiles.h"
 #include "model/TextRules.h"
 #include "ui/ConfirmationBox.h"
 #include "ui/LazyCardList.h"
@@ -597,6 +601,92 @@ private slots:
         editor->saveButton()->click();
         QCOMPARE(editor->errorText(), QStringLiteral("This card is no longer available."));
         QCOMPARE(s.world.context().fetchCount<PracticumPlacement>().value(), 0);
+    }
+
+    // A card whose stored term is not UTF-8 reads as no term, so no window of columns shows it and
+    // the backup refuses it: it stands below the columns, where its editor notes the term and
+    // stores the one the advisor sets, and the backup then goes through. A readable term that
+    // reads as none is still counted outside the window.
+    void cardWithAnUnreadableTermIsShownBelowTheColumns()
+    {
+        TamperedStore store;
+        QVERIFY(store.make());
+        {
+            auto ctx = store.open();
+            QVERIFY(ctx);
+            auto* card =
+                ctx->create<PracticumPlacement>(PracticumKind::capstone, QStringLiteral("Fall 2026"));
+            card->setProjectTitle(QStringLiteral("Sepsis alert dashboard"));
+            card->setStudent(ctx->fetchOrEmpty<Student>().value(0));
+            ctx->create<PracticumPlacement>(PracticumKind::capstone, QStringLiteral("Later"))
+                ->setProjectTitle(QStringLiteral("Undated"));
+            QVERIFY(ctx->save());
+        }
+        QVERIFY(store.tamper("UPDATE PracticumPlacement SET term = CAST(X'46616C6CFF' AS TEXT) "
+                             "WHERE projectTitle = 'Sepsis alert dashboard'"));
+        const auto ctx = store.open();
+        QVERIFY(ctx);
+        PracticumPlacement* card = nullptr;
+        for (PracticumPlacement* c : ctx->fetchOrEmpty<PracticumPlacement>()) {
+            if (c->projectTitle() == u"Sepsis alert dashboard")
+                card = c;
+        }
+        QVERIFY(card);
+        const QDateTime now(QDate(2026, 3, 2), QTime(10, 0));
+        const BackupBundle::CalendarStore noCalendar{[] { return QList<AcademicEvent>(); }, {}};
+        const auto refused = BackupBundle::exportFiles(*ctx, now, noCalendar);
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().text(),
+                 unreadableExportMessage(QStringLiteral("Placement “Sepsis alert dashboard” of student “Ada "
+                                                        "Lovelace”"),
+                                         QStringLiteral("Term"), QStringLiteral("Fall\uFFFD")));
+
+        PracticaPlanningView view(screenEnvironment(*ctx));
+        view.setClock([now] { return now; });
+        view.resize(1300, 900);
+        view.show();
+        QCoreApplication::processEvents();
+        for (TermColumn* column : view.columns())
+            QVERIFY(!view.cardList(column)->contains(card->id()));
+        QCOMPARE(view.unreadableTermCards()->keys(), QList<QUuid>{card->id()});
+        QVERIFY(view.unreadableTermNote());
+        QCOMPARE(view.unreadableTermNote()->text(),
+                 QStringLiteral("1 card has a term that can't be read. Edit a card to set its term."));
+        QCOMPARE(view.outsideNote()->text(),
+                 QStringLiteral("1 card is in terms outside this view. Use the arrows to see them."));
+
+        // Its own "Edit…" opens the editor, with the note under Term.
+        PracticumCardView* shown = view.cardView(card->id());
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        std::unique_ptr<QMenu> menu(shown->buildActionsMenu(&view));
+        QAction* edit = menu->actions().value(0);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("Edit…"));
+        edit->trigger();
+        PracticumEditorView* editor = view.editor();
+        QVERIFY(editor);
+        const QList<QWidget*> notes = editor->findChildren<QWidget*>(QStringLiteral("unreadableValueNote"));
+        QCOMPARE(notes.size(), 1);
+        QVERIFY(notes.first()->parentWidget()->isAncestorOf(editor->termBox()));
+
+        const int fall = editor->termBox()->findText(QStringLiteral("Fall 2026"));
+        QVERIFY(fall >= 0);
+        editor->termBox()->setCurrentIndex(fall);
+        emit editor->termBox()->activated(fall);
+        QVERIFY2(editor->saveButton()->isEnabled(), qPrintable(editor->errorText()));
+        editor->saveButton()->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(card->term(), QStringLiteral("Fall 2026"));
+        QVERIFY(ctx->unreadableFields(card).isEmpty());
+        QVERIFY(view.cardList(view.column(term("Fall 2026")))->contains(card->id()));
+        QVERIFY(!view.unreadableTermNote());
+        QVERIFY(view.unreadableTermCards()->isHidden());
+        const auto files = BackupBundle::exportFiles(*ctx, now, noCalendar);
+        QVERIFY2(files, qPrintable(files ? QString() : files.error().text()));
+        QVERIFY(files->value(QStringLiteral("practicum_placements.csv")).contains(u",Fall 2026,"));
     }
 
     void unassignedPanel()
