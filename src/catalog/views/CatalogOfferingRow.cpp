@@ -1,4 +1,6 @@
 #include "catalog/views/CatalogOfferingRow.h"
+
+#include "model/ModelContext.h"
 #include "model/TextLimits.h"
 #include "ui/TextCap.h"
 
@@ -80,6 +82,7 @@ CatalogOfferingRow::CatalogOfferingRow(CourseOffering& offering, QWidget* parent
         if (m_offering.isDeleted())
             return;
         m_offering.setTerm(text);
+        setByAdvisor("term");
         m_offering.setLocalModified(QDateTime::currentDateTime());
         refresh();
     });
@@ -87,16 +90,25 @@ CatalogOfferingRow::CatalogOfferingRow(CourseOffering& offering, QWidget* parent
         if (m_offering.isDeleted())
             return;
         m_offering.setSection(text);
+        setByAdvisor("section");
         m_offering.setLocalModified(QDateTime::currentDateTime());
     });
     connect(m_instructor, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_offering.isDeleted())
             return;
         m_offering.setInstructor(text);
+        setByAdvisor("instructor");
         m_offering.setLocalModified(QDateTime::currentDateTime());
     });
     updateIcons();
     refresh();
+}
+
+void CatalogOfferingRow::setByAdvisor(const char* field)
+{
+    // A value the store could not read is stored as typed, the one shown in its place included.
+    if (ModelContext* context = m_offering.context())
+        context->writeAtNextSave(&m_offering, field);
 }
 
 QLineEdit* CatalogOfferingRow::textField(const QString& placeholder, const QString& name)

@@ -63,6 +63,8 @@ protected:
 
 private:
     QLineEdit* textField(const QString& placeholder, const QString& name);
+    // Says that the advisor set field of the offering in its row.
+    void setByAdvisor(const char* field);
     void rebuildSyllabusCell();
     void updateFileButtonText();
     void updateIcons();

@@ -1,4 +1,6 @@
 #include "catalog/views/RequirementGroupCard.h"
+
+#include "model/ModelContext.h"
 #include "model/TextLimits.h"
 #include "ui/ControlIdentity.h"
 #include "ui/TextCap.h"
@@ -86,6 +88,9 @@ RequirementGroupCard::RequirementGroupCard(RequirementsEditor& editor, Requireme
         if (m_group.isDeleted())
             return;
         m_group.setName(text);
+        // A name the store could not read is stored as typed, the one shown in its place included.
+        if (ModelContext* context = m_group.context())
+            context->writeAtNextSave(&m_group, "name");
         m_edited = true;
     });
     connect(m_name, &QLineEdit::editingFinished, this, &RequirementGroupCard::commitEdits);

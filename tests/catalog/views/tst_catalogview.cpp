@@ -7,7 +7,9 @@
 #include "ComboTexts.h"
 #include "ScreenEnvironment.h"
 #include "TabWalk.h"
+#include "TamperedStore.h"
 #include "TempStore.h"
+#include "catalog/CatalogOfferings.h"
 #include "model/AcademicTerm.h"
 #include "model/Records.h"
 #include "ui/ConfirmationBox.h"
@@ -18,6 +20,7 @@
 #include "ui/StatusBadge.h"
 #include "ui/Theme.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGraphicsOpacityEffect>
@@ -135,6 +138,8 @@ private slots:
     void filterBarSearchAndEmptyState();
     void cardShowsTheCourse();
     void editingTermsInPlaceAndSavingOnCommitOrCollapse();
+    void anUnreadableValueIsKeptUntilSetInPlace_data();
+    void anUnreadableValueIsKeptUntilSetInPlace();
     void leavingAnEditedFieldSavesIt();
     void syllabusUploadOpenRemove();
     void termDeletionAsksFirst();
@@ -619,6 +624,67 @@ void TestCatalogView::detailsAndTermsMoveInAndOut()
     s.save();
     QTRY_VERIFY(!removed);
     QTest::qWait(Theme::springDurationMs + 50);
+}
+
+void TestCatalogView::anUnreadableValueIsKeptUntilSetInPlace_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("Term") << "term";
+    QTest::newRow("Section") << "section";
+    QTest::newRow("Instructor") << "instructor";
+}
+
+// A term's value the store could not read (bytes that are not UTF-8) shows in its row with a
+// stand-in: another field edited in place leaves the stored bytes as they are, and the stand-in
+// set again is stored, as any value the advisor types would be.
+void TestCatalogView::anUnreadableValueIsKeptUntilSetInPlace()
+{
+    QFETCH(QString, column);
+    TamperedStore store;
+    QVERIFY(store.make());
+    {
+        const auto ctx = store.open();
+        QVERIFY(ctx);
+        auto* offering = ctx->create<CourseOffering>(QStringLiteral("Fall 2025"), QStringLiteral("01"),
+                                                     QStringLiteral("Lee"));
+        offering->setCourse(ctx->fetchOrEmpty<CatalogCourse>().value(0));
+        QVERIFY(ctx->save());
+    }
+    const QByteArray tampered =
+        "UPDATE CourseOffering SET " + column.toLatin1() + " = CAST(X'4C6565FF' AS TEXT)";
+    QVERIFY(store.tamper(tampered.constData()));
+    const QByteArray select = "SELECT hex(" + column.toLatin1() + ") FROM CourseOffering";
+    const QByteArray unreadable = store.stored(select.constData());
+    QCOMPARE(unreadable, QByteArray("4C6565FF"));
+
+    const auto ctx = store.open();
+    QVERIFY(ctx);
+    CourseOffering* offering = ctx->fetchOrEmpty<CourseOffering>().value(0);
+    QVERIFY(offering);
+    CatalogOfferingRow row(*offering);
+    row.resize(700, 40);
+    row.show();
+    const QList<QLineEdit*> fields{row.termField(), row.sectionField(), row.instructorField()};
+    const QStringList columns{QStringLiteral("term"), QStringLiteral("section"),
+                              QStringLiteral("instructor")};
+    QLineEdit* field = fields.at(columns.indexOf(column));
+    QLineEdit* other = fields.at((columns.indexOf(column) + 1) % 3);
+    const QString shown = field->text();
+    QVERIFY(shown.startsWith(u"Lee") && shown != u"Lee");
+
+    other->setFocus();
+    QTest::keyClicks(other, QStringLiteral("2"));
+    QVERIFY(CatalogOfferings::saveChanges(*ctx));
+    QCOMPARE(store.stored(select.constData()), unreadable);
+
+    // Pasted over itself (a stand-in has a character no key types).
+    QApplication::clipboard()->setText(shown);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), shown);
+    QVERIFY(CatalogOfferings::saveChanges(*ctx));
+    QCOMPARE(store.stored(select.constData()), shown.toUtf8().toHex().toUpper());
 }
 
 QTEST_MAIN(TestCatalogView)
