@@ -125,7 +125,11 @@ QString StudentDraft::composedDisplayName(const QString& firstName, const QStrin
 
 void StudentDraft::apply(Student& student, const ValidatedValues& values) const
 {
-    student.setMsItemID(values.msItemID);
+    const ModelContext* context = student.context();
+    // An item id whose stored text could not be read stays as stored: no sheet shows it, and
+    // trimmed, the text held in its place would be written as another.
+    if (!context || !context->keepsUnreadable(&student, "msItemID"))
+        student.setMsItemID(values.msItemID);
     student.setTitle(title);
     student.setFirstName(firstName);
     student.setLastName(lastName);
@@ -147,7 +151,6 @@ void StudentDraft::apply(Student& student, const ValidatedValues& values) const
     student.setConcentration(concentration);
     // Interests or a display name whose stored text could not be read stay as stored unless the
     // advisor set them: the list read from the text, or the name made of the names, is another.
-    const ModelContext* context = student.context();
     // std::set keeps the interests in declaration order whatever order they were chosen in.
     if (!context || !context->keepsUnreadable(&student, "interestsRaw"))
         student.setInterests(QList<HealthInformaticsInterest>(interests.begin(), interests.end()));

@@ -83,8 +83,8 @@ struct StudentDraft {
     Result<ValidatedValues, ValidationError> validate(const QList<Student*>& allStudents) const;
 
     // Writes the draft into student with the validated values; recomposes displayName from the
-    // names. Interests or a display name whose stored text could not be read are left as stored
-    // unless the context is asked to write them (ModelContext::keepsUnreadable). Does not stamp
+    // names. An item id, interests or a display name whose stored text could not be read are left
+    // as stored unless the context is asked to write them (ModelContext::keepsUnreadable). Does not stamp
     // localModified, validate or save.
     void apply(Student& student, const ValidatedValues& values) const;
 

@@ -1,5 +1,6 @@
 #include "ui/LinkButton.h"
 
+#include "ui/DisplayText.h"
 #include "ui/ElidedLabel.h"
 #include "ui/LiteralText.h"
 #include "ui/OpenExternally.h"
@@ -27,7 +28,7 @@ LinkButton::LinkButton(const QString& text, const QUrl& url, QWidget* parent)
     : LinkButton(text, parent)
 {
     m_url = url;
-    setToolTip(url.toString());
+    setToolTip(displayText(url.toString()));
     connect(this, &QPushButton::clicked, this, [this] {
         if (openExternally(m_url, this))
             emit opened(m_url);
@@ -36,7 +37,15 @@ LinkButton::LinkButton(const QString& text, const QUrl& url, QWidget* parent)
 
 QString LinkButton::plainText() const
 {
-    return text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    // Read only as far as the cut needs: the text can be megabytes long.
+    const QString escaped = text();
+    QString plain;
+    for (qsizetype i = 0; i < escaped.size() && plain.size() <= maxDisplayedCharacters; ++i) {
+        plain.append(escaped.at(i));
+        if (escaped.at(i) == u'&' && i + 1 < escaped.size() && escaped.at(i + 1) == u'&')
+            ++i;
+    }
+    return displayText(plain);
 }
 
 QSize LinkButton::sizeHint() const
@@ -92,11 +101,7 @@ void LinkButton::paintEvent(QPaintEvent*)
     if (isDown())
         color = color.darker(130);
     p.setPen(isEnabled() ? color : palette().color(QPalette::Disabled, QPalette::WindowText));
-    const QRect room = rect().adjusted(2, 0, -2, 0);
-    if (const QString shown = shownText(); shown != plainText())
-        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
-    else
-        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
+    p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, shownText());
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);

@@ -6,7 +6,8 @@
 // A text link: a flat button drawn in the accent (link) colour, underlined while hovered, one Tab
 // stop showing the focus ring, and pressed with Space or Return. Made with an address, it opens it in the
 // default browser (or says that nothing could) and shows it as its tooltip; made without one, it only emits
-// clicked() (a link-style button that navigates inside the application).
+// clicked() (a link-style button that navigates inside the application). Its text and its tooltip show
+// what a label shows of them (displayText); the address it opens stays whole.
 class LinkButton : public QPushButton {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
     // (the owner gives it a tooltip that holds the whole text). Off by default: the link keeps
     // the width of its text.
     void setElidesText(bool elides);
-    // The text as painted, shortened where the link is narrower than it.
+    // The text as painted (cut as a label cuts it), shortened where the link is narrower than it.
     QString shownText() const;
 
 signals:
@@ -36,7 +37,9 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
-    // The text without the doubled ampersands that keep an "&" from making a mnemonic.
+    // The text without the doubled ampersands that keep an "&" from making a mnemonic, as a label
+    // lays it out (displayText): a stored name or address can be megabytes long, and only what a
+    // label shows of it is measured, shortened and painted.
     QString plainText() const;
 
     QUrl m_url;

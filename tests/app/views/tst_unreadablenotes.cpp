@@ -7,7 +7,9 @@
 // edited by a row or listed as edited by no sheet, and every stored field of an edited type (its
 // columns and its lists of links) is shown by a row or left out with the reason; a missing one
 // fails by name. So does a control of a sheet that sits under no note while every field it shows
-// is unreadable, unless it is listed as setting none of the record's fields.
+// is unreadable, unless it is listed as setting none of the record's fields. A field a sheet does
+// not show is kept byte for byte by the sheet's save of another field while it holds a value the
+// load could not read, but where the table says every save writes it.
 
 // The catalog course sheet's header reads its confirmation box's type inline.
 #include <QMessageBox>
@@ -79,7 +81,8 @@ struct Sheet {
     // field's accessible name, else its form label.
     QList<std::pair<QByteArray, QString>> shown;
     // Two text fields it shows, by name: the advisor edits the first while another field is noted,
-    // the second while the first is.
+    // the second while the first is, or a field the sheet does not show (the second sets no other
+    // field: a student's name, the first, sets the display name too).
     std::pair<QString, QString> edited;
     // Controls, by name, that set none of the record's stored fields, with what they set.
     QMap<QString, QString> otherControls = {};
@@ -400,12 +403,36 @@ const QMap<QString, Sheet>& sheets()
     return all;
 }
 
+// A stored field that no sheet shows: why, and what a save of another field of its record does
+// with it.
+struct LeftOut {
+    enum class Save {
+        // Keeps it byte for byte, whatever it holds.
+        keeps,
+        // Writes it anew every time, on purpose.
+        writes,
+        // It is the link the sheet reaches its record through: one that could not be read leaves
+        // the record to no owner, and the sheet opened for the owner saves nothing or a record of
+        // its own, keeping the link byte for byte.
+        reachesThrough,
+    };
+    LeftOut() = default;
+    LeftOut(const QString& reason, Save save = Save::keeps)
+        : reason(reason)
+        , save(save)
+    {}
+    QString reason;
+    Save save = Save::keeps;
+};
+
 // The stored fields of each record type a sheet edits that no sheet shows, with the reason.
-const QMap<RecordType, QMap<QByteArray, QString>>& leftOut()
+const QMap<RecordType, QMap<QByteArray, LeftOut>>& leftOut()
 {
-    const QString theStudent = QStringLiteral("the sheet edits a record of the student it was opened for");
-    const QString stampedOnSave = QStringLiteral("stamped by every save, never typed");
-    static const QMap<RecordType, QMap<QByteArray, QString>> all{
+    using enum LeftOut::Save;
+    const LeftOut theStudent{QStringLiteral("the sheet edits a record of the student it was opened for"),
+                             reachesThrough};
+    const LeftOut stampedOnSave{QStringLiteral("stamped by every save, never typed"), writes};
+    static const QMap<RecordType, QMap<QByteArray, LeftOut>> all{
         {RecordType::Student,
          {{"displayName", QStringLiteral("made of the names, and written with the one set")},
           {"msItemID", QStringLiteral("the source list's own item number, never shown")},
@@ -430,10 +457,15 @@ const QMap<RecordType, QMap<QByteArray, QString>>& leftOut()
           {"interactions", QStringLiteral("linked from the interaction sheet, where a link names an "
                                           "interaction that is there")}}},
         {RecordType::AdvisingTask,
-         {{"matter", QStringLiteral("the sheet edits a task of the matter it was opened for")},
-          {"completedDate", QStringLiteral("set by a change of status")}}},
+         {{"matter",
+           {QStringLiteral("the sheet edits a task of the matter it was opened for"), reachesThrough}},
+          {"completedDate",
+           {QStringLiteral("made from the status by every save: the moment of the save while done, else "
+                           "none"),
+            writes}}}},
         {RecordType::PartnerContact,
-         {{"partner", QStringLiteral("the sheet edits a contact of the partner it was opened for")}}},
+         {{"partner",
+           {QStringLiteral("the sheet edits a contact of the partner it was opened for"), reachesThrough}}}},
         {RecordType::LeavePeriod, {{"student", theStudent}}},
         {RecordType::PracticumPlacement, {{"localModified", stampedOnSave}}},
         {RecordType::PlacementPlan, {{"student", theStudent}}},
@@ -533,12 +565,13 @@ QByteArray tamperSql(RecordType type, const QByteArray& field)
     return "UPDATE " + table + " SET \"" + field + "\" = " + value;
 }
 
-// The SQL that reads field back as it is stored.
+// The SQL that reads field back as it is stored, of the record of type made first (a sheet may
+// have saved another).
 QByteArray storedSql(RecordType type, const QByteArray& field)
 {
     if (const JoinSpec* j = joinOf(type, field))
         return "SELECT group_concat(target) FROM \"" + j->table + '"';
-    return "SELECT \"" + field + "\" FROM \"" + tableOf(type).name + '"';
+    return "SELECT \"" + field + "\" FROM \"" + tableOf(type).name + "\" ORDER BY pk";
 }
 
 // A store with the sheet's record, whose fields are then made unreadable.
@@ -721,6 +754,13 @@ void typeOver(QWidget* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// Whether a sheet shows the field of property.
+bool isShown(const Sheet& sheet, const QByteArray& property)
+{
+    return std::any_of(sheet.shown.cbegin(), sheet.shown.cend(),
+                       [&](const auto& shown) { return shown.first == property; });
+}
+
 // The property of the field a sheet shows by name.
 QByteArray propertyNamed(const Sheet& sheet, const QString& name)
 {
@@ -790,7 +830,7 @@ private slots:
                                                 : u" is edited by no row nor listed as edited by no sheet")));
             QVERIFY2(edited || !leftOut().contains(type),
                      qPrintable(table + u" has fields left out but is edited by no row"));
-            const QMap<QByteArray, QString> left = leftOut().value(type);
+            const QMap<QByteArray, LeftOut> left = leftOut().value(type);
             const QList<QByteArray> stored = storedFields(type);
             for (const QByteArray& field : stored) {
                 if (!edited)
@@ -934,6 +974,61 @@ private slots:
                      setShownValue ? QList<QByteArray>() : QList<QByteArray>{field});
             QCOMPARE(notes(reopened.sheet.get()).size(), setShownValue ? 0 : 1);
         }
+    }
+
+    // One row per sheet and stored field of its record that it does not show (left out, or shown by
+    // another sheet of the record), but those every save writes: the field unreadable, another text
+    // field edited and saved, the field is kept byte for byte.
+    void aFieldTheSheetDoesNotShowIsKeptByteForByte_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QByteArray>("field");
+        for (auto it = sheets().cbegin(); it != sheets().cend(); ++it) {
+            const Sheet& s = it.value();
+            for (const QByteArray& field : storedFields(s.type)) {
+                if (!isShown(s, field) && leftOut().value(s.type).value(field).save != LeftOut::Save::writes)
+                    QTest::addRow("%s: %s", qPrintable(it.key()), field.constData()) << it.key() << field;
+            }
+        }
+    }
+    void aFieldTheSheetDoesNotShowIsKeptByteForByte()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QByteArray, field);
+        const Sheet& s = sheets()[sheet];
+        const bool reachesThrough =
+            leftOut().value(s.type).value(field).save == LeftOut::Save::reachesThrough;
+        TamperedStore store;
+        QVERIFY(makeStore(store, s, {field}));
+        const QByteArray stored = storedSql(s.type, field);
+        const QByteArray tampered = store.stored(stored.constData());
+        {
+            auto context = store.open();
+            QVERIFY(context);
+            Opened opened = s.open(*context);
+            if (!reachesThrough) {
+                QVERIFY(opened.record);
+                QCOMPARE(context->unreadableFields(opened.record), QList<QByteArray>{field});
+            }
+            QVERIFY(show(opened.sheet.get()));
+            QWidget* edited = textFieldNamed(opened.sheet.get(), s.edited.second);
+            QVERIFY2(edited, qPrintable(u"no text field " + s.edited.second));
+            typeOver(edited, QStringLiteral("Left a message"));
+            if (reachesThrough) {
+                // Saved or refused: either way not over the link.
+                QPushButton* saveButton = opened.sheet->findChild<SheetFooter*>()->saveButton();
+                if (saveButton->isEnabled())
+                    saveButton->click();
+            } else {
+                save(opened.sheet.get());
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+        if (!reachesThrough)
+            QCOMPARE(store.stored(storedSql(s.type, propertyNamed(s, s.edited.second)).constData()),
+                     QByteArray("Left a message"));
+        QCOMPARE(store.stored(stored.constData()), tampered);
     }
 
     // The student's display name is made of the names: one whose stored value could not be read

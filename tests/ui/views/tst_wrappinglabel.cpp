@@ -3,6 +3,7 @@
 #include "ui/DisplayText.h"
 #include "ui/ElidedLabel.h"
 #include "ui/LineLimitedLabel.h"
+#include "ui/LinkButton.h"
 
 #include <QTest>
 
@@ -54,6 +55,43 @@ private slots:
         LineLimitedLabel limited(3);
         limited.setFullText(huge);
         QCOMPARE(limited.fullText(), shown);
+    }
+
+    // A link measures, shortens and paints what a one-line label shows of the same text, whatever
+    // its length: its size hint is that text's width, never the whole text's, and its tooltip is
+    // what a label shows of its address, while it opens the whole address.
+    void aLinkLaysOutWhatALabelShows_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("elides");
+        QTest::newRow("a megabyte") << qsizetype(1'000'000) << false;
+        QTest::newRow("a megabyte, shortened") << qsizetype(1'000'000) << true;
+        QTest::newRow("ten megabytes") << qsizetype(10'000'000) << false;
+    }
+    void aLinkLaysOutWhatALabelShows()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(bool, elides);
+        const QString huge = QStringLiteral("R&D ") + QString(length, u'w');
+        const QUrl address(QStringLiteral("https://example.edu/") + huge);
+        LinkButton link(huge, address);
+        link.setElidesText(elides);
+        ElidedLabel label;
+        label.setFullText(huge);
+
+        const int shownWidth = wholeTextWidth(label.fullText(), link.font());
+        QVERIFY(link.sizeHint().width() >= shownWidth);
+        QVERIFY(link.sizeHint().width() < shownWidth + link.fontMetrics().averageCharWidth());
+        link.resize(elides ? 300 : link.sizeHint().width(), link.sizeHint().height());
+        QVERIFY(!link.grab().isNull());
+        if (elides) {
+            QVERIFY(link.shownText().endsWith(u'\u2026'));
+            QVERIFY(label.fullText().startsWith(link.shownText().chopped(1)));
+        } else {
+            QCOMPARE(link.shownText(), label.fullText());
+        }
+        QCOMPARE(link.url(), address);
+        QCOMPARE(link.toolTip(), displayText(address.toString()));
     }
 };
 
