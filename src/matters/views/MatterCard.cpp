@@ -17,6 +17,7 @@
 #include "ui/ConfirmationBox.h"
 #include "ui/ControlIdentity.h"
 #include "ui/DisclosureGroup.h"
+#include "ui/DisplayText.h"
 #include "ui/LiteralText.h"
 #include "ui/SheetPresenter.h"
 #include "ui/Symbol.h"
@@ -186,7 +187,7 @@ void MatterCard::refresh()
     const QString name = student ? student->fullName() : QString();
     m_studentLink->setText(literalAmpersands(name));
     m_studentLink->setAccessibleName(name);
-    m_studentLink->setToolTip(student ? QStringLiteral("Open ") + name : QString());
+    m_studentLink->setToolTip(student ? displayText(QStringLiteral("Open ") + name) : QString());
     m_studentLink->setVisible(student && m_showsStudentLink);
     m_studentName->setFullText(name);
     m_studentName->setVisible(student && !m_showsStudentLink);

@@ -90,7 +90,7 @@ LinkButton* cardLink(const QString& text, const QUrl& url, PartnerCard* card, QW
     pal.setColor(QPalette::Link, Theme::teal.resolve(card));
     link->setPalette(pal);
     link->setElidesText(true);
-    link->setToolTip(toolTip.isEmpty() ? url.toString() : toolTip);
+    link->setToolTip(displayText(toolTip.isEmpty() ? url.toString() : toolTip));
     QFont f = link->font();
     f.setPointSizeF(f.pointSizeF() * calloutScale);
     link->setFont(f);
@@ -375,7 +375,7 @@ QWidget* PartnerCard::buildProjects(const Partner& partner)
             QLabel* description = label(card->projectDescription(), captionScale, Tone::secondary, row);
             // At most three lines; the whole text is the tooltip.
             description->setMaximumHeight(3 * description->fontMetrics().lineSpacing() + 2);
-            description->setToolTip(card->projectDescription());
+            description->setToolTip(displayText(card->projectDescription()));
             texts->addWidget(description);
         }
         layout->addLayout(texts, 1);
