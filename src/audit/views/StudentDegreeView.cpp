@@ -320,10 +320,8 @@ void StudentDegreeView::confirmDecisionRemoval(const QUuid& decisionId)
         makeConfirmationBox(QStringLiteral("Delete this audit decision?"),
                             QStringLiteral("The degree audit will recalculate without this decision."),
                             QStringLiteral("Delete"), this);
-    box->setWindowModality(Qt::WindowModal);
     connect(box, &AlertBox::finished, this, [this, box, decisionId] {
         const bool confirmed = box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole;
-        box->deleteLater();
         if (confirmed)
             deleteAdjustment(decisionId);
     });

@@ -329,7 +329,6 @@ void CatalogView::requestTermDeletion(const QUuid& offeringId)
         offering->hasSyllabus() ? QStringLiteral("The uploaded syllabus for this term will be deleted too.")
                                 : QStringLiteral("This removes the row only."),
         QStringLiteral("Delete"), this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirmationAction(box), &QPushButton::clicked, this,
             [this, offeringId] { deleteTerm(offeringId); });
     m_confirmation = box;

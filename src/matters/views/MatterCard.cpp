@@ -386,8 +386,6 @@ void MatterCard::requestMatterDeletion()
     AlertBox* box =
         makeConfirmationBox(QStringLiteral("Delete this advising matter?"),
                             matterDeletionMessage(m->tasks().size()), matterDeletionAction(*m), this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     connect(confirmationAction(box), &QPushButton::clicked, this, &MatterCard::deleteMatter);
     m_confirmation = box;
     // Shown as a sheet is, so the focus it gives back stays on the page.
@@ -424,8 +422,6 @@ void MatterCard::requestTaskDeletion(const QUuid& taskID)
     AlertBox* box =
         makeConfirmationBox(QStringLiteral("Delete this task?"),
                             QStringLiteral("This action cannot be undone."), taskDeletionAction(*task), this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     connect(confirmationAction(box), &QPushButton::clicked, this, [this, taskID] { deleteTask(taskID); });
     // Closing the dialog in any way forgets the task (a later dialog sets its own).
     connect(box, &AlertBox::finished, this, [this, taskID] {

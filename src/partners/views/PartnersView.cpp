@@ -269,7 +269,6 @@ void PartnersView::showConfirmation(const QString& title, const QString& message
     if (m_confirmation)
         m_confirmation->deleteLater();
     AlertBox* box = makeConfirmationBox(title, message, action, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirmationAction(box), &QPushButton::clicked, this, std::move(onConfirm));
     m_confirmation = box;
     // Shown as a sheet is, so the focus it gives back stays on the page.

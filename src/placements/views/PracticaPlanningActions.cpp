@@ -111,7 +111,6 @@ void PracticaPlanningView::requestDelete(const QUuid& cardId)
         QStringLiteral("Delete this card?"),
         QStringLiteral("This removes the placement card. The student and partner are not affected."),
         QStringLiteral("Delete"), this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirmationAction(box), &QPushButton::clicked, this, [this, cardId] { deleteCard(cardId); });
     m_confirmation = box;
     // Shown as a sheet is, so the focus it gives back stays on the page.

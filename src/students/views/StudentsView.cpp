@@ -610,8 +610,6 @@ void StudentsView::requestDeletion(const QUuid& id)
                                         QStringLiteral("This permanently deletes the student and their "
                                                        "linked advising, interaction, and academic records."),
                                         QStringLiteral("Delete ") + s->fullName(), this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     connect(confirmationAction(box), &QPushButton::clicked, this, [this, id] { deleteStudent(id); });
     m_confirmation = box;
     // Shown as a sheet is, so the focus it gives back stays on the page.
