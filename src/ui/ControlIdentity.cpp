@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace {
 
 constexpr char recordProperty[] = "orvaneRecord";
+constexpr char deletesProperty[] = "orvaneDeletes";
+
+// The namespace of the names of lists (markList).
+const QUuid listNamespace = QUuid::fromString(u"{6F1C6C0B-5A53-4F57-9C3E-2D0A8E4B7A11}");
 
 } // namespace
 
@@ -25,6 +30,21 @@ QString controlShownText(const QWidget* widget)
 void markRecord(QWidget* widget, const QUuid& record)
 {
     widget->setProperty(recordProperty, QVariant::fromValue(record));
+}
+
+void markList(QWidget* widget, QStringView name)
+{
+    markRecord(widget, QUuid::createUuidV5(listNamespace, name.toString()));
+}
+
+void markDeletes(QWidget* control)
+{
+    control->setProperty(deletesProperty, true);
+}
+
+bool deletesRecord(const QWidget* control)
+{
+    return control->property(deletesProperty).toBool();
 }
 
 QList<QUuid> recordsOf(const QWidget* widget)
@@ -135,15 +155,19 @@ ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accep
 QWidget* ControlTrace::nearestIn(const QWidget* scope, const QWidget* from, const Accept& accept) const
 {
     QWidget* nearest = nullptr;
-    std::pair<qsizetype, qint64> best{-1, 0};
+    // Ranked by the records shared, then by deleting nothing, then by the distance.
+    std::tuple<qsizetype, bool, qint64> best{-1, false, 0};
     const QList<QWidget*> widgets = scope->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         if (!accept(w))
             continue;
         const qsizetype shared = identity.sharedRecords(w);
+        const bool keeps = !deletesRecord(w);
         const qint64 distance = squaredDistance(place.center(), placeOf(w, from).center());
-        if (shared > best.first || (shared == best.first && distance < best.second)) {
-            best = {shared, distance};
+        const auto [bestShared, bestKeeps, bestDistance] = best;
+        if (shared > bestShared || (shared == bestShared && keeps > bestKeeps) ||
+            (shared == bestShared && keeps == bestKeeps && distance < bestDistance)) {
+            best = {shared, keeps, distance};
             nearest = w;
         }
     }
@@ -154,12 +178,15 @@ QWidget* ControlTrace::nearestIn(const QList<QWidget*>& scopes, const QWidget* f
                                  const Accept& accept) const
 {
     QWidget* nearest = nullptr;
-    qsizetype shared = -1;
+    std::pair<qsizetype, bool> best{-1, false};
     for (const QWidget* scope : scopes) {
         QWidget* found = nearestIn(scope, from, accept);
-        if (found && identity.sharedRecords(found) > shared) {
+        if (!found)
+            continue;
+        const std::pair<qsizetype, bool> rank{identity.sharedRecords(found), !deletesRecord(found)};
+        if (rank > best) {
             nearest = found;
-            shared = identity.sharedRecords(found);
+            best = rank;
         }
     }
     return nearest;

@@ -37,6 +37,16 @@ struct ControlIdentity {
 void markRecord(QWidget* widget, const QUuid& record);
 // The records of the cards and rows that hold widget (itself included), outermost first.
 QList<QUuid> recordsOf(const QWidget* widget);
+// Marks widget as a list of its own, named name (the same name each time the list is built): a
+// record shown in two lists at once (a student in two boxes) is then two rows, and a control of
+// its row in one list is told apart from the look-alike of its row in the other.
+void markList(QWidget* widget, QStringView name);
+// Marks control as one that deletes its record: the neighbour given the focus in that record's
+// card or row is another of its controls while there is one, so the key pressed next never asks
+// to delete what the advisor was working on.
+void markDeletes(QWidget* control);
+// Whether control was marked as one that deletes its record.
+bool deletesRecord(const QWidget* control);
 
 // A control as it stood before what holds it was built anew: what tells it apart, where it
 // stood, and its place in order among the controls alike around it. Places are taken relative to
@@ -47,7 +57,8 @@ QList<QUuid> recordsOf(const QWidget* widget);
 // are as many as before (the same row of a list rebuilt with the same rows), else the one nearest
 // to where it stood. When none is alike, a neighbour: of those the caller accepts, one held by
 // as many of the control's records as any (its card or row first, a look-alike of another record
-// never before them), and of those the one nearest to where it stood.
+// never before them), of those one that deletes nothing (markDeletes) while there is one, and of
+// those the one nearest to where it stood.
 struct ControlTrace {
     using Accept = std::function<bool(const QWidget*)>;
 
@@ -67,7 +78,8 @@ struct ControlTrace {
     // there is none.
     QWidget* nearestIn(const QWidget* scope, const QWidget* from, const Accept& accept) const;
     // The neighbour by the rule above among the nearest of each of scopes (nested, innermost
-    // first): an inner scope's unless an outer one holds one of more of the control's records.
+    // first): an inner scope's unless an outer one holds one of more of the control's records, or
+    // of as many and deletes nothing where the inner one does.
     QWidget* nearestIn(const QList<QWidget*>& scopes, const QWidget* from, const Accept& accept) const;
 
     // Whether the control's innermost record keeps its place in order among the records beside

@@ -241,13 +241,23 @@ bool LazyCardList::focusRowFrom(int row, int step, const QString& name)
     return false;
 }
 
-void LazyCardList::showWithRing(QWidget* control)
+void LazyCardList::showWhole(QWidget* control)
+{
+    attachToScrollArea();
+    // The rows measured on the way can move it again: it is brought into view until it stays.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!showWithRing(control))
+            break;
+    }
+}
+
+bool LazyCardList::showWithRing(QWidget* control)
 {
     // The row is in view, but a control at its very edge would show its focus ring cut off by the
     // window's edge: the window moves just enough to show the ring and a little room around it.
     constexpr int ringRoom = 8;
     if (!m_scroll)
-        return;
+        return false;
     const QRect visible = visibleRect();
     const QRect wanted =
         QRect(control->mapTo(this, QPoint(0, 0)), control->size()).adjusted(0, -ringRoom, 0, ringRoom);
@@ -257,10 +267,12 @@ void LazyCardList::showWithRing(QWidget* control)
     else if (wanted.bottom() > visible.bottom())
         delta = std::min(wanted.bottom() - visible.bottom(), wanted.top() - visible.top());
     if (delta == 0)
-        return;
+        return false;
     QScrollBar* bar = m_scroll->verticalScrollBar();
-    bar->setValue(bar->value() + delta);
+    const int before = bar->value();
+    bar->setValue(before + delta);
     updateRows();
+    return bar->value() != before;
 }
 
 void LazyCardList::pageFrom(int row, int direction, const QString& name)
@@ -579,9 +591,12 @@ int LazyCardList::measure(QWidget* widget) const
 
 bool LazyCardList::mustKeep(QWidget* widget) const
 {
-    if (QWidget* focus = QApplication::focusWidget();
-        focus && (focus == widget || widget->isAncestorOf(focus)))
-        return true;
+    // The focus of its window too: while a sheet is open over the window, the row that will get
+    // the focus back when it closes holds the window's focus, not the application's.
+    for (QWidget* focus : {QApplication::focusWidget(), widget->window()->focusWidget()}) {
+        if (focus && (focus == widget || widget->isAncestorOf(focus)))
+            return true;
+    }
     const QList<QWidget*> children = widget->findChildren<QWidget*>();
     return std::any_of(children.cbegin(), children.cend(),
                        [](const QWidget* c) { return c->isWindow() && c->isVisible(); });

@@ -10,8 +10,9 @@
 //   estimated (the mean of the measured ones) for rows never built.
 // - Widgets come from the factory and are owned by the list. A row that leaves the window stays
 //   built for a while (a small cache by key), so scrolling back finds the same widget with its
-//   state; older ones are deleted. A row that holds the keyboard focus or has an open window of
-//   its own (a sheet, a menu, a dialog parented to it) is never dropped while it does.
+//   state; older ones are deleted. A row that holds the keyboard focus (its window's too, kept
+//   while a sheet is open over it) or has an open window of its own (a sheet, a menu, a dialog
+//   parented to it) is never dropped while it does.
 // - A widget that changes its size (a group opens, a reveal animates) is measured again on its
 //   layout request; rows above the visible top that change height keep the visible rows still.
 // - A jump (the scroll bar's thumb dragged, End, Page Down) lands where asked in the same turn:
@@ -87,6 +88,11 @@ public:
     // boxes, sliders, item views) keep them.
     void setRowKeyboard(bool on);
 
+    // Scrolls the enclosing scroll area only as far as control, in a built row, needs to show whole
+    // with its focus ring, again while the rows measured on the way move it; not at all where it
+    // shows whole already.
+    void showWhole(QWidget* control);
+
     // Builds and places the rows of the window as it is now, without waiting for the next turn
     // (for example right after the enclosing page was shown or resized).
     void updateNow() { updateRows(); }
@@ -125,8 +131,9 @@ private:
     // Focuses the control named name (else the first control) of the first row from row on, in
     // steps of step, that has one, built and scrolled to; false when none has.
     bool focusRowFrom(int row, int step, const QString& name);
-    // Scrolls so that control, just focused in a row, shows whole with its focus ring.
-    void showWithRing(QWidget* control);
+    // Scrolls so that control, just focused in a row, shows whole with its focus ring; false when
+    // it did already.
+    bool showWithRing(QWidget* control);
     // Page Up (direction -1) or Page Down (1) from the focused row.
     void pageFrom(int row, int direction, const QString& name);
     // The control of row to focus on coming from a control named name: the one of that name, else

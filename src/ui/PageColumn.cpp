@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 PageColumn PageColumn::make()
 {
@@ -195,9 +196,11 @@ Successor successorOf(QWidget* focused, QWidget* old, QPoint oldOffset, QWidget*
     };
     if (QWidget* successor = trace.successorIn(page, page, heldOn(page, false)))
         return {successor, keptTop(trace), true};
-    // The neighbours of its own card or row first, each by its distance.
+    // The neighbours of its own card or row first, those that delete nothing before those that
+    // do, each by its distance.
     struct Neighbour {
         qsizetype shared;
+        bool keeps;
         qint64 gap;
         QWidget* control;
     };
@@ -207,11 +210,11 @@ Successor successorOf(QWidget* focused, QWidget* old, QPoint oldOffset, QWidget*
         if (w == focused || focused->isAncestorOf(w) || !mayHoldFocus(w, old, true))
             continue;
         const QRect place(w->mapTo(old, QPoint()), w->size());
-        neighbours.append(
-            {trace.identity.sharedRecords(w), squaredDistance(trace.place.center(), place.center()), w});
+        neighbours.append({trace.identity.sharedRecords(w), !deletesRecord(w),
+                           squaredDistance(trace.place.center(), place.center()), w});
     }
     std::stable_sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
-        return a.shared != b.shared ? a.shared > b.shared : a.gap < b.gap;
+        return std::tuple(-a.shared, !a.keeps, a.gap) < std::tuple(-b.shared, !b.keeps, b.gap);
     });
     for (const Neighbour& neighbour : neighbours) {
         const ControlTrace next = ControlTrace::of(neighbour.control, old, heldOn(old, true));

@@ -2,6 +2,7 @@
 
 #include "ui/ControlIdentity.h"
 #include "ui/FocusRing.h"
+#include "ui/LazyCardList.h"
 #include "ui/PageColumn.h"
 
 #include <QCoreApplication>
@@ -87,16 +88,48 @@ struct Opener {
         return trace.nearestIn(scopes, window, accept());
     }
 
+    // The card or row of the control's record, when the save rebuilt it and sorted it out of the
+    // rows its list has built (a partner renamed to the end of the list): built again where it
+    // now stands, so that its control takes the focus, not the look-alike of another record that
+    // now stands where it stood.
+    void bringBackRecordsRow() const
+    {
+        if (control && mayFocus(control))
+            return;
+        for (const QPointer<QWidget>& w : surroundings) {
+            auto* list = qobject_cast<LazyCardList*>(w.data());
+            if (!list || !list->isVisible())
+                continue;
+            for (const QUuid& record : trace.identity.records) {
+                if (!list->contains(record))
+                    continue;
+                if (const QWidget* row = list->widget(record); !row || !row->isVisible())
+                    list->build(record);
+                return;
+            }
+        }
+    }
+
     void giveFocusBack() const
     {
         if (!window || !window->isVisible())
             return;
         // Rebuilt pages are laid out before places are compared.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // Built after the layouts have settled, so that no pass of its list drops it again
+        // before it has the focus.
+        bringBackRecordsRow();
         QWidget* to = target();
         if (!to)
             return;
         to->setFocus(Qt::OtherFocusReason);
+        // In a lazy list the rows measured on the way can move it: its list brings it into view.
+        for (QWidget* w = to->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* list = qobject_cast<LazyCardList*>(w)) {
+                list->showWhole(to);
+                break;
+            }
+        }
         // Scrolled only as far as it must be to show whole, and not at all when it does.
         FocusRing::bringIntoView(to);
     }

@@ -11,10 +11,12 @@ class QWidget;
 // name, text and records, the widgets it sat in and its place in the window) and finds the
 // control again: the same control if it is still shown and enabled, else the one that took its
 // place, else a neighbour that takes the focus by Tab (of its own record's card or row first),
-// by ControlTrace's rule, within the closest of its former surroundings still there. The page
-// scrolls only as far as that control needs to show. A pane marked with keepFocusOut (the
-// sidebar) is never where the focus lands unless the sheet was opened from inside it. A message
-// box confirming a deletion is shown this way too, so the focus stays on the page.
+// by ControlTrace's rule, within the closest of its former surroundings still there. The card or
+// row of its record that the save sorted out of the rows a lazy list has built is built again to
+// take it. The page scrolls only as far as that control needs to show. A pane marked with
+// keepFocusOut (the sidebar) is never where the focus lands unless the sheet was opened from
+// inside it. A message box confirming a deletion is shown this way too, so the focus stays on
+// the page.
 namespace SheetPresenter {
 
 // Shows sheet window-modal over the window of its parent and deletes it once it has closed (a

@@ -75,6 +75,7 @@ AuditDecisionsSection::AuditDecisionsSection(const Student& student, QWidget* pa
         connect(edit, &QPushButton::clicked, this, [this, id] { emit editRequested(id); });
         auto* remove = new QPushButton(QStringLiteral("Delete"), this);
         remove->setFlat(true);
+        markDeletes(remove);
         QPalette destructive = remove->palette();
         destructive.setColor(QPalette::ButtonText, red);
         remove->setPalette(destructive);

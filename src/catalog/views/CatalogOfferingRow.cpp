@@ -2,6 +2,7 @@
 
 #include "model/ModelContext.h"
 #include "model/TextLimits.h"
+#include "ui/ControlIdentity.h"
 #include "ui/TextCap.h"
 
 #include "catalog/InstructionHistory.h"
@@ -74,6 +75,7 @@ CatalogOfferingRow::CatalogOfferingRow(CourseOffering& offering, QWidget* parent
     m_delete->setFixedWidth(deleteWidth + 8);
     m_delete->setToolTip(QStringLiteral("Delete this term"));
     m_delete->setAccessibleName(QStringLiteral("Delete this term"));
+    markDeletes(m_delete);
     connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(m_id); });
     row->addWidget(m_delete);
 

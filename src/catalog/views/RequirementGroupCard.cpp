@@ -112,6 +112,7 @@ RequirementGroupCard::RequirementGroupCard(RequirementsEditor& editor, Requireme
     m_delete->setFocusPolicy(Qt::StrongFocus);
     m_delete->setToolTip(QStringLiteral("Delete this requirement group"));
     m_delete->setAccessibleName(QStringLiteral("Delete this requirement group"));
+    markDeletes(m_delete);
     connect(m_delete, &QToolButton::clicked, this, [onDelete = std::move(onDelete)] { onDelete(); });
     top->addWidget(m_delete);
     column->addLayout(top);

@@ -71,6 +71,7 @@ MatterTaskRow::MatterTaskRow(const AdvisingTask& task, const QDateTime& now, QWi
     row->addWidget(m_edit, 0, Qt::AlignTop);
     m_delete = symbolButton(QStringLiteral("trash"), QStringLiteral("Delete task"), this);
     m_delete->setObjectName(QStringLiteral("delete-") + id);
+    markDeletes(m_delete);
     row->addWidget(m_delete, 0, Qt::AlignTop);
 
     connect(m_complete, &QToolButton::clicked, this, [this] { emit completionToggled(m_taskID); });

@@ -239,7 +239,7 @@ QWidget* PartnerCard::buildContacts(const Partner& partner)
     headerRow->addWidget(m_addContact, 0, Qt::AlignVCenter);
     column->addLayout(headerRow);
 
-    const auto contactRow = [this, section, column](const PartnerContact& contact) {
+    const auto contactRow = [this](const PartnerContact& contact, QWidget* section, QVBoxLayout* column) {
         const QUuid id = contact.id();
         const QString typeTitle = ::title(contact.contactType());
         auto* row = new QWidget(section);
@@ -301,6 +301,7 @@ QWidget* PartnerCard::buildContacts(const Partner& partner)
         remove->setFocusPolicy(Qt::StrongFocus);
         remove->setToolTip(QStringLiteral("Delete contact"));
         remove->setAccessibleName(QStringLiteral("Delete contact"));
+        markDeletes(remove);
         connect(remove, &QToolButton::clicked, this, [this, id] { emit deleteContactRequested(id); });
         layout->addWidget(remove, 0, Qt::AlignTop);
         column->addWidget(row);
@@ -308,12 +309,20 @@ QWidget* PartnerCard::buildContacts(const Partner& partner)
     };
 
     for (PartnerContactType type : keyContactTypes()) {
+        // The contacts of one kind, or the slot that stands for them while there are none: a
+        // contact added in the slot takes its place, and the focus given back with it.
+        auto* group = new QWidget(section);
+        auto* groupColumn = new QVBoxLayout(group);
+        groupColumn->setContentsMargins(0, 0, 0, 0);
+        groupColumn->setSpacing(column->spacing());
+        markList(group, QString(QStringLiteral("partnerContacts-") + QString::number(int(type))));
+        column->addWidget(group);
         const QList<PartnerContact*> people = contacts(partner, type);
         for (const PartnerContact* contact : people)
-            contactRow(*contact);
+            contactRow(*contact, group, groupColumn);
         if (!people.isEmpty())
             continue;
-        auto* row = new QWidget(section);
+        auto* row = new QWidget(group);
         row->setObjectName(QStringLiteral("missing-") + QString::number(int(type)));
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 2, 0, 2);
@@ -332,11 +341,11 @@ QWidget* PartnerCard::buildContacts(const Partner& partner)
         add->setAccessibleName(QStringLiteral("Add ") + ::title(type));
         connect(add, &QPushButton::clicked, this, [this, type] { emit addContactRequested(type); });
         layout->addWidget(add, 0, Qt::AlignVCenter);
-        column->addWidget(row);
+        groupColumn->addWidget(row);
         m_contactRows.append(::title(type) + QStringLiteral(": Not recorded"));
     }
     for (const PartnerContact* contact : contacts(partner, PartnerContactType::other))
-        contactRow(*contact);
+        contactRow(*contact, section, column);
     return section;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariantAnimation>
 
@@ -68,8 +69,22 @@ void configure(QVariantAnimation* animation, Curve curve)
 
 // --- MotionEffect ---------------------------------------------------------------------------------
 
-MotionEffect::MotionEffect(qreal fromScale, QPointF fromOffset, QObject* parent)
+QRect shownPart(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    const QPoint origin = widget->mapTo(window, QPoint());
+    QRect part(origin, widget->size());
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        part &= QRect(w->mapTo(window, QPoint()), w->size());
+        if (w == window)
+            break;
+    }
+    return part.isEmpty() ? QRect() : part.translated(-origin);
+}
+
+MotionEffect::MotionEffect(QWidget* target, qreal fromScale, QPointF fromOffset, QObject* parent)
     : QGraphicsEffect(parent)
+    , m_target(target)
     , m_fromScale(fromScale)
     , m_fromOffset(fromOffset)
 {}
@@ -88,14 +103,28 @@ QRectF MotionEffect::boundingRectFor(const QRectF& rect) const
 
 void MotionEffect::draw(QPainter* painter)
 {
-    QPoint offset;
-    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-    if (pixmap.isNull())
+    if (!m_target)
         return;
+    // The picture is of the part that shows and of what the shift and the scale bring into it:
+    // the whole of a widget as tall as a long column, drawn on every frame, would cost what the
+    // column holds.
+    const QRect whole = m_target->rect();
+    const qreal grown = (1 - std::min(m_fromScale, 1.0)) * std::max(whole.width(), whole.height()) / 2;
+    const int dx = int(std::ceil(std::abs(m_fromOffset.x()) + grown));
+    const int dy = int(std::ceil(std::abs(m_fromOffset.y()) + grown));
+    const QRect part = shownPart(m_target).adjusted(-dx, -dy, dx, dy) & whole;
+    if (part.isEmpty())
+        return;
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap pixmap((QSizeF(part.size()) * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    m_target->render(&pixmap, QPoint(), QRegion(part), QWidget::DrawChildren);
+    const QPoint offset = part.topLeft();
     // The spring overshoots a little: the picture grows past its size, but never past opaque.
     const qreal scale = m_fromScale + (1 - m_fromScale) * m_progress;
     const QPointF shift = m_fromOffset * (1 - m_progress);
-    const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+    const QPointF centre = QRectF(whole).center();
     painter->save();
     painter->setOpacity(painter->opacity() * clamped(m_progress));
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -112,7 +141,7 @@ void enter(QWidget* widget, Curve curve, qreal fromScale)
 {
     if (!widget || Theme::reduceMotion())
         return;
-    auto* effect = new MotionEffect(fromScale, QPointF());
+    auto* effect = new MotionEffect(widget, fromScale, QPointF());
     widget->setGraphicsEffect(effect); // replaces (and deletes) any earlier one
     // The animation belongs to the widget: replacing the effect must not delete the animation
     // while it reports.
@@ -132,11 +161,21 @@ void enter(QWidget* widget, Curve curve, qreal fromScale)
 
 // --- CardGhost ------------------------------------------------------------------------------------
 
-CardGhost::CardGhost(const QPixmap& picture, const QUuid& after, QWidget* parent)
+CardGhost* CardGhost::of(QWidget* card, const QUuid& after, QWidget* parent)
+{
+    const QRect part = shownPart(card);
+    return new CardGhost(part.isEmpty() ? QPixmap() : card->grab(part), part.topLeft(), card->size(), after,
+                         parent);
+}
+
+CardGhost::CardGhost(const QPixmap& picture, QPoint pictureAt, QSize cardSize, const QUuid& after,
+                     QWidget* parent)
     : QWidget(parent)
     , m_picture(picture)
+    , m_pictureAt(pictureAt)
+    , m_cardSize(cardSize)
     , m_after(after)
-    , m_fullHeight(qRound(picture.height() / picture.devicePixelRatio()))
+    , m_fullHeight(cardSize.height())
     , m_collapse(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("leavingCard"));
@@ -165,7 +204,7 @@ void CardGhost::start()
 
 QSize CardGhost::sizeHint() const
 {
-    return {qRound(m_picture.width() / m_picture.devicePixelRatio()), height()};
+    return {m_cardSize.width(), height()};
 }
 
 QSize CardGhost::minimumSizeHint() const
@@ -178,31 +217,40 @@ void CardGhost::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(clamped(1 - m_progress));
-    // The picture keeps its size and its centre on the ghost's centre as the space closes.
-    const QSizeF size = m_picture.deviceIndependentSize();
+    // The card keeps its size and its centre on the ghost's centre as the space closes; the
+    // picture stands where it showed in the card.
+    const QSizeF size(m_cardSize);
     const QPointF centre = QRectF(rect()).center();
     const qreal scale = 1 - (1 - cardScale) * clamped(m_progress);
     p.translate(centre);
     p.scale(scale, scale);
-    p.drawPixmap(QPointF(-size.width() / 2, -size.height() / 2), m_picture);
+    p.drawPixmap(QPointF(-size.width() / 2, -size.height() / 2) + QPointF(m_pictureAt), m_picture);
 }
 
 // --- Cross-fade of the window of terms ----------------------------------------------------------
 
-void crossFade(QWidget* area, QWidget* content, const QPixmap& before, int direction)
+ShownPicture grabShown(QWidget* area)
+{
+    const QRect part = shownPart(area);
+    if (part.isEmpty())
+        return {};
+    return {area->grab(part), part.topLeft()};
+}
+
+void crossFade(QWidget* area, QWidget* content, const ShownPicture& before, int direction)
 {
     endCrossFade(area, content);
     QWidget* stage = area->parentWidget();
-    if (Theme::reduceMotion() || before.isNull() || !stage)
+    if (Theme::reduceMotion() || before.picture.isNull() || !stage)
         return;
     const QPointF slide(direction < 0 ? windowSlide : -windowSlide, 0);
-    // The picture lies over the area in its parent, at its own size: the area may have grown
-    // shorter, and the picture is not cut off while it fades.
-    auto* overlay = new SnapshotOverlay(before, slide, stage);
-    overlay->setGeometry(QRect(area->pos(), before.deviceIndependentSize().toSize()));
+    // The picture lies over the part of the area it was taken of, in the area's parent, at its
+    // own size: the area may have grown shorter, and the picture is not cut off while it fades.
+    auto* overlay = new SnapshotOverlay(before.picture, slide, stage);
+    overlay->setGeometry(QRect(area->pos() + before.at, before.picture.deviceIndependentSize().toSize()));
     overlay->raise();
     overlay->show();
-    auto* effect = new MotionEffect(1.0, -slide);
+    auto* effect = new MotionEffect(content, 1.0, -slide);
     content->setGraphicsEffect(effect);
 
     auto* animation = new QVariantAnimation(overlay);

@@ -12,6 +12,7 @@
 #include <QGraphicsEffect>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -27,12 +28,17 @@ inline constexpr qreal cardScale = 0.95;
 // Gives animation the length and curve of one of the theme's animations.
 void configure(QVariantAnimation* animation, Curve curve);
 
-// Draws its widget as the motion at progress (0 to 1) has it: at 0 transparent, scaled to
-// fromScale about its centre and shifted by fromOffset; at 1 as it is.
+// The part of widget that shows: its rectangle cut by every widget that holds it (a scroll area's
+// viewport), in its own coordinates; empty when none of it shows.
+QRect shownPart(const QWidget* widget);
+
+// Draws target (the widget it is set on) as the motion at progress (0 to 1) has it: at 0
+// transparent, scaled to fromScale about its centre and shifted by fromOffset; at 1 as it is.
+// Only the part of target that shows is drawn, however large target is.
 class MotionEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
-    MotionEffect(qreal fromScale, QPointF fromOffset, QObject* parent = nullptr);
+    MotionEffect(QWidget* target, qreal fromScale, QPointF fromOffset, QObject* parent = nullptr);
 
     qreal progress() const { return m_progress; }
     void setProgress(qreal progress);
@@ -42,6 +48,7 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
+    QPointer<QWidget> m_target;
     qreal m_fromScale;
     QPointF m_fromOffset;
     qreal m_progress = 0;
@@ -52,12 +59,17 @@ private:
 void enter(QWidget* widget, Curve curve, qreal fromScale = 1.0);
 
 // The picture of a card that left its column, in the card's place: it fades and shrinks to 95 %
-// while the space it takes closes, then deletes itself (collapsed() tells its list first). after is
-// the card it followed (null when it was the first), for placing it again when the column is redrawn.
+// while the space it takes closes, then deletes itself (collapsed() tells its list first). The
+// picture is of the part of the card that showed (shownPart), at pictureAt in the card of
+// cardSize. after is the card it followed (null when it was the first), for placing it again when
+// the column is redrawn.
 class CardGhost : public QWidget {
     Q_OBJECT
 public:
-    CardGhost(const QPixmap& picture, const QUuid& after, QWidget* parent = nullptr);
+    CardGhost(const QPixmap& picture, QPoint pictureAt, QSize cardSize, const QUuid& after,
+              QWidget* parent = nullptr);
+    // A ghost of card as it shows now.
+    static CardGhost* of(QWidget* card, const QUuid& after, QWidget* parent);
 
     QUuid after() const { return m_after; }
     qreal progress() const { return m_progress; }
@@ -75,16 +87,25 @@ protected:
 
 private:
     QPixmap m_picture;
+    QPoint m_pictureAt;
+    QSize m_cardSize;
     QUuid m_after;
     int m_fullHeight;
     qreal m_progress = 0;
     QVariantAnimation* m_collapse;
 };
 
-// Cross-fades content (shown in area) from before, a picture of area taken before content
-// changed: the picture, laid over area, fades and slides out toward -direction while content
-// fades in from direction. Ends any cross-fade still running over area first.
-void crossFade(QWidget* area, QWidget* content, const QPixmap& before, int direction);
+// A picture of the part of area that shows, and where that part lies in area.
+struct ShownPicture {
+    QPixmap picture;
+    QPoint at;
+};
+ShownPicture grabShown(QWidget* area);
+
+// Cross-fades content (shown in area) from before, a picture of what showed of area before content
+// changed: the picture, laid over its place in area, fades and slides out toward -direction while
+// content fades in from direction. Ends any cross-fade still running over area first.
+void crossFade(QWidget* area, QWidget* content, const ShownPicture& before, int direction);
 // Ends a running cross-fade at once: the picture goes and content is drawn as it is.
 void endCrossFade(QWidget* area, QWidget* content);
 

@@ -186,7 +186,7 @@ QList<BoardMotion::CardGhost*> PracticaPlanningView::ghostLeavingCards(int index
         QWidget* leaving = shownSet.contains(key) ? rows.list->widget(key) : nullptr;
         if (!qobject_cast<PracticumCardView*>(leaving))
             continue;
-        auto* ghost = new BoardMotion::CardGhost(leaving->grab(), after, rows.list);
+        auto* ghost = BoardMotion::CardGhost::of(leaving, after, rows.list);
         ghost->hide();
         const QUuid ghostKey = QUuid::createUuid();
         connect(ghost, &BoardMotion::CardGhost::collapsed, this,

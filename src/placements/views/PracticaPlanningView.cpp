@@ -252,15 +252,16 @@ void PracticaPlanningView::setWindowOffset(qint64 offset)
     if (offset == m_windowOffset)
         return;
     // The columns cross-fade from how they look now, sliding the way the window moves.
-    QPixmap before;
+    // Only the part that shows is taken: the strip is as tall as its longest column.
+    BoardMotion::ShownPicture before;
     if (!Theme::reduceMotion() && m_strip->isVisible()) {
         BoardMotion::endCrossFade(m_strip, m_columnsBox);
-        before = m_strip->grab();
+        before = BoardMotion::grabShown(m_strip);
     }
     const int direction = offset > m_windowOffset ? 1 : -1;
     m_windowOffset = offset;
     refresh();
-    if (!before.isNull())
+    if (!before.picture.isNull())
         BoardMotion::crossFade(m_strip, m_columnsBox, before, direction);
 }
 

@@ -7,18 +7,24 @@
 #include "app/views/SidebarView.h"
 #include "calendar/AcademicEvent.h"
 #include "catalog/views/DegreeRequirementsSettingsView.h"
+#include "dashboard/views/BriefingParts.h"
+#include "dashboard/views/DashboardView.h"
 #include "exchange/views/ImportExportView.h"
 #include "model/Advising.h"
 #include "model/CourseRecords.h"
 #include "model/Interaction.h"
 #include "model/Partner.h"
+#include "model/Placement.h"
 #include "model/ProgramSOP.h"
 #include "model/Student.h"
 #include "model/StudyPlan.h"
 #include "model/TextRules.h"
 #include "partners/views/PartnerCard.h"
 #include "partners/views/PartnersView.h"
+#include "placements/PlanningBoard.h"
+#include "placements/views/PracticaPlanningView.h"
 #include "placements/views/PracticumCardView.h"
+#include "placements/views/PracticumEditorView.h"
 #include "shell/AppNavigation.h"
 #include "students/views/StudentDetailView.h"
 #include "students/views/StudentOverviewView.h"
@@ -27,6 +33,7 @@
 #include "ui/AlertBox.h"
 #include "ui/AppStyle.h"
 #include "ui/ConfirmationBox.h"
+#include "ui/LazyCardList.h"
 
 #include "Caseload.h"
 #include "TempStore.h"
@@ -34,6 +41,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -299,6 +307,9 @@ private slots:
     void focusStaysWithThePartnerItWasOn();
     void anEditThatReordersTheListKeepsTheFocusOnItsRow();
     void aDeletedContactLeavesTheFocusOnItsPartner();
+    void aRowThatLeavesOneBoxKeepsTheFocusInThatBox();
+    void aPartnerRenamedPastTheBuiltCardsKeepsTheFocus();
+    void aBoardCardSortedPastTheBuiltCardsKeepsTheFocus();
 };
 
 QList<TestSheetFocus::Case> TestSheetFocus::cases()
@@ -1021,6 +1032,8 @@ void TestSheetFocus::focusStaysWithThePartnerItWasOn()
     QVERIFY2(onThePartner(), qPrintable(describe(focus)));
     if (opener != QLatin1String("missingAdd")) // the slot goes with the contact added in it
         QCOMPARE(describe(focus), shown);
+    else // a control of the contact added in the slot, and not the one that deletes it
+        QCOMPARE(focus->accessibleName(), QStringLiteral("Edit ") + typed);
     QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
 
     // The next key acts on the same partner.
@@ -1133,6 +1146,231 @@ void TestSheetFocus::aDeletedContactLeavesTheFocusOnItsPartner()
     QVERIFY2(focus && !inSidebar(focus) && partners->isAncestorOf(focus), qPrintable(describe(focus)));
     QTest::keyClick(focus, Qt::Key_Down);
     QCOMPARE(m_navigation.section(), std::optional(SidebarSection::partners));
+}
+
+// Dashboard: a student listed under "Needs contact" and under "Timing needs review" at once. A
+// contact logged from the first box takes the student's row out of it: the focus goes to the row
+// of that box now where it stood, with the page where it was, and not to the same student's "Mark
+// reviewed" in the other box, where Space would clear the review note.
+void TestSheetFocus::aRowThatLeavesOneBoxKeepsTheFocusInThatBox()
+{
+    QList<Student*> late;
+    for (int i = 0; i < 3; ++i) {
+        auto* s = m_ctx->create<Student>();
+        s->setFirstName(QStringLiteral("Overdue%1").arg(i));
+        s->setLastName(QStringLiteral("Quist"));
+        s->setStudentStatus(QStringLiteral("Enrolled"));
+        s->setLocation(QStringLiteral("Marrisford"));
+        // Longer overdue than any other student: the first rows of the box.
+        s->setMsCreated(QDateTime::currentDateTime().addYears(-20).addDays(i));
+        late << s;
+    }
+    const QString note = QStringLiteral("Dec 1, 2026: Planned terms changed.");
+    late.first()->setTimelineReviewReason(note);
+    QVERIFY(m_ctx->save());
+    const auto removeAdded = qScopeGuard([&] {
+        for (Student* s : std::as_const(late))
+            m_ctx->remove(s);
+        QVERIFY(m_ctx->save());
+    });
+
+    auto* dashboard = screen(SidebarSection::dashboard)->findChild<DashboardView*>();
+    QVERIFY(dashboard);
+    QTRY_COMPARE(QApplication::activeWindow(), dashboard->window());
+    BriefingBox* contacts = dashboard->contactsBox();
+    const QString logFirst = QStringLiteral("Log contact with Overdue0 Quist");
+    QAbstractButton* log = button(contacts, logFirst);
+    QVERIFY(log);
+    QVERIFY(button(dashboard->timingBox(), QStringLiteral("Mark Overdue0 Quist reviewed")));
+    QScrollArea* scroll = scrollerOf(contacts);
+    QVERIFY(scroll);
+    const int scrolled = scroll->verticalScrollBar()->value();
+    const QPoint stood = log->mapTo(log->window(), QPoint());
+
+    QDialog* sheet = openFrom(log);
+    QVERIFY(sheet);
+    QLineEdit* subject = field(sheet, QStringLiteral("Subject (required)"));
+    QVERIFY(subject);
+    subject->setFocus();
+    QTest::keyClicks(subject, QStringLiteral("Check-in call"));
+    QComboBox* outcome = nullptr;
+    for (QComboBox* box : sheet->findChildren<QComboBox*>()) {
+        if (box->findText(QStringLiteral("Completed conversation")) >= 0)
+            outcome = box;
+    }
+    QVERIFY(outcome);
+    const int completed = outcome->findText(QStringLiteral("Completed conversation"));
+    outcome->setCurrentIndex(completed);
+    emit outcome->activated(completed);
+    close(sheet, Closing::save);
+    giveActivationBack(dashboard->window());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(!button(contacts, logFirst));
+
+    const auto onNextRow = [&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && contacts->isAncestorOf(focus) && focus->objectName() == QLatin1String("logContact");
+    };
+    QTRY_VERIFY2(onNextRow(), qPrintable(describe(QApplication::focusWidget())));
+    QTest::qWait(20);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(onNextRow(), qPrintable(describe(focus)));
+    QCOMPARE(focus->mapTo(focus->window(), QPoint()), stood);
+    QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(late.first()->timelineReviewReason(), note);
+}
+
+// Partners, with more cards than the window shows: a partner renamed so that its card sorts below
+// the cards built so far keeps the focus on its own card, built again and scrolled to, and Space
+// there opens that partner's sheet, not the one of the partner now where it stood.
+void TestSheetFocus::aPartnerRenamedPastTheBuiltCardsKeepsTheFocus()
+{
+    QList<Partner*> added;
+    for (int i = 1; i <= 12; ++i)
+        added << m_ctx->create<Partner>(QStringLiteral("Aalto Research %1").arg(i, 2, 10, QLatin1Char('0')));
+    QVERIFY(m_ctx->save());
+    const auto removeAdded = qScopeGuard([&] {
+        for (Partner* partner : std::as_const(added))
+            m_ctx->remove(partner);
+        QVERIFY(m_ctx->save());
+    });
+    const QString renamed = QStringLiteral("Zzyzx Research");
+    Partner* partner = added.at(1);
+
+    auto* partners = partnersView();
+    QVERIFY(partners);
+    QTRY_COMPARE(QApplication::activeWindow(), partners->window());
+    const PartnerCard* card = partners->card(partner->id());
+    QVERIFY(card);
+    QScrollArea* scroll = scrollerOf(card);
+    QVERIFY(scroll);
+    QDialog* sheet = openFrom(named(const_cast<PartnerCard*>(card), QStringLiteral("partnerEdit")));
+    QVERIFY(sheet);
+    QLineEdit* name = field(sheet, QStringLiteral("Name"));
+    QVERIFY(name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, renamed);
+    close(sheet, Closing::save);
+    giveActivationBack(partners->window());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(partner->name(), renamed);
+
+    const auto onThePartner = [&] {
+        const PartnerCard* holder = cardOf(QApplication::focusWidget());
+        return holder && holder->partnerId() == partner->id();
+    };
+    const auto where = [this]() -> QString {
+        const PartnerCard* holder = cardOf(QApplication::focusWidget());
+        const Partner* on = holder ? m_ctx->find<Partner>(holder->partnerId()) : nullptr;
+        return describe(QApplication::focusWidget()) + QStringLiteral(" of ") +
+               (on ? on->name() : QStringLiteral("no partner"));
+    };
+    QTRY_VERIFY2(onThePartner(), qPrintable(where()));
+    QTest::qWait(20);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(onThePartner(), qPrintable(describe(focus)));
+    QCOMPARE(focus->objectName(), QStringLiteral("partnerEdit"));
+    const QRect shown(focus->mapTo(scroll->viewport(), QPoint()), focus->size());
+    QVERIFY(scroll->viewport()->rect().contains(shown));
+
+    QTest::keyClick(focus, Qt::Key_Space);
+    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+    auto* next = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QCOMPARE(field(next, QStringLiteral("Name"))->text(), renamed);
+    QTRY_COMPARE(QApplication::activeWindow(), next);
+    close(next, Closing::escape);
+    giveActivationBack(partners->window());
+}
+
+// Practica Planning, with more cards in a column than the window shows: a card whose new student
+// sorts it last in its column keeps the focus on its own actions button, built again and scrolled
+// to, not on the button of the card now where it stood.
+void TestSheetFocus::aBoardCardSortedPastTheBuiltCardsKeepsTheFocus()
+{
+    const AcademicTerm term = PlanningBoard::visibleTerms(QDate::currentDate(), 0).first();
+    QList<Record*> added;
+    for (int i = 1; i <= 30; ++i) {
+        auto* s = m_ctx->create<Student>();
+        s->setFirstName(QStringLiteral("Filler%1").arg(i, 2, 10, QLatin1Char('0')));
+        s->setLastName(QStringLiteral("Quist"));
+        auto* card = m_ctx->create<PracticumPlacement>(PracticumKind::capstone, term.title());
+        card->setStudent(s);
+        added << card << s;
+    }
+    auto* last = m_ctx->create<Student>();
+    last->setFirstName(QStringLiteral("Zzyzx"));
+    last->setLastName(QStringLiteral("Zzyzx"));
+    // No student yet: first in its column.
+    auto* moving = m_ctx->create<PracticumPlacement>(PracticumKind::capstone, term.title());
+    added << moving << last;
+    QVERIFY(m_ctx->save());
+    const auto removeAdded = qScopeGuard([&] {
+        for (Record* record : std::as_const(added))
+            m_ctx->remove(record);
+        QVERIFY(m_ctx->save());
+    });
+
+    auto* board = qobject_cast<PracticaPlanningView*>(screen(SidebarSection::practicaPlanning));
+    if (!board)
+        board = screen(SidebarSection::practicaPlanning)->findChild<PracticaPlanningView*>();
+    QVERIFY(board);
+    QTRY_COMPARE(QApplication::activeWindow(), board->window());
+    PracticumCardView* card = board->cardView(moving->id());
+    QVERIFY(card);
+    QWidget* actions = named(card, QStringLiteral("cardActions"));
+    QVERIFY(actions);
+    auto* scroll = board->findChild<QScrollArea*>(QStringLiteral("boardScroll"));
+    QVERIFY(scroll);
+    QDialog* sheet = openFrom(actions, [](TestSheetFocus&, QWidget* opener) {
+        for (QWidget* w = opener; w; w = w->parentWidget()) {
+            if (auto* view = qobject_cast<PracticumCardView*>(w)) {
+                emit view->editRequested();
+                return;
+            }
+        }
+    });
+    QVERIFY(sheet);
+    auto* editor = qobject_cast<PracticumEditorView*>(sheet);
+    QVERIFY(editor);
+    const int chosen = editor->studentBox()->findText(QStringLiteral("Zzyzx"), Qt::MatchContains);
+    QVERIFY(chosen >= 0);
+    editor->studentBox()->setCurrentIndex(chosen);
+    emit editor->studentBox()->activated(chosen);
+    QVERIFY2(editor->saveButton()->isEnabled(), qPrintable(editor->errorText()));
+    close(sheet, Closing::save);
+    giveActivationBack(board->window());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(moving->student(), last);
+    // Below every card that was built before it.
+    const QList<QUuid> keys = board->cardList(board->column(term))->keys();
+    for (const Record* record : std::as_const(added)) {
+        if (dynamic_cast<const PracticumPlacement*>(record) && record != moving)
+            QVERIFY(keys.indexOf(record->id()) < keys.indexOf(moving->id()));
+    }
+
+    const auto onTheCard = [&] {
+        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (auto* view = qobject_cast<const PracticumCardView*>(w))
+                return view->cardId() == moving->id();
+        }
+        return false;
+    };
+    QTRY_VERIFY2(onTheCard(), qPrintable(describe(QApplication::focusWidget())));
+    QTest::qWait(20);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(onTheCard(), qPrintable(describe(focus)));
+    QCOMPARE(focus->objectName(), QStringLiteral("cardActions"));
+    const QRect shown(focus->mapTo(scroll->viewport(), QPoint()), focus->size());
+    QVERIFY2(scroll->viewport()->rect().contains(shown),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5 at %6 of %7")
+                            .arg(shown.x())
+                            .arg(shown.y())
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(scroll->viewport()->height())
+                            .arg(scroll->verticalScrollBar()->value())
+                            .arg(scroll->verticalScrollBar()->maximum())));
 }
 
 QTEST_MAIN(TestSheetFocus)

@@ -116,6 +116,20 @@ struct Screen {
     }
 };
 
+// The largest area of one paint of the widget it watches.
+struct PaintedArea : QObject {
+    QRect largest;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QRect rect = static_cast<QPaintEvent*>(event)->rect();
+            if (rect.height() > largest.height())
+                largest = rect;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestPracticaPlanningView : public QObject {
@@ -870,6 +884,63 @@ private slots:
         const QImage plain = columnsBox->grab().toImage();
         Theme::setReduceMotion(false);
         QCOMPARE(settled, plain);
+    }
+
+    // A column far taller than the window: the window's change cross-fades from a picture of what
+    // showed of the columns, not of the whole strip, and a card that leaves while only partly
+    // shown keeps its place whole while only what showed of it is pictured.
+    void motionTakesOnlyWhatShows()
+    {
+        using BoardMotion::CardGhost;
+        Screen s;
+        for (int i = 0; i < 150; ++i) {
+            PracticumPlacement* c = s.world.card(PracticumKind::capstone, QStringLiteral("Fall 2026"));
+            c->setProjectTitle(QStringLiteral("Project %1").arg(i, 3, 10, QLatin1Char('0')));
+        }
+        s.world.save();
+        PracticaPlanningView& view = s.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* page = view.findChild<QScrollArea*>(QStringLiteral("boardScroll"));
+        QVERIFY(page);
+        TermColumn* fall = s.column("Fall 2026");
+        QVERIFY(fall->height() > 20 * page->viewport()->height());
+
+        // The card cut by the window's bottom edge leaves its column.
+        const QRect viewport = page->viewport()->rect();
+        PracticumCardView* cut = nullptr;
+        for (PracticumCardView* card : view.cardViews(fall)) {
+            const QRect at(card->mapTo(page->viewport(), QPoint()), card->size());
+            if (at.top() < viewport.bottom() && at.bottom() > viewport.bottom())
+                cut = card;
+        }
+        QVERIFY(cut);
+        const int cardHeight = cut->height();
+        const int shownHeight = viewport.bottom() - cut->mapTo(page->viewport(), QPoint()).y();
+        view.moveCard(cut->cardId(), term("Summer 2026"));
+        s.settle();
+        const QList<CardGhost*> ghosts = fall->findChildren<CardGhost*>();
+        QCOMPARE(ghosts.size(), 1);
+        QCOMPARE(ghosts.first()->height(), cardHeight);
+        QVERIFY(ghosts.first()->sizeHint().width() > 0);
+        QVERIFY(shownHeight < cardHeight);
+
+        // What a frame of the fade draws of the columns: the part that shows, not the whole.
+        QWidget* columnsBox = fall->parentWidget();
+        PaintedArea painted;
+        columnsBox->installEventFilter(&painted);
+        view.laterButton()->click();
+        const QWidget* picture = view.findChild<QWidget*>(QStringLiteral("windowChangePicture"));
+        QVERIFY(picture);
+        const QRect pictureAt(picture->mapTo(page->viewport(), QPoint()), picture->size());
+        QVERIFY(viewport.contains(pictureAt));
+        QVERIFY(columnsBox->graphicsEffect());
+        view.window()->repaint();
+        QVERIFY(painted.largest.height() > 0);
+        QVERIFY2(painted.largest.height() <= page->viewport()->height(),
+                 qPrintable(QString::number(painted.largest.height())));
+        // The fade settles into the board as drawn without it.
+        QTRY_VERIFY(!view.findChild<QWidget*>(QStringLiteral("windowChangePicture")));
+        QVERIFY(!columnsBox->graphicsEffect());
     }
 
     void reducedMotionChangesAtOnce()

@@ -55,6 +55,8 @@ private slots:
     void theSameRecordsControlTakesItsPlace();
     void aNeighbourOfItsOwnCardComesFirst();
     void unmarkedControlsKeepTheirOrderAmongTheAlike();
+    void aRecordInTwoListsIsTwoRows();
+    void aNeighbourThatDeletesComesLast();
     void keepsItsOrder_data();
     void keepsItsOrder();
 };
@@ -130,6 +132,58 @@ void TestControlTrace::unmarkedControlsKeepTheirOrderAmongTheAlike()
     }
     QCOMPARE(trace.successorIn(&after, &after, any), rebuilt.at(1));
     QVERIFY(trace.keepsItsOrder(&before, &after));
+}
+
+// A student in two boxes: once the student's row left the first box, the neighbour is the next row
+// of that box, not the same student's row in the other box, which stands nearer.
+void TestControlTrace::aRecordInTwoListsIsTwoRows()
+{
+    const QUuid student = QUuid::createUuid(), next = QUuid::createUuid();
+    const auto box = [](QWidget* page, const QString& name, int top) {
+        auto* list = new QWidget(page);
+        list->setGeometry(0, top, 400, 300);
+        markList(list, name);
+        return list;
+    };
+    QWidget before;
+    QWidget* contacts = box(&before, QStringLiteral("contacts"), 0);
+    QWidget* log = card(contacts, student, 0, QStringLiteral("Log contact"));
+    card(contacts, next, 100, QStringLiteral("Log contact"));
+    card(box(&before, QStringLiteral("timing"), 300), student, 0, QStringLiteral("Mark reviewed"));
+    const ControlTrace trace = ControlTrace::of(log, &before, any);
+    QCOMPARE(trace.identity.records.size(), 2);
+
+    QWidget after;
+    contacts = box(&after, QStringLiteral("contacts"), 0);
+    QWidget* nextLog = card(contacts, next, 0, QStringLiteral("Log contact"));
+    QWidget* timing = box(&after, QStringLiteral("timing"), 150); // nearer than the next row's
+    card(timing, student, -145, QStringLiteral("Mark reviewed"));
+    QCOMPARE(trace.successorIn(&after, &after, any), nullptr);
+    QCOMPARE(trace.nearestIn(QList<QWidget*>{contacts, &after}, &after, any), nextLog);
+}
+
+// A slot's Add gone with the contact added in it: of that contact's row, its Edit takes the focus,
+// though its trash stands nearer; the trash only when nothing else of the row is left.
+void TestControlTrace::aNeighbourThatDeletesComesLast()
+{
+    const QUuid partner = QUuid::createUuid(), contact = QUuid::createUuid();
+    QWidget before;
+    QWidget* add = card(&before, partner, 0, QStringLiteral("Add"));
+    const ControlTrace trace = ControlTrace::of(add, &before, any);
+
+    QWidget after;
+    QWidget* trash = card(&after, partner, 0, QStringLiteral("Delete"), contact);
+    markDeletes(trash);
+    trash->move(300, 10);
+    auto* edit = new QPushButton(QStringLiteral("Edit"), trash->parentWidget());
+    edit->setGeometry(200, 10, 80, 20);
+    const ControlTrace::Accept buttons = [](const QWidget* w) {
+        return bool(qobject_cast<const QPushButton*>(w));
+    };
+    QCOMPARE(trace.nearestIn(&after, &after, buttons), edit);
+    QCOMPARE(trace.nearestIn(QList<QWidget*>{trash->parentWidget(), &after}, &after, buttons), edit);
+    delete edit;
+    QCOMPARE(trace.nearestIn(&after, &after, buttons), trash);
 }
 
 void TestControlTrace::keepsItsOrder_data()
