@@ -1,5 +1,5 @@
-// views.controls: the controls that change what a whole screen shows, used as a user would on a
-// synthetic caseload (10,000 students by default here too: bench::caseloadSizes()), drawn
+// views.controls: the controls that change what a whole screen shows, used as a user would on the
+// synthetic caseloads of bench::caseloadSizes() (ORVANE_BENCH_STUDENTS=10000 for one), drawn
 // offscreen in a window of the application's opening size. The planning board's arrows and
 // "Next 3 terms", its unassigned panel's kind switch and search, the Tracker's switch and
 // filters, the Students search, the Needs Contact switch and search, the Dashboard's "View all"
@@ -330,9 +330,8 @@ QString controlJson(const Control& c)
 // ceiling, and passes its line on (or reports it skipped).
 void runControl(const Control& c, int students, const QString& store, const QProcessEnvironment& environment)
 {
-    const double ceilingMb = qEnvironmentVariableIntValue("ORVANE_BENCH_RSS_LIMIT_MB") > 0
-                                 ? qEnvironmentVariableIntValue("ORVANE_BENCH_RSS_LIMIT_MB")
-                                 : 4096;
+    const int ceilingSetting = qEnvironmentVariableIntValue("ORVANE_BENCH_RSS_LIMIT_MB");
+    const double ceilingMb = ceilingSetting > 0 ? ceilingSetting : 4096;
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -347,7 +346,7 @@ void runControl(const Control& c, int students, const QString& store, const QPro
     int stagesDone = 0;
     QByteArray output;
     QString why;
-    double stoppedRss = 0;
+    double rss = 0; // the child's, when last seen
     while (child.state() != QProcess::NotRunning) {
         child.waitForReadyRead(100);
         const QByteArray more = child.readAllStandardOutput();
@@ -356,7 +355,6 @@ void runControl(const Control& c, int students, const QString& store, const QPro
             stage.restart();
         }
         output += more;
-        double rss = 0;
         if (status.open(QIODevice::ReadOnly)) {
             for (const QByteArray& line : status.readAll().split('\n')) {
                 if (line.startsWith("VmRSS:"))
@@ -369,7 +367,6 @@ void runControl(const Control& c, int students, const QString& store, const QPro
         else if (stage.elapsed() > bench::limitMs())
             why = QStringLiteral("over %1 s").arg(bench::limitMs() / 1000, 0, 'f', 0);
         if (!why.isEmpty()) {
-            stoppedRss = rss;
             child.kill();
             child.waitForFinished(-1);
             break;
@@ -377,12 +374,14 @@ void runControl(const Control& c, int students, const QString& store, const QPro
     }
     output += child.readAllStandardOutput();
     if (why.isEmpty()) {
-        for (const QByteArray& line : output.split('\n')) {
-            if (line.startsWith('{'))
-                std::printf("%s\n", line.constData());
+        const QByteArray last = output.trimmed().split('\n').constLast();
+        if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && last.startsWith('{')) {
+            std::printf("%s\n", last.constData());
+            std::fflush(stdout);
+            return;
         }
-        std::fflush(stdout);
-        return;
+        why = child.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                        : QStringLiteral("failed (%1)").arg(child.exitCode());
     }
     // The first stage is the screen's building and first drawing, each one after it a click.
     const QString at =
@@ -391,7 +390,7 @@ void runControl(const Control& c, int students, const QString& store, const QPro
         QStringLiteral("views.controls"), students, 0,
         controlJson(c) + u',' + bench::skippedJson(why) +
             QStringLiteral(",\"stopped_at\":\"%1\",\"stopped_after_ms\":%2,").arg(at).arg(stage.elapsed()) +
-            mbJson("rss_at_stop_mb", stoppedRss));
+            mbJson("rss_at_stop_mb", rss));
 }
 
 void controlsAt(int students)
