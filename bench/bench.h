@@ -22,6 +22,8 @@ std::vector<Scenario>& registry();
 int openStoreOnce(const QString& path);
 // --visit-sections PATH [SKIPPED]: the child side of views.rss_all_sections (bench_views.cpp).
 int visitSectionsOnce(const QString& path, const QString& skippedList);
+// --click-control PATH N SECTION CONTROL: the child side of views.controls (bench_controls.cpp).
+int clickControlOnce(const QString& path, int students, const QString& section, const QString& control);
 // --import-peak students|backup PATH STORE: the child side of the import_peak scenarios
 // (bench_import_peak.cpp).
 int importPeakOnce(const QString& kind, const QString& path, const QString& store);

@@ -15,6 +15,7 @@
 // such ("skipped":true), so that a slow screen cannot hold the run up for hours.
 
 #include "GeneratedCaseload.h"
+#include "ScreenWindow.h"
 #include "bench.h"
 
 #include "app/views/ContentView.h"
@@ -31,7 +32,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -43,38 +43,15 @@
 
 namespace {
 
-// The main window's opening size, and the sidebar's share of it.
-constexpr QSize windowSize(1042, 619);
-constexpr int sidebarWidth = 215;
+using bench::Environment;
+using bench::limitMs;
+using bench::sections;
+using bench::settle;
+using bench::skippedJson;
+using bench::Window;
+using bench::windowSize;
+
 constexpr int runs = 5;
-// A run slower than this is not repeated, and a size expected to take longer is skipped
-// (ORVANE_BENCH_LIMIT_S sets another limit, in seconds).
-double limitMs()
-{
-    const int seconds = qEnvironmentVariableIntValue("ORVANE_BENCH_LIMIT_S");
-    return seconds > 0 ? seconds * 1000.0 : 60'000.0;
-}
-
-// The sections to measure: all, or those named in ORVANE_BENCH_SECTIONS (titles, comma-separated).
-QList<SidebarSection> sections()
-{
-    const QStringList named = qEnvironmentVariable("ORVANE_BENCH_SECTIONS").split(u',', Qt::SkipEmptyParts);
-    QList<SidebarSection> out;
-    for (const SidebarSection section : allCases<SidebarSection>()) {
-        if (named.isEmpty() || named.contains(title(section)))
-            out.append(section);
-    }
-    return out;
-}
-
-// Handles every pending event, layout requests and deferred deletes included.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 // Remembers each screen's slowest run at the last size measured, so that the larger sizes of a
 // screen that does not keep up are skipped (in every scenario of this file).
@@ -105,49 +82,6 @@ SizeGuard& guard()
 {
     static SizeGuard g;
     return g;
-}
-
-// A window of the opening size: a stand-in for the sidebar beside the section's screen.
-struct Window {
-    QWidget window;
-    QHBoxLayout* layout;
-
-    Window()
-        : layout(new QHBoxLayout(&window))
-    {
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto* sidebar = new QWidget;
-        sidebar->setFixedWidth(sidebarWidth);
-        layout->addWidget(sidebar);
-        window.resize(windowSize);
-        window.show();
-        settle();
-    }
-
-    // Shows screen in the window and draws it.
-    void draw(QWidget* screen)
-    {
-        layout->addWidget(screen, 1);
-        settle();
-        window.grab();
-    }
-};
-
-struct Environment {
-    AppNavigation navigation;
-    ViewEnvironment env;
-
-    explicit Environment(ModelContext& ctx)
-    {
-        env.navigation = &navigation;
-        env.context = &ctx;
-    }
-};
-
-QString skippedJson(const QString& why)
-{
-    return QStringLiteral("\"skipped\":true,\"why\":\"%1\"").arg(why);
 }
 
 void sectionsAt(int students)

@@ -40,6 +40,9 @@ int main(int argc, char* argv[])
         return bench::openStoreOnce(arguments.value(2));
     if (arguments.value(1) == QLatin1String("--visit-sections"))
         return bench::visitSectionsOnce(arguments.value(2), arguments.value(3));
+    if (arguments.value(1) == QLatin1String("--click-control"))
+        return bench::clickControlOnce(arguments.value(2), arguments.value(3).toInt(), arguments.value(4),
+                                       arguments.value(5));
     if (arguments.value(1) == QLatin1String("--import-peak"))
         return bench::importPeakOnce(arguments.value(2), arguments.value(3), arguments.value(4));
     return bench::runAll(arguments.mid(1));
