@@ -938,9 +938,17 @@ private slots:
         QVERIFY(painted.largest.height() > 0);
         QVERIFY2(painted.largest.height() <= page->viewport()->height(),
                  qPrintable(QString::number(painted.largest.height())));
+        // At its end the fade draws that part where it stands, as the columns are drawn without it.
+        auto* fade = qobject_cast<BoardMotion::MotionEffect*>(columnsBox->graphicsEffect());
+        QVERIFY(fade);
+        fade->setProgress(1);
+        const QRect part = BoardMotion::shownPart(columnsBox);
+        QVERIFY(!part.isEmpty());
+        const QImage faded = columnsBox->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
         // The fade settles into the board as drawn without it.
         QTRY_VERIFY(!view.findChild<QWidget*>(QStringLiteral("windowChangePicture")));
         QVERIFY(!columnsBox->graphicsEffect());
+        QCOMPARE(faded, columnsBox->grab(part).toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void reducedMotionChangesAtOnce()
