@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <tuple>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -152,22 +152,22 @@ ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accep
     return trace;
 }
 
+ControlTrace::Rank ControlTrace::rankOf(const QWidget* widget, const QWidget* from) const
+{
+    return {identity.sharedRecords(widget), !deletesRecord(widget),
+            -squaredDistance(place.center(), placeOf(widget, from).center())};
+}
+
 QWidget* ControlTrace::nearestIn(const QWidget* scope, const QWidget* from, const Accept& accept) const
 {
     QWidget* nearest = nullptr;
-    // Ranked by the records shared, then by deleting nothing, then by the distance.
-    std::tuple<qsizetype, bool, qint64> best{-1, false, 0};
+    std::optional<Rank> best;
     const QList<QWidget*> widgets = scope->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         if (!accept(w))
             continue;
-        const qsizetype shared = identity.sharedRecords(w);
-        const bool keeps = !deletesRecord(w);
-        const qint64 distance = squaredDistance(place.center(), placeOf(w, from).center());
-        const auto [bestShared, bestKeeps, bestDistance] = best;
-        if (shared > bestShared || (shared == bestShared && keeps > bestKeeps) ||
-            (shared == bestShared && keeps == bestKeeps && distance < bestDistance)) {
-            best = {shared, keeps, distance};
+        if (const Rank rank = rankOf(w, from); !best || rank > *best) {
+            best = rank;
             nearest = w;
         }
     }
@@ -177,16 +177,18 @@ QWidget* ControlTrace::nearestIn(const QWidget* scope, const QWidget* from, cons
 QWidget* ControlTrace::nearestIn(const QList<QWidget*>& scopes, const QWidget* from,
                                  const Accept& accept) const
 {
+    // Nearness decides within a scope only: an outer scope's neighbour takes over when it ranks
+    // higher by what it shares and what it deletes.
     QWidget* nearest = nullptr;
     std::pair<qsizetype, bool> best{-1, false};
     for (const QWidget* scope : scopes) {
         QWidget* found = nearestIn(scope, from, accept);
         if (!found)
             continue;
-        const std::pair<qsizetype, bool> rank{identity.sharedRecords(found), !deletesRecord(found)};
-        if (rank > best) {
+        const Rank rank = rankOf(found, from);
+        if (const std::pair held(std::get<0>(rank), std::get<1>(rank)); held > best) {
             nearest = found;
-            best = rank;
+            best = held;
         }
     }
     return nearest;

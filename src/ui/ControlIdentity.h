@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <tuple>
 
 class QWidget;
 
@@ -77,6 +78,10 @@ struct ControlTrace {
     // The neighbour under scope that accept takes, by the rule above (alike or not); null when
     // there is none.
     QWidget* nearestIn(const QWidget* scope, const QWidget* from, const Accept& accept) const;
+    // How widget ranks as a neighbour by the rule above (its place relative to from), the
+    // greater the better: the records it shares, whether it deletes nothing, its nearness.
+    using Rank = std::tuple<qsizetype, bool, qint64>;
+    Rank rankOf(const QWidget* widget, const QWidget* from) const;
     // The neighbour by the rule above among the nearest of each of scopes (nested, innermost
     // first): an inner scope's unless an outer one holds one of more of the control's records, or
     // of as many and deletes nothing where the inner one does.

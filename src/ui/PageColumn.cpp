@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
 
 PageColumn PageColumn::make()
 {
@@ -196,12 +195,10 @@ Successor successorOf(QWidget* focused, QWidget* old, QPoint oldOffset, QWidget*
     };
     if (QWidget* successor = trace.successorIn(page, page, heldOn(page, false)))
         return {successor, keptTop(trace), true};
-    // The neighbours of its own card or row first, those that delete nothing before those that
-    // do, each by its distance.
+    // The neighbours by ControlTrace's rank: of its own card or row first, those that delete
+    // nothing before those that do, each by its distance.
     struct Neighbour {
-        qsizetype shared;
-        bool keeps;
-        qint64 gap;
+        ControlTrace::Rank rank;
         QWidget* control;
     };
     QList<Neighbour> neighbours;
@@ -209,13 +206,10 @@ Successor successorOf(QWidget* focused, QWidget* old, QPoint oldOffset, QWidget*
     for (QWidget* w : oldWidgets) {
         if (w == focused || focused->isAncestorOf(w) || !mayHoldFocus(w, old, true))
             continue;
-        const QRect place(w->mapTo(old, QPoint()), w->size());
-        neighbours.append({trace.identity.sharedRecords(w), !deletesRecord(w),
-                           squaredDistance(trace.place.center(), place.center()), w});
+        neighbours.append({trace.rankOf(w, old), w});
     }
-    std::stable_sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
-        return std::tuple(-a.shared, !a.keeps, a.gap) < std::tuple(-b.shared, !b.keeps, b.gap);
-    });
+    std::stable_sort(neighbours.begin(), neighbours.end(),
+                     [](const Neighbour& a, const Neighbour& b) { return a.rank > b.rank; });
     for (const Neighbour& neighbour : neighbours) {
         const ControlTrace next = ControlTrace::of(neighbour.control, old, heldOn(old, true));
         if (QWidget* successor = next.successorIn(page, page, heldOn(page, true)))

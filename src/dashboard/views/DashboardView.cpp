@@ -354,17 +354,12 @@ void DashboardView::buildBriefing(QWidget* column)
                                   QStringLiteral("Timing needs review"));
     m_mattersBox = new BriefingBox(QStringLiteral("tray.full"), QStringLiteral("Unresolved matters"));
     m_datesBox = new BriefingBox(QStringLiteral("calendar"), QStringLiteral("Academic dates (next 14 days)"));
-    for (BriefingBox* box : boxes())
+    for (BriefingBox* box : boxes()) {
         grid->addWidget(box);
-    // A student can be listed in two boxes at once: each box is a list of its own, so that the
-    // focus given back after a row leaves one box stays in that box.
-    const std::pair<BriefingBox*, QStringView> lists[] = {{m_contactsBox, u"dashboard.contacts"},
-                                                          {m_tasksBox, u"dashboard.tasks"},
-                                                          {m_timingBox, u"dashboard.timing"},
-                                                          {m_mattersBox, u"dashboard.matters"},
-                                                          {m_datesBox, u"dashboard.dates"}};
-    for (const auto& [box, name] : lists)
-        markList(box, name);
+        // A student can be listed in two boxes at once: each box is a list of its own, so that
+        // the focus given back after a row leaves one box stays in that box.
+        markList(box, QString(QStringLiteral("dashboard:") + box->title()));
+    }
     m_timingBox->hide();
     layout->addWidget(m_briefingGrid);
 

@@ -9,6 +9,7 @@
 #include "placements/PlanningBoard.h"
 #include "placements/PracticumCards.h"
 #include "placements/PracticumDraft.h"
+#include "placements/views/BoardMotion.h"
 #include "placements/views/PracticaPlanningParts.h"
 #include "placements/views/PracticumEditorView.h"
 #include "ui/AlertBox.h"
@@ -203,8 +204,9 @@ void PracticaPlanningView::startDrag(QMimeData* mime, QWidget* source)
     // The drag belongs to the screen, which outlives the card or row it started from.
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    if (source) {
-        const QPixmap image = source->grab();
+    // The picture under the pointer is of the part of the card or row that shows.
+    const QPixmap image = source ? BoardMotion::grabShown(source).picture : QPixmap();
+    if (!image.isNull()) {
         drag->setPixmap(image.scaledToWidth(std::min(image.width(), 240), Qt::SmoothTransformation));
         drag->setHotSpot(QPoint(16, 16));
     }
