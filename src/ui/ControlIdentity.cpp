@@ -13,6 +13,7 @@ namespace {
 
 constexpr char recordProperty[] = "orvaneRecord";
 constexpr char deletesProperty[] = "orvaneDeletes";
+constexpr char listProperty[] = "orvaneList";
 
 // The namespace of the names of lists (markList).
 const QUuid listNamespace = QUuid::fromString(u"{6F1C6C0B-5A53-4F57-9C3E-2D0A8E4B7A11}");
@@ -35,6 +36,7 @@ void markRecord(QWidget* widget, const QUuid& record)
 void markList(QWidget* widget, QStringView name)
 {
     markRecord(widget, QUuid::createUuidV5(listNamespace, name.toString()));
+    widget->setProperty(listProperty, true);
 }
 
 void markDeletes(QWidget* control)
@@ -47,11 +49,20 @@ bool deletesRecord(const QWidget* control)
     return control->property(deletesProperty).toBool();
 }
 
-QList<QUuid> recordsOf(const QWidget* widget)
+namespace {
+
+bool isList(const QWidget* widget)
+{
+    return widget->property(listProperty).toBool();
+}
+
+// The records of the cards and rows that hold widget (itself included), outermost first; the
+// lists among them only when withLists.
+QList<QUuid> heldRecords(const QWidget* widget, bool withLists)
 {
     QList<QUuid> records;
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (const QVariant mark = w->property(recordProperty); mark.isValid())
+        if (const QVariant mark = w->property(recordProperty); mark.isValid() && (withLists || !isList(w)))
             records.prepend(mark.value<QUuid>());
         if (w->isWindow())
             break;
@@ -59,16 +70,36 @@ QList<QUuid> recordsOf(const QWidget* widget)
     return records;
 }
 
+} // namespace
+
+QList<QUuid> recordsOf(const QWidget* widget)
+{
+    return heldRecords(widget, true);
+}
+
 ControlIdentity ControlIdentity::of(const QWidget* control)
 {
-    return {control->metaObject()->className(), control->objectName(), controlShownText(control),
-            recordsOf(control)};
+    ControlIdentity identity{control->metaObject()->className(), control->objectName(),
+                             controlShownText(control), recordsOf(control), heldRecords(control, false)};
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        if (isList(w)) {
+            identity.listDepth = recordsOf(w).size();
+            break;
+        }
+    }
+    return identity;
 }
 
 bool ControlIdentity::matches(const QWidget* widget) const
 {
     return widget->metaObject()->className() == className && widget->objectName() == name &&
            controlShownText(widget) == text && recordsOf(widget) == records;
+}
+
+bool ControlIdentity::matchesInAnyList(const QWidget* widget) const
+{
+    return widget->metaObject()->className() == className && widget->objectName() == name &&
+           controlShownText(widget) == text && heldRecords(widget, false) == ownRecords;
 }
 
 qsizetype ControlIdentity::sharedRecords(const QWidget* widget) const
@@ -149,6 +180,17 @@ ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accep
     const QList<QWidget*> alike = alikeUnder(from, trace.identity, accept);
     trace.index = std::max<qsizetype>(0, alike.indexOf(control));
     trace.alikeCount = alike.size();
+    if (!trace.identity.records.isEmpty()) {
+        const QUuid record = trace.identity.records.last();
+        const QList<QWidget*> widgets = from->findChildren<QWidget*>();
+        for (const QWidget* w : widgets) {
+            if (const QVariant mark = w->property(recordProperty);
+                mark.isValid() && mark.value<QUuid>() == record) {
+                if (QList<QUuid> row = recordsOf(w); !trace.rowsOfRecord.contains(row))
+                    trace.rowsOfRecord.append(std::move(row));
+            }
+        }
+    }
     return trace;
 }
 
@@ -211,6 +253,43 @@ QWidget* ControlTrace::successorIn(const QWidget* scope, const QWidget* from, co
         }
     }
     return nearest;
+}
+
+QWidget* ControlTrace::movedIn(const QWidget* scope, const QWidget* from, const Accept& accept) const
+{
+    // Only a record's row moves between lists: a control of the list itself stays with its list.
+    if (identity.ownRecords.isEmpty() || identity.listDepth == identity.records.size())
+        return nullptr;
+    QWidget* nearest = nullptr;
+    qint64 best = std::numeric_limits<qint64>::max();
+    const QList<QWidget*> widgets = scope->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!identity.matchesInAnyList(w) || !accept(w) || rowsOfRecord.contains(recordsOf(w)))
+            continue;
+        if (const qint64 distance = squaredDistance(place.center(), placeOf(w, from).center());
+            distance < best) {
+            best = distance;
+            nearest = w;
+        }
+    }
+    return nearest;
+}
+
+QWidget* ControlTrace::listStandingIn(const QWidget* scope, const QWidget* neighbour) const
+{
+    if (identity.listDepth == 0)
+        return nullptr;
+    const QList<QUuid> list = identity.records.first(identity.listDepth);
+    const auto isTheList = [&list, scope](const QWidget* w) {
+        return isList(w) && (w == scope || w->isVisibleTo(scope)) && recordsOf(w) == list;
+    };
+    if (neighbour && identity.sharedRecords(neighbour) >= list.size())
+        return nullptr;
+    if (isTheList(scope))
+        return const_cast<QWidget*>(scope);
+    const QList<QWidget*> widgets = scope->findChildren<QWidget*>();
+    const auto found = std::find_if(widgets.cbegin(), widgets.cend(), isTheList);
+    return found == widgets.cend() ? nullptr : *found;
 }
 
 bool ControlTrace::keepsItsOrder(const QWidget* before, const QWidget* after) const

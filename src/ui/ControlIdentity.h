@@ -23,10 +23,19 @@ struct ControlIdentity {
     QString text;
     // The records of the cards and rows that hold the control (markRecord), outermost first.
     QList<QUuid> records;
+    // Those records less the lists among them (markList): what the control stands for, in
+    // whichever list it shows.
+    QList<QUuid> ownRecords;
+    // How many of records, from the outermost, reach the innermost list that holds the control;
+    // 0 when no list does.
+    qsizetype listDepth = 0;
 
     static ControlIdentity of(const QWidget* control);
     // Whether widget is alike: same class, name, text and records.
     bool matches(const QWidget* widget) const;
+    // Whether widget is alike but for the lists that hold it: the same control of the same record
+    // in another list.
+    bool matchesInAnyList(const QWidget* widget) const;
     // How many of records, from the outermost, widget is held by too: the same card (1) and the
     // same row in it (2), say.
     qsizetype sharedRecords(const QWidget* widget) const;
@@ -40,7 +49,9 @@ void markRecord(QWidget* widget, const QUuid& record);
 QList<QUuid> recordsOf(const QWidget* widget);
 // Marks widget as a list of its own, named name (the same name each time the list is built): a
 // record shown in two lists at once (a student in two boxes) is then two rows, and a control of
-// its row in one list is told apart from the look-alike of its row in the other.
+// its row in one list is told apart from the look-alike of its row in the other. A record that
+// moves from one list to another stays the same record: its control there takes the focus. A list
+// left empty keeps the focus: its own control where one shows, else the list itself.
 void markList(QWidget* widget, QStringView name);
 // Marks control as one that deletes its record: the neighbour given the focus in that record's
 // card or row is another of its controls while there is one, so the key pressed next never asks
@@ -59,7 +70,10 @@ bool deletesRecord(const QWidget* control);
 // to where it stood. When none is alike, a neighbour: of those the caller accepts, one held by
 // as many of the control's records as any (its card or row first, a look-alike of another record
 // never before them), of those one that deletes nothing (markDeletes) while there is one, and of
-// those the one nearest to where it stood.
+// those the one nearest to where it stood. A control held by a list finds again, when none is
+// alike, the same control of its record in a list that did not show that record before (the row
+// moved from one list to another); and its neighbour is never outside that list while the list
+// still shows: the list itself stands in when it holds no control.
 struct ControlTrace {
     using Accept = std::function<bool(const QWidget*)>;
 
@@ -67,6 +81,9 @@ struct ControlTrace {
     QRect place;
     qsizetype index = 0;
     qsizetype alikeCount = 0;
+    // The records of every row of the control's innermost record that showed (its row in each
+    // list that listed it), outermost first.
+    QList<QList<QUuid>> rowsOfRecord;
 
     // control, relative to from (an ancestor of it); its order is counted among the controls
     // alike under from that accept takes.
@@ -75,6 +92,15 @@ struct ControlTrace {
     // The control under scope (scope itself excluded) that took this one's place, by the rule
     // above, among those accept takes; places relative to from. Null when there is none.
     QWidget* successorIn(const QWidget* scope, const QWidget* from, const Accept& accept) const;
+    // The same control of the same record under scope, now in a list where its record did not
+    // show before (its row moved there), the nearest where there are several; null when there is
+    // none.
+    QWidget* movedIn(const QWidget* scope, const QWidget* from, const Accept& accept) const;
+    // The list that held the control, as it shows now under scope (scope itself included), when
+    // neighbour (the neighbour found by the rule, or null) is not in it: the list stands in for a
+    // neighbour outside it. Null when no list held the control, the list shows no more, or the
+    // neighbour is in it.
+    QWidget* listStandingIn(const QWidget* scope, const QWidget* neighbour) const;
     // The neighbour under scope that accept takes, by the rule above (alike or not); null when
     // there is none.
     QWidget* nearestIn(const QWidget* scope, const QWidget* from, const Accept& accept) const;

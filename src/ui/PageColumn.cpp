@@ -174,27 +174,31 @@ template<typename Scrolled> void scrollKeepingRoom(QScrollArea* scroll, QWidget*
 
 // The control of the new page that takes the focus from focused (on old, shown at oldOffset in
 // the viewport), and where in the viewport the control whose place it takes stood: the control
-// that took focused's place; when focused has gone, the one that took the place of its nearest
-// neighbour (so what was below it moves up only as far as the page cannot scroll); else the
-// control nearest to where focused stood, with no place to keep.
+// that took focused's place; the same control of its record in the list its row moved to; when
+// focused has gone, the one that took the place of its nearest neighbour (so what was below it
+// moves up only as far as the page cannot scroll), unless that one is outside the list that held
+// focused and the list still shows, which then takes the focus itself; else the control nearest
+// to where focused stood, with no place to keep.
 // A control of the focused one's record, when it has one, is the one taken: its row moved among
 // the others by the rebuild (a list reordered by an edit) has no place in the viewport to keep.
 struct Successor {
     QWidget* control = nullptr;
     std::optional<int> top;
     bool isFocusedsOwn = false;
+    // The control is the list that held the focused one, standing in for its controls: the page
+    // stays where it is.
+    bool isList = false;
 };
 
-Successor successorOf(QWidget* focused, QWidget* old, QPoint oldOffset, QWidget* page)
+// The control that takes the place of the nearest neighbour of focused (of trace) still there.
+Successor neighbourOf(const ControlTrace& trace, QWidget* focused, QWidget* old, QPoint oldOffset,
+                      QWidget* page)
 {
-    const ControlTrace trace = ControlTrace::of(focused, old, heldOn(old, false));
     const auto keptTop = [&](const ControlTrace& of) -> std::optional<int> {
         if (!of.keepsItsOrder(old, page))
             return std::nullopt;
         return of.place.top() + oldOffset.y();
     };
-    if (QWidget* successor = trace.successorIn(page, page, heldOn(page, false)))
-        return {successor, keptTop(trace), true};
     // The neighbours by ControlTrace's rank: of its own card or row first, those that delete
     // nothing before those that do, each by its distance.
     struct Neighbour {
@@ -216,6 +220,24 @@ Successor successorOf(QWidget* focused, QWidget* old, QPoint oldOffset, QWidget*
             return {successor, keptTop(next), false};
     }
     return {trace.nearestIn(page, page, heldOn(page, true)), std::nullopt, false};
+}
+
+Successor successorOf(QWidget* focused, QWidget* old, QPoint oldOffset, QWidget* page)
+{
+    const ControlTrace trace = ControlTrace::of(focused, old, heldOn(old, false));
+    if (QWidget* successor = trace.successorIn(page, page, heldOn(page, false))) {
+        const bool keepsOrder = trace.keepsItsOrder(old, page);
+        return {successor, keepsOrder ? std::optional(trace.place.top() + oldOffset.y()) : std::nullopt,
+                true};
+    }
+    // Its record's row moved to another list: the same control there, followed.
+    if (QWidget* moved = trace.movedIn(page, page, heldOn(page, false)))
+        return {moved, std::nullopt, true};
+    const Successor neighbour = neighbourOf(trace, focused, old, oldOffset, page);
+    // A list the rebuild left without a control of its own keeps the focus itself.
+    if (QWidget* list = trace.listStandingIn(page, neighbour.control))
+        return {list, std::nullopt, false, true};
+    return neighbour;
 }
 
 } // namespace
@@ -255,7 +277,7 @@ void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
     // The new page's places are known once it is laid out.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const Successor successor = focus ? successorOf(focus, old, oldOffset, page) : Successor{};
-    const bool moved = byAdvisor && successor.control && !successor.top;
+    const bool moved = byAdvisor && successor.control && !successor.top && !successor.isList;
     if (byAdvisor && successor.control && successor.top) {
         // What the advisor did here changed the page: the control they worked with stays under
         // the pointer.

@@ -85,7 +85,14 @@ struct Opener {
             if (QWidget* found = trace.successorIn(scope, window, accept()))
                 return found;
         }
-        return trace.nearestIn(scopes, window, accept());
+        // Its record's row moved to another list: the same control there.
+        if (QWidget* moved = trace.movedIn(window, window, accept()))
+            return moved;
+        QWidget* nearest = trace.nearestIn(scopes, window, accept());
+        // A list the save left without a control of its own keeps the focus itself.
+        if (QWidget* list = trace.listStandingIn(window, nearest))
+            return list;
+        return nearest;
     }
 
     // The card or row of the control's record, when the save rebuilt it and sorted it out of the
@@ -122,6 +129,15 @@ struct Opener {
         QWidget* to = target();
         if (!to)
             return;
+        if (!mayFocus(to)) {
+            // A list standing in for its controls: the page stays where it is unless none of the
+            // list shows.
+            const FocusRing::Unfollowed unfollowed;
+            to->setFocus(Qt::OtherFocusReason);
+            if (to->visibleRegion().isEmpty())
+                FocusRing::bringIntoView(to);
+            return;
+        }
         to->setFocus(Qt::OtherFocusReason);
         // In a lazy list the rows measured on the way can move it: its list brings it into view.
         for (QWidget* w = to->parentWidget(); w; w = w->parentWidget()) {

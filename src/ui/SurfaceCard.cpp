@@ -1,5 +1,7 @@
 #include "ui/SurfaceCard.h"
 
+#include "ui/FocusRing.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -53,6 +55,8 @@ void SurfaceCard::paintEvent(QPaintEvent*)
         p.fillPath(shape, m_tint->resolve(this, 0.05));
     p.setPen(QPen(m_tint ? m_tint->resolve(this, 0.24) : Theme::subtleFill(palette()), 1));
     p.drawPath(shape);
+    // A card that lists records holds the focus itself while it lists none.
+    FocusRing::paintFor(&p, this, rect(), 12);
 }
 
 void SurfaceCard::changeEvent(QEvent* event)

@@ -20,6 +20,8 @@ CourseHistorySection::CourseHistorySection(const Student& student, bool lookupEx
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("courseHistorySection"));
+    // Its last attempt gone, the focus stays in the section.
+    markList(this, u"courseHistory");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(12);

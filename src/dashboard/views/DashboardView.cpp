@@ -20,6 +20,7 @@
 #include "ui/ContentUnavailableView.h"
 #include "ui/ControlIdentity.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FocusRing.h"
 #include "ui/LinkButton.h"
 #include "ui/LiteralText.h"
 #include "ui/PageColumn.h"
@@ -507,25 +508,32 @@ void DashboardView::refill(BriefingBox* box, const QString& signature, const std
     const QString focusKey = focusInside ? focus->property(kFocusKey).toString() : QString();
     const qsizetype focusIndex = focusInside ? controls().indexOf(focus) : -1;
 
+    // The rows go and come under the advisor: the focus is parked on the box while they do (a
+    // focused row that is hidden would pass it on, and its scroll area would scroll to where it
+    // lands), and neither that nor the focus given below scrolls the page.
+    const FocusRing::Unfollowed unfollowed;
+    if (focusInside)
+        box->setFocus(Qt::OtherFocusReason);
     box->clearBody();
     build();
     m_tabOrderStale = true;
     if (!focusInside)
         return;
     const QList<QWidget*> after = controls();
-    for (QWidget* w : after) {
-        if (w->property(kFocusKey).toString() == focusKey) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    // The control left with its row: its neighbour takes the focus, else the box's link.
-    if (!after.isEmpty())
-        after.at(std::clamp<qsizetype>(focusIndex, 0, after.size() - 1))->setFocus(Qt::OtherFocusReason);
-    else if (box->headerLink()->isVisibleTo(box))
-        box->headerLink()->setFocus(Qt::OtherFocusReason);
-    else
-        box->setFocus(Qt::OtherFocusReason);
+    const auto it = std::find_if(after.cbegin(), after.cend(), [&focusKey](const QWidget* w) {
+        return w->property(kFocusKey).toString() == focusKey;
+    });
+    // The control left with its row: its neighbour takes the focus, else the box's link, else the
+    // box itself.
+    QWidget* next = it != after.cend() ? *it
+                    : !after.isEmpty() ? after.at(std::clamp<qsizetype>(focusIndex, 0, after.size() - 1))
+                    : box->headerLink()->isVisibleTo(box) ? static_cast<QWidget*>(box->headerLink())
+                                                          : box;
+    next->setFocus(Qt::OtherFocusReason);
+    // Laid out before it is measured; scrolled only where it does not show whole.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (next != box)
+        FocusRing::bringIntoView(next);
 }
 
 // ---- Needs contact ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "shell/ViewEnvironment.h"
+#include "ui/ControlIdentity.h"
 #include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/SurfaceCard.h"
@@ -126,6 +127,9 @@ NeedsContactView::NeedsContactView(const ViewEnvironment& environment, QWidget* 
     noOverdueRow->addStretch(1);
     m_overdueCard->addContent(m_noOverdueLine);
     m_overdueCard->addContent(m_overdue.list);
+    // A student logged out of the last overdue row leaves the focus on the card, which then says
+    // that none is overdue.
+    markList(m_overdueCard, u"needsContact:overdue");
     list->addWidget(m_overdueCard);
 
     auto* footerRow = new QHBoxLayout(m_footerLine);
@@ -146,6 +150,7 @@ NeedsContactView::NeedsContactView(const ViewEnvironment& environment, QWidget* 
     pausedColumn->addWidget(m_pausedHeader);
     SurfaceCard* pausedCard = listCard();
     pausedCard->addContent(m_paused.list);
+    markList(pausedCard, u"needsContact:paused");
     pausedColumn->addWidget(pausedCard);
     list->addWidget(m_pausedSection);
     list->addStretch(1);
@@ -209,6 +214,8 @@ void NeedsContactView::refresh()
     m_overdueHeader->setText(overdueSectionTitle(m_lists.overdue.size()));
     m_noOverdueLine->setVisible(m_lists.overdue.isEmpty());
     m_noOverdue->setText(noOverdueText(m_search));
+    m_overdueCard->setAccessibleName(m_lists.overdue.isEmpty() ? m_noOverdue->text()
+                                                               : m_overdueHeader->text());
     m_clearSearch->setVisible(!m_search.trimmed().isEmpty());
 
     const QString hidden = hiddenOverdueText(m_lists.hiddenOverdueCount);

@@ -18,6 +18,7 @@
 #include "ui/ControlIdentity.h"
 #include "ui/DisclosureGroup.h"
 #include "ui/DisplayText.h"
+#include "ui/FocusRing.h"
 #include "ui/LiteralText.h"
 #include "ui/SheetPresenter.h"
 #include "ui/Symbol.h"
@@ -25,6 +26,7 @@
 #include "ui/WrappingLabel.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -234,6 +236,8 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
 
     // Tasks.
     auto* tasks = new QWidget;
+    // Its last task gone, the focus stays with the tasks ("Add task").
+    markList(tasks, u"matterTasks");
     auto* tasksLayout = new QVBoxLayout(tasks);
     tasksLayout->setContentsMargins(0, 0, 0, 0);
     tasksLayout->setSpacing(8);
@@ -312,6 +316,9 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         m_bodyLayout->addWidget(m_history);
     }
 
+    // The focus parked and given back below scrolls the list nowhere; only a control the new rows
+    // moved out of view is brought back into it.
+    const FocusRing::Unfollowed unfollowed;
     if (oldBody) {
         // Focus in the old body is parked on the card first: hiding a focused widget would pass
         // the focus on and scroll the list to wherever it lands.
@@ -326,10 +333,12 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
     m_body->show();
     emit rebuilt();
     if (!focusedName.isEmpty()) {
-        if (auto* target = m_body->findChild<QWidget*>(focusedName); target && target->isVisibleTo(this))
-            target->setFocus(Qt::OtherFocusReason);
-        else
-            m_status->setFocus(Qt::OtherFocusReason);
+        QWidget* target = m_body->findChild<QWidget*>(focusedName);
+        if (!target || !target->isVisibleTo(this))
+            target = m_status;
+        target->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        FocusRing::bringIntoView(target);
     }
 }
 

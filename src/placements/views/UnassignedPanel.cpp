@@ -5,6 +5,7 @@
 #include "placements/views/BoardLook.h"
 #include "placements/views/SegmentedPicker.h"
 #include "ui/ControlIdentity.h"
+#include "ui/FocusRing.h"
 #include "ui/LazyCardList.h"
 #include "ui/SearchField.h"
 #include "ui/Symbol.h"
@@ -22,6 +23,24 @@
 #include <QVBoxLayout>
 
 using BoardLook::TextStyle;
+
+namespace {
+
+// The rows, or the text that stands for them while there are none: a list of its own, which holds
+// the focus itself once the last row has gone from it.
+class RowArea : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        FocusRing::paintFor(&p, this, rect(), 8);
+    }
+};
+
+} // namespace
 
 UnassignedRow::UnassignedRow(const Student& student, const QTimeZone& zone, TermStates states,
                              QWidget* parent)
@@ -144,9 +163,16 @@ UnassignedPanel::UnassignedPanel(QWidget* parent)
         TextStyle::caption, this);
     BoardLook::setSecondary(note);
     column->addWidget(note);
-    column->addWidget(m_rows);
+    m_area = new RowArea(this);
+    m_area->setObjectName(QStringLiteral("unassignedRows"));
+    markList(m_area, u"unassigned");
+    auto* area = new TallLayout(Qt::Vertical, m_area);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+    area->addWidget(m_rows);
     BoardLook::setSecondary(m_empty);
-    column->addWidget(m_empty);
+    area->addWidget(m_empty);
+    column->addWidget(m_area);
 
     connect(m_kind, &SegmentedPicker::currentChanged, this, [this](int index) {
         emit kindChanged(index == 1 ? PracticumKind::coop : PracticumKind::capstone);
@@ -184,6 +210,7 @@ void UnassignedPanel::setStudents(const QList<Student*>& students, const QTimeZo
     m_rows->setVisible(!students.isEmpty());
     m_empty->setText(PlanningBoard::emptyPanelText(search));
     m_empty->setVisible(students.isEmpty());
+    m_area->setAccessibleName(students.isEmpty() ? m_empty->text() : QStringLiteral("Unassigned students"));
 }
 
 QList<UnassignedRow*> UnassignedPanel::rows() const

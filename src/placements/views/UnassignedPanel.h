@@ -106,6 +106,7 @@ private:
     SearchField* m_search;
     QLabel* m_count;
     QLabel* m_empty;
+    QWidget* m_area; // the rows, or the empty text
     LazyCardList* m_rows;
     // What the rows are built from: the listed students by id, their zone and menu items.
     QHash<QUuid, const Student*> m_students;

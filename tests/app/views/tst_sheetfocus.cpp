@@ -10,6 +10,9 @@
 #include "dashboard/views/BriefingParts.h"
 #include "dashboard/views/DashboardView.h"
 #include "exchange/views/ImportExportView.h"
+#include "matters/views/MatterCard.h"
+#include "matters/views/MatterTaskRow.h"
+#include "matters/views/TrackerView.h"
 #include "model/Advising.h"
 #include "model/CourseRecords.h"
 #include "model/Interaction.h"
@@ -310,6 +313,11 @@ private slots:
     void aRowThatLeavesOneBoxKeepsTheFocusInThatBox();
     void aPartnerRenamedPastTheBuiltCardsKeepsTheFocus();
     void aBoardCardSortedPastTheBuiltCardsKeepsTheFocus();
+    void aListLeftEmptyKeepsTheFocus_data();
+    void aListLeftEmptyKeepsTheFocus();
+    void aContactWhoseTypeChangesKeepsTheFocus_data();
+    void aContactWhoseTypeChangesKeepsTheFocus();
+    void aTaskMarkedDoneLeavesThePageWhereItWas();
 };
 
 QList<TestSheetFocus::Case> TestSheetFocus::cases()
@@ -950,6 +958,25 @@ QLineEdit* field(QDialog* sheet, const QString& name)
     return nullptr;
 }
 
+// Fills in the sheet logging a contact as a completed conversation; false where a field is missing.
+bool fillInContact(QDialog* sheet)
+{
+    QLineEdit* subject = field(sheet, QStringLiteral("Subject (required)"));
+    if (!subject)
+        return false;
+    subject->setFocus();
+    QTest::keyClicks(subject, QStringLiteral("Check-in call"));
+    const auto boxes = sheet->findChildren<QComboBox*>();
+    for (QComboBox* box : boxes) {
+        if (const int completed = box->findText(QStringLiteral("Completed conversation")); completed >= 0) {
+            box->setCurrentIndex(completed);
+            emit box->activated(completed);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool showsText(const QWidget* root, const QString& text)
 {
     const auto labels = root->findChildren<QLabel*>();
@@ -1189,19 +1216,7 @@ void TestSheetFocus::aRowThatLeavesOneBoxKeepsTheFocusInThatBox()
 
     QDialog* sheet = openFrom(log);
     QVERIFY(sheet);
-    QLineEdit* subject = field(sheet, QStringLiteral("Subject (required)"));
-    QVERIFY(subject);
-    subject->setFocus();
-    QTest::keyClicks(subject, QStringLiteral("Check-in call"));
-    QComboBox* outcome = nullptr;
-    for (QComboBox* box : sheet->findChildren<QComboBox*>()) {
-        if (box->findText(QStringLiteral("Completed conversation")) >= 0)
-            outcome = box;
-    }
-    QVERIFY(outcome);
-    const int completed = outcome->findText(QStringLiteral("Completed conversation"));
-    outcome->setCurrentIndex(completed);
-    emit outcome->activated(completed);
+    QVERIFY(fillInContact(sheet));
     close(sheet, Closing::save);
     giveActivationBack(dashboard->window());
     QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -1371,6 +1386,256 @@ void TestSheetFocus::aBoardCardSortedPastTheBuiltCardsKeepsTheFocus()
                             .arg(scroll->viewport()->height())
                             .arg(scroll->verticalScrollBar()->value())
                             .arg(scroll->verticalScrollBar()->maximum())));
+}
+
+void TestSheetFocus::aListLeftEmptyKeepsTheFocus_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("alsoUnderReview");
+    for (const QSize size : {QSize(1042, 619), QSize(1600, 900)}) {
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(at + u", with a task due")) << size << false;
+        QTest::newRow(qPrintable(at + u", also under timing review")) << size << true;
+    }
+}
+
+// Dashboard, filtered to one student who is the only one to contact, with a task overdue and, in
+// one row, a timing note to review: the contact logged from the last row of "Needs contact" leaves
+// the focus with that box, which says that nobody is left to contact, with the page where it was.
+// Not on the task's circle, nor on "Mark reviewed", where the next Space would mark the task done
+// or clear the note.
+void TestSheetFocus::aListLeftEmptyKeepsTheFocus()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, alsoUnderReview);
+    auto* student = m_ctx->create<Student>();
+    student->setFirstName(QStringLiteral("Lastone"));
+    student->setLastName(QStringLiteral("Quist"));
+    student->setStudentStatus(QStringLiteral("Enrolled"));
+    student->setLocation(QStringLiteral("Marrisford"));
+    student->setMsCreated(QDateTime::currentDateTime().addYears(-20));
+    const QString note = QStringLiteral("Dec 1, 2026: Planned terms changed.");
+    if (alsoUnderReview)
+        student->setTimelineReviewReason(note);
+    auto* matter = m_ctx->create<AdvisingMatter>(QStringLiteral("Petition"), MatterCategory::other);
+    matter->setStudent(student);
+    auto* task = m_ctx->create<AdvisingTask>(QStringLiteral("Send the petition form"),
+                                             QDateTime::currentDateTime().addDays(-3), QString());
+    task->setMatter(matter);
+    QVERIFY(m_ctx->save());
+    const auto removeAdded = qScopeGuard([&] {
+        m_ctx->remove(matter);
+        m_ctx->remove(student);
+        QVERIFY(m_ctx->save());
+    });
+
+    content().resize(size);
+    auto* dashboard = screen(SidebarSection::dashboard)->findChild<DashboardView*>();
+    QVERIFY(dashboard);
+    StudentDirectory only;
+    only.search = QStringLiteral("Lastone");
+    dashboard->setFilters(only);
+    QTRY_COMPARE(QApplication::activeWindow(), dashboard->window());
+    BriefingBox* contacts = dashboard->contactsBox();
+    QCOMPARE(contacts->count(), 1);
+    QAbstractButton* log = button(contacts, QStringLiteral("Log contact with Lastone Quist"));
+    QVERIFY(log);
+    QVERIFY(named(dashboard->tasksBox(), QStringLiteral("markTaskDone")));
+    QCOMPARE(bool(button(dashboard->timingBox(), QStringLiteral("Mark Lastone Quist reviewed"))),
+             alsoUnderReview);
+    QScrollArea* scroll = scrollerOf(contacts);
+    QVERIFY(scroll);
+    const int scrolled = scroll->verticalScrollBar()->value();
+
+    QDialog* sheet = openFrom(log);
+    QVERIFY(sheet);
+    QVERIFY(fillInContact(sheet));
+    close(sheet, Closing::save);
+    giveActivationBack(dashboard->window());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(contacts->count(), 0);
+
+    QTRY_COMPARE(QApplication::focusWidget(), contacts);
+    QTest::qWait(20); // the sheet's presenter has done its part
+    QVERIFY2(QApplication::focusWidget() == contacts, qPrintable(describe(QApplication::focusWidget())));
+    QVERIFY(contacts->accessibleName().endsWith(u", 0"));
+    QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
+
+    // The next key changes nothing.
+    QTest::keyClick(contacts, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QCOMPARE(task->status(), TaskStatus::toDo);
+    QCOMPARE(student->timelineReviewReason(), alsoUnderReview ? note : QString());
+    QVERIFY(!QApplication::activeModalWidget());
+    dashboard->setFilters(StudentDirectory{});
+}
+
+void TestSheetFocus::aContactWhoseTypeChangesKeepsTheFocus_data()
+{
+    QTest::addColumn<PartnerContactType>("from");
+    QTest::addColumn<PartnerContactType>("to");
+    QTest::addColumn<bool>("another"); // another contact of the type it leaves
+    using enum PartnerContactType;
+    QTest::newRow("Junior to PI, beside another Junior") << junior << principalInvestigator << true;
+    QTest::newRow("Junior to PI, the only Junior") << junior << principalInvestigator << false;
+    QTest::newRow("Finance to Other") << finance << other << false;
+    QTest::newRow("Other to Finance, beside another Other") << other << finance << true;
+}
+
+// Partners: a contact's type changed in its sheet moves its row to the contacts of its new type.
+// The focus comes back to that contact's own Edit there, in view, and Space opens its sheet; not
+// another contact's, nor the slot left where it was.
+void TestSheetFocus::aContactWhoseTypeChangesKeepsTheFocus()
+{
+    QFETCH(PartnerContactType, from);
+    QFETCH(PartnerContactType, to);
+    QFETCH(bool, another);
+    auto* partner = m_ctx->create<Partner>(QStringLiteral("Aalto Research"));
+    auto* contact = m_ctx->create<PartnerContact>(QStringLiteral("Esi Santos"), from);
+    contact->setPartner(partner);
+    if (another)
+        m_ctx->create<PartnerContact>(QStringLiteral("Kofi Boateng"), from)->setPartner(partner);
+    QVERIFY(m_ctx->save());
+    const auto removeAdded = qScopeGuard([&] {
+        m_ctx->remove(partner);
+        QVERIFY(m_ctx->save());
+    });
+
+    auto* partners = partnersView();
+    QVERIFY(partners);
+    QTRY_COMPARE(QApplication::activeWindow(), partners->window());
+    QWidget* edit = partners->card(partner->id())->editButtonFor(contact->id());
+    QVERIFY(edit);
+    QScrollArea* scroll = scrollerOf(edit);
+    QVERIFY(scroll);
+    QDialog* sheet = openFrom(edit);
+    QVERIFY(sheet);
+    QComboBox* type = nullptr;
+    for (QComboBox* box : sheet->findChildren<QComboBox*>()) {
+        if (box->accessibleName() == QLatin1String("Contact type"))
+            type = box;
+    }
+    QVERIFY(type);
+    const int chosen = type->findText(title(to));
+    QVERIFY(chosen >= 0);
+    type->setCurrentIndex(chosen);
+    emit type->activated(chosen);
+    close(sheet, Closing::save);
+    giveActivationBack(partners->window());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(contact->contactType(), to);
+
+    const auto ownEdit = [&] {
+        const PartnerCard* card = partners->card(partner->id());
+        return card ? card->editButtonFor(contact->id()) : nullptr;
+    };
+    QTRY_VERIFY2(ownEdit() && QApplication::focusWidget() == ownEdit(),
+                 qPrintable(describe(QApplication::focusWidget())));
+    QTest::qWait(20);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus == ownEdit(), qPrintable(describe(focus)));
+    const QRect shown(focus->mapTo(scroll->viewport(), QPoint()), focus->size());
+    QVERIFY(scroll->viewport()->rect().contains(shown));
+
+    QTest::keyClick(focus, Qt::Key_Space);
+    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+    auto* next = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QCOMPARE(field(next, QStringLiteral("Name"))->text(), contact->name());
+    QTRY_COMPARE(QApplication::activeWindow(), next);
+    close(next, Closing::escape);
+    giveActivationBack(partners->window());
+}
+
+// A task's circle pressed with the page scrolled (clicked on the dashboard, Space on the Tracker):
+// on the dashboard the task leaves its box and the next row's circle, now where it stood, takes
+// the focus; on the Tracker the task stays, done, with the focus on its circle. Neither page moves.
+void TestSheetFocus::aTaskMarkedDoneLeavesThePageWhereItWas()
+{
+    auto* student = m_ctx->create<Student>();
+    student->setFirstName(QStringLiteral("Amir"));
+    student->setLastName(QStringLiteral("Haddad"));
+    student->setStudentStatus(QStringLiteral("Enrolled"));
+    auto* matter = m_ctx->create<AdvisingMatter>(QStringLiteral("Petition"), MatterCategory::other);
+    matter->setStudent(student);
+    matter->setOpenedDate(QDateTime::currentDateTime().addYears(-30)); // the Tracker's first card
+    QList<AdvisingTask*> tasks;
+    for (int i = 0; i < 3; ++i) {
+        // Longer overdue than any other task: the first rows of the box.
+        auto* task =
+            m_ctx->create<AdvisingTask>(QStringLiteral("Send the petition form %1").arg(i),
+                                        QDateTime::currentDateTime().addYears(-20).addDays(i), QString());
+        task->setMatter(matter);
+        tasks << task;
+    }
+    QVERIFY(m_ctx->save());
+    const auto removeAdded = qScopeGuard([&] {
+        m_ctx->remove(matter);
+        m_ctx->remove(student);
+        QVERIFY(m_ctx->save());
+    });
+
+    // Dashboard.
+    auto* dashboard = screen(SidebarSection::dashboard)->findChild<DashboardView*>();
+    QVERIFY(dashboard);
+    QTRY_COMPARE(QApplication::activeWindow(), dashboard->window());
+    QScrollArea* scroll = scrollerOf(dashboard->tasksBox());
+    QVERIFY(scroll);
+    QAbstractButton* circle = named(dashboard->tasksBox(), QStringLiteral("markTaskDone"));
+    QVERIFY(circle);
+    QCOMPARE(circle->accessibleName().contains(tasks.first()->nextAction()), true);
+    // Scrolled so that the box's first row stands low in the window.
+    const int top = circle->mapTo(scroll->widget(), QPoint()).y();
+    scroll->verticalScrollBar()->setValue(std::max(0, top - scroll->viewport()->height() / 2));
+    const int scrolled = scroll->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    const QPoint stood = circle->mapTo(dashboard->window(), QPoint());
+    QTest::mouseClick(circle, Qt::LeftButton);
+    QTRY_COMPARE(tasks.first()->status(), TaskStatus::done);
+    const auto onNextCircle = [&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && dashboard->tasksBox()->isAncestorOf(focus) &&
+               focus->accessibleName().contains(tasks.at(1)->nextAction());
+    };
+    QTRY_VERIFY2(onNextCircle(), qPrintable(describe(QApplication::focusWidget())));
+    QTest::qWait(20);
+    QVERIFY2(onNextCircle(), qPrintable(describe(QApplication::focusWidget())));
+    QCOMPARE(QApplication::focusWidget()->mapTo(dashboard->window(), QPoint()), stood);
+    QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
+
+    // Tracker.
+    auto* tracker = screen(SidebarSection::tracker)->findChild<TrackerView*>();
+    QVERIFY(tracker);
+    MatterCard* card = tracker->card(matter->id());
+    QVERIFY(card);
+    QScrollArea* list = scrollerOf(card);
+    QVERIFY(list);
+    // Scrolled so that the card's top stands above the window, its tasks in it.
+    const int cardTop = card->mapTo(list->widget(), QPoint()).y();
+    list->verticalScrollBar()->setValue(cardTop + 40);
+    QCoreApplication::processEvents();
+    card = tracker->card(matter->id());
+    const int listScrolled = list->verticalScrollBar()->value();
+    QVERIFY(listScrolled > 0);
+    QToolButton* complete = nullptr;
+    for (MatterTaskRow* row : card->taskRows()) {
+        if (row->taskID() == tasks.at(2)->id())
+            complete = row->completionButton();
+    }
+    QVERIFY(complete);
+    const QString name = complete->objectName();
+    // By keyboard: the focus that the card parks while it rebuilds is followed as any other.
+    complete->setFocus(Qt::TabFocusReason);
+    QCOMPARE(list->verticalScrollBar()->value(), listScrolled);
+    QTest::keyClick(complete, Qt::Key_Space);
+    QTRY_COMPARE(tasks.at(2)->status(), TaskStatus::done);
+    const auto onItsCircle = [&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && focus->objectName() == name;
+    };
+    QTRY_VERIFY2(onItsCircle(), qPrintable(describe(QApplication::focusWidget())));
+    QTest::qWait(20);
+    QVERIFY2(onItsCircle(), qPrintable(describe(QApplication::focusWidget())));
+    QCOMPARE(list->verticalScrollBar()->value(), listScrolled);
 }
 
 QTEST_MAIN(TestSheetFocus)

@@ -57,6 +57,8 @@ private slots:
     void unmarkedControlsKeepTheirOrderAmongTheAlike();
     void aRecordInTwoListsIsTwoRows();
     void aNeighbourThatDeletesComesLast();
+    void aListLeftEmptyStandsInForItsRows();
+    void aRecordMovedToAnotherListKeepsItsControl();
     void keepsItsOrder_data();
     void keepsItsOrder();
 };
@@ -184,6 +186,112 @@ void TestControlTrace::aNeighbourThatDeletesComesLast()
     QCOMPARE(trace.nearestIn(QList<QWidget*>{trash->parentWidget(), &after}, &after, buttons), edit);
     delete edit;
     QCOMPARE(trace.nearestIn(&after, &after, buttons), trash);
+}
+
+namespace {
+
+// A list named name at top of page, 300 points tall.
+QWidget* listOn(QWidget* page, const QString& name, int top)
+{
+    auto* list = new QWidget(page);
+    list->setGeometry(0, top, 400, 300);
+    markList(list, name);
+    return list;
+}
+
+} // namespace
+
+// The last row of a box gone: the box stands in for it, not a row of the other box, though that one
+// holds the same student; a control of the box's own (its link) before the box itself.
+void TestControlTrace::aListLeftEmptyStandsInForItsRows()
+{
+    const QUuid student = QUuid::createUuid();
+    QWidget before;
+    QWidget* log =
+        card(listOn(&before, QStringLiteral("contacts"), 0), student, 0, QStringLiteral("Log contact"));
+    card(listOn(&before, QStringLiteral("timing"), 300), student, 0, QStringLiteral("Mark reviewed"));
+    const ControlTrace trace = ControlTrace::of(log, &before, any);
+    QCOMPARE(trace.identity.listDepth, 1);
+    const ControlTrace::Accept buttons = [](const QWidget* w) {
+        return bool(qobject_cast<const QPushButton*>(w));
+    };
+
+    QWidget after;
+    QWidget* contacts = listOn(&after, QStringLiteral("contacts"), 0);
+    QWidget* reviewed =
+        card(listOn(&after, QStringLiteral("timing"), 120), student, 0, QStringLiteral("Mark reviewed"));
+    QWidget* nearest = trace.nearestIn(QList<QWidget*>{contacts, &after}, &after, buttons);
+    QCOMPARE(nearest, reviewed);
+    QCOMPARE(trace.listStandingIn(&after, nearest), contacts);
+    QCOMPARE(trace.listStandingIn(&after, nullptr), contacts);
+
+    // The box's own link where one shows.
+    auto* link = new QPushButton(QStringLiteral("View all"), contacts);
+    link->setGeometry(300, 250, 80, 20);
+    nearest = trace.nearestIn(QList<QWidget*>{contacts, &after}, &after, buttons);
+    QCOMPARE(nearest, link);
+    QCOMPARE(trace.listStandingIn(&after, nearest), nullptr);
+
+    // A box that shows no more stands in for nothing; nor does a control that no list held.
+    contacts->hide();
+    QCOMPARE(trace.listStandingIn(&after, reviewed), nullptr);
+    QWidget plain;
+    auto* edit = new QPushButton(QStringLiteral("Edit"), &plain);
+    QCOMPARE(ControlTrace::of(edit, &plain, any).listStandingIn(&after, reviewed), nullptr);
+}
+
+// A contact whose type changed moves from the contacts of one type to those of another: its own Edit
+// there takes the focus, though no control is alike with the lists counted. A student who left one
+// box but was listed in the other already is not taken to have moved there.
+void TestControlTrace::aRecordMovedToAnotherListKeepsItsControl()
+{
+    const QUuid partner = QUuid::createUuid(), contact = QUuid::createUuid(), other = QUuid::createUuid();
+    QWidget before;
+    auto* partnerCard = new QWidget(&before);
+    partnerCard->setGeometry(0, 0, 400, 600);
+    markRecord(partnerCard, partner);
+    card(listOn(partnerCard, QStringLiteral("lead"), 0), QUuid::createUuid(), 0, QStringLiteral("Add"));
+    QWidget* juniors = listOn(partnerCard, QStringLiteral("junior"), 300);
+    QWidget* edit = card(juniors, contact, 0, QStringLiteral("Edit"));
+    card(juniors, other, 100, QStringLiteral("Edit"));
+    const ControlTrace trace = ControlTrace::of(edit, &before, any);
+    QCOMPARE(trace.identity.ownRecords, (QList<QUuid>{partner, contact}));
+
+    QWidget after;
+    partnerCard = new QWidget(&after);
+    partnerCard->setGeometry(0, 0, 400, 600);
+    markRecord(partnerCard, partner);
+    QWidget* moved = card(listOn(partnerCard, QStringLiteral("lead"), 0), contact, 0, QStringLiteral("Edit"));
+    card(listOn(partnerCard, QStringLiteral("junior"), 300), other, 0, QStringLiteral("Edit"));
+    QCOMPARE(trace.successorIn(&after, &after, any), nullptr);
+    QCOMPARE(trace.movedIn(&after, &after, any), moved);
+    // The slot's Add belongs to its list: once a contact was added in it, the Add of another
+    // list's slot is not the same control moved there.
+    const auto slotIn = [&partner](QWidget* page, const QString& list, int top) {
+        auto* holder = new QWidget(page);
+        holder->setGeometry(0, 0, 400, 600);
+        markRecord(holder, partner);
+        auto* add = new QPushButton(QStringLiteral("Add"), listOn(holder, list, top));
+        add->setGeometry(300, 10, 80, 20);
+        return add;
+    };
+    QWidget empty;
+    const ControlTrace slot = ControlTrace::of(slotIn(&empty, QStringLiteral("lead"), 0), &empty, any);
+    QWidget filled;
+    slotIn(&filled, QStringLiteral("finance"), 300);
+    QCOMPARE(slot.movedIn(&filled, &filled, any), nullptr);
+
+    // Listed in both boxes before, in one of them after: the same row, not a move.
+    const QUuid student = QUuid::createUuid();
+    QWidget twice;
+    QWidget* name =
+        card(listOn(&twice, QStringLiteral("contacts"), 0), student, 0, QStringLiteral("Student"));
+    card(listOn(&twice, QStringLiteral("timing"), 300), student, 0, QStringLiteral("Student"));
+    const ControlTrace left = ControlTrace::of(name, &twice, any);
+    QWidget once;
+    listOn(&once, QStringLiteral("contacts"), 0);
+    card(listOn(&once, QStringLiteral("timing"), 300), student, 0, QStringLiteral("Student"));
+    QCOMPARE(left.movedIn(&once, &once, any), nullptr);
 }
 
 void TestControlTrace::keepsItsOrder_data()
