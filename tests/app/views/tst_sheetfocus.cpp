@@ -257,6 +257,13 @@ class TestSheetFocus : public QObject {
         return QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; }) ? sheet : nullptr;
     }
 
+    // Closes sheet by Escape and makes window active again, as the window manager does.
+    static void dismiss(QDialog* sheet, QWidget* window)
+    {
+        close(sheet, Closing::escape);
+        giveActivationBack(window);
+    }
+
     static void close(QDialog* sheet, Closing closing)
     {
         switch (closing) {
@@ -1064,16 +1071,13 @@ void TestSheetFocus::focusStaysWithThePartnerItWasOn()
     QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
 
     // The next key acts on the same partner.
-    QTest::keyClick(focus, Qt::Key_Space);
-    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
-    auto* next = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QDialog* next = openFrom(focus); // Space on the control that has the focus
+    QVERIFY(next);
     if (opener == QLatin1String("contactEdit"))
         QCOMPARE(field(next, QStringLiteral("Name"))->text(), contact->name());
     else
         QVERIFY2(showsText(next, added.first()->name()), "the sheet is for another partner");
-    QTRY_COMPARE(QApplication::activeWindow(), next);
-    close(next, Closing::escape);
-    giveActivationBack(partners->window());
+    dismiss(next, partners->window());
 }
 
 // Degree progress: a course attempt's term changed so that its row moves below the next one. The
@@ -1129,13 +1133,10 @@ void TestSheetFocus::anEditThatReordersTheListKeepsTheFocusOnItsRow()
     if (scroll->viewport()->rect().contains(now.translated(0, value - scrolled)))
         QCOMPARE(value, scrolled);
 
-    QTest::keyClick(focus, Qt::Key_Space);
-    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
-    auto* next = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QDialog* next = openFrom(focus); // Space on the control that has the focus
+    QVERIFY(next);
     QCOMPARE(field(next, QStringLiteral("Course code"))->text(), QStringLiteral("VORN 5101"));
-    QTRY_COMPARE(QApplication::activeWindow(), next);
-    close(next, Closing::escape);
-    giveActivationBack(tab->window());
+    dismiss(next, tab->window());
 }
 
 // A partner's contact deleted through its confirmation: the focus stays with that partner on the
@@ -1289,13 +1290,10 @@ void TestSheetFocus::aPartnerRenamedPastTheBuiltCardsKeepsTheFocus()
     const QRect shown(focus->mapTo(scroll->viewport(), QPoint()), focus->size());
     QVERIFY(scroll->viewport()->rect().contains(shown));
 
-    QTest::keyClick(focus, Qt::Key_Space);
-    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
-    auto* next = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QDialog* next = openFrom(focus); // Space on the control that has the focus
+    QVERIFY(next);
     QCOMPARE(field(next, QStringLiteral("Name"))->text(), renamed);
-    QTRY_COMPARE(QApplication::activeWindow(), next);
-    close(next, Closing::escape);
-    giveActivationBack(partners->window());
+    dismiss(next, partners->window());
 }
 
 // Practica Planning, with more cards in a column than the window shows: a card whose new student
@@ -1537,13 +1535,10 @@ void TestSheetFocus::aContactWhoseTypeChangesKeepsTheFocus()
     const QRect shown(focus->mapTo(scroll->viewport(), QPoint()), focus->size());
     QVERIFY(scroll->viewport()->rect().contains(shown));
 
-    QTest::keyClick(focus, Qt::Key_Space);
-    QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
-    auto* next = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QDialog* next = openFrom(focus); // Space on the control that has the focus
+    QVERIFY(next);
     QCOMPARE(field(next, QStringLiteral("Name"))->text(), contact->name());
-    QTRY_COMPARE(QApplication::activeWindow(), next);
-    close(next, Closing::escape);
-    giveActivationBack(partners->window());
+    dismiss(next, partners->window());
 }
 
 // A task's circle pressed with the page scrolled (clicked on the dashboard, Space on the Tracker):

@@ -199,6 +199,15 @@ QWidget* listOn(QWidget* page, const QString& name, int top)
     return list;
 }
 
+// A student's rows in two boxes of page, "contacts" and "timing" below it, each holding a button
+// of its text; returns the first one.
+QWidget* listedTwice(QWidget* page, const QUuid& student, const QString& first, const QString& second)
+{
+    QWidget* control = card(listOn(page, QStringLiteral("contacts"), 0), student, 0, first);
+    card(listOn(page, QStringLiteral("timing"), 300), student, 0, second);
+    return control;
+}
+
 } // namespace
 
 // The last row of a box gone: the box stands in for it, not a row of the other box, though that one
@@ -208,8 +217,7 @@ void TestControlTrace::aListLeftEmptyStandsInForItsRows()
     const QUuid student = QUuid::createUuid();
     QWidget before;
     QWidget* log =
-        card(listOn(&before, QStringLiteral("contacts"), 0), student, 0, QStringLiteral("Log contact"));
-    card(listOn(&before, QStringLiteral("timing"), 300), student, 0, QStringLiteral("Mark reviewed"));
+        listedTwice(&before, student, QStringLiteral("Log contact"), QStringLiteral("Mark reviewed"));
     const ControlTrace trace = ControlTrace::of(log, &before, any);
     QCOMPARE(trace.identity.listDepth, 1);
     const ControlTrace::Accept buttons = [](const QWidget* w) {
@@ -284,9 +292,7 @@ void TestControlTrace::aRecordMovedToAnotherListKeepsItsControl()
     // Listed in both boxes before, in one of them after: the same row, not a move.
     const QUuid student = QUuid::createUuid();
     QWidget twice;
-    QWidget* name =
-        card(listOn(&twice, QStringLiteral("contacts"), 0), student, 0, QStringLiteral("Student"));
-    card(listOn(&twice, QStringLiteral("timing"), 300), student, 0, QStringLiteral("Student"));
+    QWidget* name = listedTwice(&twice, student, QStringLiteral("Student"), QStringLiteral("Student"));
     const ControlTrace left = ControlTrace::of(name, &twice, any);
     QWidget once;
     listOn(&once, QStringLiteral("contacts"), 0);
