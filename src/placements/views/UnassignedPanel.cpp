@@ -171,6 +171,8 @@ UnassignedPanel::UnassignedPanel(QWidget* parent)
     area->setSpacing(0);
     area->addWidget(m_rows);
     BoardLook::setSecondary(m_empty);
+    // Room for the ring the area draws when it holds the focus with no rows.
+    m_empty->setContentsMargins(6, 5, 6, 5);
     area->addWidget(m_empty);
     column->addWidget(m_area);
 
