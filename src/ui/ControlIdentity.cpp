@@ -177,18 +177,20 @@ ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accep
     ControlTrace trace;
     trace.identity = ControlIdentity::of(control);
     trace.place = placeOf(control, from);
-    const QList<QWidget*> alike = alikeUnder(from, trace.identity, accept);
-    trace.index = std::max<qsizetype>(0, alike.indexOf(control));
-    trace.alikeCount = alike.size();
-    if (!trace.identity.records.isEmpty()) {
-        const QUuid record = trace.identity.records.last();
-        const QList<QWidget*> widgets = from->findChildren<QWidget*>();
-        for (const QWidget* w : widgets) {
-            if (const QVariant mark = w->property(recordProperty);
-                mark.isValid() && mark.value<QUuid>() == record) {
-                if (QList<QUuid> row = recordsOf(w); !trace.rowsOfRecord.contains(row))
-                    trace.rowsOfRecord.append(std::move(row));
-            }
+    // One pass: the controls alike, and the rows that show the control's record.
+    const std::optional<QUuid> record =
+        trace.identity.records.isEmpty() ? std::nullopt : std::optional(trace.identity.records.last());
+    const QList<QWidget*> widgets = from->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (trace.identity.matches(w) && accept(w)) {
+            if (w == control)
+                trace.index = trace.alikeCount;
+            ++trace.alikeCount;
+        }
+        if (const QVariant mark = w->property(recordProperty);
+            record && mark.isValid() && mark.value<QUuid>() == *record) {
+            if (QList<QUuid> row = recordsOf(w); !trace.rowsOfRecord.contains(row))
+                trace.rowsOfRecord.append(std::move(row));
         }
     }
     return trace;

@@ -257,6 +257,16 @@ class TestSheetFocus : public QObject {
         return QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; }) ? sheet : nullptr;
     }
 
+    // Removes records (in this order) from the store once the test ends, however it ends.
+    [[nodiscard]] auto removedAtEnd(QList<Record*> records)
+    {
+        return qScopeGuard([this, records] {
+            for (Record* record : records)
+                m_ctx->remove(record);
+            QVERIFY(m_ctx->save());
+        });
+    }
+
     // Closes sheet by Escape and makes window active again, as the window manager does.
     static void dismiss(QDialog* sheet, QWidget* window)
     {
@@ -1021,11 +1031,7 @@ void TestSheetFocus::focusStaysWithThePartnerItWasOn()
     m_ctx->create<PartnerContact>(QStringLiteral("Esi Santos"), PartnerContactType::other)
         ->setPartner(added.at(1));
     QVERIFY(m_ctx->save());
-    const auto removeAdded = qScopeGuard([&] {
-        for (Partner* partner : std::as_const(added))
-            m_ctx->remove(partner);
-        QVERIFY(m_ctx->save());
-    });
+    const auto removeAdded = removedAtEnd({added.cbegin(), added.cend()});
 
     auto* partners = partnersView();
     QVERIFY(partners);
@@ -1147,10 +1153,7 @@ void TestSheetFocus::aDeletedContactLeavesTheFocusOnItsPartner()
     auto* contact = m_ctx->create<PartnerContact>(QStringLiteral("Esi Santos"), PartnerContactType::other);
     contact->setPartner(partner);
     QVERIFY(m_ctx->save());
-    const auto removeAdded = qScopeGuard([&] {
-        m_ctx->remove(partner);
-        QVERIFY(m_ctx->save());
-    });
+    const auto removeAdded = removedAtEnd({partner});
 
     auto* partners = partnersView();
     QVERIFY(partners);
@@ -1196,11 +1199,7 @@ void TestSheetFocus::aRowThatLeavesOneBoxKeepsTheFocusInThatBox()
     const QString note = QStringLiteral("Dec 1, 2026: Planned terms changed.");
     late.first()->setTimelineReviewReason(note);
     QVERIFY(m_ctx->save());
-    const auto removeAdded = qScopeGuard([&] {
-        for (Student* s : std::as_const(late))
-            m_ctx->remove(s);
-        QVERIFY(m_ctx->save());
-    });
+    const auto removeAdded = removedAtEnd({late.cbegin(), late.cend()});
 
     auto* dashboard = screen(SidebarSection::dashboard)->findChild<DashboardView*>();
     QVERIFY(dashboard);
@@ -1245,11 +1244,7 @@ void TestSheetFocus::aPartnerRenamedPastTheBuiltCardsKeepsTheFocus()
     for (int i = 1; i <= 12; ++i)
         added << m_ctx->create<Partner>(QStringLiteral("Aalto Research %1").arg(i, 2, 10, QLatin1Char('0')));
     QVERIFY(m_ctx->save());
-    const auto removeAdded = qScopeGuard([&] {
-        for (Partner* partner : std::as_const(added))
-            m_ctx->remove(partner);
-        QVERIFY(m_ctx->save());
-    });
+    const auto removeAdded = removedAtEnd({added.cbegin(), added.cend()});
     const QString renamed = QStringLiteral("Zzyzx Research");
     Partner* partner = added.at(1);
 
@@ -1318,11 +1313,7 @@ void TestSheetFocus::aBoardCardSortedPastTheBuiltCardsKeepsTheFocus()
     auto* moving = m_ctx->create<PracticumPlacement>(PracticumKind::capstone, term.title());
     added << moving << last;
     QVERIFY(m_ctx->save());
-    const auto removeAdded = qScopeGuard([&] {
-        for (Record* record : std::as_const(added))
-            m_ctx->remove(record);
-        QVERIFY(m_ctx->save());
-    });
+    const auto removeAdded = removedAtEnd(added);
 
     auto* board = qobject_cast<PracticaPlanningView*>(screen(SidebarSection::practicaPlanning));
     if (!board)
@@ -1421,11 +1412,7 @@ void TestSheetFocus::aListLeftEmptyKeepsTheFocus()
                                              QDateTime::currentDateTime().addDays(-3), QString());
     task->setMatter(matter);
     QVERIFY(m_ctx->save());
-    const auto removeAdded = qScopeGuard([&] {
-        m_ctx->remove(matter);
-        m_ctx->remove(student);
-        QVERIFY(m_ctx->save());
-    });
+    const auto removeAdded = removedAtEnd({matter, student});
 
     content().resize(size);
     auto* dashboard = screen(SidebarSection::dashboard)->findChild<DashboardView*>();
@@ -1494,10 +1481,7 @@ void TestSheetFocus::aContactWhoseTypeChangesKeepsTheFocus()
     if (another)
         m_ctx->create<PartnerContact>(QStringLiteral("Kofi Boateng"), from)->setPartner(partner);
     QVERIFY(m_ctx->save());
-    const auto removeAdded = qScopeGuard([&] {
-        m_ctx->remove(partner);
-        QVERIFY(m_ctx->save());
-    });
+    const auto removeAdded = removedAtEnd({partner});
 
     auto* partners = partnersView();
     QVERIFY(partners);
@@ -1563,11 +1547,7 @@ void TestSheetFocus::aTaskMarkedDoneLeavesThePageWhereItWas()
         tasks << task;
     }
     QVERIFY(m_ctx->save());
-    const auto removeAdded = qScopeGuard([&] {
-        m_ctx->remove(matter);
-        m_ctx->remove(student);
-        QVERIFY(m_ctx->save());
-    });
+    const auto removeAdded = removedAtEnd({matter, student});
 
     // Dashboard.
     auto* dashboard = screen(SidebarSection::dashboard)->findChild<DashboardView*>();
