@@ -1,5 +1,7 @@
 #include "ui/ControlIdentity.h"
 
+#include "ui/TabOrder.h"
+
 #include <QHash>
 #include <QVariant>
 #include <QWidget>
@@ -37,6 +39,8 @@ void markList(QWidget* widget, QStringView name)
 {
     markRecord(widget, QUuid::createUuidV5(listNamespace, name.toString()));
     widget->setProperty(listProperty, true);
+    // Left empty, it may hold the focus itself: Tab goes on from it to what follows it.
+    passFocusOnByTab(widget);
 }
 
 void markDeletes(QWidget* control)

@@ -265,6 +265,9 @@ void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
     const int selectionStart = focusedLabel ? focusedLabel->selectionStart() : -1;
     const qsizetype selectionLength = selectionStart >= 0 ? focusedLabel->selectedText().size() : 0;
     const bool byAdvisor = scroll->property(actedOnProperty).toInt() > 0;
+    // The page follows only a control that showed: where the advisor scrolled away from it, the
+    // page stays.
+    const bool focusShowed = focus && !focus->visibleRegion().isEmpty();
     const QPoint oldOffset = scroll->widget() ? scroll->widget()->pos() : QPoint();
     QWidget* old = scroll->takeWidget();
     scroll->setWidget(page);
@@ -277,8 +280,8 @@ void PageColumn::replacePage(QScrollArea* scroll, QWidget* page)
     // The new page's places are known once it is laid out.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const Successor successor = focus ? successorOf(focus, old, oldOffset, page) : Successor{};
-    const bool moved = byAdvisor && successor.control && !successor.top && !successor.isList;
-    if (byAdvisor && successor.control && successor.top) {
+    const bool moved = byAdvisor && focusShowed && successor.control && !successor.top && !successor.isList;
+    if (byAdvisor && focusShowed && successor.control && successor.top) {
         // What the advisor did here changed the page: the control they worked with stays under
         // the pointer.
         QWidget* control = successor.control;

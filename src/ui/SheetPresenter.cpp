@@ -30,6 +30,8 @@ struct Opener {
     QList<QPointer<QWidget>> surroundings;
     ControlTrace trace; // in the window's coordinates
     bool mayEnterKeptOutPanes = false;
+    // Whether any of it showed when the sheet opened: the page follows it only then.
+    bool showed = false;
 
     static Opener of(QWidget* control)
     {
@@ -39,6 +41,7 @@ struct Opener {
         for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
             opener.surroundings << w;
         opener.mayEnterKeptOutPanes = insideKeptOutPane(control);
+        opener.showed = !control->visibleRegion().isEmpty();
         opener.trace = ControlTrace::of(control, opener.window, opener.accept());
         return opener;
     }
@@ -66,9 +69,11 @@ struct Opener {
         return nullptr;
     }
 
-    // Where the focus goes back to now; null when nowhere fits.
-    QWidget* target() const
+    // Where the focus goes back to now; null when nowhere fits. own: whether it is the control
+    // itself or the one that took its place (not a neighbour).
+    QWidget* target(bool& own) const
     {
+        own = true;
         if (control && mayFocus(control))
             return control;
         QList<QWidget*> scopes;
@@ -88,6 +93,7 @@ struct Opener {
         // Its record's row moved to another list: the same control there.
         if (QWidget* moved = trace.movedIn(window, window, accept()))
             return moved;
+        own = false;
         QWidget* nearest = trace.nearestIn(scopes, window, accept());
         // A list the save left without a control of its own keeps the focus itself.
         if (QWidget* list = trace.listStandingIn(window, nearest))
@@ -126,16 +132,16 @@ struct Opener {
         // Built after the layouts have settled, so that no pass of its list drops it again
         // before it has the focus.
         bringBackRecordsRow();
-        QWidget* to = target();
+        bool own = true;
+        QWidget* to = target(own);
         if (!to)
             return;
-        if (!mayFocus(to)) {
-            // A list standing in for its controls: the page stays where it is unless none of the
-            // list shows.
+        if (!own || !showed) {
+            // A neighbour takes the place of the control that went (a list standing in for its
+            // controls too), and the advisor may have scrolled away from the opener: the page
+            // stays where it is.
             const FocusRing::Unfollowed unfollowed;
             to->setFocus(Qt::OtherFocusReason);
-            if (to->visibleRegion().isEmpty())
-                FocusRing::bringIntoView(to);
             return;
         }
         to->setFocus(Qt::OtherFocusReason);

@@ -13,7 +13,9 @@ class QWidget;
 // place, else a neighbour that takes the focus by Tab (of its own record's card or row first),
 // by ControlTrace's rule, within the closest of its former surroundings still there. The card or
 // row of its record that the save sorted out of the rows a lazy list has built is built again to
-// take it. The page scrolls only as far as that control needs to show. A pane marked with
+// take it. The page scrolls only as far as that control (the opener, or the one that took its
+// place) needs to show, and only when the opener showed as the sheet opened; a neighbour takes the
+// focus where it stands, and the page stays. A pane marked with
 // keepFocusOut (the sidebar) is never where the focus lands unless the sheet was opened from
 // inside it. A message box confirming a deletion is shown this way too, so the focus stays on
 // the page.

@@ -13,3 +13,8 @@ void setTabOrderFromLayouts(QWidget* root);
 // The same at the next turn of the event loop, once however often it is asked for until then
 // (for example on every LazyCardList::rowsBuilt of a screen's lists).
 void setTabOrderFromLayoutsSoon(QWidget* root);
+
+// Lets widget, which may hold the focus though it is no Tab stop (a list left showing none of its
+// controls), pass it on as a Tab stop would: Tab to the control that follows it in its screen's
+// layouts, Shift+Tab to the one that precedes it. Where none does, Tab goes on as from any control.
+void passFocusOnByTab(QWidget* widget);

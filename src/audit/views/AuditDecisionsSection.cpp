@@ -19,6 +19,8 @@ AuditDecisionsSection::AuditDecisionsSection(const Student& student, QWidget* pa
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("auditDecisionsSection"));
+    // Its last decision gone, the focus stays with the decisions ("Add decision").
+    markList(this, u"auditDecisions");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(12);

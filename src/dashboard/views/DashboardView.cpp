@@ -57,6 +57,20 @@ constexpr char kFocusKey[] = "briefingFocusKey";
 
 const QString kDot = QStringLiteral("\u00B7 ");
 
+// Marks a part of a box as a list of its own within it (the tasks coming up, below the due ones).
+constexpr char kSubList[] = "briefingSubList";
+
+// The list within box that holds widget: the name of the part marked with kSubList, else empty
+// (the box's own rows).
+QString subListOf(const QWidget* widget, const QWidget* box)
+{
+    for (const QWidget* w = widget; w && w != box; w = w->parentWidget()) {
+        if (const QVariant name = w->property(kSubList); name.isValid())
+            return name.toString();
+    }
+    return QString();
+}
+
 void setFocusKey(QWidget* widget, const QString& kind, const QUuid& id)
 {
     widget->setProperty(kFocusKey, QString(kind + QLatin1Char(':') + uuidText(id)));
@@ -495,18 +509,23 @@ void DashboardView::refill(BriefingBox* box, const QString& signature, const std
         return;
     m_signatures.insert(box, signature);
 
-    const auto controls = [box] {
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusInside = focus && box->isAncestorOf(focus) && focus->property(kFocusKey).isValid();
+    const QString focusKey = focusInside ? focus->property(kFocusKey).toString() : QString();
+    // A box may hold two lists (the due tasks and those coming up): the focus stays in its own.
+    const QString focusList = focusInside ? subListOf(focus, box) : QString();
+    const auto controls = [box, &focusList] {
         QList<QWidget*> out;
         for (QWidget* w : box->findChildren<QWidget*>()) {
-            if (w->property(kFocusKey).isValid() && w->isVisibleTo(box))
+            if (w->property(kFocusKey).isValid() && w->isVisibleTo(box) && subListOf(w, box) == focusList)
                 out.append(w);
         }
         return out;
     };
-    QWidget* focus = QApplication::focusWidget();
-    const bool focusInside = focus && box->isAncestorOf(focus) && focus->property(kFocusKey).isValid();
-    const QString focusKey = focusInside ? focus->property(kFocusKey).toString() : QString();
     const qsizetype focusIndex = focusInside ? controls().indexOf(focus) : -1;
+    // The page follows a control that showed and moved out of view; where the advisor scrolled
+    // away from it, the page stays.
+    const bool focusShowed = focusInside && !focus->visibleRegion().isEmpty();
 
     // The rows go and come under the advisor: the focus is parked on the box while they do (a
     // focused row that is hidden would pass it on, and its scroll area would scroll to where it
@@ -530,9 +549,10 @@ void DashboardView::refill(BriefingBox* box, const QString& signature, const std
                     : box->headerLink()->isVisibleTo(box) ? static_cast<QWidget*>(box->headerLink())
                                                           : box;
     next->setFocus(Qt::OtherFocusReason);
-    // Laid out before it is measured; scrolled only where it does not show whole.
+    // Laid out before it is measured; scrolled only where it does not show whole. A neighbour
+    // takes the place of the row that left: the page stays.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (next != box)
+    if (it != after.cend() && focusShowed)
         FocusRing::bringIntoView(next);
 }
 
@@ -683,6 +703,7 @@ void DashboardView::fillTasks(const DashboardSummary& summary)
             body->addWidget(TypeScale::divider(nullptr, 0.1));
             auto* upcoming = new QWidget;
             upcoming->setObjectName(QStringLiteral("comingUp"));
+            upcoming->setProperty(kSubList, QStringLiteral("comingUp"));
             auto* column = new QVBoxLayout(upcoming);
             column->setContentsMargins(0, 8, 0, 0);
             column->setSpacing(8);

@@ -198,10 +198,20 @@ void MatterCard::refresh()
 
 void MatterCard::rebuildBody(const AdvisingMatter& matter)
 {
-    // Keyboard focus inside the body moves to the same control of the new rows.
+    // Keyboard focus inside the body moves to the same control of the new rows, else to the
+    // neighbour that took its place (ControlTrace's rule, within the card).
     QString focusedName;
-    if (QWidget* focused = focusWidget(); focused && m_body && m_body->isAncestorOf(focused))
+    std::optional<ControlTrace> focusedTrace;
+    bool focusShowed = false;
+    const ControlTrace::Accept takesTab = [this](const QWidget* w) {
+        return w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+               !w->focusProxy();
+    };
+    if (QWidget* focused = focusWidget(); focused && m_body && m_body->isAncestorOf(focused)) {
         focusedName = focused->objectName();
+        focusedTrace = ControlTrace::of(focused, this, takesTab);
+        focusShowed = !focused->visibleRegion().isEmpty();
+    }
 
     // The new body is built apart and put in place in one step: widgets added one by one to a
     // shown card would each lay out the whole list around it.
@@ -316,13 +326,13 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
         m_bodyLayout->addWidget(m_history);
     }
 
-    // The focus parked and given back below scrolls the list nowhere; only a control the new rows
-    // moved out of view is brought back into it.
+    // The focus parked and given back below scrolls the list nowhere; only a control that showed
+    // and that the new rows moved out of view is brought back into it.
     const FocusRing::Unfollowed unfollowed;
     if (oldBody) {
         // Focus in the old body is parked on the card first: hiding a focused widget would pass
         // the focus on and scroll the list to wherever it lands.
-        if (!focusedName.isEmpty())
+        if (focusedTrace)
             setFocus(Qt::OtherFocusReason);
         delete contentLayout()->replaceWidget(oldBody, m_body);
         oldBody->hide();
@@ -332,14 +342,23 @@ void MatterCard::rebuildBody(const AdvisingMatter& matter)
     }
     m_body->show();
     emit rebuilt();
-    if (!focusedName.isEmpty()) {
-        QWidget* target = m_body->findChild<QWidget*>(focusedName);
-        if (!target || !target->isVisibleTo(this))
-            target = m_status;
+    if (!focusedTrace)
+        return;
+    // Laid out before places are compared and the control is measured.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* target = focusedName.isEmpty() ? nullptr : m_body->findChild<QWidget*>(focusedName);
+    if (target && target->isVisibleTo(this)) {
         target->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        FocusRing::bringIntoView(target);
+        if (focusShowed)
+            FocusRing::bringIntoView(target);
+        return;
     }
+    // Its row has gone (a task deleted): the row that took its place, else "Add task"; the page
+    // stays where it is.
+    target = focusedTrace->nearestIn(m_body, this, takesTab);
+    if (QWidget* list = focusedTrace->listStandingIn(m_body, target))
+        target = list;
+    (target ? target : m_status)->setFocus(Qt::OtherFocusReason);
 }
 
 void MatterCard::setDisclosure(Disclosure disclosure)

@@ -14,6 +14,7 @@
 #include "ui/PageColumn.h"
 #include "ui/SheetPresenter.h"
 #include "ui/StatusBadge.h"
+#include "ui/TopColumnLayout.h"
 #include "ui/TypeScale.h"
 
 #include <QGroupBox>
@@ -153,6 +154,8 @@ QWidget* StudyLeaveTab::buildPage()
     // Planned terms.
     auto* termsBox = new QGroupBox(columnWidget);
     termsBox->setObjectName(QStringLiteral("plannedTerms"));
+    // Its last term gone, the focus stays with the terms ("Add term").
+    markList(termsBox, u"plannedTerms");
     auto* terms = new QVBoxLayout(termsBox);
     terms->setContentsMargins(8, 8, 8, 8);
     terms->setSpacing(12);
@@ -189,22 +192,29 @@ QWidget* StudyLeaveTab::buildPage()
     }
     column->addWidget(termsBox);
 
-    // Leave periods.
-    auto* addLeave = addButton(QStringLiteral("Add leave request"), columnWidget);
+    // Leave periods: one list with its heading, so that its last leave gone, the focus stays with
+    // it ("Add leave request").
+    auto* leavesList = new QWidget(columnWidget);
+    leavesList->setObjectName(QStringLiteral("leavePeriods"));
+    markList(leavesList, u"leavePeriods");
+    auto* leaves = new TopColumnLayout(leavesList);
+    leaves->setContentsMargins(0, 0, 0, 0);
+    leaves->setSpacing(PageColumn::spacing);
+    auto* addLeave = addButton(QStringLiteral("Add leave request"), leavesList);
     addLeave->setObjectName(addLeaveName);
     connect(addLeave, &QPushButton::clicked, this, [this] { editLeave(std::nullopt); });
-    column->addLayout(
-        headerRow(label(QStringLiteral("Leave periods"), TextStyle::title2, columnWidget), addLeave));
-    column->addWidget(
+    leaves->addLayout(
+        headerRow(label(QStringLiteral("Leave periods"), TextStyle::title2, leavesList), addLeave));
+    leaves->addWidget(
         label(QStringLiteral("Only approved leave with approved dates pauses contact monitoring; "
                              "pending requests have no effect."),
-              TextStyle::callout, columnWidget, true));
+              TextStyle::callout, leavesList, true));
     const QList<LeavePeriod*> sortedLeaves = StudyPlan::sortedLeavePeriods(*student);
     if (sortedLeaves.isEmpty())
-        column->addWidget(
-            label(QStringLiteral("No leave requests recorded."), TextStyle::body, columnWidget, true));
+        leaves->addWidget(
+            label(QStringLiteral("No leave requests recorded."), TextStyle::body, leavesList, true));
     for (const LeavePeriod* leave : sortedLeaves) {
-        auto* box = new QGroupBox(columnWidget);
+        auto* box = new QGroupBox(leavesList);
         box->setObjectName(QStringLiteral("leavePeriod"));
         auto* rows = new QVBoxLayout(box);
         rows->setContentsMargins(8, 8, 8, 8);
@@ -239,8 +249,9 @@ QWidget* StudyLeaveTab::buildPage()
             rows->addWidget(labelledValue(QStringLiteral("Reason"), leave->reason(), box));
         if (!leave->notes().isEmpty())
             rows->addWidget(label(leave->notes(), TextStyle::body, box));
-        column->addWidget(box);
+        leaves->addWidget(box);
     }
+    column->addWidget(leavesList);
     return page;
 }
 
