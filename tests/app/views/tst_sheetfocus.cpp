@@ -3,8 +3,6 @@
 // never into the sidebar, where the next arrow key would change the section.
 
 #include "app/views/ContentView.h"
-#include "app/views/DetailArea.h"
-#include "app/views/SidebarView.h"
 #include "calendar/AcademicEvent.h"
 #include "catalog/views/DegreeRequirementsSettingsView.h"
 #include "dashboard/views/BriefingParts.h"
@@ -39,6 +37,7 @@
 #include "ui/LazyCardList.h"
 
 #include "Caseload.h"
+#include "SheetDriving.h"
 #include "TempStore.h"
 
 #include <QAbstractButton>
@@ -64,61 +63,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
-
-enum class Closing { save, cancel, returnKey, escape };
-
-QString describe(const QWidget* widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    QString text = QString::fromLatin1(widget->metaObject()->className());
-    if (!widget->objectName().isEmpty())
-        text += u" #" + widget->objectName();
-    if (const QVariant shown = widget->property("text"); shown.isValid() && !shown.toString().isEmpty())
-        text += u" \"" + shown.toString() + u'"';
-    else if (!widget->accessibleName().isEmpty())
-        text += u" \"" + widget->accessibleName() + u'"';
-    return text;
-}
-
-// The shown, enabled button under root whose text (or accessible name) is text; with several,
-// the first.
-QAbstractButton* button(QWidget* root, const QString& text)
-{
-    if (!root)
-        return nullptr;
-    const auto buttons = root->findChildren<QAbstractButton*>();
-    for (QAbstractButton* b : buttons) {
-        if ((b->text() == text || b->accessibleName() == text) && b->isVisible() && b->isEnabled())
-            return b;
-    }
-    return nullptr;
-}
-
-QAbstractButton* named(QWidget* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    const auto buttons = root->findChildren<QAbstractButton*>(name);
-    for (QAbstractButton* b : buttons) {
-        if (b->isVisible() && b->isEnabled())
-            return b;
-    }
-    return nullptr;
-}
-
-QPushButton* defaultButton(QDialog* sheet)
-{
-    const auto buttons = sheet->findChildren<QPushButton*>();
-    for (QPushButton* b : buttons) {
-        if (b->isDefault() && b->isVisible())
-            return b;
-    }
-    return nullptr;
-}
-
-} // namespace
+using namespace SheetDriving;
 
 class TestSheetFocus : public QObject {
     Q_OBJECT
@@ -126,7 +71,7 @@ class TestSheetFocus : public QObject {
     TempStore m_store;
     std::unique_ptr<ModelContext> m_ctx;
     AppNavigation m_navigation;
-    std::unique_ptr<ContentView> m_content;
+    ShownContent m_shown{m_navigation};
     std::unique_ptr<QWidget> m_window; // a window of its own (the settings' Requirements tab)
     QTemporaryDir m_files;
     QUuid m_student;
@@ -143,43 +88,12 @@ class TestSheetFocus : public QObject {
 
     static QList<Case> cases();
 
-    ContentView& content()
-    {
-        if (!m_content) {
-            ViewEnvironment environment;
-            environment.navigation = &m_navigation;
-            environment.context = m_ctx.get();
-            m_content = std::make_unique<ContentView>(environment);
-            m_content->resize(1042, 619);
-            m_content->show();
-            m_content->activateWindow();
-            if (!QTest::qWaitForWindowActive(m_content.get()))
-                qWarning("The main content did not become active.");
-        }
-        return *m_content;
-    }
+    ContentView& content() { return m_shown.content(); }
 
-    QWidget* screen(SidebarSection section)
-    {
-        content();
-        m_navigation.setSection(section);
-        QWidget* shown = m_content->detail()->screen();
-        QCoreApplication::processEvents();
-        return shown;
-    }
+    QWidget* screen(SidebarSection section) { return m_shown.screen(section); }
 
     // The student's detail on the Students screen, on tab.
-    QWidget* studentTab(StudentDetailSection tab)
-    {
-        m_navigation.setSelectedStudentID(m_student);
-        QWidget* students = screen(SidebarSection::students);
-        auto* detail = students->findChild<StudentDetailView*>();
-        if (!detail)
-            return nullptr;
-        detail->setSection(tab);
-        QCoreApplication::processEvents();
-        return detail->currentContent();
-    }
+    QWidget* studentTab(StudentDetailSection tab) { return m_shown.studentTab(m_student, tab); }
 
     StudentDetailView* studentDetail()
     {
@@ -243,18 +157,9 @@ class TestSheetFocus : public QObject {
     // Presses opener by keyboard (or as press says) and returns the sheet it opened.
     QDialog* openFrom(QWidget* opener, const std::function<void(TestSheetFocus&, QWidget*)>& press = {})
     {
-        opener->setFocus(Qt::TabFocusReason);
-        if (!opener->hasFocus())
-            return nullptr;
-        if (press)
-            press(*this, opener);
-        else
-            QTest::keyClick(opener, Qt::Key_Space);
-        if (!QTest::qWaitFor([] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }))
-            return nullptr;
-        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        // The sheet's own activation arrives from the platform after it shows.
-        return QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; }) ? sheet : nullptr;
+        if (!press)
+            return SheetDriving::openFrom(opener);
+        return SheetDriving::openFrom(opener, [this, &press](QWidget* pressed) { press(*this, pressed); });
     }
 
     // Removes records (in this order) from the store once the test ends, however it ends.
@@ -267,45 +172,7 @@ class TestSheetFocus : public QObject {
         });
     }
 
-    // Closes sheet by Escape and makes window active again, as the window manager does.
-    static void dismiss(QDialog* sheet, QWidget* window)
-    {
-        close(sheet, Closing::escape);
-        giveActivationBack(window);
-    }
-
-    static void close(QDialog* sheet, Closing closing)
-    {
-        switch (closing) {
-        case Closing::save:
-            QTest::mouseClick(defaultButton(sheet), Qt::LeftButton);
-            break;
-        case Closing::cancel:
-            QTest::mouseClick(button(sheet, QStringLiteral("Cancel")), Qt::LeftButton);
-            break;
-        case Closing::returnKey:
-            QTest::keyClick(sheet, Qt::Key_Return);
-            break;
-        case Closing::escape:
-            QTest::keyClick(sheet, Qt::Key_Escape);
-            break;
-        }
-    }
-
-    // The window manager makes the window under a closed sheet active again; the offscreen
-    // platform leaves no window active, so the test does it.
-    static void giveActivationBack(QWidget* window)
-    {
-        if (!QApplication::activeWindow())
-            window->activateWindow();
-        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-            qWarning("The window under the sheet did not become active again.");
-    }
-
-    bool inSidebar(const QWidget* widget) const
-    {
-        return m_content && widget && m_content->sidebar()->isAncestorOf(widget);
-    }
+    bool inSidebar(const QWidget* widget) const { return m_shown.inSidebar(widget); }
 
 private slots:
     void initTestCase();
@@ -497,6 +364,7 @@ void TestSheetFocus::initTestCase()
     QVERIFY(m_files.isValid());
     m_ctx = m_store.open();
     QVERIFY(m_ctx);
+    m_shown.setContext(m_ctx.get());
     caseload::generate(*m_ctx, {.students = 24});
     m_ctx->create<ProgramSOP>(QStringLiteral("Course overload"),
                               QStringLiteral("Requests above 18 credits."));
@@ -525,7 +393,7 @@ void TestSheetFocus::initTestCase()
 void TestSheetFocus::cleanup()
 {
     m_window.reset();
-    m_content.reset();
+    m_shown.reset();
 }
 
 void TestSheetFocus::focusComesBackToTheOpener_data()
@@ -944,16 +812,6 @@ void TestSheetFocus::aSelectedTextOutlivesARedraw()
 
 namespace {
 
-// The scroll area that shows widget.
-QScrollArea* scrollerOf(const QWidget* widget)
-{
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget())
-            return scroll;
-    }
-    return nullptr;
-}
-
 // The partner card that holds widget; null when none does.
 const PartnerCard* cardOf(const QWidget* widget)
 {
@@ -962,36 +820,6 @@ const PartnerCard* cardOf(const QWidget* widget)
             return card;
     }
     return nullptr;
-}
-
-// The line edit of sheet whose accessible name is name.
-QLineEdit* field(QDialog* sheet, const QString& name)
-{
-    const auto edits = sheet->findChildren<QLineEdit*>();
-    for (QLineEdit* edit : edits) {
-        if (edit->accessibleName() == name)
-            return edit;
-    }
-    return nullptr;
-}
-
-// Fills in the sheet logging a contact as a completed conversation; false where a field is missing.
-bool fillInContact(QDialog* sheet)
-{
-    QLineEdit* subject = field(sheet, QStringLiteral("Subject (required)"));
-    if (!subject)
-        return false;
-    subject->setFocus();
-    QTest::keyClicks(subject, QStringLiteral("Check-in call"));
-    const auto boxes = sheet->findChildren<QComboBox*>();
-    for (QComboBox* box : boxes) {
-        if (const int completed = box->findText(QStringLiteral("Completed conversation")); completed >= 0) {
-            box->setCurrentIndex(completed);
-            emit box->activated(completed);
-            return true;
-        }
-    }
-    return false;
 }
 
 bool showsText(const QWidget* root, const QString& text)
