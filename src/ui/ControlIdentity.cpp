@@ -181,9 +181,11 @@ ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accep
     ControlTrace trace;
     trace.identity = ControlIdentity::of(control);
     trace.place = placeOf(control, from);
-    // One pass: the controls alike, and the rows that show the control's record.
-    const std::optional<QUuid> record =
-        trace.identity.records.isEmpty() ? std::nullopt : std::optional(trace.identity.records.last());
+    // One pass: the controls alike, the rows that show the control's record, and the places of
+    // the rows beside it.
+    const QList<QUuid>& records = trace.identity.records;
+    const std::optional<QUuid> record = records.isEmpty() ? std::nullopt : std::optional(records.last());
+    QHash<QUuid, QPoint> firstShown;
     const QList<QWidget*> widgets = from->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         if (trace.identity.matches(w) && accept(w)) {
@@ -191,18 +193,53 @@ ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accep
                 trace.index = trace.alikeCount;
             ++trace.alikeCount;
         }
-        if (const QVariant mark = w->property(recordProperty);
-            record && mark.isValid() && mark.value<QUuid>() == *record) {
-            if (QList<QUuid> row = recordsOf(w); !trace.rowsOfRecord.contains(row))
-                trace.rowsOfRecord.append(std::move(row));
+        const QVariant mark = w->property(recordProperty);
+        if (!record || !mark.isValid())
+            continue;
+        QList<QUuid> held = recordsOf(w);
+        // Rows hidden under from (another tab's, a page on its way out) have no place in its order.
+        if (held.size() == records.size() &&
+            std::equal(records.cbegin(), records.cend() - 1, held.cbegin()) && w->isVisibleTo(from)) {
+            const QPoint at = w->mapTo(from, QPoint());
+            const auto seen = firstShown.find(held.last());
+            if (seen == firstShown.end())
+                firstShown.insert(held.last(), at);
+            else if (std::pair(at.y(), at.x()) < std::pair(seen->y(), seen->x()))
+                *seen = at;
         }
+        if (mark.value<QUuid>() == *record && !trace.rowsOfRecord.contains(held))
+            trace.rowsOfRecord.append(std::move(held));
     }
+    trace.recordsInOrder = firstShown.keys();
+    std::sort(trace.recordsInOrder.begin(), trace.recordsInOrder.end(),
+              [&firstShown](const QUuid& a, const QUuid& b) {
+                  const QPoint pa = firstShown.value(a);
+                  const QPoint pb = firstShown.value(b);
+                  return std::tuple(pa.y(), pa.x(), a) < std::tuple(pb.y(), pb.x(), b);
+              });
     return trace;
+}
+
+qsizetype ControlTrace::rowOrderRank(const QWidget* widget) const
+{
+    const QList<QUuid>& records = identity.records;
+    const qsizetype size = recordsInOrder.size();
+    if (records.isEmpty() || size < 2)
+        return 0;
+    const QList<QUuid> held = recordsOf(widget);
+    if (held.size() < records.size() || !std::equal(records.cbegin(), records.cend() - 1, held.cbegin()))
+        return 0;
+    const qsizetype at = recordsInOrder.indexOf(held.at(records.size() - 1));
+    const qsizetype own = recordsInOrder.indexOf(records.last());
+    if (at < 0 || own < 0 || at == own)
+        return 0;
+    // The rows after its own first, the nearest first; then those before it, the nearest first.
+    return at > own ? 2 * size - (at - own) : size - (own - at);
 }
 
 ControlTrace::Rank ControlTrace::rankOf(const QWidget* widget, const QWidget* from) const
 {
-    return {identity.sharedRecords(widget), !deletesRecord(widget),
+    return {identity.sharedRecords(widget), !deletesRecord(widget), rowOrderRank(widget),
             -squaredDistance(place.center(), placeOf(widget, from).center())};
 }
 

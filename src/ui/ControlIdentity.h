@@ -69,8 +69,9 @@ bool deletesRecord(const QWidget* control);
 // are as many as before (the same row of a list rebuilt with the same rows), else the one nearest
 // to where it stood. When none is alike, a neighbour: of those the caller accepts, one held by
 // as many of the control's records as any (its card or row first, a look-alike of another record
-// never before them), of those one that deletes nothing (markDeletes) while there is one, and of
-// those the one nearest to where it stood. A control held by a list finds again, when none is
+// never before them), of those one that deletes nothing (markDeletes) while there is one, of those
+// one of the row that stood next after its own (else next before it), and of those the one nearest
+// to where it stood. A control held by a list finds again, when none is
 // alike, the same control of its record in a list that did not show that record before (the row
 // moved from one list to another); and its neighbour is never outside that list while the list
 // still shows: the list itself stands in when it holds no control.
@@ -84,6 +85,10 @@ struct ControlTrace {
     // The records of every row of the control's innermost record that showed (its row in each
     // list that listed it), outermost first.
     QList<QList<QUuid>> rowsOfRecord;
+    // The records beside the control's innermost record (held by the same outer records), itself
+    // included, in the order their rows showed: the row that takes the place of one that went is
+    // the one after it, else the one before.
+    QList<QUuid> recordsInOrder;
 
     // control, relative to from (an ancestor of it); its order is counted among the controls
     // alike under from that accept takes.
@@ -105,9 +110,14 @@ struct ControlTrace {
     // there is none.
     QWidget* nearestIn(const QWidget* scope, const QWidget* from, const Accept& accept) const;
     // How widget ranks as a neighbour by the rule above (its place relative to from), the
-    // greater the better: the records it shares, whether it deletes nothing, its nearness.
-    using Rank = std::tuple<qsizetype, bool, qint64>;
+    // greater the better: the records it shares, whether it deletes nothing, for a control of
+    // another row beside the control's own how near that row stood after it (else before it), its
+    // nearness.
+    using Rank = std::tuple<qsizetype, bool, qsizetype, qint64>;
     Rank rankOf(const QWidget* widget, const QWidget* from) const;
+    // For a control of another row beside the control's own (recordsInOrder), how near that row
+    // stood after the control's own (the greatest), else before it; 0 for any other control.
+    qsizetype rowOrderRank(const QWidget* widget) const;
     // The neighbour by the rule above among the nearest of each of scopes (nested, innermost
     // first): an inner scope's unless an outer one holds one of more of the control's records, or
     // of as many and deletes nothing where the inner one does.

@@ -216,8 +216,11 @@ Successor neighbourOf(const ControlTrace& trace, QWidget* focused, QWidget* old,
                      [](const Neighbour& a, const Neighbour& b) { return a.rank > b.rank; });
     for (const Neighbour& neighbour : neighbours) {
         const ControlTrace next = ControlTrace::of(neighbour.control, old, heldOn(old, true));
-        if (QWidget* successor = next.successorIn(page, page, heldOn(page, true)))
-            return {successor, keptTop(next), false};
+        if (QWidget* successor = next.successorIn(page, page, heldOn(page, true))) {
+            // The row after the focused one's has moved up into its place: that place is kept.
+            const bool tookItsPlace = trace.rowOrderRank(neighbour.control) > trace.recordsInOrder.size();
+            return {successor, keptTop(tookItsPlace ? trace : next), false};
+        }
     }
     return {trace.nearestIn(page, page, heldOn(page, true)), std::nullopt, false};
 }

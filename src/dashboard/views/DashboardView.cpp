@@ -734,8 +734,11 @@ void DashboardView::fillTiming(const DashboardSummary& summary)
     // Nobody flagged: the box goes, and the focus it held moves on to the next box.
     if (count == 0 && !m_timingBox->isHidden()) {
         QWidget* focus = QApplication::focusWidget();
-        if (focus && m_timingBox->isAncestorOf(focus))
+        if (focus && m_timingBox->isAncestorOf(focus)) {
+            // Where it stands: the page stays.
+            const FocusRing::Unfollowed unfollowed;
             m_mattersBox->headerLink()->setFocus(Qt::OtherFocusReason);
+        }
         m_timingBox->hide();
         m_tabOrderStale = true;
     }

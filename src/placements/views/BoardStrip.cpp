@@ -20,6 +20,9 @@ ColumnStrip::ColumnStrip(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Not a Tab stop of its own: it would take the focus without showing it. The cards in it take
+    // the keyboard, and the one that takes the focus is scrolled into view.
+    setFocusPolicy(Qt::NoFocus);
     // The page scrolls up and down; the columns stay at the strip's top.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value != 0)

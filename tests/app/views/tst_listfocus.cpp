@@ -255,6 +255,14 @@ bool follows(const QRect& a, const QRect& b)
            (a.left() >= b.left() + b.width() && a.top() + a.height() > b.top());
 }
 
+// Whether a stands after list b as its screen's parts read: as above, or wholly to its right (the
+// next of the screen's side-by-side parts, such as the board's first column beside the unassigned
+// students, whose heading stands higher than the list's rows).
+bool followsList(const QRect& a, const QRect& b)
+{
+    return follows(a, b) || a.left() >= b.left() + b.width();
+}
+
 // Whether screen holds a control Tab reaches after from (before it, backward); a control with
 // none after it hands the focus on to the sidebar, as the window's order goes.
 bool hasStopBeyond(const QWidget* screen, const QWidget* from, bool forward)
@@ -1151,8 +1159,8 @@ QString TestListFocus::tabFault(QWidget* from, bool forward, const QWidget* hold
         return moved + QStringLiteral(", which is hidden");
     if (qobject_cast<QAbstractScrollArea*>(to) || !(to->focusPolicy() & Qt::TabFocus))
         return moved + QStringLiteral(", which shows no focus");
-    if (holdingList && !(forward ? follows(inWindow(to), inWindow(holdingList))
-                                 : follows(inWindow(holdingList), inWindow(to)))) {
+    if (holdingList && !(forward ? followsList(inWindow(to), inWindow(holdingList))
+                                 : followsList(inWindow(holdingList), inWindow(to)))) {
         return moved + (forward ? QStringLiteral(", which does not follow the list")
                                 : QStringLiteral(", which does not precede the list"));
     }
@@ -1299,14 +1307,16 @@ void TestListFocus::aListWorkedDownKeepsTheFocus()
     QTest::qWait(20); // the sheet's presenter has done its part
     QStringList faults;
     // Where the page lost more below than it had left to show, it ends where it can, as close as it can.
+    // Scrolled away from the focus, the page stays where the advisor left it: its scroll bar where it
+    // was, whatever grew above the list (what shows there is not the list).
     const bool atEnd = bar->value() == bar->maximum();
-    if (const std::optional<int> top = listTop();
-        top ? *top != *stood && !(atEnd && *top > *stood)
+    const std::optional<int> top = scroll == Scroll::awayFromFocus ? std::nullopt : listTop();
+    if (top ? *top != *stood && !(atEnd && *top > *stood)
             : bar->value() != scrolled && !(atEnd && scrolled > bar->value())) {
         faults << QStringLiteral("the page moved: the list's top from %1 to %2 in the window, the scroll bar "
                                  "from %3 of %4 to %5 of %6")
                       .arg(*stood)
-                      .arg(top ? QString::number(*top) : QStringLiteral("nowhere"))
+                      .arg(listTop() ? QString::number(*listTop()) : QStringLiteral("nowhere"))
                       .arg(scrolled)
                       .arg(range)
                       .arg(bar->value())
