@@ -3,7 +3,7 @@
 // offscreen in a window of the application's opening size. The planning board's arrows and
 // "Next 3 terms", its unassigned panel's kind switch and search, the Tracker's switch and
 // filters, the Students search, the Needs Contact switch and search, the Dashboard's "View all"
-// and scope.
+// and scope, and the student search of the Quick Add window.
 //
 // Each control runs in a child process of its own (--click-control), with the screen built and
 // drawn first; a click is timed from the click (or the first key typed) until the screen has
@@ -19,19 +19,22 @@
 //   the last) and peak_rss_mb.
 // The parent stops a child whose screen or one click takes over the limit (limitMs(), 60 s by
 // default) or whose resident memory passes ORVANE_BENCH_RSS_LIMIT_MB (4,096 MB by default), and
-// reports the control as skipped with the figure it was stopped at. ORVANE_BENCH_SECTIONS and
-// ORVANE_BENCH_CONTROLS (control names, comma-separated) pick some of the controls.
+// reports the control as skipped with the figure it was stopped at. ORVANE_BENCH_SECTIONS (section
+// or window titles) and ORVANE_BENCH_CONTROLS (control names, comma-separated) pick some of the
+// controls.
 
 #include "GeneratedCaseload.h"
 #include "ScreenWindow.h"
 #include "bench.h"
 
 #include "app/views/DetailArea.h"
+#include "app/views/QuickAddWindow.h"
 #include "app/views/SectionScreens.h"
 #include "app/views/StackedSection.h"
 #include "dashboard/views/BriefingParts.h"
 #include "dashboard/views/DashboardView.h"
 #include "interactions/views/NeedsContactView.h"
+#include "interactions/views/QuickAddView.h"
 #include "matters/views/TrackerView.h"
 #include "model/Student.h"
 #include "placements/views/PracticaPlanningView.h"
@@ -81,6 +84,8 @@ struct Bench {
     ModelContext& ctx;
     Environment environment;
     Window window;
+    // The window the steps redraw: the main window's stand-in, or a window of the control's own.
+    QWidget* drawn = &window.window;
 
     explicit Bench(ModelContext& context)
         : ctx(context)
@@ -89,11 +94,20 @@ struct Bench {
 };
 
 struct Control {
-    SidebarSection section;
+    // The sidebar section whose screen holds the control; none for a control of another window.
+    std::optional<SidebarSection> section;
     QString name;
     // Builds the screen, draws it in the window and returns the steps of one run, in order.
     std::function<std::vector<Step>(Bench&)> setUp;
+    // The title of the control's own window, when it is not in a section.
+    QString window = {};
 };
+
+// The section's or the window's title, as ORVANE_BENCH_SECTIONS and the result line name it.
+QString placeOf(const Control& c)
+{
+    return c.section ? title(*c.section) : c.window;
+}
 
 // The screen's own view inside its section's wrapper.
 template<typename View> View* viewOf(QWidget* screen)
@@ -154,10 +168,22 @@ std::vector<Step> switchSteps(QAbstractButton* toggle)
 }
 
 // A fragment of a student's name, as an advisor would type it.
-QString nameFragment(ModelContext& ctx)
+QString nameFragment(ModelContext& ctx, int length = 4)
 {
     const QList<Student*> students = ctx.fetchOrEmpty<Student>();
-    return students.isEmpty() ? QStringLiteral("an") : students.first()->lastName().left(4);
+    return students.isEmpty() ? QStringLiteral("an") : students.first()->lastName().left(length);
+}
+
+// The Quick Add window, opened over the main window as its menu command does, and drawn.
+QuickAddView* showQuickAdd(Bench& b)
+{
+    auto* window = new QuickAddWindow(&b.window.window);
+    window->showForm(b.environment.env);
+    window->show();
+    settle();
+    window->grab();
+    b.drawn = window;
+    return qobject_cast<QuickAddView*>(window->content());
 }
 
 const std::vector<Control>& controls()
@@ -242,17 +268,39 @@ const std::vector<Control>& controls()
              return {{QStringLiteral("all"), [scope] { pick(scope, 1); }},
                      {QStringLiteral("enrolled"), [scope] { pick(scope, 0); }}};
          }},
+        // Results follow every key typed (no debounce): one letter, then a fragment of five.
+        {std::nullopt, QStringLiteral("Search"),
+         [](Bench& b) -> std::vector<Step> {
+             QLineEdit* search = showQuickAdd(b)->searchEdit();
+             const QString fragment = nameFragment(b.ctx, 5);
+             const auto typed = [search](const QString& text) {
+                 return [search, text] {
+                     search->setFocus(Qt::MouseFocusReason);
+                     QTest::keyClicks(search, text);
+                 };
+             };
+             const auto clear = [search] { search->clear(); };
+             return {{QStringLiteral("letter"), typed(fragment.left(1))},
+                     {QStringLiteral("clear"), clear},
+                     {QStringLiteral("five_letters"), typed(fragment)},
+                     {QStringLiteral("clear"), clear}};
+         },
+         QStringLiteral("Quick Add")},
     };
     return all;
 }
 
-// The controls to measure: those of the sections chosen, and of ORVANE_BENCH_CONTROLS when set.
+// The controls to measure: those of the sections (or windows) chosen, and of ORVANE_BENCH_CONTROLS
+// when set.
 std::vector<const Control*> chosenControls()
 {
     const QStringList named = qEnvironmentVariable("ORVANE_BENCH_CONTROLS").split(u',', Qt::SkipEmptyParts);
+    const QStringList places = qEnvironmentVariable("ORVANE_BENCH_SECTIONS").split(u',', Qt::SkipEmptyParts);
     std::vector<const Control*> out;
     for (const Control& c : controls()) {
-        if (bench::sections().contains(c.section) && (named.isEmpty() || named.contains(c.name)))
+        const bool placeChosen = c.section ? bench::sections().contains(*c.section)
+                                           : places.isEmpty() || places.contains(c.window);
+        if (placeChosen && (named.isEmpty() || named.contains(c.name)))
             out.push_back(&c);
     }
     return out;
@@ -288,23 +336,23 @@ struct Sample {
 
 // Does step and waits until the window has redrawn and every animation has finished and been
 // drawn.
-Sample perform(Window& window, const Step& step)
+Sample perform(QWidget& window, const Step& step)
 {
     QElapsedTimer clock;
     clock.start();
     const double cpu = threadCpuMs();
     step.act();
     settle();
-    window.window.grab();
+    window.grab();
     Sample s;
     s.redrawMs = clock.nsecsElapsed() / 1e6;
     // The animation's frames come from its timer; an animation that outlasts the limit is cut off.
-    while (animating(window.window) && clock.elapsed() < bench::limitMs()) {
+    while (animating(window) && clock.elapsed() < bench::limitMs()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     settle();
-    window.window.grab();
+    window.grab();
     s.ms = clock.nsecsElapsed() / 1e6;
     s.cpuMs = threadCpuMs() - cpu;
     return s;
@@ -324,7 +372,8 @@ QString mbJson(const char* key, double mb)
 
 QString controlJson(const Control& c)
 {
-    return QStringLiteral("\"section\":\"%1\",\"control\":\"%2\"").arg(title(c.section), c.name);
+    return QStringLiteral("\"%1\":\"%2\",\"control\":\"%3\"")
+        .arg(c.section ? QStringLiteral("section") : QStringLiteral("window"), placeOf(c), c.name);
 }
 
 // The parent side for one control at one size: runs the child, stops it at the limit or the memory
@@ -336,9 +385,8 @@ void runControl(const Control& c, int students, const QString& store, const QPro
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--click-control"), store, QString::number(students), title(c.section), c.name});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--click-control"), store, QString::number(students), placeOf(c), c.name});
     if (!child.waitForStarted())
         return;
     QFile status(QStringLiteral("/proc/%1/status").arg(child.processId()));
@@ -415,13 +463,13 @@ void controlsAt(int students)
 
 namespace bench {
 
-// --click-control PATH N SECTION CONTROL: opens the store, draws the section's screen in the
-// window, uses the control for the runs and prints its result line (N is the caseload's size,
+// --click-control PATH N PLACE CONTROL: opens the store, draws the section's screen (or the
+// window) PLACE names, uses the control for the runs and prints its result line (N is the caseload's size,
 // for the line). Prints a line as each stage ends, for the parent's limit.
 int clickControlOnce(const QString& path, int students, const QString& section, const QString& name)
 {
     const auto found = std::find_if(controls().begin(), controls().end(), [&](const Control& c) {
-        return title(c.section) == section && c.name == name;
+        return placeOf(c) == section && c.name == name;
     });
     if (found == controls().end()) {
         std::fprintf(stderr, "no control %s of %s\n", qPrintable(name), qPrintable(section));
@@ -446,7 +494,7 @@ int clickControlOnce(const QString& path, int students, const QString& section, 
     double spent = 0;
     for (int run = 0; run < runs && spent <= limitMs(); ++run) {
         for (const Step& step : steps) {
-            const Sample s = perform(b.window, step);
+            const Sample s = perform(*b.drawn, step);
             progress("clicked");
             spent += s.ms;
             if (step.key.isEmpty())
@@ -468,11 +516,14 @@ int clickControlOnce(const QString& path, int students, const QString& section, 
                                               .arg(stats(redraw).median, 0, 'f', 3)
                                               .arg(stats(cpu).median, 0, 'f', 3);
     if (byKey.size() > 1) {
+        // Once each, in the order of the steps (a step may come back in one run, as a clear does).
+        QStringList written;
         for (const Step& step : steps) {
-            if (!step.key.isEmpty())
-                extra += QStringLiteral(",\"%1_ms\":%2")
-                             .arg(step.key)
-                             .arg(stats(byKey[step.key]).median, 0, 'f', 3);
+            if (step.key.isEmpty() || written.contains(step.key))
+                continue;
+            written.append(step.key);
+            extra +=
+                QStringLiteral(",\"%1_ms\":%2").arg(step.key).arg(stats(byKey[step.key]).median, 0, 'f', 3);
         }
     }
     extra += u',' + mbJson("rss_before_mb", rssBefore) + u',' + mbJson("rss_first_mb", rssFirst) + u',' +

@@ -1,7 +1,8 @@
 #pragma once
 
 // Which students the Quick Add form offers and how it narrows them down. Plain functions over
-// the records; nothing is cached, so callers recompute on every drawing.
+// the records that keep nothing: a caller that keeps a result compares
+// ModelContext::changeCount(RecordType::Student) to know it still holds.
 
 #include <QList>
 #include <QString>

@@ -172,6 +172,10 @@ QWidget* LazyCardList::focusTarget(QWidget* row, const QString& name) const
         if (takesTabFocus(child))
             return child;
     }
+    // A row that Tab passes over but that takes the focus itself (one the arrow keys reach, say)
+    // is its own control.
+    if (row->isVisible() && row->isEnabled() && row->focusPolicy() != Qt::NoFocus)
+        return row;
     return nullptr;
 }
 

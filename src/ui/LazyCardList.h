@@ -137,7 +137,8 @@ private:
     // Page Up (direction -1) or Page Down (1) from the focused row.
     void pageFrom(int row, int direction, const QString& name);
     // The control of row to focus on coming from a control named name: the one of that name, else
-    // the row's first control that takes focus by Tab; null when it has none.
+    // the row's first control that takes focus by Tab, else the row itself when it takes the focus
+    // (a row that Tab passes over); null when it has none.
     QWidget* focusTarget(QWidget* row, const QString& name) const;
     // The part of the list that is visible in the scroll area's viewport, in list coordinates.
     QRect visibleRect() const;

@@ -11,6 +11,8 @@
 #include "ui/ErrorRow.h"
 #include "ui/FocusRing.h"
 #include "ui/FormSection.h"
+#include "ui/LazyCardList.h"
+#include "ui/TallLayout.h"
 #include "ui/TypeScale.h"
 
 #include <QComboBox>
@@ -53,6 +55,8 @@ public:
     StudentResultButton(const Student& student, QWidget* parent = nullptr)
         : QPushButton(parent)
         , m_id(student.id())
+        , m_name(student.fullName())
+        , m_email(student.hvEmailAddress())
     {
         setFlat(true);
         setCursor(Qt::PointingHandCursor);
@@ -67,6 +71,11 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     QUuid studentID() const { return m_id; }
+    // Whether the card still shows the student as the record stands.
+    bool shows(const Student& student) const
+    {
+        return student.fullName() == m_name && student.hvEmailAddress() == m_email;
+    }
     QSize sizeHint() const override { return layout()->sizeHint(); }
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 
@@ -117,6 +126,8 @@ private:
     }
 
     QUuid m_id;
+    QString m_name;
+    QString m_email;
 };
 
 } // namespace
@@ -137,8 +148,20 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
     , m_searchBlock(new QWidget)
     , m_search(new QLineEdit)
     , m_results(new QScrollArea)
-    , m_resultList(new QWidget)
-    , m_resultLayout(new QVBoxLayout(m_resultList))
+    , m_resultPage(new QWidget)
+    , m_rows(new LazyCardList([this](const QUuid& id) -> QWidget* {
+        const Student* student = m_matches.value(id);
+        if (!student)
+            return new QWidget; // no longer a match: an empty row until the list drops it
+        auto* row = new StudentResultButton(*student);
+        // Choosing a row keeps the search text.
+        connect(row, &QPushButton::clicked, this, [this, id] {
+            setSelectedStudentID(id);
+            moveFocusAfterChoice();
+        });
+        row->installEventFilter(this);
+        return row;
+    }))
     , m_noMatches(secondary(QStringLiteral("No matching active students.")))
     , m_error(new ErrorRow)
     , m_cancel(new QPushButton(QStringLiteral("Cancel")))
@@ -206,10 +229,16 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
     m_search->setAccessibleName(QStringLiteral("Search students"));
     m_search->setClearButtonEnabled(true);
     search->addWidget(m_search);
-    m_resultLayout->setContentsMargins(0, 0, 0, 0);
-    m_resultLayout->setSpacing(4);
-    m_resultLayout->addStretch(1);
-    m_results->setWidget(m_resultList);
+    // Rows are built for the area's 150 points from wherever it is scrolled to, so that the
+    // rows it shows are measured whatever height it has at the moment.
+    m_rows->setSpacing(4);
+    m_rows->setOverscan(maximumResultsHeight / 2, maximumResultsHeight);
+    auto* page = new TallLayout(Qt::Vertical, m_resultPage);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_rows);
+    m_resultPage->installEventFilter(this);
+    connect(m_rows, &LazyCardList::rowsBuilt, this, &QuickAddView::orderRows);
+    m_results->setWidget(m_resultPage);
     m_results->setWidgetResizable(true);
     m_results->setFrameShape(QFrame::NoFrame);
     m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -282,7 +311,14 @@ QuickAddView::QuickAddView(ModelContext* context, QWidget* parent)
 
 QList<Student*> QuickAddView::activeStudents() const
 {
-    return m_context ? quickAddActiveStudents(*m_context) : QList<Student*>();
+    if (!m_context)
+        return {};
+    const quint64 stamp = m_context->changeCount(RecordType::Student);
+    if (m_activeStamp != stamp) {
+        m_active = quickAddActiveStudents(*m_context);
+        m_activeStamp = stamp;
+    }
+    return m_active;
 }
 
 bool QuickAddView::canSave() const
@@ -303,7 +339,12 @@ void QuickAddView::setSelectedStudentID(std::optional<QUuid> id)
 
 QList<QPushButton*> QuickAddView::resultButtons() const
 {
-    return m_rows;
+    QList<QPushButton*> buttons;
+    for (QWidget* row : m_rows->builtWidgets()) {
+        if (auto* button = dynamic_cast<StudentResultButton*>(row))
+            buttons.append(button);
+    }
+    return buttons;
 }
 
 void QuickAddView::refresh()
@@ -334,77 +375,87 @@ void QuickAddView::refresh()
 void QuickAddView::refreshPicker(const QList<Student*>& active)
 {
     const QSignalBlocker blocker(m_picker);
-    m_picker->clear();
-    m_picker->addItem(QStringLiteral("Select a student"));
-    int current = 0;
-    for (const Student* student : active) {
-        m_picker->addItem(student->fullName(), student->id());
-        if (m_selectedStudentID && student->id() == *m_selectedStudentID)
-            current = m_picker->count() - 1;
+    // Filled again only when the students may have changed, not for a key typed in the search.
+    if (m_pickerStamp != m_activeStamp) {
+        m_picker->clear();
+        m_picker->addItem(QStringLiteral("Select a student"));
+        for (const Student* student : active)
+            m_picker->addItem(student->fullName(), student->id());
+        m_pickerStamp = m_activeStamp;
     }
-    m_picker->setCurrentIndex(current);
+    const auto chosen = std::find_if(active.cbegin(), active.cend(), [this](const Student* s) {
+        return m_selectedStudentID && s->id() == *m_selectedStudentID;
+    });
+    m_picker->setCurrentIndex(chosen == active.cend() ? 0 : int(chosen - active.cbegin()) + 1);
 }
 
 void QuickAddView::refreshResults(const QList<Student*>& active)
 {
-    // Rows go later: this may run inside a row's own click.
-    for (QPushButton* row : std::as_const(m_rows)) {
-        m_resultLayout->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
     const QString search = m_search->text();
     const bool searching = !search.trimmed().isEmpty();
     const QList<Student*> matches = quickAddMatches(active, search);
-    for (const Student* student : matches) {
-        auto* row = new StudentResultButton(*student);
-        const QUuid id = student->id();
-        // Choosing a row keeps the search text.
-        connect(row, &QPushButton::clicked, this, [this, id] {
-            setSelectedStudentID(id);
-            moveFocusAfterChoice();
-        });
-        row->installEventFilter(this);
-        m_resultLayout->insertWidget(m_resultLayout->count() - 1, row);
-        // At once rather than at the next turn of the event loop: a key typed right after the
-        // search can already move onto it.
-        row->setVisible(true);
-        // Right after the search field in the focus chain, so Tab and Shift+Tab leave a row for
-        // the controls around the search.
-        QWidget::setTabOrder(m_rows.isEmpty() ? static_cast<QWidget*>(m_search) : m_rows.constLast(), row);
-        m_rows.append(row);
+    QList<QUuid> keys;
+    keys.reserve(matches.size());
+    m_matches.clear();
+    m_matches.reserve(matches.size());
+    for (Student* student : matches) {
+        keys.append(student->id());
+        m_matches.insert(student->id(), student);
     }
-    // The list is as tall as its rows, up to 150 points; beyond that it scrolls. (A scroll
-    // area's own size hint would keep the height of its first, empty content.)
-    // New rows are shown only once the event loop runs, so the layout cannot measure them yet.
-    int rowsHeight = 0;
-    for (const QPushButton* row : std::as_const(m_rows))
-        rowsHeight += row->sizeHint().height();
-    rowsHeight += m_resultLayout->spacing() * std::max<int>(0, int(m_rows.size()) - 1);
-    m_results->setFixedHeight(std::min(maximumResultsHeight, rowsHeight));
+    // A built row whose student was renamed elsewhere is built again; the list keeps the others.
+    for (QPushButton* row : resultButtons()) {
+        const auto* result = static_cast<StudentResultButton*>(row);
+        if (const Student* student = m_matches.value(result->studentID());
+            student && !result->shows(*student))
+            m_rows->reload(result->studentID());
+    }
+    m_rows->setKeys(keys);
     m_results->setVisible(searching && !matches.isEmpty());
     m_noMatches->setVisible(searching && matches.isEmpty());
+    fitResults();
+}
+
+void QuickAddView::fitResults()
+{
+    // The list is as tall as its rows, up to 150 points; beyond that it scrolls. (A scroll area's
+    // own size hint would keep the height of its first, empty content.) The rows of the first
+    // 150 points are always built, so the height is measured, never estimated, below the limit.
+    m_results->setFixedHeight(std::min(maximumResultsHeight, m_rows->sizeHint().height()));
+}
+
+void QuickAddView::orderRows()
+{
+    // Right after the search field in the focus chain, so Tab and Shift+Tab leave a row for the
+    // controls around the search.
+    QWidget* previous = m_search;
+    for (QPushButton* row : resultButtons()) {
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
 }
 
 bool QuickAddView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The list's height changed (rows measured, or the results replaced).
+    if (watched == m_resultPage && event->type() == QEvent::LayoutRequest)
+        fitResults();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Down && key != Qt::Key_Up)
         return QWidget::eventFilter(watched, event);
     if (watched == m_search) {
-        if (key == Qt::Key_Down && m_results->isVisible() && !m_rows.isEmpty()) {
+        if (key == Qt::Key_Down && m_results->isVisible() && m_rows->count() > 0) {
             focusRow(0);
             return true;
         }
         return QWidget::eventFilter(watched, event);
     }
-    const qsizetype index = m_rows.indexOf(qobject_cast<QPushButton*>(watched));
+    const auto* row = dynamic_cast<StudentResultButton*>(watched);
+    const qsizetype index = row ? m_rows->keys().indexOf(row->studentID()) : -1;
     if (index < 0)
         return QWidget::eventFilter(watched, event);
-    if (key == Qt::Key_Down && index + 1 < m_rows.size())
+    if (key == Qt::Key_Down && index + 1 < m_rows->count())
         focusRow(index + 1);
     else if (key == Qt::Key_Up && index > 0)
         focusRow(index - 1);
@@ -415,9 +466,11 @@ bool QuickAddView::eventFilter(QObject* watched, QEvent* event)
 
 void QuickAddView::focusRow(qsizetype index)
 {
-    QPushButton* row = m_rows.at(index);
-    row->setFocus(Qt::OtherFocusReason);
-    m_results->ensureWidgetVisible(row, 0, 0);
+    // Built (and scrolled to) as it is reached.
+    if (QWidget* row = m_rows->scrollTo(m_rows->keys().at(index))) {
+        orderRows();
+        row->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void QuickAddView::moveFocusAfterChoice()

@@ -5,6 +5,7 @@
 // meeting through the interaction save transaction; on success the form clears itself and asks
 // its window to close. The student list follows the store live.
 
+#include <QHash>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -17,8 +18,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
 class ErrorRow;
+class LazyCardList;
 class Student;
 
 class GrowingTextEdit;
@@ -44,7 +45,9 @@ public:
     std::optional<QUuid> selectedStudentID() const { return m_selectedStudentID; }
     void setSelectedStudentID(std::optional<QUuid> id);
     std::optional<QString> errorMessage() const { return m_errorMessage; }
-    // The students offered, in order, as of now.
+    // The students offered, in order, as of now. Worked out again only after a student record
+    // changed (ModelContext::changeCount), so a key typed in the search does not sort the
+    // caseload again.
     QList<Student*> activeStudents() const;
 
     QLineEdit* titleEdit() const { return m_title; }
@@ -54,7 +57,8 @@ public:
     QPushButton* changeButton() const { return m_change; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }
-    // The search result rows, in order (each chooses its student).
+    // The search result rows built so far, in order (each chooses its student): the results are
+    // a lazy list that builds rows only in and near its scrolled window.
     QList<QPushButton*> resultButtons() const;
 
 signals:
@@ -72,11 +76,20 @@ private:
     void refresh();
     void refreshPicker(const QList<Student*>& active);
     void refreshResults(const QList<Student*>& active);
+    // The result area is as tall as its rows, up to its limit.
+    void fitResults();
+    // The built rows sit right after the search field in the focus chain.
+    void orderRows();
     void showError();
 
     QPointer<ModelContext> m_context;
     std::optional<QUuid> m_selectedStudentID;
     std::optional<QString> m_errorMessage;
+    // activeStudents() as of the students' change count m_activeStamp, and the count the picker
+    // was filled at.
+    mutable QList<Student*> m_active;
+    mutable std::optional<quint64> m_activeStamp;
+    std::optional<quint64> m_pickerStamp;
 
     QLineEdit* m_title;
     GrowingTextEdit* m_description;
@@ -90,9 +103,10 @@ private:
     QWidget* m_searchBlock;
     QLineEdit* m_search;
     QScrollArea* m_results;
-    QWidget* m_resultList;
-    QVBoxLayout* m_resultLayout;
-    QList<QPushButton*> m_rows;
+    QWidget* m_resultPage;
+    LazyCardList* m_rows;
+    // The matching students by id, for the rows the list builds.
+    QHash<QUuid, Student*> m_matches;
     QLabel* m_noMatches;
     ErrorRow* m_error;
     QPushButton* m_cancel;

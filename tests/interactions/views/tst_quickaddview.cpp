@@ -2,12 +2,14 @@
 #include "app/views/MyApp.h"
 #include "app/views/QuickAddWindow.h"
 #include "interactions/InteractionEditing.h"
+#include "interactions/QuickAddStudents.h"
 #include "interactions/views/FormParts.h"
 #include "interactions/views/QuickAddView.h"
 #include "model/Interaction.h"
 #include "model/ModelContext.h"
 #include "model/Student.h"
 #include "shell/ViewEnvironment.h"
+#include "ui/LazyCardList.h"
 
 #include "TempStore.h"
 
@@ -44,6 +46,15 @@ void choose(QuickAddView& view, const Student* student)
     QVERIFY(index > 0);
     view.studentPicker()->setCurrentIndex(index);
     emit view.studentPicker()->activated(index);
+}
+
+// The names on the result rows built, in order.
+QStringList resultNames(const QuickAddView& view)
+{
+    QStringList names;
+    for (const QPushButton* row : view.resultButtons())
+        names.append(row->accessibleName());
+    return names;
 }
 
 } // namespace
@@ -275,6 +286,83 @@ private slots:
         // Without a search the window returns to its resting height.
         view->searchEdit()->clear();
         QTRY_COMPARE(window.height(), 380);
+    }
+
+    void aKeyBuildsTheRowsThatShowAndLeavesThePickerAlone()
+    {
+        TempStore store;
+        auto context = store.open();
+        QVERIFY(context);
+        constexpr int students = 300;
+        for (int i = 0; i < students; ++i)
+            enrolled(*context, QStringLiteral("Ann %1").arg(i), QStringLiteral("ann%1@halvern.edu").arg(i));
+        QuickAddView view(context.get());
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QAbstractItemModel* items = view.studentPicker()->model();
+        QSignalSpy inserted(items, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(items, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(items, &QAbstractItemModel::modelReset);
+        auto* results = view.findChild<QScrollArea*>();
+        QVERIFY(results);
+        // Built rows that are still alive under the result area (a list that built one row per
+        // match and hid the rest would have them all).
+        const auto alive = [results] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return results->findChildren<QPushButton*>().size();
+        };
+        // The area shows three or four rows; the list builds a few windows' worth at most.
+        constexpr int fewRows = 40;
+
+        view.searchEdit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(view.searchEdit(), QStringLiteral("a"));
+        QVERIFY2(alive() < fewRows, qPrintable(QString::number(alive())));
+        QVERIFY(!view.resultButtons().isEmpty());
+        QCOMPARE(resultNames(view).constFirst(), QStringLiteral("Ann 0"));
+        auto* list = view.findChild<LazyCardList*>();
+        QVERIFY(list);
+        QCOMPARE(list->count(), students);
+
+        // The last match is a key away, built as it is reached.
+        QTest::keyClick(view.searchEdit(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Ann 299"));
+        QVERIFY2(alive() < fewRows, qPrintable(QString::number(alive())));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Ann 298"));
+        QTest::keyClicks(view.searchEdit(), QStringLiteral("nn 29"));
+        QCOMPARE(list->count(), 11); // 29 and 290 to 299
+        QCOMPARE(view.studentPicker()->count(), students + 1);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(reset.size(), 0);
+    }
+
+    void searchResultsFollowTheStore()
+    {
+        TempStore store;
+        auto context = store.open();
+        QVERIFY(context);
+        Student* ann = enrolled(*context, QStringLiteral("Ann"));
+        Student* anna = enrolled(*context, QStringLiteral("Anna"));
+        QuickAddView view(context.get());
+        view.searchEdit()->setText(QStringLiteral("Ann"));
+        QCOMPARE(resultNames(view), QStringList({QStringLiteral("Ann"), QStringLiteral("Anna")}));
+
+        // What the view offers is what a fresh look at the store gives, even before the store
+        // has told anyone of the change.
+        ann->setFirstName(QStringLiteral("Annette"));
+        QCOMPARE(view.activeStudents(), quickAddActiveStudents(*context));
+        QTRY_COMPARE(resultNames(view), QStringList({QStringLiteral("Anna"), QStringLiteral("Annette")}));
+        QCOMPARE(view.studentPicker()->itemText(2), QStringLiteral("Annette"));
+
+        enrolled(*context, QStringLiteral("Annabel"));
+        anna->setStudentStatus(QStringLiteral("Graduated"));
+        QCOMPARE(view.activeStudents(), quickAddActiveStudents(*context));
+        QTRY_COMPARE(resultNames(view), QStringList({QStringLiteral("Annabel"), QStringLiteral("Annette")}));
+        QCOMPARE(view.studentPicker()->count(), 3);
     }
 
     void studentAreaFollowsTheChoiceAndTheStore()

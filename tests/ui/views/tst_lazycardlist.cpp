@@ -360,6 +360,40 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), row(0)->more);
     }
 
+    // Rows that Tab passes over but that take the focus themselves (rows the arrow keys reach)
+    // answer the same keys, and reach the end without building the rows on the way.
+    void rowsThatAreNoTabStopAnswerHomeAndEnd()
+    {
+        QList<QUuid> keys;
+        for (int i = 0; i < 3000; ++i)
+            keys.append(QUuid::createUuid());
+        int made = 0;
+        QScrollArea scroll;
+        scroll.resize(400, 600);
+        scroll.setWidgetResizable(true);
+        auto* list = new LazyCardList([&](const QUuid& key) -> QWidget* {
+            ++made;
+            auto* row = new QPushButton(QString::number(keys.indexOf(key)));
+            row->setFocusPolicy(Qt::ClickFocus);
+            return row;
+        });
+        scroll.setWidget(list);
+        list->setKeys(keys);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        const int shown = made;
+
+        list->widget(keys[0])->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), list->widget(keys[2999]));
+        QVERIFY2(made < 4 * shown, qPrintable(QString::number(made)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QVERIFY(QApplication::focusWidget() != list->widget(keys[2999]));
+        QVERIFY(list->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), list->widget(keys[0]));
+    }
+
     // Page Up from the end climbs a page at each press: the rows measured on the way never send the
     // focus (and the window) back to the end.
     void pageUpFromTheEndClimbsEveryPress()
