@@ -140,38 +140,55 @@ QList<QWidget*> alikeUnder(const QWidget* scope, const ControlIdentity& identity
     return alike;
 }
 
+// Whether held (the records of a widget) reaches as deep as records and shares its outer ones:
+// a widget of the innermost record's row, or of a row beside it.
+bool sharesOuterRecords(const QList<QUuid>& held, const QList<QUuid>& records)
+{
+    return !records.isEmpty() && held.size() >= records.size() &&
+           std::equal(records.cbegin(), records.cend() - 1, held.cbegin());
+}
+
+// The rows of records that show beside one another, each where the first of its widgets shows
+// (top, then left), and their order by those places.
+class RowPlaces {
+public:
+    void note(const QUuid& record, QPoint at)
+    {
+        const auto seen = m_first.find(record);
+        if (seen == m_first.end())
+            m_first.insert(record, at);
+        else if (std::pair(at.y(), at.x()) < std::pair(seen->y(), seen->x()))
+            *seen = at;
+    }
+    QList<QUuid> inOrder() const
+    {
+        QList<QUuid> order = m_first.keys();
+        std::sort(order.begin(), order.end(), [this](const QUuid& a, const QUuid& b) {
+            const QPoint pa = m_first.value(a);
+            const QPoint pb = m_first.value(b);
+            return std::tuple(pa.y(), pa.x(), a) < std::tuple(pb.y(), pb.x(), b);
+        });
+        return order;
+    }
+
+private:
+    QHash<QUuid, QPoint> m_first;
+};
+
 // The records shown under scope beside the innermost of records (held by the same outer ones),
 // in the order of the place where each first shows (top, then left).
 QList<QUuid> recordsBeside(const QWidget* scope, const QList<QUuid>& records)
 {
-    const QList<QUuid> outer = records.first(records.size() - 1);
-    QHash<QUuid, QPoint> first;
+    RowPlaces rows;
     const QList<QWidget*> widgets = scope->findChildren<QWidget*>();
     for (const QWidget* w : widgets) {
         if (!w->property(recordProperty).isValid())
             continue;
-        const QList<QUuid> held = recordsOf(w);
-        if (held.size() != records.size() || !std::equal(outer.cbegin(), outer.cend(), held.cbegin()))
-            continue;
-        const QPoint at = w->mapTo(scope, QPoint());
-        const auto seen = first.find(held.last());
-        if (seen == first.end())
-            first.insert(held.last(), at);
-        else if (std::pair(at.y(), at.x()) < std::pair(seen->y(), seen->x()))
-            *seen = at;
+        if (const QList<QUuid> held = recordsOf(w);
+            held.size() == records.size() && sharesOuterRecords(held, records))
+            rows.note(held.last(), w->mapTo(scope, QPoint()));
     }
-    QList<std::pair<QPoint, QUuid>> placed;
-    placed.reserve(first.size());
-    for (auto it = first.cbegin(); it != first.cend(); ++it)
-        placed.append({it.value(), it.key()});
-    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
-        return std::pair(a.first.y(), a.first.x()) < std::pair(b.first.y(), b.first.x());
-    });
-    QList<QUuid> order;
-    order.reserve(placed.size());
-    for (const auto& [at, record] : placed)
-        order.append(record);
-    return order;
+    return rows.inOrder();
 }
 
 } // namespace
@@ -185,7 +202,7 @@ ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accep
     // the rows beside it.
     const QList<QUuid>& records = trace.identity.records;
     const std::optional<QUuid> record = records.isEmpty() ? std::nullopt : std::optional(records.last());
-    QHash<QUuid, QPoint> firstShown;
+    RowPlaces rowsBeside;
     const QList<QWidget*> widgets = from->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         if (trace.identity.matches(w) && accept(w)) {
@@ -198,25 +215,12 @@ ControlTrace ControlTrace::of(QWidget* control, const QWidget* from, const Accep
             continue;
         QList<QUuid> held = recordsOf(w);
         // Rows hidden under from (another tab's, a page on its way out) have no place in its order.
-        if (held.size() == records.size() &&
-            std::equal(records.cbegin(), records.cend() - 1, held.cbegin()) && w->isVisibleTo(from)) {
-            const QPoint at = w->mapTo(from, QPoint());
-            const auto seen = firstShown.find(held.last());
-            if (seen == firstShown.end())
-                firstShown.insert(held.last(), at);
-            else if (std::pair(at.y(), at.x()) < std::pair(seen->y(), seen->x()))
-                *seen = at;
-        }
+        if (held.size() == records.size() && sharesOuterRecords(held, records) && w->isVisibleTo(from))
+            rowsBeside.note(held.last(), w->mapTo(from, QPoint()));
         if (mark.value<QUuid>() == *record && !trace.rowsOfRecord.contains(held))
             trace.rowsOfRecord.append(std::move(held));
     }
-    trace.recordsInOrder = firstShown.keys();
-    std::sort(trace.recordsInOrder.begin(), trace.recordsInOrder.end(),
-              [&firstShown](const QUuid& a, const QUuid& b) {
-                  const QPoint pa = firstShown.value(a);
-                  const QPoint pb = firstShown.value(b);
-                  return std::tuple(pa.y(), pa.x(), a) < std::tuple(pb.y(), pb.x(), b);
-              });
+    trace.recordsInOrder = rowsBeside.inOrder();
     return trace;
 }
 
@@ -224,10 +228,10 @@ qsizetype ControlTrace::rowOrderRank(const QWidget* widget) const
 {
     const QList<QUuid>& records = identity.records;
     const qsizetype size = recordsInOrder.size();
-    if (records.isEmpty() || size < 2)
+    if (size < 2)
         return 0;
     const QList<QUuid> held = recordsOf(widget);
-    if (held.size() < records.size() || !std::equal(records.cbegin(), records.cend() - 1, held.cbegin()))
+    if (!sharesOuterRecords(held, records))
         return 0;
     const qsizetype at = recordsInOrder.indexOf(held.at(records.size() - 1));
     const qsizetype own = recordsInOrder.indexOf(records.last());
